@@ -1,0 +1,16 @@
+# Sourced by play.sh and test.sh: installs the Debian packages the build needs, only those missing.
+zv_packages="cmake ninja-build g++ clang pkg-config ccache libsdl2-dev liblzo2-dev libpng-dev libfreetype-dev
+fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev libclang-rt-14-dev"
+
+zv_install_missing() {
+  local missing=()
+  for p in $zv_packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
