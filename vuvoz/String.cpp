@@ -1,0 +1,884 @@
+#include "vuvoz/String.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+char16_t String::s_sharedEmpty[1] = {0};
+
+namespace {
+
+constexpr char16_t DefaultTrimSet[] = u"\t\r\n ";
+
+// Capacity for n characters: the smallest multiple of 16 that is at least n + 2. Done wide so that
+// a huge request cannot wrap around to a tiny buffer.
+uint32_t CapacityFor(uint32_t n)
+{
+    uint64_t c = (static_cast<uint64_t>(n) + 17) & ~static_cast<uint64_t>(15);
+    return c > 0xFFFFFFF0u ? 0xFFFFFFF0u : static_cast<uint32_t>(c);
+}
+
+bool InSet(char16_t ch, const char16_t* set)
+{
+    for (const char16_t* p = set; *p != 0; ++p) {
+        if (*p == ch)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t TextLength(const char16_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    uint32_t n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n;
+}
+
+// ---- Construction ------------------------------------------------------------------------------
+
+String::String(const char16_t* text)
+{
+    if (text != nullptr)
+        Assign(text, TextLength(text));
+}
+
+String::String(const char16_t* chars, uint32_t count)
+{
+    if (chars != nullptr)
+        Assign(chars, count);
+}
+
+String::String(const char* utf8)
+{
+    if (utf8 != nullptr)
+        *this = FromUtf8(utf8);
+}
+
+String::String(const String& other)
+{
+    Assign(other.m_buffer, other.m_length);
+}
+
+String::String(String&& other) noexcept
+    : m_buffer(other.m_buffer), m_capacity(other.m_capacity), m_length(other.m_length)
+{
+    other.m_buffer = s_sharedEmpty;
+    other.m_capacity = 0;
+    other.m_length = 0;
+}
+
+String::~String()
+{
+    Clear();
+}
+
+String& String::operator=(const String& other)
+{
+    if (this != &other)
+        Assign(other.m_buffer, other.m_length);
+    return *this;
+}
+
+String& String::operator=(String&& other) noexcept
+{
+    if (this != &other) {
+        Clear();
+        m_buffer = other.m_buffer;
+        m_capacity = other.m_capacity;
+        m_length = other.m_length;
+        other.m_buffer = s_sharedEmpty;
+        other.m_capacity = 0;
+        other.m_length = 0;
+    }
+    return *this;
+}
+
+String& String::operator=(const char16_t* text)
+{
+    Assign(text);
+    return *this;
+}
+
+bool String::UsesSharedEmpty() const
+{
+    return m_buffer == s_sharedEmpty;
+}
+
+bool String::Contains(const char16_t* p) const
+{
+    if (m_buffer == s_sharedEmpty)
+        return false;
+    auto addr = reinterpret_cast<uintptr_t>(p);
+    auto begin = reinterpret_cast<uintptr_t>(m_buffer);
+    return addr >= begin && addr < begin + static_cast<uintptr_t>(m_capacity) * sizeof(char16_t);
+}
+
+// ---- Assignment and size ------------------------------------------------------------------------
+
+void String::Clear()
+{
+    if (m_buffer != s_sharedEmpty)
+        delete[] m_buffer;
+    m_buffer = s_sharedEmpty;
+    m_capacity = 0;
+    m_length = 0;
+}
+
+void String::Reserve(uint32_t n)
+{
+    uint32_t c = CapacityFor(n);
+    if (c == m_capacity)
+        return;
+    char16_t* old = m_buffer;
+    if (n > 0) {
+        auto* fresh = new char16_t[c];
+        uint32_t keep = (old == s_sharedEmpty) ? 0 : std::min(m_length, n);
+        if (keep > 0)
+            std::memcpy(fresh, old, keep * sizeof(char16_t));
+        fresh[keep] = 0;
+        m_buffer = fresh;
+        m_capacity = c;
+        m_length = keep;
+    } else {
+        m_buffer = s_sharedEmpty;
+        m_capacity = 0;
+        m_length = 0;
+    }
+    if (old != s_sharedEmpty)
+        delete[] old;
+}
+
+void String::AssignOwned(const char16_t* chars, uint32_t count)
+{
+    if (count == 0) {
+        Clear();
+        return;
+    }
+    uint32_t i = 0;
+    while (i < count && chars[i] != 0)
+        ++i;
+    if (i == 0) {
+        Clear();
+        return;
+    }
+    Reserve(i);
+    std::memcpy(m_buffer, chars, i * sizeof(char16_t));
+    m_length = i;
+    m_buffer[i] = 0;
+}
+
+void String::Assign(const char16_t* chars, uint32_t count)
+{
+    if (chars == nullptr || count == 0) {
+        Clear();
+        return;
+    }
+    // Reserving may free our own storage, and a source off its 2-byte alignment (units read straight
+    // out of a byte stream) cannot be read as char16_t: either way the units go through a copy first.
+    bool misaligned = (reinterpret_cast<uintptr_t>(chars) & 1) != 0;
+    if (misaligned || Contains(chars)) {
+        uint32_t avail = count;
+        if (Contains(chars)) {
+            // Never read past our own terminator.
+            auto offset = static_cast<uint32_t>(chars - m_buffer);
+            avail = std::min(count, m_length > offset ? m_length - offset : 0u);
+        }
+        std::unique_ptr<char16_t[]> temp(new char16_t[avail + 1]);
+        std::memcpy(temp.get(), chars, avail * sizeof(char16_t));
+        temp[avail] = 0;
+        AssignOwned(temp.get(), avail);
+        return;
+    }
+    AssignOwned(chars, count);
+}
+
+void String::Assign(const char16_t* text)
+{
+    Assign(text, TextLength(text));
+}
+
+void String::Truncate(uint32_t n)
+{
+    if (n == 0) {
+        Clear();
+    } else if (n <= m_length) {
+        m_length = n;
+        m_buffer[n] = 0;
+    } else {
+        Reserve(n);
+    }
+}
+
+void String::AssignRepeated(char16_t ch, uint32_t n)
+{
+    Reserve(n);
+    if (n == 0 || ch == 0) {
+        Clear();
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        m_buffer[i] = ch;
+    m_length = n;
+    m_buffer[n] = 0;
+}
+
+// ---- New strings --------------------------------------------------------------------------------
+
+String String::Concat(const String& a, const String& b)
+{
+    String result;
+    result.Reserve(a.m_length + b.m_length);
+    result.Insert(a.m_buffer, a.m_length, 0);
+    result.Insert(b.m_buffer, b.m_length, result.m_length);
+    return result;
+}
+
+String String::ConcatLiteral(const String& a, const char16_t* text)
+{
+    String result(a);
+    result.Append(text);
+    return result;
+}
+
+String String::ConcatLiteralFirst(const char16_t* text, const String& a)
+{
+    String result(text);
+    result.Append(a);
+    return result;
+}
+
+String String::Mid(uint32_t start, uint32_t count) const
+{
+    if (m_length == 0 || start >= m_length)
+        return String();
+    uint32_t rest = m_length - start;
+    uint32_t n = (count == 0 || count > rest) ? rest : count;
+    return String(m_buffer + start, n);
+}
+
+String String::Left(uint32_t n) const
+{
+    if (m_length == 0 || n == 0)
+        return String();
+    return String(m_buffer, std::min(n, m_length));
+}
+
+String String::Right(uint32_t n) const
+{
+    if (m_length == 0 || n == 0)
+        return String();
+    uint32_t k = std::min(n, m_length);
+    return String(m_buffer + (m_length - k), k);
+}
+
+String String::Format(const char16_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    String temp;
+    temp.VFormat(format, args);
+    va_end(args);
+    // Assigning stops at a zero that the format produced (a "%c" with 0 ends the text there).
+    String result;
+    result.Assign(temp.m_buffer, temp.m_length);
+    return result;
+}
+
+// ---- Changing in place --------------------------------------------------------------------------
+
+void String::Insert(const char16_t* chars, uint32_t count, uint32_t position)
+{
+    if (chars == nullptr || count == 0)
+        return;
+    if (Contains(chars)) {
+        // Our storage may move while reserving: take a copy of the text first.
+        String copy(chars, count);
+        Insert(copy.m_buffer, copy.m_length, position);
+        return;
+    }
+    uint64_t total = static_cast<uint64_t>(m_length) + count;
+    if (total > 0xFFFFFFE0u)
+        return;  // no string grows that long; refuse rather than wrap the length
+    Reserve(static_cast<uint32_t>(total));
+    uint32_t p = std::min(m_length, position);
+    std::memmove(m_buffer + p + count, m_buffer + p, (m_length - p) * sizeof(char16_t));
+    std::memcpy(m_buffer + p, chars, count * sizeof(char16_t));
+    m_length += count;
+    m_buffer[m_length] = 0;
+}
+
+void String::Insert(const char16_t* text, uint32_t position)
+{
+    Insert(text, TextLength(text), position);
+}
+
+void String::Append(const String& other)
+{
+    Insert(other.m_buffer, other.m_length, m_length);
+}
+
+void String::Append(const char16_t* text)
+{
+    Insert(text, TextLength(text), m_length);
+}
+
+void String::Append(char16_t ch)
+{
+    if (ch != 0)
+        Insert(&ch, 1, m_length);
+}
+
+const char16_t* String::VFormat(const char16_t* format, va_list args)
+{
+    char16_t temp[FormatLimit + 1];
+    uint32_t n = FormatText(temp, FormatLimit, format, args);
+    if (n == 0) {
+        Clear();
+        return nullptr;
+    }
+    // The formatted text is in our own stack buffer, so arguments that point into this string's storage
+    // were read before it changes.
+    Reserve(n);
+    std::memcpy(m_buffer, temp, n * sizeof(char16_t));
+    m_length = n;
+    m_buffer[n] = 0;
+    return m_buffer;
+}
+
+const char16_t* String::AssignFormat(const char16_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const char16_t* result = VFormat(format, args);
+    va_end(args);
+    return result;
+}
+
+uint32_t String::AppendFormatV(const char16_t* format, va_list args)
+{
+    String temp;
+    temp.VFormat(format, args);
+    Append(temp);
+    return m_length;
+}
+
+uint32_t String::AppendFormat(const char16_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    uint32_t result = AppendFormatV(format, args);
+    va_end(args);
+    return result;
+}
+
+void String::Erase(uint32_t position, uint32_t count)
+{
+    if (count == 0 || position >= m_length)
+        return;
+    uint32_t n = std::min(count, m_length - position);
+    std::memmove(m_buffer + position, m_buffer + position + n,
+                 (m_length - position - n) * sizeof(char16_t));
+    m_length -= n;
+    m_buffer[m_length] = 0;
+}
+
+void String::Trim(const char16_t* set)
+{
+    if (set == nullptr)
+        set = DefaultTrimSet;
+    uint32_t lead = 0;
+    while (lead < m_length && InSet(m_buffer[lead], set))
+        ++lead;
+    Erase(0, lead);
+    if (m_length == 0) {
+        Clear();
+        return;
+    }
+    uint32_t end = m_length;
+    while (end > 1 && InSet(m_buffer[end - 1], set))
+        --end;
+    Truncate(end);
+}
+
+// ---- Searching and comparing --------------------------------------------------------------------
+
+int32_t String::FindLast(char16_t ch) const
+{
+    for (uint32_t i = m_length; i > 0; --i) {
+        if (m_buffer[i - 1] == ch)
+            return static_cast<int32_t>(i - 1);
+    }
+    return -1;
+}
+
+int32_t String::Find(char16_t ch, uint32_t start) const
+{
+    for (uint32_t i = start; i < m_length; ++i) {
+        if (m_buffer[i] == ch)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t String::FindFrom(const String& string, const char16_t* pattern, uint32_t start)
+{
+    uint32_t n = TextLength(pattern);
+    if (string.m_length == 0 || n == 0 || start >= string.m_length)
+        return -1;
+    std::size_t at = string.View().find(std::u16string_view(pattern, n), start);
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int String::Compare(const String& other) const
+{
+    return View().compare(other.View());
+}
+
+bool String::operator==(const char16_t* text) const
+{
+    return View() == std::u16string_view(text != nullptr ? text : u"");
+}
+
+// ---- UTF-8 --------------------------------------------------------------------------------------
+
+String String::FromUtf8(const char* utf8)
+{
+    return utf8 != nullptr ? FromUtf8(utf8, std::strlen(utf8)) : String();
+}
+
+String String::FromUtf8(const char* bytes, size_t count)
+{
+    std::u16string out;
+    out.reserve(count);
+    auto b = reinterpret_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    while (i < count) {
+        unsigned char c = b[i];
+        if (c == 0)
+            break;
+        uint32_t cp = 0xFFFD;
+        size_t need = 0;
+        uint32_t min = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F; need = 1; min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F; need = 2; min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07; need = 3; min = 0x10000;
+        } else {
+            need = 0; cp = 0xFFFD;
+        }
+        ++i;
+        if (need > 0) {
+            size_t k = 0;
+            while (k < need && i < count && (b[i] & 0xC0) == 0x80) {
+                cp = (cp << 6) | (b[i] & 0x3F);
+                ++i;
+                ++k;
+            }
+            if (k < need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                cp = 0xFFFD;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    if (out.size() > 0xFFFFFFE0u)
+        out.resize(0xFFFFFFE0u);
+    return String(out.data(), static_cast<uint32_t>(out.size()));
+}
+
+std::string String::ToUtf8() const
+{
+    std::string out;
+    out.reserve(m_length);
+    for (uint32_t i = 0; i < m_length; ++i) {
+        uint32_t cp = m_buffer[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < m_length && m_buffer[i + 1] >= 0xDC00 &&
+            m_buffer[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (m_buffer[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// ---- The formatter ------------------------------------------------------------------------------
+//
+// printf over UTF-16: flags - + space # 0, width and precision (digits or *), the length modifiers
+// hh h l ll L j z t w I I32 I64, and the conversions d i u o x X c C s S p e E f F g G a A %.
+// %s and %ls/%ws take UTF-16 text, %S and %hs narrow UTF-8 text; %c takes a UTF-16 unit, %C and %hc a
+// narrow character. %n is consumed and writes nothing: no format may store through an argument.
+
+namespace {
+
+class Sink {
+public:
+    Sink(char16_t* out, uint32_t limit) : m_out(out), m_limit(limit) {}
+
+    void Put(char16_t ch)
+    {
+        if (m_pos < m_limit)
+            m_out[m_pos++] = ch;
+        else
+            m_truncated = true;
+    }
+    void Repeat(char16_t ch, int64_t n)
+    {
+        for (int64_t i = 0; i < n && !m_truncated; ++i)
+            Put(ch);
+    }
+    uint32_t Count() const { return m_pos; }
+    bool Truncated() const { return m_truncated; }
+
+private:
+    char16_t* m_out;
+    uint32_t m_limit;
+    uint32_t m_pos = 0;
+    bool m_truncated = false;
+};
+
+struct Spec {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool alt = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1;
+};
+
+enum class Length { None, Char, Short, Long, LongLong, LongDouble, IntMax, Size, PtrDiff, Wide, Narrow };
+
+// Widths and precisions beyond what one call can output are cut down to it; nothing changes for the
+// output, and huge numbers cannot make the float path allocate without bound.
+int ClampCount(int64_t v)
+{
+    return static_cast<int>(std::min<int64_t>(v, String::FormatLimit + 1));
+}
+
+void EmitPadded(Sink& sink, const Spec& spec, const char16_t* prefix, uint32_t prefixLen,
+                const char16_t* body, uint32_t bodyLen, uint32_t zeros)
+{
+    int64_t total = static_cast<int64_t>(prefixLen) + zeros + bodyLen;
+    int64_t pad = spec.width > total ? spec.width - total : 0;
+    if (!spec.left)
+        sink.Repeat(u' ', pad);
+    for (uint32_t i = 0; i < prefixLen && !sink.Truncated(); ++i)
+        sink.Put(prefix[i]);
+    sink.Repeat(u'0', zeros);
+    for (uint32_t i = 0; i < bodyLen && !sink.Truncated(); ++i)
+        sink.Put(body[i]);
+    if (spec.left)
+        sink.Repeat(u' ', pad);
+}
+
+void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsigned base, bool upper,
+                 bool isSigned, char16_t conv)
+{
+    char16_t digits[72];
+    uint32_t n = 0;
+    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (!(magnitude == 0 && spec.precision == 0)) {
+        uint64_t v = magnitude;
+        do {
+            digits[n++] = static_cast<char16_t>(set[v % base]);
+            v /= base;
+        } while (v != 0);
+    }
+    // digits[] is least significant first; reverse into place.
+    std::reverse(digits, digits + n);
+
+    char16_t prefix[3];
+    uint32_t prefixLen = 0;
+    if (isSigned) {
+        if (negative)
+            prefix[prefixLen++] = u'-';
+        else if (spec.plus)
+            prefix[prefixLen++] = u'+';
+        else if (spec.space)
+            prefix[prefixLen++] = u' ';
+    }
+    uint32_t zeros = 0;
+    if (spec.precision >= 0 && static_cast<uint32_t>(spec.precision) > n)
+        zeros = static_cast<uint32_t>(spec.precision) - n;
+    if (spec.alt) {
+        if (conv == u'o' && zeros == 0 && (n == 0 || digits[0] != u'0'))
+            zeros = 1;
+        else if ((conv == u'x' || conv == u'X') && magnitude != 0) {
+            prefix[prefixLen++] = u'0';
+            prefix[prefixLen++] = conv;
+        }
+    }
+    if (spec.zero && !spec.left && spec.precision < 0) {
+        int64_t used = static_cast<int64_t>(prefixLen) + zeros + n;
+        if (spec.width > used)
+            zeros += static_cast<uint32_t>(spec.width - used);
+    }
+    EmitPadded(sink, spec, prefix, prefixLen, digits, n, zeros);
+}
+
+// One code unit at a time out of a narrow UTF-8 text, at most maxUnits of them.
+uint32_t NarrowToUnits(const char* text, std::u16string& out, int precision)
+{
+    String wide = String::FromUtf8(text);
+    uint32_t n = wide.Length();
+    if (precision >= 0 && static_cast<uint32_t>(precision) < n)
+        n = static_cast<uint32_t>(precision);
+    out.assign(wide.Chars(), n);
+    return n;
+}
+
+void EmitFloat(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+{
+    long double value = (length == Length::LongDouble) ? va_arg(args, long double)
+                                                       : static_cast<long double>(va_arg(args, double));
+    char fmt[32];
+    int k = 0;
+    fmt[k++] = '%';
+    if (spec.left) fmt[k++] = '-';
+    if (spec.plus) fmt[k++] = '+';
+    if (spec.space) fmt[k++] = ' ';
+    if (spec.alt) fmt[k++] = '#';
+    if (spec.zero) fmt[k++] = '0';
+    fmt[k++] = '*';
+    fmt[k++] = '.';
+    fmt[k++] = '*';
+    fmt[k++] = 'L';
+    fmt[k++] = static_cast<char>(conv);
+    fmt[k] = 0;
+    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int needed = std::snprintf(nullptr, 0, fmt, spec.width, precision, value);
+    if (needed <= 0)
+        return;
+    std::vector<char> text(static_cast<size_t>(needed) + 1);
+    std::snprintf(text.data(), text.size(), fmt, spec.width, precision, value);
+    for (int i = 0; i < needed && !sink.Truncated(); ++i)
+        sink.Put(static_cast<char16_t>(static_cast<unsigned char>(text[static_cast<size_t>(i)])));
+}
+
+} // namespace
+
+uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list argsIn,
+                    bool* truncated)
+{
+    Sink sink(out, limit);
+    va_list args;
+    va_copy(args, argsIn);
+    const char16_t* f = format != nullptr ? format : u"";
+    while (*f != 0 && !sink.Truncated()) {
+        if (*f != u'%') {
+            sink.Put(*f++);
+            continue;
+        }
+        const char16_t* start = f;
+        ++f;
+        Spec spec;
+        for (;; ++f) {
+            if (*f == u'-') spec.left = true;
+            else if (*f == u'+') spec.plus = true;
+            else if (*f == u' ') spec.space = true;
+            else if (*f == u'#') spec.alt = true;
+            else if (*f == u'0') spec.zero = true;
+            else break;
+        }
+        if (*f == u'*') {
+            int w = va_arg(args, int);
+            if (w < 0) {
+                spec.left = true;
+                spec.width = ClampCount(-static_cast<int64_t>(w));
+            } else {
+                spec.width = ClampCount(w);
+            }
+            ++f;
+        } else {
+            int64_t w = 0;
+            while (*f >= u'0' && *f <= u'9') {
+                w = std::min<int64_t>(w * 10 + (*f - u'0'), String::FormatLimit + 1);
+                ++f;
+            }
+            spec.width = ClampCount(w);
+        }
+        if (*f == u'.') {
+            ++f;
+            if (*f == u'*') {
+                int p = va_arg(args, int);
+                spec.precision = p < 0 ? -1 : ClampCount(p);
+                ++f;
+            } else {
+                int64_t p = 0;
+                while (*f >= u'0' && *f <= u'9') {
+                    p = std::min<int64_t>(p * 10 + (*f - u'0'), String::FormatLimit + 1);
+                    ++f;
+                }
+                spec.precision = ClampCount(p);
+            }
+        }
+        Length length = Length::None;
+        switch (*f) {
+        case u'h':
+            ++f;
+            if (*f == u'h') { length = Length::Char; ++f; } else length = Length::Short;
+            break;
+        case u'l':
+            ++f;
+            if (*f == u'l') { length = Length::LongLong; ++f; } else length = Length::Long;
+            break;
+        case u'L': length = Length::LongDouble; ++f; break;
+        case u'j': length = Length::IntMax; ++f; break;
+        case u'z': length = Length::Size; ++f; break;
+        case u't': length = Length::PtrDiff; ++f; break;
+        case u'w': length = Length::Wide; ++f; break;
+        case u'I':
+            if (f[1] == u'6' && f[2] == u'4') { length = Length::LongLong; f += 3; }
+            else if (f[1] == u'3' && f[2] == u'2') { length = Length::None; f += 3; }
+            else { length = Length::Size; ++f; }
+            break;
+        default: break;
+        }
+        char16_t conv = *f;
+        if (conv == 0) {
+            // A lone '%' (or an unfinished spec) at the end is kept as it stands.
+            for (const char16_t* p = start; p < f; ++p)
+                sink.Put(*p);
+            break;
+        }
+        ++f;
+        switch (conv) {
+        case u'%':
+            sink.Put(u'%');
+            break;
+        case u'd':
+        case u'i': {
+            int64_t v;
+            switch (length) {
+            case Length::Char: v = static_cast<signed char>(va_arg(args, int)); break;
+            case Length::Short: v = static_cast<short>(va_arg(args, int)); break;
+            case Length::Long: v = va_arg(args, long); break;
+            case Length::LongLong: v = va_arg(args, long long); break;
+            case Length::IntMax: v = va_arg(args, intmax_t); break;
+            case Length::Size: v = static_cast<int64_t>(va_arg(args, size_t)); break;
+            case Length::PtrDiff: v = va_arg(args, ptrdiff_t); break;
+            default: v = va_arg(args, int); break;
+            }
+            bool negative = v < 0;
+            uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+            EmitInteger(sink, spec, magnitude, negative, 10, false, true, conv);
+            break;
+        }
+        case u'u':
+        case u'o':
+        case u'x':
+        case u'X': {
+            uint64_t v;
+            switch (length) {
+            case Length::Char: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
+            case Length::Short: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
+            case Length::Long: v = va_arg(args, unsigned long); break;
+            case Length::LongLong: v = va_arg(args, unsigned long long); break;
+            case Length::IntMax: v = va_arg(args, uintmax_t); break;
+            case Length::Size: v = va_arg(args, size_t); break;
+            case Length::PtrDiff: v = static_cast<uint64_t>(va_arg(args, ptrdiff_t)); break;
+            default: v = va_arg(args, unsigned); break;
+            }
+            unsigned base = conv == u'u' ? 10 : (conv == u'o' ? 8 : 16);
+            EmitInteger(sink, spec, v, false, base, conv == u'X', false, conv);
+            break;
+        }
+        case u'p': {
+            auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
+            Spec p = spec;
+            p.precision = static_cast<int>(sizeof(void*) * 2);
+            p.alt = false;
+            EmitInteger(sink, p, v, false, 16, true, false, u'X');
+            break;
+        }
+        case u'c':
+        case u'C': {
+            bool narrow = (conv == u'C' && length != Length::Wide && length != Length::Long) ||
+                          length == Length::Short;
+            int v = va_arg(args, int);
+            char16_t ch = narrow ? static_cast<char16_t>(static_cast<unsigned char>(v))
+                                 : static_cast<char16_t>(v);
+            EmitPadded(sink, spec, nullptr, 0, &ch, 1, 0);
+            break;
+        }
+        case u's':
+        case u'S': {
+            bool narrow = (conv == u'S' && length != Length::Wide && length != Length::Long) ||
+                          length == Length::Short;
+            if (narrow) {
+                const char* text = va_arg(args, const char*);
+                std::u16string units;
+                uint32_t n = NarrowToUnits(text != nullptr ? text : "(null)", units, spec.precision);
+                EmitPadded(sink, spec, nullptr, 0, units.data(), n, 0);
+            } else {
+                const char16_t* text = va_arg(args, const char16_t*);
+                if (text == nullptr)
+                    text = u"(null)";
+                uint32_t n = 0;
+                // With a precision the text need not be terminated within it.
+                while ((spec.precision < 0 || n < static_cast<uint32_t>(spec.precision)) && text[n] != 0)
+                    ++n;
+                EmitPadded(sink, spec, nullptr, 0, text, n, 0);
+            }
+            break;
+        }
+        case u'e':
+        case u'E':
+        case u'f':
+        case u'F':
+        case u'g':
+        case u'G':
+        case u'a':
+        case u'A':
+            EmitFloat(sink, spec, length, conv, args);
+            break;
+        case u'n':
+            // Consumed, never written through.
+            (void)va_arg(args, void*);
+            break;
+        default:
+            // Unknown conversions are copied through as they stand.
+            for (const char16_t* p = start; p < f; ++p)
+                sink.Put(*p);
+            break;
+        }
+    }
+    va_end(args);
+    uint32_t n = sink.Count();
+    out[n] = 0;
+    if (truncated != nullptr)
+        *truncated = sink.Truncated();
+    return n;
+}
