@@ -1,0 +1,708 @@
+#include "device/FileSystem.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace device {
+
+namespace {
+
+thread_local uint32_t t_lastError = 0;
+
+void RecordError()
+{
+    t_lastError = static_cast<uint32_t>(errno);
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t c)
+{
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+    } else {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
+
+// The folder part of a host path, "." when it has none.
+std::string HostFolderOf(const std::string& hostPath)
+{
+    const size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return hostPath.substr(0, slash);
+}
+
+std::string WithoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+bool SyncFolderOf(const std::string& hostPath)
+{
+    const int folder = ::open(HostFolderOf(hostPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        RecordError();
+        return false;
+    }
+    const bool ok = ::fsync(folder) == 0;
+    if (!ok) {
+        RecordError();
+    }
+    ::close(folder);
+    return ok;
+}
+
+bool WriteAll(int handle, const uint8_t* data, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(handle, data, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RecordError();
+            return false;
+        }
+        data += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+char16_t FoldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+}  // namespace
+
+std::string HostPath(std::u16string_view gamePath)
+{
+    std::string out;
+    out.reserve(gamePath.size());
+    for (size_t i = 0; i < gamePath.size(); ++i) {
+        char32_t c = gamePath[i];
+        if (c == u'\\') {
+            c = U'/';
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < gamePath.size() && gamePath[i + 1] >= 0xDC00 &&
+                   gamePath[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (gamePath[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::u16string GamePath(std::string_view hostPath)
+{
+    std::u16string out;
+    out.reserve(hostPath.size());
+    size_t i = 0;
+    while (i < hostPath.size()) {
+        const auto b0 = static_cast<uint8_t>(hostPath[i]);
+        char32_t c = 0xFFFD;
+        size_t length = 1;
+        if (b0 < 0x80) {
+            c = b0;
+        } else {
+            size_t extra = 0;
+            char32_t minimum = 0;
+            if ((b0 & 0xE0) == 0xC0) {
+                extra = 1;
+                c = b0 & 0x1F;
+                minimum = 0x80;
+            } else if ((b0 & 0xF0) == 0xE0) {
+                extra = 2;
+                c = b0 & 0x0F;
+                minimum = 0x800;
+            } else if ((b0 & 0xF8) == 0xF0) {
+                extra = 3;
+                c = b0 & 0x07;
+                minimum = 0x10000;
+            }
+            bool valid = extra > 0;
+            for (size_t k = 1; valid && k <= extra; ++k) {
+                if (i + k >= hostPath.size()) {
+                    valid = false;
+                    break;
+                }
+                const auto b = static_cast<uint8_t>(hostPath[i + k]);
+                if ((b & 0xC0) != 0x80) {
+                    valid = false;
+                    break;
+                }
+                c = (c << 6) | (b & 0x3F);
+            }
+            if (valid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+                length = extra + 1;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c == U'/') {
+            c = U'\\';
+        }
+        AppendUtf16(out, c);
+        i += length;
+    }
+    return out;
+}
+
+namespace FileSystem {
+
+uint32_t LastError()
+{
+    return t_lastError;
+}
+
+void SetLastError(uint32_t code)
+{
+    t_lastError = code;
+}
+
+int OpenRead(std::u16string_view path)
+{
+    const std::string host = HostPath(path);
+    const int handle = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        RecordError();
+        return InvalidHandle;
+    }
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        }
+        RecordError();
+        ::close(handle);
+        return InvalidHandle;
+    }
+    // Readers share; a writer holding the file keeps them out.
+    if (::flock(handle, LOCK_SH | LOCK_NB) != 0) {
+        RecordError();
+        ::close(handle);
+        return InvalidHandle;
+    }
+    return handle;
+}
+
+int CreateWrite(std::u16string_view path)
+{
+    const std::string host = HostPath(path);
+    // Not O_TRUNC: the file is emptied only once this writer holds it alone, so a refused create never
+    // destroys what another holder is reading or writing.
+    const int handle = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (handle < 0) {
+        RecordError();
+        return InvalidHandle;
+    }
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(handle, 0) != 0) {
+        RecordError();
+        ::close(handle);
+        return InvalidHandle;
+    }
+    return handle;
+}
+
+void Close(int handle)
+{
+    if (handle >= 0) {
+        ::close(handle);
+    }
+}
+
+uint32_t Read(int handle, void* buffer, uint32_t count)
+{
+    if (handle < 0 || buffer == nullptr) {
+        SetLastError(EBADF);
+        return 0;
+    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(handle, out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RecordError();
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<uint32_t>(got);
+    }
+    return done;
+}
+
+uint32_t Write(int handle, const void* buffer, uint32_t count)
+{
+    if (handle < 0 || buffer == nullptr) {
+        SetLastError(EBADF);
+        return 0;
+    }
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(handle, in + done, count - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RecordError();
+            break;
+        }
+        done += static_cast<uint32_t>(put);
+    }
+    return done;
+}
+
+std::optional<uint32_t> Seek(int handle, int64_t offset, int origin)
+{
+    const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+    // Work out the target first so that a refused seek leaves the position where it was.
+    int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        const off_t current = ::lseek(handle, 0, SEEK_CUR);
+        if (current < 0) {
+            RecordError();
+            return std::nullopt;
+        }
+        base = current;
+    } else if (whence == SEEK_END) {
+        struct stat info {};
+        if (::fstat(handle, &info) != 0) {
+            RecordError();
+            return std::nullopt;
+        }
+        base = info.st_size;
+    }
+    const int64_t target = base + offset;
+    if (target < 0 || target > int64_t{UINT32_MAX}) {
+        SetLastError(EINVAL);
+        return std::nullopt;
+    }
+    const off_t moved = ::lseek(handle, static_cast<off_t>(target), SEEK_SET);
+    if (moved < 0) {
+        RecordError();
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(moved);
+}
+
+std::optional<uint32_t> Tell(int handle)
+{
+    const off_t current = ::lseek(handle, 0, SEEK_CUR);
+    if (current < 0 || current > off_t{UINT32_MAX}) {
+        if (current < 0) {
+            RecordError();
+        } else {
+            SetLastError(EOVERFLOW);
+        }
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(current);
+}
+
+std::optional<uint32_t> Size(int handle)
+{
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) {
+        RecordError();
+        return std::nullopt;
+    }
+    if (info.st_size < 0 || info.st_size > off_t{UINT32_MAX}) {
+        SetLastError(EFBIG);
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(info.st_size);
+}
+
+bool Flush(int handle)
+{
+    if (::fsync(handle) != 0) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Attributes> GetAttributes(std::u16string_view path)
+{
+    const std::string host = HostPath(path);
+    struct stat info {};
+    if (::stat(host.c_str(), &info) != 0) {
+        RecordError();
+        return std::nullopt;
+    }
+    Attributes attributes;
+    attributes.isDirectory = S_ISDIR(info.st_mode);
+    attributes.isReadOnly = ::access(host.c_str(), W_OK) != 0;
+    attributes.size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    return attributes;
+}
+
+bool FileExists(std::u16string_view path)
+{
+    const auto attributes = GetAttributes(path);
+    return attributes && !attributes->isDirectory;
+}
+
+bool IsDirectory(std::u16string_view path)
+{
+    const auto attributes = GetAttributes(path);
+    return attributes && attributes->isDirectory;
+}
+
+uint32_t GetFileSizeByPath(std::u16string_view path)
+{
+    const auto attributes = GetAttributes(path);
+    if (!attributes || attributes->isDirectory || attributes->size > UINT32_MAX) {
+        return 0;
+    }
+    return static_cast<uint32_t>(attributes->size);
+}
+
+bool DeleteFile(std::u16string_view path)
+{
+    const auto attributes = GetAttributes(path);
+    if (!attributes || attributes->isDirectory) {
+        return true;
+    }
+    if (::unlink(HostPath(path).c_str()) != 0) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
+bool MoveFile(std::u16string_view source, std::u16string_view target)
+{
+    const auto attributes = GetAttributes(source);
+    if (!attributes) {
+        return false;
+    }
+    if (attributes->isDirectory) {
+        SetLastError(EISDIR);
+        return false;
+    }
+    if (::rename(HostPath(source).c_str(), HostPath(target).c_str()) != 0) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFile(std::u16string_view source, std::u16string_view target)
+{
+    const std::string hostSource = HostPath(source);
+    const int handle = ::open(hostSource.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        RecordError();
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        }
+        RecordError();
+        ::close(handle);
+        return false;
+    }
+    const bool synced = ::fsync(handle) == 0;
+    if (!synced) {
+        RecordError();
+    }
+    ::close(handle);
+    if (!synced) {
+        return false;
+    }
+    const std::string hostTarget = HostPath(target);
+    if (::rename(hostSource.c_str(), hostTarget.c_str()) != 0) {
+        RecordError();
+        return false;
+    }
+    // The rename itself reaches storage with the folder's entry; a failure here leaves a complete file
+    // under one of the two names, so it is not reported as a failed replace.
+    SyncFolderOf(hostTarget);
+    return true;
+}
+
+bool CopyFile(std::u16string_view source, std::u16string_view target)
+{
+    const std::string hostSource = HostPath(source);
+    const int in = ::open(hostSource.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        RecordError();
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        }
+        RecordError();
+        ::close(in);
+        return false;
+    }
+    const std::string hostTarget = HostPath(target);
+    const std::string temporary = hostTarget + ".copy-" + std::to_string(::getpid());
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
+    if (out < 0) {
+        RecordError();
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RecordError();
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!WriteAll(out, buffer, static_cast<size_t>(got))) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && ::fsync(out) != 0) {
+        RecordError();
+        ok = false;
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        RecordError();
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), hostTarget.c_str()) != 0) {
+        RecordError();
+        ok = false;
+    }
+    if (!ok) {
+        const uint32_t error = t_lastError;
+        ::unlink(temporary.c_str());
+        t_lastError = error;
+    }
+    return ok;
+}
+
+bool CreateDirectory(std::u16string_view path)
+{
+    if (::mkdir(WithoutTrailingSlashes(HostPath(path)).c_str(), 0755) != 0) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
+bool RemoveDirectory(std::u16string_view path)
+{
+    const auto attributes = GetAttributes(path);
+    if (!attributes || !attributes->isDirectory) {
+        return true;
+    }
+    if (::rmdir(WithoutTrailingSlashes(HostPath(path)).c_str()) != 0) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
+bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name)
+{
+    // Greedy match with one backtrack point: the last '*' seen and where the name stood then.
+    size_t p = 0;
+    size_t n = 0;
+    size_t starAt = std::u16string_view::npos;
+    size_t resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (starAt != std::u16string_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+bool FindFiles(std::u16string_view folder, std::u16string_view pattern,
+               const std::function<bool(const FindEntry&)>& visit)
+{
+    std::string hostFolder = WithoutTrailingSlashes(HostPath(folder));
+    if (hostFolder.empty()) {
+        hostFolder = ".";
+    }
+    DIR* directory = ::opendir(hostFolder.c_str());
+    if (directory == nullptr) {
+        RecordError();
+        return false;
+    }
+    const int folderHandle = ::dirfd(directory);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) {
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        FindEntry found;
+        found.name = GamePath(entry->d_name);
+        if (!MatchesWildcard(pattern, found.name)) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(folderHandle, entry->d_name, &info, 0) != 0) {
+            continue;  // vanished since the listing, or a dangling link
+        }
+        found.isDirectory = S_ISDIR(info.st_mode);
+        found.size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+        if (!visit(found)) {
+            break;
+        }
+    }
+    ::closedir(directory);
+    return true;
+}
+
+std::u16string GetModulePath()
+{
+    char buffer[PATH_MAX + 1];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    if (length <= 0) {
+        RecordError();
+        return {};
+    }
+    return GamePath(std::string_view(buffer, static_cast<size_t>(length)));
+}
+
+std::u16string GetProgramFolder()
+{
+    const std::u16string path = GetModulePath();
+    const size_t slash = path.find_last_of(u'\\');
+    if (slash == std::u16string::npos) {
+        return {};
+    }
+    return path.substr(0, slash + 1);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : m_data(other.m_data), m_size(other.m_size)
+{
+    other.m_data = nullptr;
+    other.m_size = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_data = other.m_data;
+        m_size = other.m_size;
+        other.m_data = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile()
+{
+    Close();
+}
+
+bool MappedFile::Open(std::u16string_view path)
+{
+    Close();
+    const int handle = OpenRead(path);
+    if (handle < 0) {
+        return false;
+    }
+    const auto size = FileSystem::Size(handle);
+    if (!size || *size == 0) {
+        if (size) {
+            SetLastError(EINVAL);
+        }
+        ::close(handle);
+        return false;
+    }
+    void* view = ::mmap(nullptr, *size, PROT_READ, MAP_PRIVATE, handle, 0);
+    if (view == MAP_FAILED) {
+        RecordError();
+        ::close(handle);
+        return false;
+    }
+    ::close(handle);  // the mapping keeps the file's pages
+    m_data = static_cast<const uint8_t*>(view);
+    m_size = *size;
+    return true;
+}
+
+void MappedFile::Close()
+{
+    if (m_data != nullptr) {
+        ::munmap(const_cast<uint8_t*>(m_data), m_size);
+    }
+    m_data = nullptr;
+    m_size = 0;
+}
+
+}  // namespace FileSystem
+}  // namespace device

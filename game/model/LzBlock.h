@@ -1,0 +1,36 @@
+#pragma once
+
+// The LZ block: the packed form of the bodies of objects.dat, fonts.dat, maps and saved games.
+//
+//   offset 0  u16  magic 0x5A4C (bytes 4C 5A)
+//   offset 2  u32  unpacked size, 1 to 4,194,304
+//   offset 6  ...  LZO1X data; the block's length is whatever remains of the file
+//
+// Packing uses LZO1X-1, unpacking the bounds-checked LZO1X decompressor. A block is untrusted input:
+// unpacking checks the head against the limits and the input's length, bounds the output by the declared
+// size and accepts the result only when exactly that many bytes came out and all input was used.
+
+#include "game/model/DataCipherKeys.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <cstdint>
+
+inline constexpr uint16_t LzBlockMagic = 0x5A4C;
+inline constexpr uint32_t LzBlockHeadSize = 6;
+inline constexpr uint32_t LzBlockMaxUnpackedSize = 4194304;
+
+// Packs length bytes into an LZ block appended at the output's position. The output's size (its mark)
+// after the append, or 0 with nothing appended when the body is empty, larger than the block can declare,
+// or the compressor, an allocation or the write fails.
+uint32_t CompressStream(const uint8_t* data, uint32_t length, MemoryStream& output);
+
+// Unpacks an LZ block into output, which then holds exactly the unpacked bytes (capacity and size) read
+// from position 0. The unpacked size, or 0 on any failure, and then output is left as it was.
+uint32_t DecompressStream(const uint8_t* block, uint32_t blockLength, MemoryStream& output);
+
+// The whole body of a data file, in the order the files use: pack, then encipher the block (its head
+// included) with the kind's key. Appends to output; its size afterwards, or 0 with nothing appended.
+uint32_t PackDataBody(DataFileKind kind, const uint8_t* data, uint32_t length, MemoryStream& output);
+// Deciphers body in place, then unpacks it into output. The unpacked size, or 0 with output left as it
+// was. The body's bytes are deciphered whether or not the unpacking succeeds.
+uint32_t UnpackDataBody(DataFileKind kind, uint8_t* body, uint32_t length, MemoryStream& output);

@@ -1,0 +1,127 @@
+#pragma once
+
+// Grid: a width x height array of cells, row-major (cell (x, y) at index y * width + x). The map's
+// passability, fog and object lookups are grids of bytes, chars and 32-bit words.
+//
+// A grid either has cells for every position or none at all: Init rejects a size it cannot allocate
+// (zero, negative, or more than MaxCells) and leaves the grid 0 x 0 then, so a failed init never
+// leaves a width and height that indexing would trust.
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+template <class Cell>
+class Grid {
+public:
+    // A safety bound far above any map (the largest map is a few hundred cells on a side).
+    static constexpr int64_t MaxCells = int64_t{1} << 26;
+
+    Grid() = default;
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+    Grid(Grid&& other) noexcept { *this = static_cast<Grid&&>(other); }
+    Grid& operator=(Grid&& other) noexcept
+    {
+        if (this != &other) {
+            m_width = other.m_width;
+            m_height = other.m_height;
+            m_cells = static_cast<std::unique_ptr<Cell[]>&&>(other.m_cells);
+            other.m_width = 0;
+            other.m_height = 0;
+        }
+        return *this;
+    }
+    virtual ~Grid() = default;
+
+    // Frees the old cells, then allocates width x height cells (uninitialised). False, with the grid left
+    // empty at 0 x 0, when the size is not positive, too large or cannot be allocated.
+    bool Init(int32_t width, int32_t height)
+    {
+        Free();
+        if (width <= 0 || height <= 0) {
+            return false;
+        }
+        const int64_t count = int64_t{width} * int64_t{height};
+        if (count > MaxCells) {
+            return false;
+        }
+        m_cells.reset(new (std::nothrow) Cell[static_cast<size_t>(count)]);
+        if (!m_cells) {
+            return false;
+        }
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+
+    // Every cell to value, the last first; nothing when there are no cells.
+    void Fill(Cell value)
+    {
+        if (!m_cells) {
+            return;
+        }
+        for (int64_t i = CellCount(); i-- > 0;) {
+            m_cells[static_cast<size_t>(i)] = value;
+        }
+    }
+
+    void Free()
+    {
+        m_cells.reset();
+        m_width = 0;
+        m_height = 0;
+    }
+
+    // Makes this grid a copy of other (its size and cells); false and empty when allocation fails.
+    bool CopyFrom(const Grid& other)
+    {
+        if (this == &other) {
+            return true;
+        }
+        if (!other.m_cells) {
+            Free();
+            return true;
+        }
+        if (!Init(other.m_width, other.m_height)) {
+            return false;
+        }
+        for (int64_t i = 0; i < CellCount(); ++i) {
+            m_cells[static_cast<size_t>(i)] = other.m_cells[static_cast<size_t>(i)];
+        }
+        return true;
+    }
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    int64_t CellCount() const { return int64_t{m_width} * int64_t{m_height}; }
+    bool HasCells() const { return m_cells != nullptr; }
+    bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    Cell* Cells() { return m_cells.get(); }
+    const Cell* Cells() const { return m_cells.get(); }
+
+    Cell& At(int32_t x, int32_t y)
+    {
+        assert(Contains(x, y));
+        return m_cells[static_cast<size_t>(int64_t{y} * m_width + x)];
+    }
+    const Cell& At(int32_t x, int32_t y) const
+    {
+        assert(Contains(x, y));
+        return m_cells[static_cast<size_t>(int64_t{y} * m_width + x)];
+    }
+
+    // The cell, or fallback for a position outside the grid.
+    Cell Get(int32_t x, int32_t y, Cell fallback) const { return Contains(x, y) ? At(x, y) : fallback; }
+
+private:
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::unique_ptr<Cell[]> m_cells;
+};
+
+using ByteGrid = Grid<uint8_t>;
+using CharGrid = Grid<int8_t>;
+using IntGrid = Grid<int32_t>;

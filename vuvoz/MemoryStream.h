@@ -1,0 +1,103 @@
+#pragma once
+
+// MemoryStream: a growable byte buffer read and written as a stream. Every saver writes into one and
+// every loader reads from one: a file is read whole into memory (and deciphered and unpacked there)
+// before any record is parsed.
+//
+// - Writes grow the buffer in whole blocks (512 bytes unless told otherwise); the mark is the largest
+//   position a write reached, i.e. the length of the written data.
+// - Reads are bounded by the capacity, which for a stream made for reading is exactly its data. Bytes of a
+//   fresh or grown buffer are zeroed, so nothing reads memory that was never written.
+// - A read that finds too few bytes copies nothing, leaves the position where it was and sets the
+//   stream's failure flag; a write that cannot grow the buffer does the same. The flag is sticky: a loader
+//   reads a whole section and then asks Failed() once, so a truncated file is rejected instead of being
+//   read as zeros.
+// - All sizes are checked in 64 bits: no count x size or position + n wraps around.
+// - A borrowed buffer (Attach) is read only: it is never grown, written or freed.
+//
+// Multi-byte values are little-endian and unaligned.
+
+#include <cstdint>
+
+class MemoryStream {
+public:
+    static constexpr uint32_t DefaultBlockSize = 512;
+
+    // capacity bytes allocated (zeroed) when not 0; blockSize 0 means 512.
+    explicit MemoryStream(uint32_t initialCapacity = 0, uint32_t blockSize = 0);
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    MemoryStream(MemoryStream&& other) noexcept;
+    MemoryStream& operator=(MemoryStream&& other) noexcept;
+    ~MemoryStream();
+
+    // Frees the buffer unless borrowed; then no data, position, capacity and mark 0, not borrowed, and
+    // the failure flag cleared.
+    void Free();
+    // Free, then a fresh zeroed buffer of size bytes (none for 0) and the block size (512 for 0). False
+    // when the buffer cannot be allocated (the stream is then empty and failed).
+    bool Reallocate(uint32_t size, uint32_t blockSize = 0);
+    // Reads from someone else's bytes without copying them: capacity and mark become size.
+    void Attach(const void* data, uint32_t size);
+
+    // Makes room for n more bytes at the position; false when it cannot (borrowed, too large for 32 bits,
+    // out of memory).
+    bool Reserve(uint32_t n);
+
+    // count elements of size bytes at the position. Write returns count, or 0 when nothing was written
+    // (null source or nothing to write: 0 and no failure; borrowed, too large or out of memory: 0 and the
+    // failure flag). Read returns count, or 0 when fewer bytes remain than asked (then nothing is copied,
+    // the position stays and the failure flag is set); asking for nothing gives 0 without failing.
+    uint32_t Write(const void* source, uint32_t count, uint32_t size);
+    uint32_t Read(void* destination, uint32_t count, uint32_t size);
+
+    // One value each; a value that cannot be read stays unchanged and the result is false.
+    bool ReadU8(uint8_t& value);
+    bool ReadU16(uint16_t& value);
+    bool ReadU32(uint32_t& value);
+    bool ReadI8(int8_t& value);
+    bool ReadI16(int16_t& value);
+    bool ReadI32(int32_t& value);
+    bool WriteU8(uint8_t value);
+    bool WriteU16(uint16_t value);
+    bool WriteU32(uint32_t value);
+    bool WriteI8(int8_t value) { return WriteU8(static_cast<uint8_t>(value)); }
+    bool WriteI16(int16_t value) { return WriteU16(static_cast<uint16_t>(value)); }
+    bool WriteI32(int32_t value) { return WriteU32(static_cast<uint32_t>(value)); }
+    // Moves the position forward by n bytes when they are there; else fails like a short read.
+    bool Skip(uint32_t n);
+
+    // The sticky failure flag: set by any short read or failed write since construction, Free or
+    // ClearFailure.
+    bool Failed() const { return m_failed; }
+    bool Ok() const { return !m_failed; }
+    void MarkFailed() { m_failed = true; }
+    void ClearFailure() { m_failed = false; }
+
+    const uint8_t* Data() const { return m_data; }
+    // Writable bytes of an owned buffer (null when borrowed): a loader reads a file straight into them.
+    uint8_t* MutableData() { return m_borrowed ? nullptr : m_data; }
+    uint32_t Position() const { return m_position; }
+    // Positions beyond the capacity are allowed; reads there fail, writes grow the buffer to reach them.
+    void SetPosition(uint32_t position) { m_position = position; }
+    void Rewind() { m_position = 0; }
+    uint32_t Capacity() const { return m_capacity; }
+    // The length of the written data (the largest position a write reached).
+    uint32_t Size() const { return m_mark; }
+    // Sets the data length, for a buffer filled from outside (a file read into it, an unpacked block);
+    // it is kept within the capacity.
+    void SetSize(uint32_t size) { m_mark = size < m_capacity ? size : m_capacity; }
+    // Bytes left before the capacity.
+    uint32_t Remaining() const { return m_position < m_capacity ? m_capacity - m_position : 0; }
+    uint32_t BlockSize() const { return m_blockSize; }
+    bool IsBorrowed() const { return m_borrowed; }
+
+private:
+    uint8_t* m_data = nullptr;
+    uint32_t m_position = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_mark = 0;
+    uint32_t m_blockSize = DefaultBlockSize;
+    bool m_borrowed = false;
+    bool m_failed = false;
+};
