@@ -138,6 +138,8 @@ public:
     void Paint(Rect& dirtyRect);
 
 protected:
+    // Sets the dirty flag alone (views whose invalidation does not travel to a parent).
+    void MarkDirty() { m_dirty = 1; }
     // Stores a rect without telling OnRectChanged (placement of popups).
     void SetRectQuietly(const Rect& rect) { m_rect = rect; }
 

@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "vuvoz/AppClient.h"
-#include "vuvoz/PopupView.h"
-#include "vuvoz/View.h"
-// Transitional: the application and surface headers are landing alongside this file.
-#if __has_include("vuvoz/Application.h")
 #include "vuvoz/Application.h"
-#define ZV_DISPATCHER_HAS_APPLICATION 1
-#endif
-#if __has_include("vuvoz/Surface.h")
+#include "vuvoz/PopupView.h"
 #include "vuvoz/Surface.h"
-#define ZV_DISPATCHER_HAS_SURFACE 1
-#endif
+#include "vuvoz/View.h"
 
 namespace {
 
@@ -53,11 +46,15 @@ AppClient* ViewDispatcher::Client() const
     if (m_client != nullptr) {
         return m_client;
     }
-#if ZV_DISPATCHER_HAS_APPLICATION
     return m_application != nullptr ? m_application->Client() : nullptr;
-#else
-    return nullptr;
-#endif
+}
+
+bool ViewDispatcher::RunFrame()
+{
+    if (m_frameFunction) {
+        return m_frameFunction();
+    }
+    return m_application != nullptr ? m_application->RunFrame() : false;
 }
 
 Surface* ViewDispatcher::BackBuffer() const
@@ -67,23 +64,19 @@ Surface* ViewDispatcher::BackBuffer() const
 
 int32_t ViewDispatcher::ScreenWidth() const
 {
-#if ZV_DISPATCHER_HAS_SURFACE
     Surface* surface = BackBuffer();
     if (surface != nullptr && surface->Width() > 0) {
         return surface->Width();
     }
-#endif
     return DefaultScreenWidth;
 }
 
 int32_t ViewDispatcher::ScreenHeight() const
 {
-#if ZV_DISPATCHER_HAS_SURFACE
     Surface* surface = BackBuffer();
     if (surface != nullptr && surface->Height() > 0) {
         return surface->Height();
     }
-#endif
     return DefaultScreenHeight;
 }
 
@@ -110,6 +103,14 @@ View* ViewDispatcher::PopModal()
     View* top = m_modalStack.back();
     m_modalStack.pop_back();
     return top;
+}
+
+void ViewDispatcher::RemoveModal(View* view)
+{
+    if (m_mainView != nullptr) {
+        m_mainView->Invalidate();
+    }
+    std::erase(m_modalStack, view);
 }
 
 void ViewDispatcher::ShowPopup(std::unique_ptr<PopupView> popup, Point anchor, const Rect& area, uint32_t flags)

@@ -17,6 +17,7 @@
 //   dispatch returns, so the code still running in them never touches freed memory.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     // The application hands it over once the display is open.
     Surface* BackBuffer() const;
     void SetBackBuffer(Surface* backBuffer) { m_backBuffer = backBuffer; }
+    // One frame of the application's frame function, as modal loops run it; false when a quit message
+    // arrived (or when there is no application to run). A frame function set here replaces the
+    // application's (a test that drives the loop itself).
+    bool RunFrame();
+    void SetFrameFunction(std::function<bool()> frame) { m_frameFunction = std::move(frame); }
     // Width and height of the logical screen (the back buffer's size; 320 x 240 without one).
     int32_t ScreenWidth() const;
     int32_t ScreenHeight() const;
@@ -72,6 +78,9 @@ public:
     // Deletes the popup (deferred while a dispatch is running), forgets it and invalidates the main view.
     void ClosePopup();
     PopupView* Popup() const { return m_popup.get(); }
+    // Takes a modal view off the stack wherever it stands (a dialog whose loop ends while a dialog it did
+    // not open still sits above it); invalidates the main view like PopModal.
+    void RemoveModal(View* view);
     void SetOverlay(ViewOverlay* overlay) { m_overlay = overlay; }
 
     // Pen capture, set by View::PenDown and released by View::PenUp.
@@ -128,6 +137,7 @@ private:
     Surface* m_backBuffer = nullptr;
     Application* m_application = nullptr;
     AppClient* m_client = nullptr;
+    std::function<bool()> m_frameFunction;
     View* m_mainView = nullptr;
     View* m_captured = nullptr;
     ViewOverlay* m_overlay = nullptr;
