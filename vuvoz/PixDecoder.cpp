@@ -1,0 +1,449 @@
+#include "vuvoz/PixDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Bits are read most significant first. A peek loads the four bytes at the byte position as one big-endian word
+// and shifts out the bit offset, which leaves at least 25 valid bits; bytes past the end read as 0. Consuming
+// bits past the end is what a truncated image does, and Decode tests for it after every block.
+struct ImageDecoder::BitReader {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    uint64_t position = 0; // in bits
+
+    uint32_t Peek() const
+    {
+        const uint64_t byte = position >> 3;
+        uint32_t word = 0;
+        if (byte + 4 <= size) {
+            word = uint32_t(data[byte]) << 24 | uint32_t(data[byte + 1]) << 16 | uint32_t(data[byte + 2]) << 8 |
+                   uint32_t(data[byte + 3]);
+        } else {
+            for (uint64_t i = 0; i < 4; ++i)
+                word = word << 8 | (byte + i < size ? data[byte + i] : 0u);
+        }
+        return word << (position & 7);
+    }
+    // n from 1 to 16.
+    uint32_t Bits(int n)
+    {
+        const uint32_t value = Peek() >> (32 - n);
+        position += uint64_t(n);
+        return value;
+    }
+    bool Overrun() const { return position > uint64_t(size) * 8; }
+};
+
+namespace {
+
+// The s-bit value of a DC difference or AC coefficient: a leading 1 bit means positive.
+inline int32_t ExtendValue(uint32_t bits, int s)
+{
+    return bits < (1u << (s - 1)) ? int32_t(bits) - (int32_t(1) << s) + 1 : int32_t(bits);
+}
+
+inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+inline uint16_t Pack565(int r, int g, int b)
+{
+    return uint16_t((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb ToRgb(const int16_t* const* comp, int i)
+{
+    const int y = comp[0][i];
+    const int co = comp[1][i] - 128;
+    const int cg = comp[2][i] - 128;
+    return {ClampByte(y + co - cg), ClampByte(y + cg), ClampByte(y - co - cg)};
+}
+
+inline void StoreU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+
+} // namespace
+
+bool ImageDecoder::ReadHeader(const uint8_t* data, uint32_t size, PixHeader* out)
+{
+    Finish();
+    if (data == nullptr || size < PixHeaderBytes)
+        return false;
+    PixHeader header;
+    header.width = int32_t(data[0]) << 4 | data[1] >> 4;
+    header.height = int32_t(data[1] & 15) << 8 | data[2];
+    header.mode = data[3];
+    header.quality = data[4];
+    if (header.width == 0 || header.height == 0 || (header.width & 7) != 0 || (header.height & 7) != 0)
+        return false;
+    if (!PixFormatInfoOf(header.mode).valid)
+        return false;
+    m_data = data;
+    m_size = size;
+    m_header = header;
+    if (out != nullptr)
+        *out = header;
+    return true;
+}
+
+void ImageDecoder::Finish()
+{
+    m_data = nullptr;
+    m_size = 0;
+    m_header = PixHeader{};
+    m_components = 0;
+    m_tables = 0;
+}
+
+size_t ImageDecoder::OutputBytes(PixFormat format) const
+{
+    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    if (m_data == nullptr || !info.valid)
+        return 0;
+    return size_t(info.bytesPerPixel) * size_t(m_header.width) * size_t(m_header.height);
+}
+
+bool ImageDecoder::SetupComponents(PixFormat format)
+{
+    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo encoded = PixFormatInfoOf(m_header.mode);
+    if (m_data == nullptr || !info.valid || !encoded.valid || info.components != encoded.components)
+        return false;
+    m_components = info.components;
+    m_tables = info.tables;
+    for (int c = 0; c < m_components; ++c) {
+        const int factor = PixComponentFactor(m_header.quality, c);
+        for (int k = 0; k < 64; ++k)
+            m_quant[c][k] = uint16_t(factor * PixQuantBase[PixComponentBase[c]][PixZigZag[k]]);
+        m_predictor[c] = 0;
+    }
+    return true;
+}
+
+bool ImageDecoder::ReadHuffmanTable(BitReader& reader, PixHuffmanSpec& spec)
+{
+    spec = PixHuffmanSpec{};
+    uint64_t at = reader.position >> 3;
+    if (at + 1 > reader.size)
+        return false;
+    const uint32_t n = reader.data[at++];
+    if (n > 17 || at + n + 1 > reader.size)
+        return false;
+    std::memcpy(spec.counts, reader.data + at, n);
+    at += n;
+    const uint32_t m = reader.data[at++];
+    if (at + m > reader.size)
+        return false;
+    std::memcpy(spec.symbols, reader.data + at, m);
+    at += m;
+    spec.counts[0] = 0;
+    reader.position = at * 8;
+    return true;
+}
+
+bool ImageDecoder::BuildHuffmanTable(const PixHuffmanSpec& spec, HuffmanTable& table)
+{
+    table.first.fill(LookupEntry{});
+    table.second.clear();
+
+    // Canonical codes; a table whose codes do not fit their lengths (oversubscribed) is refused.
+    struct Code {
+        uint32_t code;
+        int length;
+        uint8_t symbol;
+    };
+    Code codes[PixMaxCodes];
+    int count = 0;
+    uint32_t code = 0;
+    for (int length = 1; length <= PixMaxCodeLength; ++length) {
+        for (int i = 0; i < spec.counts[length]; ++i) {
+            if (count >= PixMaxCodes)
+                return false;
+            codes[count] = {code, length, spec.symbols[count]};
+            ++count;
+            ++code;
+        }
+        if (code > (1u << length))
+            return false;
+        code <<= 1;
+    }
+
+    // Codes of up to 8 bits fill every first-level entry that begins with them. Longer codes share a
+    // second-level table per 8-bit prefix, as wide as the longest code behind that prefix needs.
+    int extraBits[256] = {};
+    for (int i = 0; i < count; ++i) {
+        const Code& c = codes[i];
+        if (c.length <= 8) {
+            const uint32_t start = c.code << (8 - c.length);
+            for (uint32_t j = 0; j < (1u << (8 - c.length)); ++j)
+                table.first[start + j] = {c.symbol, uint8_t(c.length), 0};
+        } else {
+            const uint32_t prefix = c.code >> (c.length - 8);
+            extraBits[prefix] = std::max(extraBits[prefix], c.length - 8);
+        }
+    }
+    size_t pool = 0;
+    for (int prefix = 0; prefix < 256; ++prefix) {
+        if (extraBits[prefix] == 0)
+            continue;
+        table.first[prefix] = {uint16_t(pool), 0, uint8_t(extraBits[prefix])};
+        pool += size_t(1) << extraBits[prefix];
+    }
+    table.second.assign(pool, LookupEntry{});
+    for (int i = 0; i < count; ++i) {
+        const Code& c = codes[i];
+        if (c.length <= 8)
+            continue;
+        const int extra = c.length - 8;
+        const LookupEntry& head = table.first[c.code >> extra];
+        const uint32_t low = c.code & ((1u << extra) - 1);
+        const uint32_t start = head.value + (low << (head.subBits - extra));
+        for (uint32_t j = 0; j < (1u << (head.subBits - extra)); ++j)
+            table.second[start + j] = {c.symbol, uint8_t(extra), 0};
+    }
+    return true;
+}
+
+bool ImageDecoder::ReadTables(BitReader& reader)
+{
+    for (int t = 0; t < m_tables; ++t) {
+        PixHuffmanSpec spec;
+        if (!ReadHuffmanTable(reader, spec) || !BuildHuffmanTable(spec, m_huffman[t]))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One code of a table; -1 when the bits start no code.
+template <typename Table, typename Reader> inline int DecodeSymbol(const Table& table, Reader& reader)
+{
+    const uint32_t word = reader.Peek();
+    const auto& entry = table.first[word >> 24];
+    if (entry.subBits == 0) {
+        if (entry.length == 0)
+            return -1;
+        reader.position += entry.length;
+        return entry.value;
+    }
+    const auto& sub = table.second[entry.value + ((word << 8) >> (32 - entry.subBits))];
+    if (sub.length == 0)
+        return -1;
+    reader.position += 8u + sub.length;
+    return sub.value;
+}
+
+} // namespace
+
+bool ImageDecoder::DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw)
+{
+    const int tables = PixComponentTables[component];
+    const HuffmanTable& dc = m_huffman[tables];
+    const HuffmanTable& ac = m_huffman[tables + 1];
+    const uint16_t* q = m_quant[component];
+
+    const int s = DecodeSymbol(dc, reader);
+    if (s < 0 || s > 16)
+        return false;
+    const int32_t difference = s == 0 ? 0 : ExtendValue(reader.Bits(s), s);
+    m_predictor[component] = int16_t(m_predictor[component] + difference);
+    coefficients[0] = raw ? m_predictor[component] : int16_t((int32_t(q[0]) * m_predictor[component]) >> 3);
+
+    int k = 1;
+    while (k < 64) {
+        const int symbol = DecodeSymbol(ac, reader);
+        if (symbol < 0)
+            return false;
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        if (size == 0) {
+            if (run != 15)
+                break;
+            k += 16;
+            if (k > 64)
+                return false;
+            continue;
+        }
+        k += run;
+        if (k > 63)
+            return false;
+        const int32_t value = ExtendValue(reader.Bits(size), size);
+        coefficients[PixZigZag[k]] = raw ? int16_t(value) : int16_t((int32_t(q[k]) * value) >> 3);
+        ++k;
+    }
+    return !reader.Overrun();
+}
+
+// The accurate integer Loeffler-Ligtenberg-Moschytz inverse, rows then columns, in place. Crafted images can
+// push the products past 32 bits; the arithmetic wraps on purpose (unsigned), as the 32-bit original does.
+void ImageDecoder::InverseDct(int16_t* block)
+{
+    auto pass = [](int16_t* v, int stride, uint32_t round, int shift) {
+        using namespace PixDct;
+        const uint32_t in0 = uint32_t(int32_t(v[0])), in1 = uint32_t(int32_t(v[stride]));
+        const uint32_t in2 = uint32_t(int32_t(v[2 * stride])), in3 = uint32_t(int32_t(v[3 * stride]));
+        const uint32_t in4 = uint32_t(int32_t(v[4 * stride])), in5 = uint32_t(int32_t(v[5 * stride]));
+        const uint32_t in6 = uint32_t(int32_t(v[6 * stride])), in7 = uint32_t(int32_t(v[7 * stride]));
+
+        const uint32_t z1 = (in2 + in6) * uint32_t(C0_541196100);
+        const uint32_t t2 = z1 - in6 * uint32_t(C1_847759065);
+        const uint32_t t3 = z1 + in2 * uint32_t(C0_765366865);
+        const uint32_t t0 = ((in0 + in4) << 16) + round;
+        const uint32_t t1 = ((in0 - in4) << 16) + round;
+        const uint32_t t10 = t0 + t3, t13 = t0 - t3, t11 = t1 + t2, t12 = t1 - t2;
+
+        const uint32_t z5 = (in1 + in3 + in5 + in7) * uint32_t(C1_175875602);
+        const uint32_t zo1 = (in1 + in7) * uint32_t(-C0_899976223);
+        const uint32_t zo2 = (in3 + in5) * uint32_t(-C2_562915447);
+        const uint32_t zo3 = (in3 + in7) * uint32_t(-C1_961570560) + z5;
+        const uint32_t zo4 = (in1 + in5) * uint32_t(-C0_390180644) + z5;
+        const uint32_t o0 = in7 * uint32_t(C0_298631336) + zo1 + zo3;
+        const uint32_t o1 = in5 * uint32_t(C2_053119869) + zo2 + zo4;
+        const uint32_t o2 = in3 * uint32_t(C3_072711026) + zo2 + zo3;
+        const uint32_t o3 = in1 * uint32_t(C1_501321110) + zo1 + zo4;
+
+        auto out = [shift](uint32_t x) { return int16_t(int32_t(x) >> shift); };
+        v[0] = out(t10 + o3);
+        v[7 * stride] = out(t10 - o3);
+        v[stride] = out(t11 + o2);
+        v[6 * stride] = out(t11 - o2);
+        v[2 * stride] = out(t12 + o1);
+        v[5 * stride] = out(t12 - o1);
+        v[3 * stride] = out(t13 + o0);
+        v[4 * stride] = out(t13 - o0);
+    };
+    for (int row = 0; row < 8; ++row)
+        pass(block + row * 8, 1, 4096u, 13);
+    for (int column = 0; column < 8; ++column)
+        pass(block + column, 8, 32u << 16, 22);
+}
+
+template <typename Writer> bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
+{
+    BitReader reader{m_data, m_size, uint64_t(PixHeaderBytes) * 8};
+    if (!ReadTables(reader))
+        return false;
+    int16_t blocks[4][64];
+    for (int by = 0; by < m_header.height; by += 8) {
+        for (int bx = 0; bx < m_header.width; bx += 8) {
+            for (int c = 0; c < m_components; ++c) {
+                std::memset(blocks[c], 0, sizeof blocks[c]);
+                if (!writer.DecodeOne(*this, reader, c, blocks[c]))
+                    return false;
+            }
+            writer.Store(blocks, dest, bx, by);
+        }
+    }
+    return true;
+}
+
+bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
+{
+    if (dest == nullptr || !SetupComponents(format))
+        return false;
+    const size_t need = OutputBytes(format);
+    if (need == 0 || destBytes < need)
+        return false;
+    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const size_t rowBytes = size_t(info.bytesPerPixel) * size_t(m_header.width);
+    auto* out = static_cast<uint8_t*>(dest);
+
+    struct Sink {
+        PixFormat format;
+        size_t rowBytes;
+        int bytesPerPixel;
+        bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
+        {
+            if (!decoder.DecodeBlock(reader, c, block, false))
+                return false;
+            InverseDct(block);
+            return true;
+        }
+        void Store(int16_t (&blocks)[4][64], uint8_t* base, int bx, int by) const
+        {
+            const int16_t* comp[4] = {blocks[0], blocks[1], blocks[2], blocks[3]};
+            uint8_t* origin = base + size_t(by) * rowBytes + size_t(bx) * size_t(bytesPerPixel);
+            for (int row = 0; row < 8; ++row) {
+                uint8_t* p = origin + size_t(row) * rowBytes;
+                const int i0 = row * 8;
+                switch (format) {
+                case PixFormat::Rgb565:
+                    for (int x = 0; x < 8; ++x, p += 2) {
+                        const Rgb c = ToRgb(comp, i0 + x);
+                        StoreU16(p, Pack565(c.r, c.g, c.b));
+                    }
+                    break;
+                case PixFormat::Rgb24:
+                    for (int x = 0; x < 8; ++x, p += 3) {
+                        const Rgb c = ToRgb(comp, i0 + x);
+                        p[0] = uint8_t(c.r);
+                        p[1] = uint8_t(c.g);
+                        p[2] = uint8_t(c.b);
+                    }
+                    break;
+                case PixFormat::Bgrx32:
+                case PixFormat::Bgra32:
+                    for (int x = 0; x < 8; ++x, p += 4) {
+                        const Rgb c = ToRgb(comp, i0 + x);
+                        p[0] = uint8_t(c.b);
+                        p[1] = uint8_t(c.g);
+                        p[2] = uint8_t(c.r);
+                        if (format == PixFormat::Bgra32)
+                            p[3] = uint8_t(ClampByte(comp[3][i0 + x]));
+                    }
+                    break;
+                case PixFormat::Rgb565AlphaPairs:
+                    for (int x = 0; x < 8; x += 2, p += 6) {
+                        const Rgb first = ToRgb(comp, i0 + x);
+                        const Rgb second = ToRgb(comp, i0 + x + 1);
+                        const int a0 = ClampByte(comp[3][i0 + x]);
+                        const int a1 = ClampByte(comp[3][i0 + x + 1]);
+                        StoreU16(p, uint16_t(a0 << 8 | a1));
+                        StoreU16(p + 2, Pack565(first.r, first.g, first.b));
+                        StoreU16(p + 4, Pack565(second.r, second.g, second.b));
+                    }
+                    break;
+                }
+            }
+        }
+    };
+
+    Sink sink{format, rowBytes, info.bytesPerPixel};
+    if (!DecodeAll(out, sink)) {
+        std::memset(out, 0, need);
+        return false;
+    }
+    return true;
+}
+
+bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
+{
+    const PixFormatInfo encoded = PixFormatInfoOf(m_header.mode);
+    if (m_data == nullptr || !SetupComponents(PixFormat(m_header.mode)))
+        return false;
+    const size_t blocks = size_t(m_header.width / 8) * size_t(m_header.height / 8);
+    std::vector<int16_t> values(blocks * encoded.components * 64);
+
+    struct Sink {
+        int16_t* next;
+        int components;
+        bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
+        {
+            return decoder.DecodeBlock(reader, c, block, true);
+        }
+        void Store(int16_t (&blocks)[4][64], uint8_t*, int, int)
+        {
+            for (int c = 0; c < components; ++c) {
+                std::memcpy(next, blocks[c], 64 * sizeof(int16_t));
+                next += 64;
+            }
+        }
+    };
+    Sink sink{values.data(), encoded.components};
+    if (!DecodeAll(nullptr, sink))
+        return false;
+    out.swap(values);
+    return true;
+}

@@ -1,0 +1,63 @@
+// ImageDecoder: turns one .pix image held in memory into pixels in a caller's buffer.
+//
+// The image is untrusted: every table, code, run and length is checked against the bytes given and the
+// buffer given, and a bad image makes Decode return false with the buffer cleared (never half a picture).
+#pragma once
+
+#include "vuvoz/PixFormat.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class ImageDecoder {
+public:
+    // Reads and checks the 5-byte header (size a non-zero multiple of 8, a known mode) and remembers the image.
+    bool ReadHeader(const uint8_t* data, uint32_t size, PixHeader* out = nullptr);
+
+    // Decodes the whole image into dest, which must hold bytes per pixel x width x height bytes; the format must
+    // have as many components as the image's mode. False on any fault in the image; dest is then zeroed.
+    bool Decode(void* dest, size_t destBytes, PixFormat format);
+
+    // The coded values of every block without dequantising or transforming them (the DC as its running
+    // predictor), 64 per component per block in natural order, blocks in raster order, components interleaved.
+    bool DecodeCoefficients(std::vector<int16_t>& out);
+
+    // Ends a decode: forgets the image.
+    void Finish();
+
+    const PixHeader& Header() const { return m_header; }
+
+    // Bytes of output a format needs for the image whose header was read (0 before a header).
+    size_t OutputBytes(PixFormat format) const;
+
+private:
+    struct LookupEntry {
+        uint16_t value = 0; // symbol, or the offset of the second-level table
+        uint8_t length = 0; // code bits this level consumes; 0: no code starts with these bits
+        uint8_t subBits = 0; // non-zero: a second-level table indexed by this many further bits
+    };
+    struct HuffmanTable {
+        std::array<LookupEntry, 256> first{};
+        std::vector<LookupEntry> second; // sized for this table's long codes
+    };
+    struct BitReader;
+
+    bool SetupComponents(PixFormat format);
+    bool ReadTables(BitReader& reader);
+    static bool ReadHuffmanTable(BitReader& reader, PixHuffmanSpec& spec);
+    static bool BuildHuffmanTable(const PixHuffmanSpec& spec, HuffmanTable& table);
+    bool DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw);
+    static void InverseDct(int16_t* block);
+    template <typename Writer> bool DecodeAll(uint8_t* dest, Writer& writer);
+
+    const uint8_t* m_data = nullptr;
+    uint32_t m_size = 0;
+    PixHeader m_header;
+    int m_components = 0;
+    int m_tables = 0;
+    HuffmanTable m_huffman[PixMaxTables];
+    uint16_t m_quant[4][64] = {}; // zig-zag order
+    int16_t m_predictor[4] = {};
+};
