@@ -1,0 +1,55 @@
+#pragma once
+
+// FileStream: a reference-counted handle on one host file, opened for reading (shared with other readers)
+// or created for writing (held alone). Open and Create return a stream with count 0, or null; hold it in a
+// FileStreamRef, which adds the reference, and let the reference go to close the file.
+//
+// Loaders read a file whole into a MemoryStream (ReadWholeFile) and parse it there; savers write a finished
+// MemoryStream out (WriteWholeFile) to a temporary name and then move it over the target.
+
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/Stream.h"
+#include "vuvoz/String.h"
+
+#include <cstdint>
+
+class FileStream : public Stream {
+public:
+    ~FileStream() override;
+
+    static FileStream* Open(const String& path);
+    static FileStream* Create(const String& path);
+
+    // Origin 0 start, 1 current, 2 end (others count as 0); the offset is signed. The new position, or
+    // SeekFailed when the seek was refused (the position then stays where it was).
+    static constexpr uint32_t SeekFailed = 0xFFFFFFFFu;
+    virtual uint32_t Seek(int32_t offset, int origin);
+    virtual uint32_t Tell();
+    // Bytes actually moved; 0 on failure.
+    virtual uint32_t Read(void* buffer, uint32_t n);
+    virtual uint32_t Write(const void* buffer, uint32_t n);
+    virtual bool IsOpen() const { return m_handle != -1; }
+    // 0 when the size cannot be read.
+    virtual uint32_t GetSize();
+    // Writes through to storage; false when the storage refused.
+    virtual bool Flush();
+
+private:
+    explicit FileStream(int handle) : m_handle(handle) {}
+    int m_handle = -1;
+};
+
+using FileStreamRef = StreamRefOf<FileStream>;
+
+// The whole file at path into out (capacity and size equal to the file, position 0). False when the file
+// cannot be opened or read completely; out is then left as it was.
+bool ReadWholeFile(const String& path, MemoryStream& out);
+// Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
+// not written.
+bool WriteWholeFile(const String& path, const void* data, uint32_t count);
+
+// u32 length, then the UTF-16 units. True only when every byte was written.
+bool FileWriteString(FileStream& stream, const String& string);
+// u32 length n, then n units. False, with the string unchanged, when the stream ends early or n is more
+// than the file's remaining bytes could hold.
+bool FileReadString(FileStream& stream, String& string);
