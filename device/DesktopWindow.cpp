@@ -1,0 +1,244 @@
+#include "device/DesktopWindow.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+#include "device/DesktopKeyTable.h"
+#include "device/DeviceState.h"
+
+namespace device {
+
+namespace {
+
+bool QuarterTurned(ViewRotation rotation)
+{
+    return rotation == ViewRotation::Clockwise || rotation == ViewRotation::CounterClockwise;
+}
+
+void PictureSize(const DeviceState& state, int32_t& width, int32_t& height)
+{
+    const bool turned = QuarterTurned(state.viewRotation);
+    width = turned ? state.screenPixelHeight : state.screenPixelWidth;
+    height = turned ? state.screenPixelWidth : state.screenPixelHeight;
+}
+
+WindowHandle WindowOfId(DeviceState& state, uint32_t id)
+{
+    for (const auto& window : state.windows) {
+        if (window->desktop && window->desktop->Id() == id)
+            return window.get();
+    }
+    return MainWindowOf(state);
+}
+
+// A mouse position in picture pixels (at the frame buffer's resolution) as a device screen point.
+intptr_t ScreenPointOf(const DeviceState& state, int32_t x, int32_t y)
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    PictureSize(state, width, height);
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const int32_t scale = ScreenPixelScale(state);
+    int32_t sx = 0;
+    int32_t sy = 0;
+    PictureToScreenPoint(state, x / scale, y / scale, sx, sy);
+    return PackPoint(sx, sy);
+}
+
+uintptr_t ButtonBits(uint32_t mouseState)
+{
+    uintptr_t bits = 0;
+    if ((mouseState & SDL_BUTTON_LMASK) != 0)
+        bits |= MouseLeftButton;
+    if ((mouseState & SDL_BUTTON_RMASK) != 0)
+        bits |= MouseRightButton;
+    return bits;
+}
+
+bool DeviceKeyOf(SDL_Keycode key, ViewRotation rotation, uint16_t& code)
+{
+    for (const DesktopKey& entry : DesktopKeyTable) {
+        if (entry.desktop == key) {
+            code = entry.turnsWithView ? TurnDirectionKey(entry.device, rotation) : entry.device;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, const DeviceState& state)
+{
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return nullptr;
+    std::unique_ptr<DesktopWindow> window(new DesktopWindow);
+    int32_t width = 0;
+    int32_t height = 0;
+    PictureSize(state, width, height);
+    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window->m_window == nullptr)
+        return nullptr;
+    window->m_id = SDL_GetWindowID(window->m_window);
+    window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (window->m_renderer == nullptr)
+        window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (window->m_renderer == nullptr)
+        return nullptr;
+    window->Fit(width, height);
+    return window;
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (m_texture != nullptr)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer != nullptr)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window != nullptr)
+        SDL_DestroyWindow(m_window);
+}
+
+void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
+{
+    if (m_texture != nullptr)
+        SDL_DestroyTexture(m_texture);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
+                                  pictureHeight);
+    m_textureWidth = pictureWidth;
+    m_textureHeight = pictureHeight;
+    // The largest whole factor that fits the usable desktop.
+    SDL_Rect usable{0, 0, pictureWidth, pictureHeight};
+    const int displayIndex = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_GetDisplayUsableBounds(displayIndex, &usable);
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+    const int32_t factor = std::max(1, std::min((usable.w - left - right) / pictureWidth,
+                                                (usable.h - top - bottom) / pictureHeight));
+    SDL_SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
+    SDL_SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
+    SDL_RenderSetLogicalSize(m_renderer, pictureWidth, pictureHeight);
+    SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void DesktopWindow::Refresh(DeviceState& state)
+{
+    if (!state.screenChanged)
+        return;
+    state.screenChanged = false;
+    const headless::Picture picture = RenderShownPicture(state);
+    if (picture.width != m_textureWidth || picture.height != m_textureHeight)
+        Fit(picture.width, picture.height);
+    if (m_texture == nullptr)
+        return;
+    SDL_UpdateTexture(m_texture, nullptr, picture.pixels.data(), picture.width * 2);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
+}
+
+void DesktopWindow::Minimize() { SDL_MinimizeWindow(m_window); }
+
+void DesktopWindow::Raise()
+{
+    SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
+void DesktopWindow::Show(bool visible)
+{
+    if (visible) {
+        SDL_ShowWindow(m_window);
+        SDL_RestoreWindow(m_window);
+    } else {
+        SDL_HideWindow(m_window);
+    }
+}
+
+void DesktopWindow::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+void PumpDesktopEvents(DeviceState& state)
+{
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:  // a signal from the terminal: as if the window were closed
+            if (WindowHandle window = MainWindowOf(state))
+                PostMessage(window, MessageClose, 0, 0);
+            break;
+        case SDL_WINDOWEVENT: {
+            WindowHandle window = WindowOfId(state, event.window.windowID);
+            if (window == nullptr)
+                break;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                PostMessage(window, MessageClose, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                PostMessage(window, MessageFocusGained, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                PostMessage(window, MessageFocusLost, 0, 0);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                state.screenChanged = true;
+                PostMessage(window, MessagePaint, 0, 0);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            WindowHandle window = WindowOfId(state, event.button.windowID);
+            if (window == nullptr || event.button.which == SDL_TOUCH_MOUSEID)
+                break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const uintptr_t buttons = ButtonBits(SDL_GetMouseState(nullptr, nullptr));
+            const intptr_t point = ScreenPointOf(state, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT)
+                PostMessage(window, down ? MessageLeftButtonDown : MessageLeftButtonUp, buttons, point);
+            else if (event.button.button == SDL_BUTTON_RIGHT)
+                PostMessage(window, down ? MessageRightButtonDown : MessageRightButtonUp, buttons, point);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            WindowHandle window = WindowOfId(state, event.motion.windowID);
+            if (window == nullptr || event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            PostMessage(window, MessageMouseMove, ButtonBits(event.motion.state),
+                        ScreenPointOf(state, event.motion.x, event.motion.y));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            WindowHandle window = WindowOfId(state, event.key.windowID);
+            uint16_t code = 0;
+            if (window == nullptr || !DeviceKeyOf(event.key.keysym.sym, state.viewRotation, code))
+                break;
+            if (event.type == SDL_KEYDOWN)
+                PostMessage(window, MessageKeyDown, code, event.key.repeat != 0 ? KeyRepeatBit : 0);
+            else
+                PostMessage(window, MessageKeyUp, code, 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace device

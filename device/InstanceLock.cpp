@@ -1,0 +1,73 @@
+#include "device/InstanceLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "device/DeviceState.h"
+#include "device/Utf16.h"
+
+namespace device {
+
+namespace {
+
+std::string LockPath(const std::u16string& className)
+{
+    // The class name becomes a file name: anything but letters, digits, '-' and '_' is replaced, so that
+    // no class name reaches outside the folder.
+    std::string name = Utf8FromUtf16(className);
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return State().stateFolder + "/" + name + ".lock";
+}
+
+}  // namespace
+
+int AcquireInstanceLock(const std::u16string& className)
+{
+    const std::string path = LockPath(className);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void ReleaseInstanceLock(int descriptor)
+{
+    if (descriptor < 0)
+        return;
+    ::flock(descriptor, LOCK_UN);
+    ::close(descriptor);
+}
+
+bool InstanceLockHeldElsewhere(const std::u16string& className)
+{
+    const std::string path = LockPath(className);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;  // no lock file: nobody has run here
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    const bool held = result != 0 && errno == EWOULDBLOCK;
+    if (result == 0)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return held;
+}
+
+}  // namespace device

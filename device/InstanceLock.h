@@ -1,0 +1,17 @@
+#pragma once
+
+// The lock that keeps one running window of a class per program folder: a file "<class>.lock" in the
+// state folder, locked (flock) by the process whose window holds it. The system drops the lock when the
+// process ends, however it ends, so a crashed run never blocks the next start.
+
+#include <string>
+
+namespace device {
+
+// The descriptor holding the lock, or -1 when another process holds it (or the file cannot be made).
+int AcquireInstanceLock(const std::u16string& className);
+void ReleaseInstanceLock(int descriptor);
+// True when another process holds the lock of the class.
+bool InstanceLockHeldElsewhere(const std::u16string& className);
+
+}  // namespace device

@@ -1,0 +1,291 @@
+#include "device/Registry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "device/DeviceState.h"
+#include "device/RegistryStore.h"
+#include "device/Utf16.h"
+
+struct device::RegistryKeyRecord {
+    std::string path;  // UTF-8, no trailing backslash
+};
+
+namespace device {
+
+namespace {
+
+constexpr uint32_t MaxValueSize = 4096;
+
+int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (LowerAscii(static_cast<unsigned char>(text[i])) != LowerAscii(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseDecimal(std::string_view text, uint64_t limit, uint64_t& value)
+{
+    if (text.empty() || text.size() > 20)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
+RegistryStore FactoryStore()
+{
+    RegistryStore store;
+    const auto dword = [](uint32_t v) {
+        RegistryValue value;
+        value.type = RegistryDWord;
+        value.data = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                      static_cast<uint8_t>(v >> 24)};
+        return value;
+    };
+    store["ControlPanel\\Backlight\\BatteryTimeout"] = dword(30);
+    store["ControlPanel\\Backlight\\ACTimeout"] = dword(60);
+    return store;
+}
+
+RegistryStore& Store()
+{
+    static RegistryStore* store = nullptr;
+    if (store == nullptr) {
+        store = new RegistryStore;
+        ReloadRegistry();
+    }
+    return *store;
+}
+
+std::string TrimSlashes(std::string path)
+{
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    while (!path.empty() && path.front() == '\\')
+        path.erase(path.begin());
+    return path;
+}
+
+bool SaveStore(const RegistryStore& store)
+{
+    const std::string path = headless::RegistryFilePath();
+    const std::string temporary = path + ".tmp";
+    const std::string text = FormatRegistryText(store);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RegistryStoreLess::operator()(const std::string& a, const std::string& b) const
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = LowerAscii(static_cast<unsigned char>(a[i]));
+        const int cb = LowerAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+RegistryStore ParseRegistryText(std::string_view text)
+{
+    RegistryStore store;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const size_t equals = line.find('=');
+        if (line.empty() || line[0] == '#' || equals == std::string_view::npos)
+            continue;
+        const std::string name = TrimSlashes(std::string(line.substr(0, equals)));
+        const std::string_view data = line.substr(equals + 1);
+        if (name.empty() || name.find('\\') == std::string::npos)
+            continue;
+        RegistryValue value;
+        if (data.substr(0, 6) == "dword:") {
+            uint64_t number = 0;
+            if (!ParseDecimal(data.substr(6), 0xFFFFFFFFull, number))
+                continue;
+            value.type = RegistryDWord;
+            for (int i = 0; i < 4; ++i)
+                value.data.push_back(static_cast<uint8_t>(number >> (8 * i)));
+        } else if (data.substr(0, 4) == "hex(") {
+            const size_t close = data.find("):");
+            uint64_t type = 0;
+            if (close == std::string_view::npos || !ParseDecimal(data.substr(4, close - 4), 0xFFFFFFFFull, type))
+                continue;
+            const std::string_view hex = data.substr(close + 2);
+            if (hex.size() % 2 != 0 || hex.size() / 2 > MaxValueSize)
+                continue;
+            bool good = true;
+            for (size_t i = 0; good && i < hex.size(); i += 2) {
+                const int high = HexDigit(hex[i]);
+                const int low = HexDigit(hex[i + 1]);
+                good = high >= 0 && low >= 0;
+                if (good)
+                    value.data.push_back(static_cast<uint8_t>(high * 16 + low));
+            }
+            if (!good)
+                continue;
+            value.type = static_cast<uint32_t>(type);
+        } else {
+            continue;
+        }
+        store[name] = std::move(value);
+    }
+    return store;
+}
+
+std::string FormatRegistryText(const RegistryStore& store)
+{
+    std::string text;
+    for (const auto& [name, value] : store) {
+        text += name;
+        if (value.type == RegistryDWord && value.data.size() == 4) {
+            const uint32_t number = static_cast<uint32_t>(value.data[0]) | (static_cast<uint32_t>(value.data[1]) << 8) |
+                                    (static_cast<uint32_t>(value.data[2]) << 16) |
+                                    (static_cast<uint32_t>(value.data[3]) << 24);
+            text += "=dword:" + std::to_string(number) + "\n";
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            text += "=hex(" + std::to_string(value.type) + "):";
+            for (uint8_t byte : value.data) {
+                text += digits[byte >> 4];
+                text += digits[byte & 15];
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+void ReloadRegistry()
+{
+    RegistryStore& store = Store();
+    std::ifstream file(headless::RegistryFilePath(), std::ios::binary);
+    if (!file) {
+        store = FactoryStore();
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    store = ParseRegistryText(text.str());
+}
+
+RegistryKey OpenRegistryKey(const char16_t* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    const std::string key = TrimSlashes(Utf8FromUtf16(path));
+    if (key.empty())
+        return nullptr;
+    const RegistryStore& store = Store();
+    // A key exists while a value lives under it (or under a key below it).
+    const std::string prefix = key + "\\";
+    auto it = store.lower_bound(prefix);
+    if (it == store.end() || !StartsWithNoCase(it->first, prefix))
+        return nullptr;
+    return new RegistryKeyRecord{key};
+}
+
+void CloseRegistryKey(RegistryKey key) { delete key; }
+
+bool ReadRegistryValue(RegistryKey key, const char16_t* name, uint32_t& type, void* data, uint32_t& size)
+{
+    if (key == nullptr || name == nullptr)
+        return false;
+    const RegistryStore& store = Store();
+    auto found = store.find(key->path + "\\" + Utf8FromUtf16(name));
+    if (found == store.end())
+        return false;
+    const uint32_t needed = static_cast<uint32_t>(found->second.data.size());
+    type = found->second.type;
+    if (needed > size || (needed > 0 && data == nullptr)) {
+        size = needed;
+        return false;
+    }
+    if (needed > 0)
+        std::memcpy(data, found->second.data.data(), needed);
+    size = needed;
+    return true;
+}
+
+bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size)
+{
+    if (key == nullptr || name == nullptr || *name == 0 || size > MaxValueSize || (size > 0 && data == nullptr))
+        return false;
+    const std::string valueName = Utf8FromUtf16(name);
+    if (valueName.find('\\') != std::string::npos || valueName.find('=') != std::string::npos ||
+        valueName.find('\n') != std::string::npos)
+        return false;
+    RegistryStore updated = Store();
+    RegistryValue value;
+    value.type = type;
+    value.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    updated[key->path + "\\" + valueName] = std::move(value);
+    if (!SaveStore(updated))
+        return false;
+    Store() = std::move(updated);
+    return true;
+}
+
+namespace headless {
+
+std::string RegistryFilePath() { return State().stateFolder + "/DeviceRegistry.txt"; }
+
+}  // namespace headless
+
+}  // namespace device

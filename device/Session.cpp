@@ -1,0 +1,132 @@
+#include "device/Session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "device/DeviceState.h"
+
+namespace device {
+
+namespace {
+
+std::string ProgramHostFolder()
+{
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return ".";
+    std::string path(buffer, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool ParseCount(const char* text, uint32_t& value)
+{
+    if (text == nullptr || *text == 0)
+        return false;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (*end != 0 || parsed > 0xFFFFFFFFull || text[0] == '-')
+        return false;
+    value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+void SetupFromEnvironment(headless::DeviceSetup& setup)
+{
+    const char* screen = std::getenv("ZV_SCREEN");
+    if (screen == nullptr || *screen == 0 || std::strcmp(screen, "240x320") == 0)
+        return;
+    if (std::strcmp(screen, "480x640") == 0) {
+        setup.rawScale = 2;
+    } else if (std::strcmp(screen, "320x240") == 0) {
+        setup.screenWidth = 320;
+        setup.screenHeight = 240;
+    } else {
+        std::fprintf(stderr, "ZV_SCREEN: unknown screen '%s' (240x320, 480x640 or 320x240); using 240x320\n",
+                     screen);
+    }
+}
+
+void LoadScriptFromEnvironment(DeviceState& state)
+{
+    const char* path = std::getenv("ZV_INPUT");
+    if (path == nullptr || *path == 0)
+        return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "ZV_INPUT: cannot read '%s'; no input is scripted\n", path);
+        return;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!ParseInputScript(text.str(), state.script, error))
+        std::fprintf(stderr, "ZV_INPUT: %s: %s; no input is scripted\n", path, error.c_str());
+}
+
+void WriteScreenshotAtExit()
+{
+    DeviceState& state = State();
+    if (state.screenshotPath.empty())
+        return;
+    if (!headless::WritePng(RenderShownPicture(state), state.screenshotPath))
+        std::fprintf(stderr, "ZV_SCREENSHOT: cannot write '%s'\n", state.screenshotPath.c_str());
+}
+
+DeviceState* CreateState()
+{
+    auto* state = new DeviceState;
+    const char* headlessText = std::getenv("ZV_HEADLESS");
+    state->headless = headlessText != nullptr && std::strcmp(headlessText, "1") == 0;
+    uint32_t frames = 0;
+    const char* framesText = std::getenv("ZV_FRAMES");
+    if (framesText != nullptr && *framesText != 0) {
+        if (ParseCount(framesText, frames))
+            state->frameLimit = frames;
+        else
+            std::fprintf(stderr, "ZV_FRAMES: '%s' is not a frame count; no limit\n", framesText);
+    }
+    if (const char* shot = std::getenv("ZV_SCREENSHOT"))
+        state->screenshotPath = shot;
+    SetupFromEnvironment(state->setup);
+    state->stateFolder = ProgramHostFolder();
+    PrepareScreen(*state);
+    LoadScriptFromEnvironment(*state);
+    std::atexit(WriteScreenshotAtExit);
+    return state;
+}
+
+}  // namespace
+
+DeviceState& State()
+{
+    static DeviceState* state = CreateState();
+    return *state;
+}
+
+bool IsHeadless() { return State().headless; }
+
+bool NotePresentedFrame()
+{
+    DeviceState& state = State();
+    ++state.presentedFrames;
+    state.screenChanged = true;
+    if (state.frameLimit != 0 && state.presentedFrames >= state.frameLimit)
+        state.frameLimitReached = true;
+    return state.frameLimitReached;
+}
+
+uint32_t PresentedFrameCount() { return State().presentedFrames; }
+
+bool FrameLimitReached() { return State().frameLimitReached; }
+
+}  // namespace device

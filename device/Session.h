@@ -1,0 +1,28 @@
+#pragma once
+
+// How this process runs, read once from its environment:
+//   ZV_HEADLESS=1        no window and no audio; a simulated millisecond clock; message boxes print
+//                        "caption: text" on standard error and answer their default button.
+//   ZV_FRAMES=N          the run ends after N presented frames, as a quit from the system would.
+//   ZV_SCREENSHOT=f.png  the picture last presented is written to f.png when the process exits.
+//   ZV_INPUT=file        a script of pen and key events at frame numbers (see device/InputScript.h).
+//   ZV_SCREEN=WxH        the device's screen: 240x320 (the default), 480x640 (the screen metrics stay
+//                        240 x 320 and the display driver offers a 480 x 640 raw frame buffer) or 320x240
+//                        (a screen wider than high).
+
+#include <cstdint>
+
+namespace device {
+
+bool IsHeadless();
+
+// The display calls this once for every frame it has put on the screen. It counts the frames, feeds the
+// input script, and answers true once the frame limit (ZV_FRAMES) is reached: from then on every message
+// queue reads a quit message on every peek, so whichever frame loop runs (the main loop, a menu or a
+// modal dialog, however deeply nested) ends, and so does the program.
+bool NotePresentedFrame();
+uint32_t PresentedFrameCount();
+// True once the frame limit has been reached.
+bool FrameLimitReached();
+
+}  // namespace device
