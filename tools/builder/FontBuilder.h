@@ -1,0 +1,58 @@
+#pragma once
+// Rasterises the three fonts of fonts.dat at build time from the system's DejaVu faces with FreeType,
+// monochrome (no grey levels: the game's fonts are one bit deep), and writes the file through the game's
+// own fonts.dat writer.
+
+#include "game/media/FontFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FontSpec {
+    const char* face;      // file name in the font folder
+    uint32_t pixelSize;    // FreeType pixel size (em height)
+    uint8_t height;        // rows of every glyph
+    int32_t baseline;      // row of the baseline, from the top
+};
+
+// The three faces: small body text, the normal font and the bold title font. Their heights fit the
+// 13-row button gradient (font 1) and the 15-row title gradients (font 2).
+inline constexpr FontSpec SampleFonts[FontCount] = {
+    {"DejaVuSans.ttf", 8, 10, 8},
+    {"DejaVuSans.ttf", 10, 13, 10},
+    {"DejaVuSans-Bold.ttf", 12, 15, 12},
+};
+
+inline constexpr const char* DefaultFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// One glyph as FreeType draws it: ink rows of `width` columns, placed with its top at `top` rows above
+// the baseline and `left` columns right of the pen; `advance` is the pen step in pixels.
+struct RasterGlyph {
+    int32_t width = 0;
+    int32_t rows = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t advance = 0;
+    std::vector<uint8_t> ink;  // rows x width, 0 or 1
+};
+
+class GlyphRasteriser {
+public:
+    GlyphRasteriser();
+    ~GlyphRasteriser();
+    GlyphRasteriser(const GlyphRasteriser&) = delete;
+    GlyphRasteriser& operator=(const GlyphRasteriser&) = delete;
+
+    bool Open(const std::string& path, uint32_t pixelSize);
+    bool Render(char32_t codePoint, RasterGlyph& out);
+
+private:
+    void* m_library = nullptr;
+    void* m_face = nullptr;
+};
+
+// Builds one font image from a face; false when the face cannot be read.
+bool BuildFontImage(const FontSpec& spec, const std::string& fontFolder, FontImage& out);
+// Builds all three fonts and writes fonts.dat into the data folder (a host path ending in '/').
+bool BuildFontsFile(const std::string& dataFolder, const std::string& fontFolder = DefaultFontFolder);
