@@ -1,0 +1,28 @@
+#include "game/model/GameObjectDatabase.h"
+
+void GameObjectDatabase::ClearTemplates()
+{
+    pathElementKinds.clear();
+    artifacts.templates.clear();
+    visitableTemplates.clear();
+    ownableTemplates.clear();
+    castleTemplates.clear();
+    avatars.avatars.clear();
+    strings.clear();
+    heroTemplates.clear();
+    obstacleKinds.clear();
+}
+
+void GameObjectDatabase::TakeTemplatesFrom(GameObjectDatabase& other)
+{
+    pathElementKinds = std::move(other.pathElementKinds);
+    artifacts.templates = std::move(other.artifacts.templates);
+    visitableTemplates = std::move(other.visitableTemplates);
+    ownableTemplates = std::move(other.ownableTemplates);
+    castleTemplates = std::move(other.castleTemplates);
+    avatars.avatars = std::move(other.avatars.avatars);
+    strings = std::move(other.strings);
+    heroTemplates = std::move(other.heroTemplates);
+    obstacleKinds = std::move(other.obstacleKinds);
+    other.ClearTemplates();
+}

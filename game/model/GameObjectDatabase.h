@@ -1,0 +1,34 @@
+#pragma once
+// Every definition the scenario maps refer to by number, read once from objects.dat at start-up and kept
+// until exit; constructions, heroes and items keep plain pointers into it, so nothing is removed while the
+// program runs.
+
+#include "game/model/ArtifactTemplate.h"
+#include "game/model/Avatar.h"
+#include "game/model/CastleNamePool.h"
+#include "game/model/HeroTemplate.h"
+#include "game/model/ObjectTemplate.h"
+#include "vuvoz/String.h"
+
+#include <memory>
+#include <vector>
+
+class GameObjectDatabase {
+public:
+    CastleNamePool castleNamePool;
+    std::vector<PathElementKind> pathElementKinds;
+    ArtifactTemplateList artifacts;
+    std::vector<std::unique_ptr<VisitableTemplate>> visitableTemplates;
+    std::vector<std::unique_ptr<OwnableTemplate>> ownableTemplates;
+    std::vector<std::unique_ptr<CastleTemplate>> castleTemplates;
+    AvatarList avatars;
+    std::vector<String> strings;
+    std::vector<HeroTemplate> heroTemplates;
+    bool heroPoolFilled = false;
+    std::vector<BattleObstacleKind> obstacleKinds;
+
+    // Empties every list read from the file (the pools keep their own state).
+    void ClearTemplates();
+    // Moves the file's contents of another database into this one, replacing what was read before.
+    void TakeTemplatesFrom(GameObjectDatabase& other);
+};

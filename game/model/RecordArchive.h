@@ -1,0 +1,100 @@
+#pragma once
+// One description of a record layout serves both directions: a record's `Transfer(archive)` lists its
+// fields once, and the reader and the writer below walk that list. The reader is for untrusted files:
+// every value comes through the stream's checked reads, counts are checked against the bytes left before
+// anything is allocated, and the first failure (short data or a value out of range) is sticky.
+
+#include "vuvoz/MemoryStream.h"
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+class RecordReader {
+public:
+    static constexpr bool Reading = true;
+
+    explicit RecordReader(MemoryStream& stream) : m_stream(stream) {}
+
+    bool Ok() const { return m_ok && m_stream.Ok(); }
+    void Fail() { m_ok = false; }
+    // Fails the read when the condition is false: values that would index tables are checked this way.
+    void Require(bool condition) { m_ok = m_ok && condition; }
+
+    // A field stored as the integer type Stored and kept as T in memory.
+    template <typename Stored, typename T>
+    void As(T& value)
+    {
+        Stored stored{};
+        if (!Ok())
+            return;
+        if (m_stream.Read(&stored, 1, sizeof(Stored)) != 1) {
+            Fail();
+            return;
+        }
+        value = static_cast<T>(stored);
+    }
+
+    // A count of type Stored followed by that many elements of at least minElementSize bytes each.
+    template <typename Stored, typename Vector>
+    bool Count(Vector& items, uint32_t minElementSize)
+    {
+        Stored count{};
+        As<Stored>(count);
+        if (!Ok())
+            return false;
+        if (static_cast<uint64_t>(count) * minElementSize > m_stream.Remaining()) {
+            Fail();
+            return false;
+        }
+        items.clear();
+        items.resize(count);
+        return true;
+    }
+
+    MemoryStream& Stream() { return m_stream; }
+
+private:
+    MemoryStream& m_stream;
+    bool m_ok = true;
+};
+
+class RecordWriter {
+public:
+    static constexpr bool Reading = false;
+
+    explicit RecordWriter(MemoryStream& stream) : m_stream(stream) {}
+
+    bool Ok() const { return m_ok && m_stream.Ok(); }
+    void Fail() { m_ok = false; }
+    // A writer that meets a value its file cannot hold fails rather than writing a file that reads back
+    // differently.
+    void Require(bool condition) { m_ok = m_ok && condition; }
+
+    template <typename Stored, typename T>
+    void As(T& value)
+    {
+        const Stored stored = static_cast<Stored>(value);
+        if (m_stream.Write(&stored, 1, sizeof(Stored)) != 1)
+            Fail();
+    }
+
+    template <typename Stored, typename Vector>
+    bool Count(Vector& items, uint32_t)
+    {
+        if (items.size() > static_cast<size_t>(std::numeric_limits<Stored>::max())) {
+            Fail();
+            return false;
+        }
+        Stored count = static_cast<Stored>(items.size());
+        As<Stored>(count);
+        return Ok();
+    }
+
+    MemoryStream& Stream() { return m_stream; }
+
+private:
+    MemoryStream& m_stream;
+    bool m_ok = true;
+};
