@@ -4,6 +4,7 @@
 #include "game/model/LzBlock.h"
 #include "game/model/RecordArchive.h"
 #include "vuvoz/FileStream.h"
+#include "vuvoz/StreamRecords.h"
 
 #include <cstring>
 
@@ -15,25 +16,14 @@ namespace {
 template <typename Archive>
 void TransferString(Archive& a, String& s)
 {
-    uint32_t length = s.Length();
-    a.template As<uint32_t>(length);
     if (!a.Ok())
         return;
-    if constexpr (Archive::Reading) {
-        if (static_cast<uint64_t>(length) * 2 > a.Stream().Remaining()) {
-            a.Fail();
-            return;
-        }
-        std::vector<char16_t> units(length);
-        if (length != 0 && a.Stream().Read(units.data(), length, 2) != length) {
-            a.Fail();
-            return;
-        }
-        s.Assign(units.data(), length);
-    } else {
-        if (length != 0 && a.Stream().Write(s.Chars(), length, 2) != length)
-            a.Fail();
-    }
+    bool done;
+    if constexpr (Archive::Reading)
+        done = ReadString(a.Stream(), s);
+    else
+        done = WriteString(a.Stream(), s);
+    a.Require(done);
 }
 
 template <typename Archive>
@@ -62,13 +52,14 @@ void TransferArmy(Archive& a, Army& army)
 template <typename Archive>
 void TransferItems(Archive& a, RewardItemList& items)
 {
-    if (!a.template Count<uint16_t>(items, 9))
+    if (!a.Ok())
         return;
-    for (RewardItem& item : items) {
-        a.template As<uint8_t>(item.kind);
-        a.template As<uint32_t>(item.subType);
-        a.template As<uint32_t>(item.amount);
-    }
+    bool done;
+    if constexpr (Archive::Reading)
+        done = ReadItemList(a.Stream(), items);
+    else
+        done = WriteItemList(a.Stream(), items);
+    a.Require(done);
 }
 
 // A bonus table is stored sparse: (stat, value) entries; entries of unknown stats are skipped on reading.
