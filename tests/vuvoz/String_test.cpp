@@ -165,7 +165,8 @@ TEST(String, AssigningFromOwnStorageIsSafe)
     String s(u"hello world, a text long enough to reallocate");
     s.Assign(s.Chars() + 6, 5);
     EXPECT_EQ(Text(s), u"world");
-    s = s;
+    String& alias = s;
+    s = alias;
     EXPECT_EQ(Text(s), u"world");
     s.Assign(s.Chars() + 1, 1000);  // count beyond the end stops at the terminator
     EXPECT_EQ(Text(s), u"orld");
