@@ -1,6 +1,5 @@
 #include "game/media/SoundBank.h"
 
-#include "device/FileSystem.h"
 #include "game/media/SoundCodec.h"
 #include "vuvoz/SoundDevice.h"
 #include "vuvoz/String.h"
@@ -64,23 +63,21 @@ bool SoundBank::ReadTable(uint32_t size, Reader&& read, std::vector<Entry>& entr
 
 bool SoundBank::Open(const String& path)
 {
-    int handle = device::FileSystem::OpenRead(path.View());
-    if (handle < 0)
+    FileStreamRef file(FileStream::Open(path));
+    if (!file)
         return false;
-    std::optional<uint32_t> size = device::FileSystem::Size(handle);
-    std::vector<Entry> entries;
-    auto read = [handle](uint32_t offset, void* out, uint32_t count) {
-        return device::FileSystem::Seek(handle, offset, 0) == offset &&
-               device::FileSystem::Read(handle, out, count) == count;
+    FileStream* stream = file.Get();
+    auto read = [stream](uint32_t offset, void* out, uint32_t count) {
+        return offset <= 0x7FFFFFFFu && stream->Seek(static_cast<int32_t>(offset), 0) == offset &&
+               stream->Read(out, count) == count;
     };
     std::unique_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[InitialBufferSize]);
     std::unique_ptr<uint8_t[]> encoded(new (std::nothrow) uint8_t[InitialBufferSize]);
-    if (!size || !decoded || !encoded || !ReadTable(*size, read, entries)) {
-        device::FileSystem::Close(handle);
+    std::vector<Entry> entries;
+    if (!decoded || !encoded || !ReadTable(stream->GetSize(), read, entries))
         return false;
-    }
     Close();
-    m_fileHandle = handle;
+    m_file = file;
     m_entries = std::move(entries);
     m_decoded.reset(reinterpret_cast<int8_t*>(decoded.release()));
     m_decodedCapacity = InitialBufferSize;
@@ -123,9 +120,7 @@ bool SoundBank::OpenImage(const uint8_t* data, uint32_t size)
 
 void SoundBank::Close()
 {
-    if (m_fileHandle >= 0)
-        device::FileSystem::Close(m_fileHandle);
-    m_fileHandle = -1;
+    m_file.Reset();
     m_image.reset();
     m_imageSize = 0;
     m_entries.clear();
@@ -144,10 +139,9 @@ bool SoundBank::ReadAt(uint32_t offset, void* out, uint32_t count)
         std::memcpy(out, m_image.get() + offset, count);
         return true;
     }
-    if (m_fileHandle < 0)
+    if (!m_file || offset > 0x7FFFFFFFu)
         return false;
-    return device::FileSystem::Seek(m_fileHandle, offset, 0) == offset &&
-           device::FileSystem::Read(m_fileHandle, out, count) == count;
+    return m_file->Seek(static_cast<int32_t>(offset), 0) == offset && m_file->Read(out, count) == count;
 }
 
 bool SoundBank::Grow(std::unique_ptr<uint8_t[]>& buffer, uint32_t& capacity, uint32_t size)

@@ -12,12 +12,13 @@
 // The file is untrusted: Open checks that every entry lies inside the file and that its sizes are
 // plausible, and Decode checks again what it reads; a bank that fails to open keeps what it had.
 
+#include "vuvoz/FileStream.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class SoundDevice;
-class String;
 
 class SoundBank {
 public:
@@ -42,7 +43,7 @@ public:
     bool OpenImage(const uint8_t* data, uint32_t size);
     // Drops the table, frees both buffers and releases the file.
     void Close();
-    bool IsOpen() const { return m_fileHandle >= 0 || m_image != nullptr; }
+    bool IsOpen() const { return m_file || m_image != nullptr; }
     uint32_t EntryCount() const { return static_cast<uint32_t>(m_entries.size()); }
 
     // Decodes the entry into the decoded buffer: its length in samples, or -1 for an id not below the
@@ -78,7 +79,7 @@ private:
     SoundDevice* m_device = nullptr;
     bool m_noSound = false;
 
-    int m_fileHandle = -1;                    // the open game.sfx, or -1
+    FileStreamRef m_file;                     // the open game.sfx
     std::unique_ptr<uint8_t[]> m_image;       // or the bank held in memory
     uint32_t m_imageSize = 0;
     std::vector<Entry> m_entries;             // index = sound id
