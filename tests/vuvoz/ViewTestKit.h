@@ -183,19 +183,31 @@ public:
     }
     ~ScriptedFrames() { m_dispatcher.SetFrameFunction(nullptr); }
 
-    void Tap(int16_t x, int16_t y)
+    void Tap(int16_t x, int16_t y) { Events({InputEvent::Pen(InputPenDown, x, y), InputEvent::Pen(InputPenUp, x, y)}); }
+    void Events(std::vector<InputEvent> events)
     {
-        m_script.push_back(Batch{{InputEvent::Pen(InputPenDown, x, y), InputEvent::Pen(InputPenUp, x, y)}});
+        Batch batch;
+        batch.events = std::move(events);
+        m_script.push_back(std::move(batch));
     }
-    void Events(std::vector<InputEvent> events) { m_script.push_back(Batch{std::move(events)}); }
     void Idle(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
             m_script.push_back(Batch{});
         }
     }
-    void Quit() { m_script.push_back(Batch{{}, true}); }
-    void Action(std::function<void()> action) { m_script.push_back(Batch{{}, false, std::move(action)}); }
+    void Quit()
+    {
+        Batch batch;
+        batch.quit = true;
+        m_script.push_back(std::move(batch));
+    }
+    void Action(std::function<void()> action)
+    {
+        Batch batch;
+        batch.action = std::move(action);
+        m_script.push_back(std::move(batch));
+    }
 
     bool RunFrame()
     {
