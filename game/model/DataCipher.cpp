@@ -38,10 +38,11 @@ std::array<uint32_t, 4> DeriveCipherKey(uint32_t keyWordA, uint32_t keyWordB, ui
     return key;
 }
 
-void Salsa20Core(const uint32_t input[16], uint32_t output[16], int rounds)
+namespace {
+
+// The double rounds, in place.
+inline void Salsa20Rounds(uint32_t x[16], int rounds)
 {
-    uint32_t x[16];
-    std::memcpy(x, input, sizeof x);
     for (int i = 0; i < rounds; i += 2) {
         // Column round.
         x[4] ^= Rotl(x[0] + x[12], 7);
@@ -78,6 +79,15 @@ void Salsa20Core(const uint32_t input[16], uint32_t output[16], int rounds)
         x[14] ^= Rotl(x[13] + x[12], 13);
         x[15] ^= Rotl(x[14] + x[13], 18);
     }
+}
+
+}  // namespace
+
+void Salsa20Core(const uint32_t input[16], uint32_t output[16], int rounds)
+{
+    uint32_t x[16];
+    std::memcpy(x, input, sizeof x);
+    Salsa20Rounds(x, rounds);
     for (int i = 0; i < 16; ++i) {
         output[i] = x[i] + input[i];
     }
@@ -109,7 +119,12 @@ void DecipherData(uint32_t keyWordA, uint32_t keyWordB, uint8_t* data, uint32_t 
     uint8_t stream[64];
     uint32_t done = 0;
     while (done < length) {
-        Salsa20Core(state, block, CipherRounds);
+        // The rounds run in a buffer of this function's own, wiped with the rest at the end.
+        std::memcpy(block, state, sizeof block);
+        Salsa20Rounds(block, CipherRounds);
+        for (int i = 0; i < 16; ++i) {
+            block[i] += state[i];
+        }
         for (int i = 0; i < 16; ++i) {
             stream[4 * i + 0] = static_cast<uint8_t>(block[i]);
             stream[4 * i + 1] = static_cast<uint8_t>(block[i] >> 8);

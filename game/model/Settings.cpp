@@ -101,19 +101,28 @@ void Settings::ReadCommandLine(const String& commandLine)
 void Settings::ReadFile()
 {
     MemoryStream file;
-    if (!ReadWholeFile(FilePath(), file) || file.Capacity() != SettingsFileSize) {
-        return;
+    if (ReadWholeFile(FilePath(), file)) {
+        ReadFileImage(file.Data(), file.Size());
     }
+}
+
+bool Settings::ReadFileImage(const uint8_t* data, uint32_t size)
+{
+    if (data == nullptr || size != SettingsFileSize) {
+        return false;
+    }
+    MemoryStream file;
+    file.Attach(data, size);
     uint32_t magic = 0;
     if (!file.ReadU32(magic) || magic != SettingsFileMagic) {
-        return;
+        return false;
     }
     std::array<int32_t, SettingWordCount> words{};
     for (int32_t& word : words) {
         file.ReadI32(word);
     }
     if (file.Failed()) {
-        return;
+        return false;
     }
     for (int i = 0; i < RangedSettingCount; ++i) {
         m_words[static_cast<size_t>(i)] = ClampSetting(i, words[static_cast<size_t>(i)]);
@@ -121,6 +130,7 @@ void Settings::ReadFile()
     for (int i = RangedSettingCount; i < SettingWordCount; ++i) {
         SetKey(i, words[static_cast<size_t>(i)]);
     }
+    return true;
 }
 
 bool Settings::Save() const

@@ -66,6 +66,10 @@ public:
     // Writes ZorVane.cfg; false when it could not be written (the file on disk is then unchanged).
     bool Save() const;
 
+    // Takes the values of a ZorVane.cfg image: true when it was one (exactly the file's size, the magic),
+    // and then every ranged word clamped and every valid key assignment taken; false leaves all as it was.
+    bool ReadFileImage(const uint8_t* data, uint32_t size);
+
     // Word 0-14, clamped to its limits. Other words are ignored.
     void SetClamped(int word, int32_t value);
     // Word 15-19: a logical key or -1; false and unchanged for anything else.
