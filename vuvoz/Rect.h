@@ -5,6 +5,7 @@
 // alignment flags, and a segment-against-circle test. Pure arithmetic; nothing allocates. Edges are
 // computed in 64 bits so that rects near the i32 limits clip without overflow.
 
+#include <climits>
 #include <cstdint>
 
 struct Point {
@@ -20,6 +21,12 @@ struct Size {
 
     constexpr bool operator==(const Size&) const = default;
 };
+
+// Values of the wide arithmetic below, saturated into an i32.
+constexpr int32_t Clamp32(int64_t v)
+{
+    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+}
 
 // {x, y, w, h}; the right column x + w - 1 and the bottom row y + h - 1 are inside the rect. A rect
 // whose w or h is 0 is empty.
@@ -41,17 +48,20 @@ struct Rect {
     Rect& Deflate(int32_t n) { return DeflateSides(n, n, n, n); }
     Rect& InflateSides(int32_t l, int32_t t, int32_t r, int32_t b)
     {
-        x -= l; y -= t; w += l + r; h += t + b;
+        x = Clamp32(int64_t(x) - l);
+        y = Clamp32(int64_t(y) - t);
+        w = Clamp32(int64_t(w) + l + r);
+        h = Clamp32(int64_t(h) + t + b);
         return *this;
     }
     Rect& DeflateSides(int32_t l, int32_t t, int32_t r, int32_t b)
     {
-        x += l; y += t; w -= l + r; h -= t + b;
-        return *this;
+        return InflateSides(Clamp32(-int64_t(l)), Clamp32(-int64_t(t)), Clamp32(-int64_t(r)), Clamp32(-int64_t(b)));
     }
 
-    constexpr int32_t Right() const { return x + w - 1; }   // last column inside
-    constexpr int32_t Bottom() const { return y + h - 1; }  // last row inside
+    // Last column and row inside (edges of rects near the i32 limits saturate).
+    constexpr int32_t Right() const { return Clamp32(int64_t(x) + w - 1); }
+    constexpr int32_t Bottom() const { return Clamp32(int64_t(y) + h - 1); }
     constexpr bool IsEmpty() const { return w <= 0 || h <= 0; }
     constexpr Point Origin() const { return Point{x, y}; }
     constexpr Size GetSize() const { return Size{w, h}; }

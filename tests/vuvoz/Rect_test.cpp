@@ -19,6 +19,12 @@ TEST(Rect, InPlaceChanges)
     EXPECT_EQ(Rect(r).DeflateSides(1, 2, 3, 4), (Rect{11, 22, 26, 34}));
     EXPECT_EQ(r.Right(), 39);
     EXPECT_EQ(r.Bottom(), 59);
+    // Near the i32 limits the edges saturate instead of overflowing.
+    Rect edge{INT32_MAX - 1, INT32_MIN, 5, 5};
+    EXPECT_EQ(edge.Right(), INT32_MAX);
+    EXPECT_EQ(Rect(edge).Inflate(10).x, INT32_MAX - 11);
+    EXPECT_EQ(Rect(edge).Inflate(10).y, INT32_MIN);
+    EXPECT_EQ(Rect(edge).Deflate(INT32_MIN).w, INT32_MAX);  // deflating by a negative grows
 }
 
 TEST(Rect, NoneValues)
