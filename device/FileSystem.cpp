@@ -366,12 +366,15 @@ bool Flush(int handle)
     return true;
 }
 
-std::optional<Attributes> GetAttributes(std::u16string_view path)
+namespace {
+
+// The attributes, and the host's error number when there are none.
+std::optional<Attributes> StatPath(std::u16string_view path, int& error)
 {
     const std::string host = HostPath(path);
     struct stat info {};
     if (::stat(host.c_str(), &info) != 0) {
-        RecordError();
+        error = errno;
         return std::nullopt;
     }
     Attributes attributes;
@@ -381,15 +384,34 @@ std::optional<Attributes> GetAttributes(std::u16string_view path)
     return attributes;
 }
 
+// For the calls that succeed whether or not the path exists: the last error stays as it was.
+std::optional<Attributes> QuietAttributes(std::u16string_view path)
+{
+    int ignored = 0;
+    return StatPath(path, ignored);
+}
+
+}  // namespace
+
+std::optional<Attributes> GetAttributes(std::u16string_view path)
+{
+    int error = 0;
+    const auto attributes = StatPath(path, error);
+    if (!attributes) {
+        SetLastError(static_cast<uint32_t>(error));
+    }
+    return attributes;
+}
+
 bool FileExists(std::u16string_view path)
 {
-    const auto attributes = GetAttributes(path);
+    const auto attributes = QuietAttributes(path);
     return attributes && !attributes->isDirectory;
 }
 
 bool IsDirectory(std::u16string_view path)
 {
-    const auto attributes = GetAttributes(path);
+    const auto attributes = QuietAttributes(path);
     return attributes && attributes->isDirectory;
 }
 
@@ -397,6 +419,9 @@ uint32_t GetFileSizeByPath(std::u16string_view path)
 {
     const auto attributes = GetAttributes(path);
     if (!attributes || attributes->isDirectory || attributes->size > UINT32_MAX) {
+        if (attributes) {
+            SetLastError(attributes->isDirectory ? EISDIR : EFBIG);
+        }
         return 0;
     }
     return static_cast<uint32_t>(attributes->size);
@@ -404,7 +429,7 @@ uint32_t GetFileSizeByPath(std::u16string_view path)
 
 bool DeleteFile(std::u16string_view path)
 {
-    const auto attributes = GetAttributes(path);
+    const auto attributes = QuietAttributes(path);
     if (!attributes || attributes->isDirectory) {
         return true;
     }
@@ -545,7 +570,7 @@ bool CreateDirectory(std::u16string_view path)
 
 bool RemoveDirectory(std::u16string_view path)
 {
-    const auto attributes = GetAttributes(path);
+    const auto attributes = QuietAttributes(path);
     if (!attributes || !attributes->isDirectory) {
         return true;
     }

@@ -167,7 +167,9 @@ TEST_F(DeviceFileSystem, DeleteMoveCopyAndFolders)
     Put("b.txt", "beta");
     std::filesystem::create_directory(Host("Folder"));
 
+    fs::SetLastError(0);
     EXPECT_TRUE(fs::DeleteFile(Game("missing")));
+    EXPECT_EQ(fs::LastError(), 0u);  // a success leaves no error behind
     EXPECT_TRUE(fs::DeleteFile(Game("Folder")));  // a folder: nothing done
     EXPECT_TRUE(std::filesystem::exists(Host("Folder")));
 
