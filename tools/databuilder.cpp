@@ -1,5 +1,8 @@
 // zv_databuilder PROGRAM_FOLDER: writes the generated sample data (Data/, Maps/) into a program folder.
 #include <cstdio>
+#include <string>
+
+#include "tools/builder/SoundBankBuilder.h"
 
 int main(int argc, char** argv)
 {
@@ -7,5 +10,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM_FOLDER\n", argv[0]);
         return 2;
     }
+    if (!BuildSoundBankFile(std::string(argv[1]) + "/Data/"))
+        return 1;
     return 0;
 }
