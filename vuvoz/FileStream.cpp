@@ -132,3 +132,28 @@ bool FileReadString(FileStream& stream, String& string)
     string.Assign(text.data(), n);
     return true;
 }
+
+bool TextFileWriter::Create(const String& path)
+{
+    m_file.Assign(FileStream::Create(path));
+    if (!m_file) {
+        return false;
+    }
+    const uint8_t byteOrderMark[2] = {0xFF, 0xFE};
+    return m_file->Write(byteOrderMark, 2) == 2;
+}
+
+bool TextFileWriter::Write(const String& string)
+{
+    if (!m_file) {
+        return false;
+    }
+    const uint32_t n = string.Length();
+    std::vector<uint8_t> units(size_t{n} * 2);
+    for (uint32_t i = 0; i < n; ++i) {
+        units[2 * i] = static_cast<uint8_t>(string[i]);
+        units[2 * i + 1] = static_cast<uint8_t>(string[i] >> 8);
+    }
+    const bool written = n == 0 || m_file->Write(units.data(), n * 2) == n * 2;
+    return m_file->Flush() && written;
+}

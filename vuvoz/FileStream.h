@@ -53,3 +53,15 @@ bool FileWriteString(FileStream& stream, const String& string);
 // u32 length n, then n units. False, with the string unchanged, when the stream ends early or n is more
 // than the file's remaining bytes could hold.
 bool FileReadString(FileStream& stream, String& string);
+
+// A UTF-16 text file: Create writes the byte-order mark (FF FE), Write appends a string's units as they
+// are (no terminator, no line end) and flushes them.
+class TextFileWriter {
+public:
+    bool Create(const String& path);
+    // False when no file is held or not every byte was written.
+    bool Write(const String& string);
+
+private:
+    FileStreamRef m_file;
+};

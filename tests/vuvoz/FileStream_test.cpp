@@ -217,3 +217,17 @@ TEST_F(FileStreamTest, FileSystemOnGamePaths)
     EXPECT_FALSE(fileName.IsEmpty());
     EXPECT_EQ(FileSystem::GetModulePath(), programFolder + fileName);
 }
+
+TEST_F(FileStreamTest, TextFileWriterWritesTheMarkThenTheUnits)
+{
+    TextFileWriter writer;
+    EXPECT_FALSE(writer.Write(String(u"x")));  // nothing held yet
+    ASSERT_TRUE(writer.Create(Path("log.txt")));
+    EXPECT_TRUE(writer.Write(String(u"A\u00e9")));
+    EXPECT_TRUE(writer.Write(String(u"!")));
+    EXPECT_EQ(Get("log.txt"), (std::vector<uint8_t>{0xFF, 0xFE, 'A', 0, 0xE9, 0, '!', 0}));
+
+    TextFileWriter failed;
+    EXPECT_FALSE(failed.Create(Path("no-folder\\log.txt")));
+    EXPECT_FALSE(failed.Write(String(u"x")));
+}
