@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class TempFile {
 public:
     explicit TempFile(const std::string& name)
         : m_path(std::filesystem::temp_directory_path() /
-                 ("zv-soundbank-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("zv-soundbank-" + std::to_string(std::random_device{}()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name)) {}
     ~TempFile() { std::filesystem::remove(m_path); }
     void Write(const std::vector<uint8_t>& bytes) const
