@@ -1,5 +1,7 @@
 #include "device/FileSystem.h"
 
+#include "device/Utf16.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -19,36 +21,6 @@ thread_local uint32_t t_lastError = 0;
 void RecordError()
 {
     t_lastError = static_cast<uint32_t>(errno);
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-void AppendUtf16(std::u16string& out, char32_t c)
-{
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
 }
 
 // The folder part of a host path, "." when it has none.
@@ -104,6 +76,25 @@ bool WriteAll(int handle, const uint8_t* data, size_t count)
     return true;
 }
 
+// An existing file (not a folder) opened for reading, with its status; -1 with the error recorded otherwise.
+int OpenExisting(const std::string& hostPath, struct stat& info)
+{
+    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        RecordError();
+        return -1;
+    }
+    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+        }
+        RecordError();
+        ::close(handle);
+        return -1;
+    }
+    return handle;
+}
+
 char16_t FoldAscii(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
@@ -113,77 +104,24 @@ char16_t FoldAscii(char16_t c)
 
 std::string HostPath(std::u16string_view gamePath)
 {
-    std::string out;
-    out.reserve(gamePath.size());
-    for (size_t i = 0; i < gamePath.size(); ++i) {
-        char32_t c = gamePath[i];
-        if (c == u'\\') {
-            c = U'/';
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < gamePath.size() && gamePath[i + 1] >= 0xDC00 &&
-                   gamePath[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (gamePath[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
+    std::string host = Utf8FromUtf16(gamePath);
+    for (char& c : host) {
+        if (c == '\\') {
+            c = '/';
         }
-        AppendUtf8(out, c);
     }
-    return out;
+    return host;
 }
 
 std::u16string GamePath(std::string_view hostPath)
 {
-    std::u16string out;
-    out.reserve(hostPath.size());
-    size_t i = 0;
-    while (i < hostPath.size()) {
-        const auto b0 = static_cast<uint8_t>(hostPath[i]);
-        char32_t c = 0xFFFD;
-        size_t length = 1;
-        if (b0 < 0x80) {
-            c = b0;
-        } else {
-            size_t extra = 0;
-            char32_t minimum = 0;
-            if ((b0 & 0xE0) == 0xC0) {
-                extra = 1;
-                c = b0 & 0x1F;
-                minimum = 0x80;
-            } else if ((b0 & 0xF0) == 0xE0) {
-                extra = 2;
-                c = b0 & 0x0F;
-                minimum = 0x800;
-            } else if ((b0 & 0xF8) == 0xF0) {
-                extra = 3;
-                c = b0 & 0x07;
-                minimum = 0x10000;
-            }
-            bool valid = extra > 0;
-            for (size_t k = 1; valid && k <= extra; ++k) {
-                if (i + k >= hostPath.size()) {
-                    valid = false;
-                    break;
-                }
-                const auto b = static_cast<uint8_t>(hostPath[i + k]);
-                if ((b & 0xC0) != 0x80) {
-                    valid = false;
-                    break;
-                }
-                c = (c << 6) | (b & 0x3F);
-            }
-            if (valid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
-                length = extra + 1;
-            } else {
-                c = 0xFFFD;
-            }
+    std::u16string game = Utf16FromUtf8(hostPath);
+    for (char16_t& c : game) {
+        if (c == u'/') {
+            c = u'\\';
         }
-        if (c == U'/') {
-            c = U'\\';
-        }
-        AppendUtf16(out, c);
-        i += length;
     }
-    return out;
+    return game;
 }
 
 namespace FileSystem {
@@ -200,19 +138,9 @@ void SetLastError(uint32_t code)
 
 int OpenRead(std::u16string_view path)
 {
-    const std::string host = HostPath(path);
-    const int handle = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        RecordError();
-        return InvalidHandle;
-    }
     struct stat info {};
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-        }
-        RecordError();
-        ::close(handle);
+    const int handle = OpenExisting(HostPath(path), info);
+    if (handle < 0) {
         return InvalidHandle;
     }
     // Readers share; a writer holding the file keeps them out.
@@ -460,18 +388,9 @@ bool MoveFile(std::u16string_view source, std::u16string_view target)
 bool ReplaceFile(std::u16string_view source, std::u16string_view target)
 {
     const std::string hostSource = HostPath(source);
-    const int handle = ::open(hostSource.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) {
-        RecordError();
-        return false;
-    }
     struct stat info {};
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-        }
-        RecordError();
-        ::close(handle);
+    const int handle = OpenExisting(hostSource, info);
+    if (handle < 0) {
         return false;
     }
     const bool synced = ::fsync(handle) == 0;
@@ -495,19 +414,9 @@ bool ReplaceFile(std::u16string_view source, std::u16string_view target)
 
 bool CopyFile(std::u16string_view source, std::u16string_view target)
 {
-    const std::string hostSource = HostPath(source);
-    const int in = ::open(hostSource.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        RecordError();
-        return false;
-    }
     struct stat info {};
-    if (::fstat(in, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-        }
-        RecordError();
-        ::close(in);
+    const int in = OpenExisting(HostPath(source), info);
+    if (in < 0) {
         return false;
     }
     const std::string hostTarget = HostPath(target);
