@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/builder/FontBuilder.h"
 #include "tools/builder/SoundBankBuilder.h"
+#include "tools/builder/SpriteBankBuilder.h"
 
 int main(int argc, char** argv)
 {
@@ -11,6 +13,10 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!BuildSoundBankFile(std::string(argv[1]) + "/Data/"))
+        return 1;
+    if (!BuildSpriteBankFile(std::string(argv[1]) + "/Data/"))
+        return 1;
+    if (!BuildFontsFile(std::string(argv[1]) + "/Data/"))
         return 1;
     return 0;
 }

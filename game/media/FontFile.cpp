@@ -19,49 +19,6 @@ constexpr GlyphRange GlyphRanges[] = {
     {0x0401, 0x045F, 286},
 };
 
-bool ReadFontRecord(MemoryStream& in, FontImage& font)
-{
-    uint32_t count = 0;
-    uint8_t height = 0;
-    in.ReadU32(count);
-    in.ReadU8(height);
-    if (in.Failed() || count != FontGlyphCount || height == 0)
-        return false;
-    FontImage read;
-    read.height = height;
-    read.glyphs.resize(count);
-    for (FontGlyphEntry& g : read.glyphs) {
-        in.ReadU16(g.bitOffset);
-        in.ReadU8(g.lastColumn);
-        in.ReadU8(g.reserved);
-    }
-    uint16_t size = 0;
-    in.ReadU16(size);
-    if (in.Failed())
-        return false;
-    read.bits.resize(size);
-    if (size != 0)
-        in.Read(read.bits.data(), size, 1);
-    if (in.Failed() || !IsValidFontImage(read))
-        return false;
-    font = std::move(read);
-    return true;
-}
-
-void WriteFontRecord(MemoryStream& out, const FontImage& font)
-{
-    out.WriteU32(static_cast<uint32_t>(font.glyphs.size()));
-    out.WriteU8(font.height);
-    for (const FontGlyphEntry& g : font.glyphs) {
-        out.WriteU16(g.bitOffset);
-        out.WriteU8(g.lastColumn);
-        out.WriteU8(g.reserved);
-    }
-    out.WriteU16(static_cast<uint16_t>(font.bits.size()));
-    if (!font.bits.empty())
-        out.Write(font.bits.data(), static_cast<uint32_t>(font.bits.size()), 1);
-}
-
 }  // namespace
 
 int32_t FontGlyphOf(char16_t ch)
@@ -75,53 +32,37 @@ int32_t FontGlyphOf(char16_t ch)
 char16_t FontCharacterOf(uint32_t glyph)
 {
     for (const GlyphRange& r : GlyphRanges)
-        if (glyph >= r.firstGlyph && glyph <= r.firstGlyph + (r.last - r.first))
+        if (glyph >= r.firstGlyph && glyph <= r.firstGlyph + uint32_t(r.last - r.first))
             return static_cast<char16_t>(r.first + (glyph - r.firstGlyph));
     return 0;
 }
 
-bool FontImage::Ink(uint32_t glyph, uint32_t column, uint32_t row) const
+bool IsComposerFont(const Font& font)
 {
-    if (glyph >= glyphs.size() || row >= height || column > glyphs[glyph].lastColumn)
-        return false;
-    const uint32_t bit = glyphs[glyph].bitOffset + column;
-    const uint32_t rowBytes = RowBytes();
-    if (bit / 8 >= rowBytes)
-        return false;
-    return (bits[size_t(row) * rowBytes + bit / 8] >> (bit % 8)) & 1;
-}
-
-bool IsValidFontImage(const FontImage& font)
-{
-    if (font.glyphs.size() != FontGlyphCount || font.height == 0 || font.bits.size() > 0xFFFF ||
-        font.bits.size() % font.height != 0)
+    if (font.GlyphCount() != FontGlyphCount || font.Height() < 1 || font.Bits().size() % font.Height() != 0)
         return false;
     const uint64_t rowBits = uint64_t{font.RowBytes()} * 8;
-    for (const FontGlyphEntry& g : font.glyphs)
+    for (const Font::GlyphRecord& g : font.Glyphs())
         if (uint64_t{g.bitOffset} + g.lastColumn + 1 > rowBits)
             return false;
     return true;
 }
 
-std::vector<uint8_t> WriteFontsFile(const std::array<FontImage, FontCount>& fonts)
+std::vector<uint8_t> WriteFontsFile(const std::array<Font, FontCount>& fonts)
 {
     MemoryStream body;
-    for (const FontImage& font : fonts) {
-        if (!IsValidFontImage(font))
+    for (const Font& font : fonts)
+        if (!IsComposerFont(font) || !font.Write(body))
             return {};
-        WriteFontRecord(body, font);
-    }
-    if (body.Failed())
+    MemoryStream file;
+    file.Write(FontsFileMagic, 4, 1);
+    file.WriteU16(FontsFileVersion);
+    if (file.Failed() || PackDataBody(DataFileKind::Fonts, body.Data(), body.Size(), file) == 0)
         return {};
-    MemoryStream packed;
-    packed.Write(FontsFileMagic, 4, 1);
-    packed.WriteU16(FontsFileVersion);
-    if (packed.Failed() || PackDataBody(DataFileKind::Fonts, body.Data(), body.Size(), packed) == 0)
-        return {};
-    return std::vector<uint8_t>(packed.Data(), packed.Data() + packed.Size());
+    return std::vector<uint8_t>(file.Data(), file.Data() + file.Size());
 }
 
-bool ReadFontsFile(const uint8_t* data, uint32_t size, std::array<FontImage, FontCount>& fonts)
+bool ReadFontsFile(const uint8_t* data, uint32_t size, std::array<Font, FontCount>& fonts)
 {
     if (data == nullptr || size < FontsFileHeaderSize || std::memcmp(data, FontsFileMagic, 4) != 0)
         return false;
@@ -131,10 +72,10 @@ bool ReadFontsFile(const uint8_t* data, uint32_t size, std::array<FontImage, Fon
     MemoryStream unpacked;
     if (UnpackDataBody(DataFileKind::Fonts, body.data(), static_cast<uint32_t>(body.size()), unpacked) == 0)
         return false;
-    std::array<FontImage, FontCount> read;
-    for (FontImage& font : read)
-        if (!ReadFontRecord(unpacked, font))
+    std::array<Font, FontCount> read;
+    for (uint32_t i = 0; i < FontCount; ++i)
+        if (!read[i].Load(unpacked, i) || !IsComposerFont(read[i]))
             return false;
-    fonts = std::move(read);
+    fonts = read;
     return true;
 }

@@ -10,22 +10,22 @@
 namespace {
 
 // A font of 381 glyphs, each two columns wide, glyph g having ink at column 0 of row g % height.
-FontImage SyntheticFont(uint8_t height)
+Font SyntheticFont(uint8_t height, uint32_t glyphCount = FontGlyphCount)
 {
-    FontImage font;
-    font.height = height;
-    font.glyphs.resize(FontGlyphCount);
-    const uint32_t rowBytes = (FontGlyphCount * 2 + 7) / 8;
-    font.bits.assign(size_t(rowBytes) * height, 0);
-    for (uint32_t g = 0; g < FontGlyphCount; ++g) {
-        font.glyphs[g] = FontGlyphEntry{static_cast<uint16_t>(2 * g), 1, static_cast<uint8_t>(g)};
+    std::vector<Font::GlyphRecord> glyphs(glyphCount);
+    const uint32_t rowBytes = (glyphCount * 2 + 7) / 8;
+    std::vector<uint8_t> bits(size_t(rowBytes) * height, 0);
+    for (uint32_t g = 0; g < glyphCount; ++g) {
+        glyphs[g] = Font::GlyphRecord{static_cast<uint16_t>(2 * g), 1, static_cast<uint8_t>(g)};
         const uint32_t bit = 2 * g;
-        font.bits[size_t(g % height) * rowBytes + bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
+        bits[size_t(g % height) * rowBytes + bit / 8] |= static_cast<uint8_t>(1 << (bit % 8));
     }
+    Font font;
+    EXPECT_TRUE(font.Assign(height, std::move(glyphs), std::move(bits)));
     return font;
 }
 
-std::array<FontImage, FontCount> ThreeFonts() { return {SyntheticFont(9), SyntheticFont(11), SyntheticFont(14)}; }
+std::array<Font, FontCount> ThreeFonts() { return {SyntheticFont(9), SyntheticFont(11), SyntheticFont(14)}; }
 
 // A fonts.dat image around a raw unpacked body.
 std::vector<uint8_t> FileAround(const std::vector<uint8_t>& body, uint16_t version = 1)
@@ -38,7 +38,7 @@ std::vector<uint8_t> FileAround(const std::vector<uint8_t>& body, uint16_t versi
 }
 
 // The unpacked body of a valid file, so that single fields can be damaged.
-std::vector<uint8_t> BodyOf(const std::array<FontImage, FontCount>& fonts)
+std::vector<uint8_t> BodyOf(const std::array<Font, FontCount>& fonts)
 {
     std::vector<uint8_t> file = WriteFontsFile(fonts);
     MemoryStream unpacked;
@@ -70,16 +70,18 @@ TEST(FontFile, RoundTrip)
     EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "GFNT");
     EXPECT_EQ(file[4] | file[5] << 8, 1);
 
-    std::array<FontImage, FontCount> read;
+    std::array<Font, FontCount> read;
     ASSERT_TRUE(ReadFontsFile(file.data(), static_cast<uint32_t>(file.size()), read));
     for (uint32_t i = 0; i < FontCount; ++i) {
-        EXPECT_EQ(read[i].height, fonts[i].height);
-        EXPECT_EQ(read[i].bits, fonts[i].bits);
-        ASSERT_EQ(read[i].glyphs.size(), FontGlyphCount);
-        EXPECT_EQ(read[i].glyphs[200].bitOffset, 400);
-        EXPECT_EQ(read[i].glyphs[200].reserved, 200) << "the reserved byte is kept";
-        EXPECT_TRUE(read[i].Ink(200, 0, 200 % fonts[i].height));
-        EXPECT_FALSE(read[i].Ink(200, 1, 200 % fonts[i].height));
+        EXPECT_EQ(read[i].Height(), fonts[i].Height());
+        EXPECT_EQ(read[i].Bits(), fonts[i].Bits());
+        ASSERT_EQ(read[i].GlyphCount(), FontGlyphCount);
+        const Font::GlyphRecord& g = read[i].Glyphs()[200];
+        EXPECT_EQ(g.bitOffset, 400);
+        EXPECT_EQ(g.reserved, 200) << "the reserved byte is kept";
+        EXPECT_TRUE(read[i].Ink(g, 0, 200 % fonts[i].Height()));
+        EXPECT_FALSE(read[i].Ink(g, 1, 200 % fonts[i].Height()));
+        EXPECT_EQ(read[i].GlyphNumber(FontCharacterOf(200)), 200);
     }
 }
 
@@ -116,13 +118,13 @@ TEST(FontFile, RejectsBadFilesAndLeavesTheFontsAlone)
         {"wrong version inside a good file", [&] { return FileAround(body, 0); }},
     };
     for (const Case& c : cases) {
-        std::array<FontImage, FontCount> out = ThreeFonts();
-        out[0].height = 77;
+        std::array<Font, FontCount> out = ThreeFonts();
+        out[0] = SyntheticFont(7);
         const std::vector<uint8_t> bad = c.make();
         EXPECT_FALSE(ReadFontsFile(bad.data(), static_cast<uint32_t>(bad.size()), out)) << c.what;
-        EXPECT_EQ(out[0].height, 77) << c.what << ": nothing replaced";
+        EXPECT_EQ(out[0].Height(), 7) << c.what << ": nothing replaced";
     }
-    std::array<FontImage, FontCount> out;
+    std::array<Font, FontCount> out;
     const auto again = FileAround(body);
     EXPECT_TRUE(ReadFontsFile(again.data(), static_cast<uint32_t>(again.size()), out)) << "the untouched body reads";
 }
@@ -130,12 +132,11 @@ TEST(FontFile, RejectsBadFilesAndLeavesTheFontsAlone)
 TEST(FontFile, WriterRefusesInvalidFonts)
 {
     auto fonts = ThreeFonts();
-    fonts[1].glyphs.pop_back();
-    EXPECT_TRUE(WriteFontsFile(fonts).empty());
+    fonts[1] = SyntheticFont(9, 380);
+    EXPECT_TRUE(WriteFontsFile(fonts).empty()) << "the composer's fonts hold 381 glyphs";
     fonts = ThreeFonts();
-    fonts[2].glyphs[5].lastColumn = 255;
-    fonts[2].glyphs[5].bitOffset = 0xFFF0;
-    EXPECT_TRUE(WriteFontsFile(fonts).empty());
+    fonts[2] = Font();
+    EXPECT_TRUE(WriteFontsFile(fonts).empty()) << "an empty font";
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ bool GlyphRasteriser::Render(char32_t codePoint, RasterGlyph& out)
     return true;
 }
 
-bool BuildFontImage(const FontSpec& spec, const std::string& fontFolder, FontImage& out)
+bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
 {
     GlyphRasteriser rasteriser;
     if (!rasteriser.Open(fontFolder + spec.face, spec.pixelSize))
@@ -89,15 +89,13 @@ bool BuildFontImage(const FontSpec& spec, const std::string& fontFolder, FontIma
     }
 
     const uint32_t rowBytes = (totalColumns + 7) / 8;
-    FontImage font;
-    font.height = spec.height;
-    font.glyphs.resize(FontGlyphCount);
-    font.bits.assign(size_t(rowBytes) * spec.height, 0);
+    std::vector<Font::GlyphRecord> glyphs(FontGlyphCount);
+    std::vector<uint8_t> bits(size_t(rowBytes) * spec.height, 0);
     uint32_t column = 0;
     for (uint32_t g = 0; g < FontGlyphCount; ++g) {
         const Cell& c = cells[g];
-        font.glyphs[g].bitOffset = static_cast<uint16_t>(column);
-        font.glyphs[g].lastColumn = static_cast<uint8_t>(c.width - 1);
+        glyphs[g].bitOffset = static_cast<uint16_t>(column);
+        glyphs[g].lastColumn = static_cast<uint8_t>(c.width - 1);
         // The space keeps its width and no ink.
         if (g != 0) {
             for (int32_t y = 0; y < c.glyph.rows; ++y) {
@@ -109,23 +107,24 @@ bool BuildFontImage(const FontSpec& spec, const std::string& fontFolder, FontIma
                     if (!c.glyph.ink[size_t(y) * c.glyph.width + x] || at >= c.width)
                         continue;
                     const uint32_t bit = column + static_cast<uint32_t>(at);
-                    font.bits[size_t(row) * rowBytes + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
+                    bits[size_t(row) * rowBytes + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
                 }
             }
         }
         column += static_cast<uint32_t>(c.width);
     }
-    if (column > 0xFFFF || !IsValidFontImage(font))
+    Font font;
+    if (column > 0xFFFF || !font.Assign(spec.height, std::move(glyphs), std::move(bits)) || !IsComposerFont(font))
         return false;
-    out = std::move(font);
+    out = font;
     return true;
 }
 
 bool BuildFontsFile(const std::string& dataFolder, const std::string& fontFolder)
 {
-    std::array<FontImage, FontCount> fonts;
+    std::array<Font, FontCount> fonts;
     for (uint32_t i = 0; i < FontCount; ++i) {
-        if (!BuildFontImage(SampleFonts[i], fontFolder, fonts[i])) {
+        if (!BuildFont(SampleFonts[i], fontFolder, fonts[i])) {
             std::fprintf(stderr, "fonts.dat: cannot rasterise %s%s\n", fontFolder.c_str(), SampleFonts[i].face);
             return false;
         }

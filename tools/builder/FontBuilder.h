@@ -52,7 +52,7 @@ private:
     void* m_face = nullptr;
 };
 
-// Builds one font image from a face; false when the face cannot be read.
-bool BuildFontImage(const FontSpec& spec, const std::string& fontFolder, FontImage& out);
+// Builds one font from a face; false when the face cannot be read.
+bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out);
 // Builds all three fonts and writes fonts.dat into the data folder (a host path ending in '/').
 bool BuildFontsFile(const std::string& dataFolder, const std::string& fontFolder = DefaultFontFolder);

@@ -1,0 +1,75 @@
+#pragma once
+// Procedural pictures for the sample game.gfx: small painting helpers over SpriteImage and the painters
+// of each family of sprites. Everything is deterministic: the only randomness is a seeded generator.
+
+#include "game/media/SpriteBankWriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+constexpr uint16_t Rgb(int r, int g, int b)
+{
+    auto c = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+    return static_cast<uint16_t>((c(r) >> 3) << 11 | (c(g) >> 2) << 5 | (c(b) >> 3));
+}
+
+// A colour scaled toward black (percent < 100) or toward white (percent > 100).
+uint16_t Shade(uint16_t colour, int percent);
+uint16_t Mix(uint16_t a, uint16_t b, int percentOfB);
+
+// The player colours by id (0-5) and the neutral colour for -1.
+uint16_t PlayerTint(int32_t player);
+
+// A small deterministic generator for textures.
+class ArtRandom {
+public:
+    explicit ArtRandom(uint32_t seed) : m_state(seed * 2654435761u + 12345u) {}
+    uint32_t Next()
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return (m_state >> 8) & 0xFFFFFF;
+    }
+    int32_t Range(int32_t n) { return n > 0 ? static_cast<int32_t>(Next() % static_cast<uint32_t>(n)) : 0; }
+
+private:
+    uint32_t m_state;
+};
+
+// A picture to paint into: raw pictures start opaque, run-length ones transparent.
+SpriteImage NewSprite(int32_t w, int32_t h, bool rle, int32_t anchorX = 0, int32_t anchorY = 0,
+                      uint16_t fill = 0);
+
+void FillRect(SpriteImage& s, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t c);
+void FrameRect(SpriteImage& s, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t c);
+void Bevel(SpriteImage& s, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t light, uint16_t dark);
+void Line(SpriteImage& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t c, int32_t thickness = 1);
+void FillEllipse(SpriteImage& s, int32_t cx, int32_t cy, int32_t rx, int32_t ry, uint16_t c);
+void FillCircle(SpriteImage& s, int32_t cx, int32_t cy, int32_t r, uint16_t c);
+void FillTriangle(SpriteImage& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t c);
+// Adds a noise of +-amount percent to every opaque pixel.
+void Speckle(SpriteImage& s, ArtRandom& random, int32_t amount);
+// A one-pixel dark outline around the opaque shape of a run-length picture.
+void Outline(SpriteImage& s, uint16_t c);
+// Keeps only the outline of the shape: the opaque pixels with a transparent neighbour, recoloured.
+void KeepOutline(SpriteImage& s, uint16_t c);
+// Mirrors the picture left to right.
+void Mirror(SpriteImage& s);
+// Text in a DejaVu face rasterised monochrome, centred on (cx, cy); the pixel size picks the face size.
+void Label(SpriteImage& s, const std::string& text, int32_t cx, int32_t cy, uint16_t c, uint32_t pixelSize = 9,
+           bool bold = true);
+// A rounded badge with a bevel and a centred label: the common look of interface icons.
+SpriteImage IconBadge(int32_t w, int32_t h, uint16_t colour, const std::string& text, uint32_t pixelSize = 9);
+
+// The diamond of a map cell in a 40 x 20 picture: true inside.
+bool InDiamond(int32_t x, int32_t y);
+// The weight (0-256) of a cell corner set (bit 1 top, 2 right, 4 bottom, 8 left) at a pixel of the
+// diamond, by bilinear interpolation over the cell.
+int32_t CornerWeight(int32_t mask, int32_t x, int32_t y);
+
+// Families of sprites. Each sets the pictures of its index range into the writer; every one of them is
+// called by BuildSampleSpriteBank.
+void PaintInterfaceSprites(SpriteBankWriter& bank);
+void PaintMapSprites(SpriteBankWriter& bank);
+void PaintBattleSprites(SpriteBankWriter& bank);
+void PaintMapObjectSprites(SpriteBankWriter& bank);

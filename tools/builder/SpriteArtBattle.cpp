@@ -1,0 +1,204 @@
+// Battlefield pictures: the creatures in their poses and facings (also their portraits), the cells,
+// arrows and cursors, hit marks and the siege works.
+#include "tools/builder/SpriteArt.h"
+
+#include "game/model/CreatureTable.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr uint16_t FactionColours[7] = {
+    Rgb(170, 170, 170),  // neutral
+    Rgb(210, 200, 170),  // the first race
+    Rgb(120, 160, 60),   Rgb(110, 140, 230), Rgb(190, 110, 50), Rgb(80, 200, 120), Rgb(150, 150, 170),
+};
+
+enum class Pose { Stand, Attack, Hit, Corpse, Selected };
+
+// A creature facing right; larger creatures by level, two-cell creatures twice as wide.
+SpriteImage Creature(int32_t id, Pose pose)
+{
+    const CreatureRecord& c = CreatureTable[static_cast<size_t>(id)];
+    const int32_t w = c.width == 2 ? 64 : 40;
+    const int32_t h = 44;
+    SpriteImage s = NewSprite(w, h, true, 0, 16 - h);
+    const uint16_t body = Mix(FactionColours[c.faction], Rgb(40 * (id % 6), 30 * (id % 4), 25 * (id % 5)), 25);
+    const int32_t scale = 6 + c.level;  // body radius
+    const int32_t cx = w / 2, ground = h - 4;
+    if (pose == Pose::Corpse) {
+        FillEllipse(s, cx, ground - 3, scale + 6, 3, Shade(body, 45));
+        FillCircle(s, cx + scale + 4, ground - 4, 3, Shade(body, 55));
+        Outline(s, 0);
+        return s;
+    }
+    if (c.width == 2) {  // four legs and a long body
+        FillEllipse(s, cx, ground - scale - 4, scale + 12, scale, body);
+        for (int32_t leg : {-12, -6, 6, 12})
+            Line(s, cx + leg, ground - 6, cx + leg, ground, Shade(body, 60), 2);
+        FillCircle(s, cx + scale + 12, ground - 2 * scale - 4, scale / 2 + 2, Shade(body, 110));
+    } else {
+        FillEllipse(s, cx, ground - scale - 6, scale / 2 + 3, scale, body);
+        Line(s, cx - 3, ground - 7, cx - 3, ground, Shade(body, 60), 2);
+        Line(s, cx + 3, ground - 7, cx + 3, ground, Shade(body, 60), 2);
+        FillCircle(s, cx, ground - 2 * scale - 9, scale / 2 + 1, Shade(body, 115));
+    }
+    if (c.flies) {
+        FillTriangle(s, cx - 4, ground - scale - 10, cx - scale - 10, ground - 2 * scale - 12, cx - 2,
+                     ground - scale - 2, Shade(body, 140));
+    }
+    // The weapon arm: forward and up while attacking.
+    const int32_t armY = ground - scale - 8;
+    if (pose == Pose::Attack)
+        Line(s, cx + 2, armY, std::min(w - 2, cx + scale + 12), armY - 8, Rgb(220, 220, 230), 2);
+    else
+        Line(s, cx + 2, armY, cx + scale + 4, armY + 4, Rgb(200, 200, 210), 1);
+    Outline(s, Rgb(15, 10, 5));
+    if (pose == Pose::Hit) {
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                if (s.IsOpaque(x, y))
+                    s.At(x, y) = Mix(s.At(x, y), Rgb(255, 80, 60), 50);
+    }
+    if (pose == Pose::Selected) {
+        SpriteImage outline = s;
+        Outline(outline, Rgb(255, 240, 80));
+        KeepOutline(outline, Rgb(255, 240, 80));
+        return outline;
+    }
+    return s;
+}
+
+// A battlefield hexagon, 24 wide and 20 high (rows stand 17 apart).
+SpriteImage Hex(uint16_t colour, bool filled)
+{
+    SpriteImage s = NewSprite(24, 20, true);
+    for (int32_t y = 0; y < 20; ++y) {
+        const int32_t inset = y < 5 ? (5 - y) * 12 / 5 : (y > 14 ? (y - 14) * 12 / 5 : 0);
+        for (int32_t x = inset; x < 24 - inset; ++x)
+            s.Put(x, y, colour);
+    }
+    if (!filled)
+        KeepOutline(s, colour);
+    return s;
+}
+
+SpriteImage Arrow(int32_t sector)
+{
+    // Twelve directions around the clock, sector 0 pointing up.
+    static constexpr int8_t dx[12] = {0, 5, 8, 9, 8, 5, 0, -5, -8, -9, -8, -5};
+    static constexpr int8_t dy[12] = {-9, -8, -5, 0, 5, 8, 9, 8, 5, 0, -5, -8};
+    SpriteImage s = NewSprite(20, 20, true, -10, -10);
+    Line(s, 10 - dx[sector], 10 - dy[sector], 10 + dx[sector], 10 + dy[sector], Rgb(250, 250, 250), 2);
+    FillCircle(s, 10 + dx[sector], 10 + dy[sector], 2, Rgb(250, 60, 40));
+    Outline(s, 0);
+    return s;
+}
+
+SpriteImage Wall(int32_t w, int32_t h, int32_t damage, bool tower)
+{
+    SpriteImage s = NewSprite(w, h, true, -w / 2, -h + 10);
+    const uint16_t stone = Rgb(150, 140, 125);
+    const int32_t top = damage * h / 4;
+    FillRect(s, 0, top, w, h - top, stone);
+    for (int32_t y = top + 4; y < h; y += 6)
+        Line(s, 0, y, w - 1, y, Shade(stone, 70));
+    if (tower && damage == 0)
+        FillTriangle(s, -2, top, w + 1, top, w / 2, top - 10 < 0 ? 0 : top - 10, Rgb(150, 40, 30));
+    if (damage >= 3)
+        FillRect(s, 0, h - 6, w, 6, Shade(stone, 60));
+    Outline(s, Rgb(30, 25, 20));
+    return s;
+}
+
+}  // namespace
+
+void PaintBattleSprites(SpriteBankWriter& bank)
+{
+    for (int32_t id = 0; id < CreatureCount; ++id) {
+        const Pose poses[5] = {Pose::Stand, Pose::Attack, Pose::Hit, Pose::Corpse, Pose::Selected};
+        for (int32_t p = 0; p < 5; ++p) {
+            SpriteImage right = Creature(id, poses[p]);
+            bank.Set(static_cast<uint32_t>(861 + 45 * p + id), right);
+            Mirror(right);
+            bank.Set(static_cast<uint32_t>(1086 + 45 * p + id), right);
+        }
+        // The small icon of the info bar.
+        SpriteImage icon = NewSprite(14, 14, true);
+        const CreatureRecord& c = CreatureTable[static_cast<size_t>(id)];
+        FillCircle(icon, 7, 7, 6, FactionColours[c.faction]);
+        Label(icon, std::to_string(c.level), 7, 7, 0, 8);
+        bank.Set(static_cast<uint32_t>(1311 + id), icon);
+    }
+    bank.Set(181, Hex(0x0000, false));
+    bank.Set(182, Hex(Rgb(90, 90, 90), true));
+    bank.Set(183, Hex(Rgb(60, 200, 60), true));
+    for (int32_t sector = 0; sector < 12; ++sector)
+        bank.Set(static_cast<uint32_t>(184 + sector), Arrow(sector));
+    for (int32_t k = 0; k < 3; ++k) {  // shot cursors for divisors 1, 2 and 4
+        SpriteImage bow = NewSprite(18, 18, true, -9, -9);
+        Line(bow, 3, 15, 15, 3, Rgb(240, 240, 240), 2);
+        FillTriangle(bow, 15, 3, 9, 4, 14, 9, Rgb(240, 240, 240));
+        if (k > 0)
+            Label(bow, k == 1 ? "2" : "4", 5, 5, Rgb(250, 80, 60), 8);
+        Outline(bow, 0);
+        bank.Set(static_cast<uint32_t>(196 + k), bow);
+    }
+    {
+        SpriteImage spell = NewSprite(18, 18, true, -9, -9);
+        FillCircle(spell, 9, 9, 7, Rgb(120, 120, 255));
+        FillCircle(spell, 9, 9, 4, Rgb(230, 230, 255));
+        Outline(spell, 0);
+        bank.Set(199, spell);
+        SpriteImage hit = NewSprite(20, 20, true, -10, -30);
+        for (int32_t r = 0; r < 8; ++r)
+            Line(hit, 10, 10, 10 + (r % 3 - 1) * 9, 10 + ((r / 3) % 3 - 1) * 9, Rgb(255, 220, 60), 2);
+        bank.Set(782, hit);
+        SpriteImage skull = NewSprite(16, 16, true, -8, -30);
+        FillCircle(skull, 8, 7, 6, Rgb(230, 230, 220));
+        FillRect(skull, 5, 12, 6, 3, Rgb(230, 230, 220));
+        skull.Put(6, 7, 0);
+        skull.Put(10, 7, 0);
+        bank.Set(783, skull);
+    }
+    // Siege works: the moat and the wall, tower and gate pieces in their states.
+    {
+        SpriteImage moat = NewSprite(30, 190, true, 0, 0);
+        for (int32_t y = 0; y < 190; ++y)
+            FillRect(moat, 10 - (y / 17 % 2) * 6, y, 14, 1, Rgb(40, 70, 150));
+        bank.Set(1394, moat);
+    }
+    for (int32_t d = 0; d < 3; ++d) {
+        bank.Set(static_cast<uint32_t>(1395 + d), Wall(22, 40, d == 0 ? 0 : d + 1, false));  // wall, upper
+        bank.Set(static_cast<uint32_t>(1398 + d), Wall(22, 40, d == 0 ? 0 : d + 1, false));  // wall, lower
+        bank.Set(static_cast<uint32_t>(1401 + d), Wall(26, 56, d == 0 ? 0 : d + 1, true));   // towers
+        bank.Set(static_cast<uint32_t>(1404 + d), Wall(26, 48, d == 0 ? 0 : d + 1, true));   // lower tower
+    }
+    bank.Set(1407, Wall(20, 34, 0, false));
+    bank.Set(1408, Wall(20, 34, 0, false));
+    for (uint32_t armed : {1409u, 1412u}) {
+        SpriteImage turret = Wall(26, 56, 0, true);
+        FillRect(turret, 9, 14, 8, 4, Rgb(40, 40, 40));
+        bank.Set(armed, turret);
+    }
+    for (uint32_t i = 1410; i <= 1411; ++i)
+        bank.Set(i, Wall(20, 30, 1, false));
+    for (uint32_t i = 1413; i <= 1414; ++i)
+        bank.Set(i, Wall(20, 30, 1, false));
+    {
+        SpriteImage gate = NewSprite(30, 44, true, -15, -34);
+        FillRect(gate, 0, 0, 30, 44, Rgb(120, 80, 40));
+        for (int32_t x = 3; x < 30; x += 6)
+            Line(gate, x, 0, x, 43, Rgb(80, 50, 25));
+        Outline(gate, 0);
+        bank.Set(1415, gate);
+        SpriteImage open = NewSprite(30, 10, true, -15, 0);
+        FillRect(open, 0, 0, 30, 10, Rgb(120, 80, 40));
+        bank.Set(1416, open);
+        SpriteImage broken = NewSprite(30, 10, true, -15, 0);
+        for (int32_t x = 0; x < 30; x += 3)
+            FillRect(broken, x, (x * 7) % 6, 2, 4, Rgb(100, 70, 35));
+        bank.Set(1417, broken);
+    }
+}

@@ -1,0 +1,205 @@
+// Pictures that objects.dat refers to: constructions, decorations, roads and rivers, items, wandering
+// groups, hero portraits, artifacts and battlefield obstacles (indexes in SpriteManifest.h).
+#include "tools/builder/SpriteArt.h"
+#include "tools/builder/SpriteManifest.h"
+
+#include "game/model/CreatureTable.h"
+
+#include <string>
+
+namespace {
+
+namespace M = SpriteManifest;
+
+constexpr uint16_t RaceColours[7] = {Rgb(200, 200, 210), Rgb(170, 90, 50), Rgb(120, 90, 220), Rgb(170, 40, 40),
+                                     Rgb(60, 170, 80),   Rgb(90, 90, 90),  Rgb(200, 180, 60)};
+constexpr uint16_t ResourceColours[7] = {Rgb(240, 200, 40), Rgb(120, 120, 130), Rgb(150, 90, 40),
+                                         Rgb(200, 60, 200), Rgb(60, 220, 120),  Rgb(230, 230, 255),
+                                         Rgb(230, 220, 60)};
+
+SpriteImage MapCastle(int32_t race, int32_t size)
+{
+    const int32_t w = 70 + 15 * size, h = 50 + 10 * size;
+    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    const uint16_t wall = RaceColours[race];
+    FillRect(s, 6, h / 3, w - 12, h * 2 / 3 - 2, wall);
+    for (int32_t t = 0; t <= size + 1; ++t) {
+        const int32_t x = 4 + t * (w - 16) / (size + 1);
+        FillRect(s, x, h / 6, 9, h * 5 / 6 - 2, Shade(wall, 85));
+        FillTriangle(s, x - 2, h / 6, x + 10, h / 6, x + 4, 0, Rgb(170, 40, 30));
+    }
+    FillRect(s, w / 2 - 6, h - 16, 12, 14, Rgb(40, 25, 15));
+    Outline(s, Rgb(20, 15, 10));
+    return s;
+}
+
+SpriteImage Building(int32_t w, int32_t h, uint16_t colour, const std::string& label)
+{
+    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    FillRect(s, 4, h / 3, w - 8, h * 2 / 3 - 1, colour);
+    FillTriangle(s, 0, h / 3, w - 1, h / 3, w / 2, 0, Shade(colour, 60));
+    Outline(s, Rgb(20, 15, 10));
+    Label(s, label, w / 2, h * 2 / 3, 0xFFFF, 9);
+    return s;
+}
+
+SpriteImage Tree(uint32_t seed, bool pine)
+{
+    SpriteImage s = NewSprite(30, 38, true, 5, -32);
+    FillRect(s, 13, 26, 4, 10, Rgb(100, 65, 30));
+    if (pine) {
+        for (int32_t k = 0; k < 3; ++k)
+            FillTriangle(s, 3 + 2 * k, 28 - 8 * k, 26 - 2 * k, 28 - 8 * k, 15, 10 - 8 * k < 0 ? 0 : 12 - 8 * k,
+                         Rgb(30, 100 + 10 * k, 50));
+    } else {
+        FillCircle(s, 15, 15, 11, Rgb(40, 130, 40));
+        FillCircle(s, 10, 12, 5, Rgb(70, 160, 60));
+    }
+    ArtRandom random(seed);
+    Speckle(s, random, 10);
+    Outline(s, Rgb(15, 35, 15));
+    return s;
+}
+
+SpriteImage Rock(uint32_t seed, int32_t w, int32_t h, uint16_t colour)
+{
+    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    FillEllipse(s, w / 2, h / 2 + 2, w / 2 - 1, h / 2 - 2, colour);
+    FillEllipse(s, w / 3, h / 3 + 2, w / 5, h / 5, Shade(colour, 140));
+    ArtRandom random(seed);
+    Speckle(s, random, 8);
+    Outline(s, Shade(colour, 30));
+    return s;
+}
+
+SpriteImage Mountain(uint32_t seed)
+{
+    SpriteImage s = NewSprite(80, 50, true, -20, -40);
+    FillTriangle(s, 0, 49, 79, 49, 40, 0, Rgb(120, 110, 100));
+    FillTriangle(s, 30, 15, 50, 15, 40, 0, Rgb(240, 240, 245));
+    ArtRandom random(seed);
+    Speckle(s, random, 8);
+    Outline(s, Rgb(40, 35, 30));
+    return s;
+}
+
+SpriteImage Flat(int32_t w, int32_t h, uint16_t colour)
+{
+    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, -h / 2);
+    FillEllipse(s, w / 2, h / 2, w / 2 - 1, h / 2 - 1, colour);
+    FillEllipse(s, w / 2 - w / 6, h / 2 - 1, w / 6, h / 6, Shade(colour, 140));
+    return s;
+}
+
+// A road or river piece over a cell: bands from the middle toward each joined neighbour.
+SpriteImage PathPiece(int32_t mask, bool river)
+{
+    SpriteImage s = NewSprite(40, 20, true, 0, -10);
+    const uint16_t c = river ? Rgb(60, 110, 220) : Rgb(170, 140, 90);
+    const int32_t thick = river ? 4 : 3;
+    static constexpr int32_t ends[4][2] = {{30, 5}, {30, 15}, {10, 15}, {10, 5}};
+    FillEllipse(s, 20, 10, thick, thick / 2 + 1, c);
+    for (int32_t b = 0; b < 4; ++b)
+        if (mask & (1 << b))
+            Line(s, 20, 10, ends[b][0], ends[b][1], c, thick);
+    return s;
+}
+
+SpriteImage Item(uint16_t colour, const std::string& label)
+{
+    SpriteImage s = NewSprite(20, 16, true, 10, -12);
+    FillEllipse(s, 10, 9, 9, 6, colour);
+    Outline(s, Shade(colour, 30));
+    Label(s, label, 10, 9, 0, 8);
+    return s;
+}
+
+SpriteImage Guard(int32_t creature)
+{
+    const CreatureRecord& c = CreatureTable[static_cast<size_t>(creature)];
+    SpriteImage s = NewSprite(22, 28, true, 9, -24);
+    const uint16_t body = c.faction ? RaceColours[c.faction - 1] : Rgb(170, 170, 170);
+    FillEllipse(s, 11, 17, 6, 8, body);
+    FillCircle(s, 11, 6, 5, Shade(body, 120));
+    Outline(s, 0);
+    Label(s, std::to_string(c.level), 11, 17, 0, 8);
+    return s;
+}
+
+}  // namespace
+
+void PaintMapObjectSprites(SpriteBankWriter& bank)
+{
+    for (int32_t size = 1; size <= 3; ++size)
+        for (int32_t race = 0; race < 7; ++race)
+            bank.Set(M::MapCastle + race + 7 * (size - 1), MapCastle(race, size));
+    const char* resourceLetters[7] = {"G", "O", "W", "M", "g", "C", "S"};
+    for (int32_t r = 0; r < 7; ++r) {
+        bank.Set(M::Mine + r, Building(60, 40, Shade(ResourceColours[r], 70), resourceLetters[r]));
+        bank.Set(M::ResourcePile + r, Item(ResourceColours[r], resourceLetters[r]));
+    }
+    bank.Set(M::Watchtower, Building(30, 50, Rgb(140, 130, 120), "T"));
+    bank.Set(M::Lighthouse, Building(30, 50, Rgb(230, 230, 230), "L"));
+    for (int32_t k = 0; k < static_cast<int32_t>(M::VisitableCount); ++k)
+        bank.Set(M::Visitable + k, Building(40, 40, Rgb(60 + 10 * k, 120, 200 - 8 * k), std::to_string(k)));
+    bank.Set(M::TravelGateExit, Building(40, 40, Rgb(60, 60, 200), "Ex"));
+    for (int32_t k = 0; k < 6; ++k)
+        bank.Set(M::Tree + k, Tree(1000 + k, false));
+    for (int32_t k = 0; k < 4; ++k)
+        bank.Set(M::PineTree + k, Tree(1100 + k, true));
+    for (int32_t k = 0; k < 4; ++k)
+        bank.Set(M::Rock + k, Rock(1200 + k, 24 + 4 * k, 16 + 2 * k, Rgb(130, 125, 120)));
+    for (int32_t k = 0; k < 4; ++k)
+        bank.Set(M::Mountain + k, Mountain(1300 + k));
+    bank.Set(M::Lake, Flat(60, 24, Rgb(40, 90, 200)));
+    bank.Set(M::Lake + 1, Flat(40, 18, Rgb(40, 90, 200)));
+    bank.Set(M::Dune, Flat(50, 18, Rgb(235, 190, 110)));
+    bank.Set(M::Dune + 1, Flat(36, 14, Rgb(235, 190, 110)));
+    bank.Set(M::LavaCrack, Flat(40, 14, Rgb(250, 120, 20)));
+    bank.Set(M::SnowDrift, Flat(44, 16, Rgb(250, 250, 255)));
+    for (int32_t m = 0; m < 16; ++m) {
+        bank.Set(M::Road + m, PathPiece(m, false));
+        bank.Set(M::River + m, PathPiece(m, true));
+    }
+    bank.Set(M::ManaCrystal, Item(Rgb(120, 160, 255), "M"));
+    bank.Set(M::Campfire, Item(Rgb(250, 120, 30), "F"));
+    bank.Set(M::TreasureChest, Item(Rgb(160, 110, 40), "$"));
+    bank.Set(M::ArtifactOnMap, Item(Rgb(230, 200, 60), "A"));
+    bank.Set(M::Lamp, Item(Rgb(220, 180, 90), "L"));
+    bank.Set(M::SpellScroll, Item(Rgb(240, 230, 200), "S"));
+    static constexpr uint16_t keyColours[8] = {Rgb(230, 40, 40),  Rgb(40, 200, 40),  Rgb(40, 80, 230),
+                                               Rgb(40, 200, 220), Rgb(200, 40, 220), Rgb(230, 220, 40),
+                                               Rgb(240, 240, 240), Rgb(40, 40, 40)};
+    for (int32_t k = 0; k < 8; ++k)
+        bank.Set(M::KeyGuard + k, Building(30, 40, keyColours[k], "K"));
+    for (int32_t c = 0; c < static_cast<int32_t>(M::MapGuardCount); ++c)
+        bank.Set(M::MapGuard + c, Guard(c));
+    for (int32_t h = 0; h < 24; ++h) {
+        const int32_t heroClass = h / 4;
+        const uint16_t c = Mix(RaceColours[heroClass], Rgb(60 * (h % 4), 40, 90), 30);
+        SpriteImage portrait = NewSprite(32, 20, false, 0, 0, Shade(c, 50));
+        FillCircle(portrait, 16, 9, 6, Rgb(230, 190, 150));
+        FillRect(portrait, 9, 15, 14, 5, c);
+        Bevel(portrait, 0, 0, 32, 20, Shade(c, 150), 0);
+        bank.Set(M::HeroPortrait + h, portrait);
+        SpriteImage picture = NewSprite(50, 50, false, 0, 0, Shade(c, 45));
+        FillCircle(picture, 25, 20, 12, Rgb(230, 190, 150));
+        FillRect(picture, 11, 34, 28, 16, c);
+        Label(picture, std::to_string(h % 4 + 1), 43, 8, 0xFFFF, 9);
+        Bevel(picture, 0, 0, 50, 50, Shade(c, 160), 0);
+        bank.Set(M::HeroPicture + h, picture);
+    }
+    for (int32_t a = 0; a < static_cast<int32_t>(M::ArtifactCount); ++a) {
+        const uint16_t c = Rgb(120 + (a * 37) % 120, 80 + (a * 53) % 150, 60 + (a * 29) % 180);
+        SpriteImage s = NewSprite(22, 22, false, 0, 0, Rgb(30, 25, 20));
+        FillCircle(s, 11, 11, 8, c);
+        Label(s, std::to_string(a), 11, 11, 0, 8);
+        bank.Set(M::Artifact + a, s);
+    }
+    for (int32_t o = 0; o < static_cast<int32_t>(M::ObstacleCount); ++o) {
+        SpriteImage s = o % 3 == 0 ? Tree(2000 + o, o % 2 == 0) : Rock(2100 + o, 30 + o % 3 * 5, 22, Rgb(120, 110, 100));
+        s.anchorX = 0;
+        s.anchorY = static_cast<int16_t>(10 - s.height);
+        bank.Set(M::Obstacle + o, s);
+    }
+}
