@@ -96,24 +96,29 @@ bool ClipBlitRects(Rect& dst, const Rect& dstBounds, Rect& src, const Rect& srcB
     return true;
 }
 
+namespace {
+
+// A span at position `at` across the axis, from a0 to a1 along it; lo..hi and acrossLo..acrossHi are
+// the rect's inclusive ranges. The ends are clamped into lo..hi; true when they differ.
+bool ClipSpan(int32_t at, int32_t& a0, int32_t& a1, int32_t lo, int32_t hi, int32_t acrossLo, int32_t acrossHi)
+{
+    if (at < acrossLo || at > acrossHi)
+        return false;
+    a0 = std::max(lo, std::min(a0, hi));
+    a1 = std::max(lo, std::min(a1, hi));
+    return a0 != a1;
+}
+
+} // namespace
+
 bool ClipRowSpan(Point& start, int32_t& x1, const Rect& rect)
 {
-    if (start.y < rect.y || start.y > BottomOf(rect))
-        return false;
-    int32_t right = Narrow(RightOf(rect));
-    start.x = std::max(rect.x, std::min(start.x, right));
-    x1 = std::max(rect.x, std::min(x1, right));
-    return start.x != x1;
+    return ClipSpan(start.y, start.x, x1, rect.x, Narrow(RightOf(rect)), rect.y, Narrow(BottomOf(rect)));
 }
 
 bool ClipColumnSpan(Point& start, int32_t& y1, const Rect& rect)
 {
-    if (start.x < rect.x || start.x > RightOf(rect))
-        return false;
-    int32_t bottom = Narrow(BottomOf(rect));
-    start.y = std::max(rect.y, std::min(start.y, bottom));
-    y1 = std::max(rect.y, std::min(y1, bottom));
-    return start.y != y1;
+    return ClipSpan(start.x, start.y, y1, rect.y, Narrow(BottomOf(rect)), rect.x, Narrow(RightOf(rect)));
 }
 
 bool ClampPointToRect(Point& point, const Rect& rect)

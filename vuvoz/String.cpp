@@ -6,31 +6,6 @@
 #include <memory>
 #include <vector>
 
-char16_t String::s_sharedEmpty[1] = {0};
-
-namespace {
-
-constexpr char16_t DefaultTrimSet[] = u"\t\r\n ";
-
-// Capacity for n characters: the smallest multiple of 16 that is at least n + 2. Done wide so that
-// a huge request cannot wrap around to a tiny buffer.
-uint32_t CapacityFor(uint32_t n)
-{
-    uint64_t c = (static_cast<uint64_t>(n) + 17) & ~static_cast<uint64_t>(15);
-    return c > 0xFFFFFFF0u ? 0xFFFFFFF0u : static_cast<uint32_t>(c);
-}
-
-bool InSet(char16_t ch, const char16_t* set)
-{
-    for (const char16_t* p = set; *p != 0; ++p) {
-        if (*p == ch)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 uint32_t TextLength(const char16_t* text)
 {
     if (text == nullptr)
@@ -41,18 +16,16 @@ uint32_t TextLength(const char16_t* text)
     return n;
 }
 
-// ---- Construction ------------------------------------------------------------------------------
+// ---- Construction and assignment ----------------------------------------------------------------
 
 String::String(const char16_t* text)
 {
-    if (text != nullptr)
-        Assign(text, TextLength(text));
+    Assign(text);
 }
 
 String::String(const char16_t* chars, uint32_t count)
 {
-    if (chars != nullptr)
-        Assign(chars, count);
+    Assign(chars, count);
 }
 
 String::String(const char* utf8)
@@ -61,159 +34,15 @@ String::String(const char* utf8)
         *this = FromUtf8(utf8);
 }
 
-String::String(const String& other)
-{
-    Assign(other.m_buffer, other.m_length);
-}
-
-String::String(String&& other) noexcept
-    : m_buffer(other.m_buffer), m_capacity(other.m_capacity), m_length(other.m_length)
-{
-    other.m_buffer = s_sharedEmpty;
-    other.m_capacity = 0;
-    other.m_length = 0;
-}
-
-String::~String()
-{
-    Clear();
-}
-
-String& String::operator=(const String& other)
-{
-    if (this != &other)
-        Assign(other.m_buffer, other.m_length);
-    return *this;
-}
-
-String& String::operator=(String&& other) noexcept
-{
-    if (this != &other) {
-        Clear();
-        m_buffer = other.m_buffer;
-        m_capacity = other.m_capacity;
-        m_length = other.m_length;
-        other.m_buffer = s_sharedEmpty;
-        other.m_capacity = 0;
-        other.m_length = 0;
-    }
-    return *this;
-}
-
 String& String::operator=(const char16_t* text)
 {
     Assign(text);
     return *this;
 }
 
-bool String::UsesSharedEmpty() const
-{
-    return m_buffer == s_sharedEmpty;
-}
-
-bool String::Contains(const char16_t* p) const
-{
-    if (m_buffer == s_sharedEmpty)
-        return false;
-    auto addr = reinterpret_cast<uintptr_t>(p);
-    auto begin = reinterpret_cast<uintptr_t>(m_buffer);
-    return addr >= begin && addr < begin + static_cast<uintptr_t>(m_capacity) * sizeof(char16_t);
-}
-
-// ---- Assignment and size ------------------------------------------------------------------------
-
-void String::Clear()
-{
-    if (m_buffer != s_sharedEmpty)
-        delete[] m_buffer;
-    m_buffer = s_sharedEmpty;
-    m_capacity = 0;
-    m_length = 0;
-}
-
-void String::Reserve(uint32_t n)
-{
-    uint32_t c = CapacityFor(n);
-    if (c == m_capacity)
-        return;
-    char16_t* old = m_buffer;
-    if (n > 0) {
-        auto* fresh = new char16_t[c];
-        uint32_t keep = (old == s_sharedEmpty) ? 0 : std::min(m_length, n);
-        if (keep > 0)
-            std::memcpy(fresh, old, keep * sizeof(char16_t));
-        fresh[keep] = 0;
-        m_buffer = fresh;
-        m_capacity = c;
-        m_length = keep;
-    } else {
-        m_buffer = s_sharedEmpty;
-        m_capacity = 0;
-        m_length = 0;
-    }
-    if (old != s_sharedEmpty)
-        delete[] old;
-}
-
-void String::AssignOwned(const char16_t* chars, uint32_t count)
-{
-    if (count == 0) {
-        Clear();
-        return;
-    }
-    uint32_t i = 0;
-    while (i < count && chars[i] != 0)
-        ++i;
-    if (i == 0) {
-        Clear();
-        return;
-    }
-    Reserve(i);
-    std::memcpy(m_buffer, chars, i * sizeof(char16_t));
-    m_length = i;
-    m_buffer[i] = 0;
-}
-
-void String::Assign(const char16_t* chars, uint32_t count)
-{
-    if (chars == nullptr || count == 0) {
-        Clear();
-        return;
-    }
-    // Reserving may free our own storage, and a source off its 2-byte alignment (units read straight
-    // out of a byte stream) cannot be read as char16_t: either way the units go through a copy first.
-    bool misaligned = (reinterpret_cast<uintptr_t>(chars) & 1) != 0;
-    if (misaligned || Contains(chars)) {
-        uint32_t avail = count;
-        if (Contains(chars)) {
-            // Never read past our own terminator.
-            auto offset = static_cast<uint32_t>(chars - m_buffer);
-            avail = std::min(count, m_length > offset ? m_length - offset : 0u);
-        }
-        std::unique_ptr<char16_t[]> temp(new char16_t[avail + 1]);
-        std::memcpy(temp.get(), chars, avail * sizeof(char16_t));
-        temp[avail] = 0;
-        AssignOwned(temp.get(), avail);
-        return;
-    }
-    AssignOwned(chars, count);
-}
-
 void String::Assign(const char16_t* text)
 {
     Assign(text, TextLength(text));
-}
-
-void String::Truncate(uint32_t n)
-{
-    if (n == 0) {
-        Clear();
-    } else if (n <= m_length) {
-        m_length = n;
-        m_buffer[n] = 0;
-    } else {
-        Reserve(n);
-    }
 }
 
 void String::AssignRepeated(char16_t ch, uint32_t n)
@@ -224,9 +53,8 @@ void String::AssignRepeated(char16_t ch, uint32_t n)
         return;
     }
     for (uint32_t i = 0; i < n; ++i)
-        m_buffer[i] = ch;
-    m_length = n;
-    m_buffer[n] = 0;
+        Buffer()[i] = ch;
+    SetLength(n);
 }
 
 // ---- New strings --------------------------------------------------------------------------------
@@ -234,9 +62,9 @@ void String::AssignRepeated(char16_t ch, uint32_t n)
 String String::Concat(const String& a, const String& b)
 {
     String result;
-    result.Reserve(a.m_length + b.m_length);
-    result.Insert(a.m_buffer, a.m_length, 0);
-    result.Insert(b.m_buffer, b.m_length, result.m_length);
+    result.Reserve(a.Length() + b.Length());
+    result.Insert(a.Chars(), a.Length(), 0);
+    result.Insert(b.Chars(), b.Length(), result.Length());
     return result;
 }
 
@@ -254,30 +82,6 @@ String String::ConcatLiteralFirst(const char16_t* text, const String& a)
     return result;
 }
 
-String String::Mid(uint32_t start, uint32_t count) const
-{
-    if (m_length == 0 || start >= m_length)
-        return String();
-    uint32_t rest = m_length - start;
-    uint32_t n = (count == 0 || count > rest) ? rest : count;
-    return String(m_buffer + start, n);
-}
-
-String String::Left(uint32_t n) const
-{
-    if (m_length == 0 || n == 0)
-        return String();
-    return String(m_buffer, std::min(n, m_length));
-}
-
-String String::Right(uint32_t n) const
-{
-    if (m_length == 0 || n == 0)
-        return String();
-    uint32_t k = std::min(n, m_length);
-    return String(m_buffer + (m_length - k), k);
-}
-
 String String::Format(const char16_t* format, ...)
 {
     va_list args;
@@ -286,53 +90,35 @@ String String::Format(const char16_t* format, ...)
     temp.VFormat(format, args);
     va_end(args);
     // Assigning stops at a zero that the format produced (a "%c" with 0 ends the text there).
-    String result;
-    result.Assign(temp.m_buffer, temp.m_length);
-    return result;
+    return String(temp.Chars(), temp.Length());
 }
 
 // ---- Changing in place --------------------------------------------------------------------------
 
 void String::Insert(const char16_t* chars, uint32_t count, uint32_t position)
 {
-    if (chars == nullptr || count == 0)
-        return;
-    if (Contains(chars)) {
-        // Our storage may move while reserving: take a copy of the text first.
-        String copy(chars, count);
-        Insert(copy.m_buffer, copy.m_length, position);
-        return;
-    }
-    uint64_t total = static_cast<uint64_t>(m_length) + count;
-    if (total > 0xFFFFFFE0u)
-        return;  // no string grows that long; refuse rather than wrap the length
-    Reserve(static_cast<uint32_t>(total));
-    uint32_t p = std::min(m_length, position);
-    std::memmove(m_buffer + p + count, m_buffer + p, (m_length - p) * sizeof(char16_t));
-    std::memcpy(m_buffer + p, chars, count * sizeof(char16_t));
-    m_length += count;
-    m_buffer[m_length] = 0;
+    InsertUnits(chars, count, position);
 }
 
 void String::Insert(const char16_t* text, uint32_t position)
 {
-    Insert(text, TextLength(text), position);
+    InsertUnits(text, TextLength(text), position);
 }
 
 void String::Append(const String& other)
 {
-    Insert(other.m_buffer, other.m_length, m_length);
+    InsertUnits(other.Chars(), other.Length(), Length());
 }
 
 void String::Append(const char16_t* text)
 {
-    Insert(text, TextLength(text), m_length);
+    InsertUnits(text, TextLength(text), Length());
 }
 
 void String::Append(char16_t ch)
 {
     if (ch != 0)
-        Insert(&ch, 1, m_length);
+        InsertUnits(&ch, 1, Length());
 }
 
 const char16_t* String::VFormat(const char16_t* format, va_list args)
@@ -343,13 +129,10 @@ const char16_t* String::VFormat(const char16_t* format, va_list args)
         Clear();
         return nullptr;
     }
-    // The formatted text is in our own stack buffer, so arguments that point into this string's storage
-    // were read before it changes.
-    Reserve(n);
-    std::memcpy(m_buffer, temp, n * sizeof(char16_t));
-    m_length = n;
-    m_buffer[n] = 0;
-    return m_buffer;
+    // The text is complete in our own stack buffer before this string changes, so arguments that point
+    // into its storage were read intact. Every unit is kept, a formatted zero included.
+    SetUnits(temp, n);
+    return Chars();
 }
 
 const char16_t* String::AssignFormat(const char16_t* format, ...)
@@ -366,7 +149,7 @@ uint32_t String::AppendFormatV(const char16_t* format, va_list args)
     String temp;
     temp.VFormat(format, args);
     Append(temp);
-    return m_length;
+    return Length();
 }
 
 uint32_t String::AppendFormat(const char16_t* format, ...)
@@ -378,59 +161,12 @@ uint32_t String::AppendFormat(const char16_t* format, ...)
     return result;
 }
 
-void String::Erase(uint32_t position, uint32_t count)
-{
-    if (count == 0 || position >= m_length)
-        return;
-    uint32_t n = std::min(count, m_length - position);
-    std::memmove(m_buffer + position, m_buffer + position + n,
-                 (m_length - position - n) * sizeof(char16_t));
-    m_length -= n;
-    m_buffer[m_length] = 0;
-}
-
-void String::Trim(const char16_t* set)
-{
-    if (set == nullptr)
-        set = DefaultTrimSet;
-    uint32_t lead = 0;
-    while (lead < m_length && InSet(m_buffer[lead], set))
-        ++lead;
-    Erase(0, lead);
-    if (m_length == 0) {
-        Clear();
-        return;
-    }
-    uint32_t end = m_length;
-    while (end > 1 && InSet(m_buffer[end - 1], set))
-        --end;
-    Truncate(end);
-}
-
 // ---- Searching and comparing --------------------------------------------------------------------
-
-int32_t String::FindLast(char16_t ch) const
-{
-    for (uint32_t i = m_length; i > 0; --i) {
-        if (m_buffer[i - 1] == ch)
-            return static_cast<int32_t>(i - 1);
-    }
-    return -1;
-}
-
-int32_t String::Find(char16_t ch, uint32_t start) const
-{
-    for (uint32_t i = start; i < m_length; ++i) {
-        if (m_buffer[i] == ch)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
-}
 
 int32_t String::FindFrom(const String& string, const char16_t* pattern, uint32_t start)
 {
     uint32_t n = TextLength(pattern);
-    if (string.m_length == 0 || n == 0 || start >= string.m_length)
+    if (string.Length() == 0 || n == 0 || start >= string.Length())
         return -1;
     std::size_t at = string.View().find(std::u16string_view(pattern, n), start);
     return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
@@ -504,12 +240,14 @@ String String::FromUtf8(const char* bytes, size_t count)
 std::string String::ToUtf8() const
 {
     std::string out;
-    out.reserve(m_length);
-    for (uint32_t i = 0; i < m_length; ++i) {
-        uint32_t cp = m_buffer[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < m_length && m_buffer[i + 1] >= 0xDC00 &&
-            m_buffer[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (m_buffer[i + 1] - 0xDC00);
+    const char16_t* units = Chars();
+    const uint32_t length = Length();
+    out.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) {
+        uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;

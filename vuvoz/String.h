@@ -13,13 +13,15 @@
 // Helpers for the host side: String::FromUtf8 / the explicit const char* constructor read UTF-8 (or plain
 // ASCII) text, String::ToUtf8 gives a std::string for device calls and log lines.
 
+#include "vuvoz/CountedText.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class String {
+class String : public CountedText<char16_t, String> {
 public:
     // The most characters one formatting call produces; longer output is cut to this many.
     static constexpr uint32_t FormatLimit = 8911;
@@ -28,44 +30,27 @@ public:
     String(const char16_t* text);                    // zero-terminated UTF-16; null gives the empty string
     String(const char16_t* chars, uint32_t count);   // stops early at a zero unit
     explicit String(const char* utf8);               // zero-terminated UTF-8 or ASCII; null gives empty
-    String(const String& other);
-    String(String&& other) noexcept;
-    ~String();
+    String(const String& other) = default;
+    String(String&& other) noexcept = default;
+    ~String() = default;
 
-    String& operator=(const String& other);
-    String& operator=(String&& other) noexcept;
+    String& operator=(const String& other) = default;
+    String& operator=(String&& other) noexcept = default;
     String& operator=(const char16_t* text);
 
-    // Contents.
-    const char16_t* Chars() const { return m_buffer; }
-    char16_t* Buffer() { return m_buffer; }  // writable up to Length(); the terminator must stay
-    uint32_t Length() const { return m_length; }
-    uint32_t Capacity() const { return m_capacity; }
-    bool IsEmpty() const { return m_length == 0; }
-    // True while the string points at the shared empty buffer (no storage of its own).
-    bool UsesSharedEmpty() const;
-    char16_t operator[](uint32_t i) const { return m_buffer[i]; }
-    std::u16string_view View() const { return std::u16string_view(m_buffer, m_length); }
-
-    // Frees the storage (unless shared) and leaves the empty string.
-    void Clear();
-    // Copies up to count characters, stopping at the first zero. The source may lie inside this string.
-    void Assign(const char16_t* chars, uint32_t count);
+    // From CountedText: Chars, Buffer, Length, Capacity, IsEmpty, UsesSharedEmpty, operator[], View;
+    // Clear; Assign(chars, count) (the source may lie inside this string); Reserve(n): capacity
+    // (n + 17) rounded down to a multiple of 16, keeping min(length, n) characters when it shrinks;
+    // Truncate(n): 0 clears, n <= length cuts, n > length only reserves; Erase(position, count);
+    // Trim(set), null set: tab, CR, LF and space; Find, FindLast: an index or -1; Mid(start, count)
+    // with count 0 meaning to the end; Left(n); Right(n).
+    using CountedText::Assign;
     void Assign(const char16_t* text);
-    // Room for n characters: capacity (n + 17) rounded down to a multiple of 16; n = 0 frees.
-    // A smaller capacity keeps min(length, n) characters.
-    void Reserve(uint32_t n);
-    // n = 0 clears; n <= length cuts to n; n > length only reserves n.
-    void Truncate(uint32_t n);
     void AssignRepeated(char16_t ch, uint32_t n);
 
     static String Concat(const String& a, const String& b);
     static String ConcatLiteral(const String& a, const char16_t* text);
     static String ConcatLiteralFirst(const char16_t* text, const String& a);
-    // count 0 means to the end.
-    String Mid(uint32_t start, uint32_t count) const;
-    String Left(uint32_t n) const;
-    String Right(uint32_t n) const;
     static String Format(const char16_t* format, ...);
 
     // Inserts a zero-terminated text at position (beyond the length appends). The text may lie inside
@@ -81,14 +66,7 @@ public:
     // Append the formatted text; the new length.
     uint32_t AppendFormat(const char16_t* format, ...);
     uint32_t AppendFormatV(const char16_t* format, va_list args);
-    void Erase(uint32_t position, uint32_t count);
-    // Removes leading and trailing characters of the set; null set: tab, CR, LF and space.
-    void Trim(const char16_t* set = nullptr);
 
-    // Index of the last ch, or -1.
-    int32_t FindLast(char16_t ch) const;
-    // Index of the first ch at or after start, or -1.
-    int32_t Find(char16_t ch, uint32_t start = 0) const;
     // Position of the first occurrence of pattern at or after start; -1 when there is none, when
     // either string is empty or when start is not below the length.
     static int32_t FindFrom(const String& string, const char16_t* pattern, uint32_t start);
@@ -107,17 +85,6 @@ public:
     static String FromUtf8(const char* utf8);
     static String FromUtf8(const char* bytes, size_t count);
     std::string ToUtf8() const;
-
-private:
-    void AssignOwned(const char16_t* chars, uint32_t count);  // source known to be outside this string
-    bool Contains(const char16_t* p) const;
-
-    char16_t* m_buffer = s_sharedEmpty;
-    uint32_t m_capacity = 0;
-    uint32_t m_length = 0;
-
-    // The one process-wide empty buffer: a single zero, never written, never freed.
-    static char16_t s_sharedEmpty[1];
 };
 
 inline String operator+(const String& a, const String& b) { return String::Concat(a, b); }

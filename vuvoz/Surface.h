@@ -13,56 +13,80 @@
 #include "vuvoz/Rect.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <utility>
 
-// An owned array of 16-bit pixels. Every operation that gives it new contents replaces the old storage.
-class PixelBuffer {
+// An owned array of count elements. Every operation that gives it new contents replaces the old
+// storage, building the new array before the old one goes (so a source inside it stays readable).
+template <typename T>
+class OwnedArray {
 public:
-    PixelBuffer() = default;
-    PixelBuffer(const PixelBuffer& other) { CopyFrom(other); }
-    PixelBuffer(PixelBuffer&& other) noexcept;
-    PixelBuffer& operator=(const PixelBuffer& other);
-    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+    OwnedArray() = default;
+    OwnedArray(const OwnedArray& other) { CopyFrom(other); }
+    OwnedArray(OwnedArray&& other) noexcept : m_count(other.m_count), m_data(std::move(other.m_data))
+    {
+        other.m_count = 0;
+    }
+    OwnedArray& operator=(const OwnedArray& other)
+    {
+        CopyFrom(other);
+        return *this;
+    }
+    OwnedArray& operator=(OwnedArray&& other) noexcept
+    {
+        if (this != &other) {
+            m_data = std::move(other.m_data);
+            m_count = other.m_count;
+            other.m_count = 0;
+        }
+        return *this;
+    }
 
-    // n pixels, all 0.
-    void Resize(uint32_t n);
-    // n pixels copied from data (which may lie inside this buffer).
-    void Assign(const uint16_t* data, uint32_t n);
-    void CopyFrom(const PixelBuffer& other);
-    void Free();
-    void Swap(PixelBuffer& other) noexcept;
+    // n elements, all 0.
+    void Resize(uint32_t n)
+    {
+        m_data.reset(n > 0 ? new T[n]() : nullptr);
+        m_count = n;
+    }
+    // n elements copied from data (which may lie inside this array); null data gives zeros.
+    void Assign(const T* data, uint32_t n)
+    {
+        std::unique_ptr<T[]> fresh(n > 0 ? new T[n]() : nullptr);
+        if (n > 0 && data != nullptr)
+            std::memcpy(fresh.get(), data, n * sizeof(T));
+        m_data = std::move(fresh);
+        m_count = n;
+    }
+    void CopyFrom(const OwnedArray& other)
+    {
+        if (this != &other)
+            Assign(other.m_data.get(), other.m_count);
+    }
+    void Free()
+    {
+        m_data.reset();
+        m_count = 0;
+    }
+    void Swap(OwnedArray& other) noexcept
+    {
+        std::swap(m_count, other.m_count);
+        m_data.swap(other.m_data);
+    }
 
     uint32_t Count() const { return m_count; }
-    uint16_t* Data() { return m_data.get(); }
-    const uint16_t* Data() const { return m_data.get(); }
+    T* Data() { return m_data.get(); }
+    const T* Data() const { return m_data.get(); }
 
 private:
     uint32_t m_count = 0;
-    std::unique_ptr<uint16_t[]> m_data;
+    std::unique_ptr<T[]> m_data;
 };
 
-// An owned byte array.
-class ByteArray {
-public:
-    ByteArray() = default;
-    ByteArray(const ByteArray& other);
-    ByteArray(ByteArray&& other) noexcept;
-    ByteArray& operator=(const ByteArray& other);
-    ByteArray& operator=(ByteArray&& other) noexcept;
-
-    // n bytes, all 0.
-    void Resize(uint32_t n);
-    void Assign(const uint8_t* data, uint32_t n);
-    void Free();
-
-    uint32_t Count() const { return m_count; }
-    uint8_t* Data() { return m_data.get(); }
-    const uint8_t* Data() const { return m_data.get(); }
-
-private:
-    uint32_t m_count = 0;
-    std::unique_ptr<uint8_t[]> m_data;
-};
+// The pixels of a Surface.
+using PixelBuffer = OwnedArray<uint16_t>;
+// An owned byte array (the pixels of an IndexedImage).
+using ByteArray = OwnedArray<uint8_t>;
 
 class Surface {
 public:
