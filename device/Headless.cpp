@@ -1,6 +1,8 @@
 #include "device/Headless.h"
 
 #include <cstdlib>
+#include <dirent.h>
+#include <string>
 #include <unistd.h>
 
 #include "device/DeviceState.h"
@@ -12,12 +14,37 @@ namespace device::headless {
 
 namespace {
 
+std::string& PrivateFolder()
+{
+    static std::string* folder = new std::string;
+    return *folder;
+}
+
+// The private folder goes when the process ends, with whatever the device and the tests left in it.
+void RemovePrivateFolder()
+{
+    const std::string& folder = PrivateFolder();
+    if (folder.empty())
+        return;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                unlink((folder + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(folder.c_str());
+}
+
 std::string MakePrivateFolder()
 {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/zv-device-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         return ".";
+    PrivateFolder() = pattern;
+    std::atexit(RemovePrivateFolder);
     return pattern;
 }
 
