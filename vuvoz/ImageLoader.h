@@ -1,0 +1,56 @@
+#pragma once
+
+// Image files into surfaces: .bmp through the library's own reader (16-, 24- and 32-bit into an Rgb565
+// Surface, 8-bit palette indices into an IndexedImage), and the rotation of a surface by an angle. The
+// game's own pictures are .pix files (PixDecoder.h); nothing here runs during play.
+//
+// .gif and .jpg files belong to a system image decoder. This platform has none: LoadDecoder reports that,
+// and such files are refused.
+//
+// Files are untrusted: sizes are checked against the bytes the file holds (a negative height means rows
+// stored top row first; sizes are capped; no arithmetic overflows), a file that ends early is refused, and
+// a refused file leaves the target as it was.
+
+#include "vuvoz/FileStream.h"
+#include "vuvoz/String.h"
+#include "vuvoz/Surface.h"
+
+#include <cstdint>
+#include <memory>
+
+class ImageLoader {
+public:
+    // The loader's state, with no system decoder loaded.
+    static std::unique_ptr<ImageLoader> Create();
+    ~ImageLoader();
+
+    // Looks for the system image decoder; false when there is none (always, on this platform).
+    bool LoadDecoder();
+    void UnloadDecoder();
+    bool DecoderLoaded() const { return m_decoderLoaded; }
+
+    // The reader picked by the path's last four characters, in any case: ".bmp" the library's own; ".gif"
+    // and ".jpg" the system decoder. False for a missing file, another extension or a refused image.
+    bool Load(Surface& surface, const String& path);
+
+private:
+    ImageLoader() = default;
+    bool m_decoderLoaded = false;
+};
+
+// Files larger than this are not images the library reads.
+inline constexpr uint32_t MaxBmpFileBytes = 64u << 20;
+// Neither side of a .bmp may be longer than this.
+inline constexpr int32_t MaxBmpSide = 16384;
+
+// A 16-, 24- or 32-bit .bmp into an Rgb565 surface of its size (32-bit pixels as B, G, R and an unused
+// byte, like 24-bit ones).
+bool ReadBmpSurface(Surface& surface, const uint8_t* data, uint32_t size);
+bool ReadBmpSurface(Surface& surface, FileStream& stream);
+// An 8-bit .bmp into an image of its size, one palette index per pixel (the palette itself is not read).
+bool ReadBmpIndexed(IndexedImage& image, const uint8_t* data, uint32_t size);
+bool ReadBmpIndexed(IndexedImage& image, FileStream& stream);
+
+// The source turned by angle 256ths of a full turn into target, which takes the turned bounding box's size
+// and the source's format; target pixels with no source pixel are 0. Target may be the source itself.
+void RotateSurface(const Surface& source, Surface& target, int32_t angle);
