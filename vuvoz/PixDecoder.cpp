@@ -447,3 +447,35 @@ bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
     out.swap(values);
     return true;
 }
+
+bool DecodePixSurface(const uint8_t* data, uint32_t size, Surface& surface)
+{
+    ImageDecoder decoder;
+    PixHeader header;
+    if (!decoder.ReadHeader(data, size, &header))
+        return false;
+    Surface image(Size{header.width, header.height}, Rgb565);
+    if (image.IsEmpty())
+        return false;
+    const bool decoded =
+        decoder.Decode(image.Pixels(), size_t(image.PixelCount()) * sizeof(uint16_t), PixFormat::Rgb565);
+    decoder.Finish();
+    if (!decoded)
+        return false;
+    surface.Swap(image);
+    return true;
+}
+
+bool NextFramedPix(const uint8_t* data, uint32_t size, uint32_t& offset, const uint8_t*& image, uint32_t& length)
+{
+    if (data == nullptr || offset > size || size - offset < 4)
+        return false;
+    const uint8_t* p = data + offset;
+    const uint32_t n = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    if (n > size - offset - 4)
+        return false;
+    image = p + 4;
+    length = n;
+    offset += 4 + n;
+    return true;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vuvoz/PixFormat.h"
+#include "vuvoz/Surface.h"
 
 #include <array>
 #include <cstddef>
@@ -61,3 +62,11 @@ private:
     uint16_t m_quant[4][64] = {}; // zig-zag order
     int16_t m_predictor[4] = {};
 };
+
+// A whole .pix image decoded into an Rgb565 surface of its size; false (and the surface as it was) when the
+// image is refused.
+bool DecodePixSurface(const uint8_t* data, uint32_t size, Surface& surface);
+
+// Files that hold several images frame each with a u32 little-endian byte length. The image that starts at
+// offset: its bytes and length, and offset moved past it; false when the length or the bytes are not there.
+bool NextFramedPix(const uint8_t* data, uint32_t size, uint32_t& offset, const uint8_t*& image, uint32_t& length);

@@ -465,3 +465,11 @@ bool ImageEncoder::Encode(const uint8_t* source, size_t sourceBytes, std::vector
     out.swap(buffer);
     return true;
 }
+
+void AppendFramedPix(std::vector<uint8_t>& file, const std::vector<uint8_t>& image)
+{
+    const auto n = uint32_t(image.size());
+    const uint8_t length[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    file.insert(file.end(), length, length + 4);
+    file.insert(file.end(), image.begin(), image.end());
+}

@@ -66,3 +66,6 @@ private:
     std::vector<int16_t> m_quantised; // every block's quantised coefficients, natural order
     bool m_tooLarge = false;          // a value beyond what a code symbol can carry
 };
+
+// Appends an image to a file of several, framed by its u32 little-endian byte length (see NextFramedPix).
+void AppendFramedPix(std::vector<uint8_t>& file, const std::vector<uint8_t>& image);

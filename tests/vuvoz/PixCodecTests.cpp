@@ -576,3 +576,44 @@ TEST(PixEncoder, FlatBlockGivesEightTimesItsValue)
     for (int i = 1; i < 64; ++i)
         EXPECT_EQ(block[i], 0) << i;
 }
+
+TEST(PixCodec, DecodesIntoASurfaceOnlyWhenTheWholeImageIsGood)
+{
+    Surface surface(Size{3, 3});
+    surface.At(1, 1) = 0x1234;
+    std::vector<uint8_t> broken = WorkedExample;
+    broken.pop_back();
+    broken.pop_back();
+    EXPECT_FALSE(DecodePixSurface(broken.data(), uint32_t(broken.size()), surface));
+    EXPECT_EQ(surface.Width(), 3);
+    EXPECT_EQ(surface.At(1, 1), 0x1234);
+    ASSERT_TRUE(DecodePixSurface(WorkedExample.data(), uint32_t(WorkedExample.size()), surface));
+    ASSERT_EQ(surface.Width(), 8);
+    ASSERT_EQ(surface.Height(), 8);
+    for (uint32_t i = 0; i < surface.PixelCount(); ++i)
+        ASSERT_EQ(surface.Pixels()[i], 0x8410);
+}
+
+TEST(PixCodec, FramedImagesFollowOneAnother)
+{
+    std::vector<uint8_t> file;
+    AppendFramedPix(file, WorkedExample);
+    AppendFramedPix(file, {1, 2, 3});
+    ASSERT_EQ(file.size(), 4 + WorkedExample.size() + 4 + 3);
+    EXPECT_EQ(file[0], WorkedExample.size());
+    uint32_t offset = 0, length = 0;
+    const uint8_t* image = nullptr;
+    ASSERT_TRUE(NextFramedPix(file.data(), uint32_t(file.size()), offset, image, length));
+    EXPECT_EQ(std::vector<uint8_t>(image, image + length), WorkedExample);
+    ASSERT_TRUE(NextFramedPix(file.data(), uint32_t(file.size()), offset, image, length));
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(image[2], 3);
+    EXPECT_FALSE(NextFramedPix(file.data(), uint32_t(file.size()), offset, image, length)) << "nothing left";
+
+    std::vector<uint8_t> lying = {0xFF, 0xFF, 0xFF, 0xFF, 1, 2};
+    offset = 0;
+    EXPECT_FALSE(NextFramedPix(lying.data(), uint32_t(lying.size()), offset, image, length));
+    EXPECT_EQ(offset, 0u);
+    lying = {3, 0, 0};
+    EXPECT_FALSE(NextFramedPix(lying.data(), uint32_t(lying.size()), offset, image, length));
+}
