@@ -3,12 +3,6 @@
 #include <cstdio>
 
 #include "game/media/SoundBank.h"
-#include "game/media/SpriteManager.h"
-// Transitional: the text composer's header is landing alongside this file.
-#if __has_include("game/media/TextComposer.h")
-#include "game/media/TextComposer.h"
-#define ZV_GLOBALS_HAVE_TEXT_COMPOSER 1
-#endif
 #include "game/model/Game.h"
 #include "game/model/Settings.h"
 #include "vuvoz/Application.h"
@@ -54,12 +48,9 @@ String MapsFolder;
 OrderMark g_markMapsFolder("MapsFolder");
 Application TheApplication;
 OrderMark g_markApplication("Application");
-#if ZV_GLOBALS_HAVE_TEXT_COMPOSER
-TextComposer TheTextComposer;
-OrderMark g_markTextComposer("TextComposer");
-#endif
-// The sprite manager belongs here; its definition still sits in its own unit (SpriteManager.cpp), so its
-// place in the order is not yet kept.
+// The text composer and the sprite manager belong here, in this order; their definitions still sit in
+// their own units (TextComposer.cpp, SpriteManager.cpp), where the order of construction between units is
+// not fixed. Moving them here puts them in their place.
 SoundBank TheSoundBank;
 OrderMark g_markSoundBank("SoundBank");
 Game TheGame;
