@@ -97,17 +97,26 @@ const std::vector<uint8_t>& BankImage()
     return image;
 }
 
-void BM_SoundDecode(benchmark::State& state)
+// Opens the bank and counts the samples of all its sounds; 0 when there is none.
+uint64_t OpenBank(benchmark::State& state, SoundBank& bank)
 {
-    SoundBank bank;
     const std::vector<uint8_t>& image = BankImage();
     if (!bank.OpenImage(image.data(), static_cast<uint32_t>(image.size()))) {
         state.SkipWithError("no sound bank");
-        return;
+        return 0;
     }
     uint64_t samples = 0;
     for (uint16_t id = 0; id < bank.EntryCount(); ++id)
         samples += static_cast<uint64_t>(std::max(0, bank.Decode(id)));
+    return samples;
+}
+
+void BM_SoundDecode(benchmark::State& state)
+{
+    SoundBank bank;
+    const uint64_t samples = OpenBank(state, bank);
+    if (samples == 0)
+        return;
     for (auto _ : state) {
         for (uint16_t id = 0; id < bank.EntryCount(); ++id)
             benchmark::DoNotOptimize(bank.Decode(id));
@@ -121,14 +130,9 @@ void BM_SoundDecodeBaseline(benchmark::State& state)
 {
     // Copying as many samples as the bank decodes to.
     SoundBank bank;
-    const std::vector<uint8_t>& image = BankImage();
-    if (!bank.OpenImage(image.data(), static_cast<uint32_t>(image.size()))) {
-        state.SkipWithError("no sound bank");
+    const uint64_t samples = OpenBank(state, bank);
+    if (samples == 0)
         return;
-    }
-    uint64_t samples = 0;
-    for (uint16_t id = 0; id < bank.EntryCount(); ++id)
-        samples += static_cast<uint64_t>(std::max(0, bank.Decode(id)));
     std::vector<int8_t> from(samples), to(samples);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), samples);

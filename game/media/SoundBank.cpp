@@ -71,19 +71,10 @@ bool SoundBank::Open(const String& path)
         return offset <= 0x7FFFFFFFu && stream->Seek(static_cast<int32_t>(offset), 0) == offset &&
                stream->Read(out, count) == count;
     };
-    std::unique_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[InitialBufferSize]);
-    std::unique_ptr<uint8_t[]> encoded(new (std::nothrow) uint8_t[InitialBufferSize]);
     std::vector<Entry> entries;
-    if (!decoded || !encoded || !ReadTable(stream->GetSize(), read, entries))
+    if (!ReadTable(stream->GetSize(), read, entries))
         return false;
-    Close();
-    m_file = file;
-    m_entries = std::move(entries);
-    m_decoded.reset(reinterpret_cast<int8_t*>(decoded.release()));
-    m_decodedCapacity = InitialBufferSize;
-    m_encoded = std::move(encoded);
-    m_encodedCapacity = InitialBufferSize;
-    return true;
+    return Install(file, nullptr, 0, std::move(entries));
 }
 
 bool SoundBank::OpenImage(const uint8_t* data, uint32_t size)
@@ -91,13 +82,10 @@ bool SoundBank::OpenImage(const uint8_t* data, uint32_t size)
     if (data == nullptr && size != 0)
         return false;
     std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
-    std::unique_ptr<uint8_t[]> decoded(new (std::nothrow) uint8_t[InitialBufferSize]);
-    std::unique_ptr<uint8_t[]> encoded(new (std::nothrow) uint8_t[InitialBufferSize]);
-    if (!image || !decoded || !encoded)
+    if (!image)
         return false;
     if (size != 0)
         std::memcpy(image.get(), data, size);
-    std::vector<Entry> entries;
     const uint8_t* bytes = image.get();
     auto read = [bytes, size](uint32_t offset, void* out, uint32_t count) {
         if (uint64_t(offset) + count > size)
@@ -105,16 +93,26 @@ bool SoundBank::OpenImage(const uint8_t* data, uint32_t size)
         std::memcpy(out, bytes + offset, count);
         return true;
     };
+    std::vector<Entry> entries;
     if (!ReadTable(size, read, entries))
         return false;
+    return Install(FileStreamRef(), std::move(image), size, std::move(entries));
+}
+
+bool SoundBank::Install(FileStreamRef file, std::unique_ptr<uint8_t[]> image, uint32_t imageSize,
+                        std::vector<Entry> entries)
+{
+    WorkBuffer<int8_t> decoded;
+    WorkBuffer<uint8_t> encoded;
+    if (!decoded.Grow(InitialBufferSize) || !encoded.Grow(InitialBufferSize))
+        return false;
     Close();
+    m_file = file;
     m_image = std::move(image);
-    m_imageSize = size;
+    m_imageSize = imageSize;
     m_entries = std::move(entries);
-    m_decoded.reset(reinterpret_cast<int8_t*>(decoded.release()));
-    m_decodedCapacity = InitialBufferSize;
+    m_decoded = std::move(decoded);
     m_encoded = std::move(encoded);
-    m_encodedCapacity = InitialBufferSize;
     return true;
 }
 
@@ -125,10 +123,8 @@ void SoundBank::Close()
     m_imageSize = 0;
     m_entries.clear();
     m_entries.shrink_to_fit();
-    m_decoded.reset();
-    m_decodedCapacity = 0;
-    m_encoded.reset();
-    m_encodedCapacity = 0;
+    m_decoded = {};
+    m_encoded = {};
 }
 
 bool SoundBank::ReadAt(uint32_t offset, void* out, uint32_t count)
@@ -144,29 +140,17 @@ bool SoundBank::ReadAt(uint32_t offset, void* out, uint32_t count)
     return m_file->Seek(static_cast<int32_t>(offset), 0) == offset && m_file->Read(out, count) == count;
 }
 
-bool SoundBank::Grow(std::unique_ptr<uint8_t[]>& buffer, uint32_t& capacity, uint32_t size)
+template <typename T>
+bool SoundBank::WorkBuffer<T>::Grow(uint32_t size)
 {
-    if (size <= capacity && buffer)
+    if (size <= capacity && data)
         return true;
-    buffer.reset();
+    data.reset();
     capacity = 0;
-    buffer.reset(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
-    if (!buffer)
+    data.reset(new (std::nothrow) T[size == 0 ? 1 : size]);
+    if (!data)
         return false;
     capacity = size;
-    return true;
-}
-
-bool SoundBank::GrowDecoded(uint32_t size)
-{
-    if (size <= m_decodedCapacity && m_decoded)
-        return true;
-    m_decoded.reset();
-    m_decodedCapacity = 0;
-    m_decoded.reset(new (std::nothrow) int8_t[size == 0 ? 1 : size]);
-    if (!m_decoded)
-        return false;
-    m_decodedCapacity = size;
     return true;
 }
 
@@ -180,11 +164,12 @@ int32_t SoundBank::Decode(uint16_t soundId)
     if (!ReadAt(entry.offset, header, 8) || ReadU32(header) != entry.sampleCount ||
         ReadU32(header + 4) != entry.encodedSize)
         return -1;
-    if (!Grow(m_encoded, m_encodedCapacity, entry.encodedSize) || !GrowDecoded(entry.sampleCount))
+    if (!m_encoded.Grow(entry.encodedSize) || !m_decoded.Grow(entry.sampleCount))
         return -1;
-    if (entry.encodedSize != 0 && !ReadAt(entry.offset + 8, m_encoded.get(), entry.encodedSize))
+    if (entry.encodedSize != 0 && !ReadAt(entry.offset + 8, m_encoded.data.get(), entry.encodedSize))
         return -1;
-    uint32_t decoded = SoundCodec::Decode(m_encoded.get(), entry.encodedSize, m_decoded.get(), entry.sampleCount);
+    uint32_t decoded =
+        SoundCodec::Decode(m_encoded.data.get(), entry.encodedSize, m_decoded.data.get(), entry.sampleCount);
     if (decoded != entry.sampleCount)
         return -1;  // the codes ran out before the samples: a damaged entry plays nothing
     return static_cast<int32_t>(entry.sampleCount);
@@ -202,7 +187,7 @@ int SoundBank::Play(uint16_t soundId, bool loop)
     int32_t length = Decode(soundId);
     if (length <= 0)
         return -1;
-    return m_device->Play(m_decoded.get(), static_cast<uint32_t>(length), loop);
+    return m_device->Play(m_decoded.data.get(), static_cast<uint32_t>(length), loop);
 }
 
 int SoundBank::PlayOnChannel(int channel, uint16_t soundId)
@@ -212,7 +197,7 @@ int SoundBank::PlayOnChannel(int channel, uint16_t soundId)
     int32_t length = Decode(soundId);
     if (length <= 0)
         return -1;
-    return m_device->PlayOnChannel(channel, m_decoded.get(), static_cast<uint32_t>(length));
+    return m_device->PlayOnChannel(channel, m_decoded.data.get(), static_cast<uint32_t>(length));
 }
 
 bool SoundBank::BuildImage(const std::vector<std::vector<int8_t>>& sounds, std::vector<uint8_t>& image)

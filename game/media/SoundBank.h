@@ -50,7 +50,7 @@ public:
     // entry count, an entry that cannot be read or is damaged, or no memory.
     int32_t Decode(uint16_t soundId);
     // The decoded buffer: the samples of the last successful Decode.
-    const int8_t* Samples() const { return m_decoded.get(); }
+    const int8_t* Samples() const { return m_decoded.data.get(); }
 
     // Decodes the sound and starts it on the first free mixer channel. The channel, or -1 (no sound,
     // device closed, bad id, no free channel).
@@ -68,12 +68,21 @@ private:
         uint32_t sampleCount;  // D
         uint32_t encodedSize;  // E
     };
+    // A buffer that is reused and only grows (freed first, then allocated, so the two never coexist).
+    template <typename T>
+    struct WorkBuffer {
+        std::unique_ptr<T[]> data;
+        uint32_t capacity = 0;
+        bool Grow(uint32_t size);
+    };
     // Reads the entry table of a source of the given size through read; nothing changes on failure.
     template <typename Reader>
     static bool ReadTable(uint32_t size, Reader&& read, std::vector<Entry>& entries);
+    // Makes a bank whose table has been read the open one, with fresh work buffers. False (and the old
+    // bank kept) when the buffers cannot be had.
+    bool Install(FileStreamRef file, std::unique_ptr<uint8_t[]> image, uint32_t imageSize,
+                 std::vector<Entry> entries);
     bool ReadAt(uint32_t offset, void* out, uint32_t count);
-    bool Grow(std::unique_ptr<uint8_t[]>& buffer, uint32_t& capacity, uint32_t size);
-    bool GrowDecoded(uint32_t size);
     bool CanPlay() const;
 
     SoundDevice* m_device = nullptr;
@@ -84,8 +93,6 @@ private:
     uint32_t m_imageSize = 0;
     std::vector<Entry> m_entries;             // index = sound id
 
-    std::unique_ptr<int8_t[]> m_decoded;
-    uint32_t m_decodedCapacity = 0;
-    std::unique_ptr<uint8_t[]> m_encoded;
-    uint32_t m_encodedCapacity = 0;
+    WorkBuffer<int8_t> m_decoded;
+    WorkBuffer<uint8_t> m_encoded;
 };
