@@ -152,7 +152,8 @@ RegistryStore ParseRegistryText(std::string_view text)
             continue;
         const std::string name = TrimSlashes(std::string(line.substr(0, equals)));
         const std::string_view data = line.substr(equals + 1);
-        if (name.empty() || name.find('\\') == std::string::npos)
+        // A name must look like one when it is written back: a key path and a value, not a comment.
+        if (name.empty() || name[0] == '#' || name.find('\\') == std::string::npos)
             continue;
         RegistryValue value;
         if (data.substr(0, 6) == "dword:") {
