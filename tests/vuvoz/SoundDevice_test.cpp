@@ -342,6 +342,7 @@ TEST_F(SoundDeviceTest, BadRequestsAreIgnored)
     const int8_t sample[2] = {1, 2};
     EXPECT_EQ(m_device.Play(sample, 0, true), -1);
     EXPECT_EQ(m_device.Play(nullptr, 2, true), -1);
+    EXPECT_EQ(m_device.PlayOnChannel(0, sample, 0), -1);
     EXPECT_EQ(m_device.PlayOnChannel(8, sample, 2), -1);
     EXPECT_EQ(m_device.PlayOnChannel(-1, sample, 2), -1);
     m_device.SetChannelVolume(-1, 0);
