@@ -6,6 +6,7 @@
 #include "game/model/Game.h"
 #include "game/model/Settings.h"
 #include "vuvoz/Application.h"
+#include "vuvoz/ImageLoader.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ String MapsFolder;
 OrderMark g_markMapsFolder("MapsFolder");
 Application TheApplication;
 OrderMark g_markApplication("Application");
+std::unique_ptr<ImageLoader> TheImageLoader(ImageLoader::Create());
+OrderMark g_markImageLoader("ImageLoader");
 // The text composer and the sprite manager belong here, in this order; their definitions still sit in
 // their own units (TextComposer.cpp, SpriteManager.cpp), where the order of construction between units is
 // not fixed. Moving them here puts them in their place.

@@ -3,19 +3,21 @@
 // The program's global objects. They are all defined in Globals.cpp, in this order, so that they are
 // constructed in it before the entry function runs and destroyed after it returns in the reverse order:
 //
-//   the four folder strings, the application, the text composer, the sprite manager, the sound bank, the
-//   game, the settings.
+//   the four folder strings, the application, the image-loader state, the text composer, the sprite
+//   manager, the sound bank, the game, the settings.
 //
 // The order carries two dependencies: the folders go last, so that anything destroyed before them can
 // still build a path from them; and the application, with its dispatcher, goes only after the game has
 // destroyed its views. Constructors only set defaults: nothing is loaded before the entry function.
 
 #include <cstdint>
+#include <memory>
 
 #include "vuvoz/String.h"
 
 class Application;
 class Game;
+class ImageLoader;
 class Settings;
 class SoundBank;
 class SpriteManager;
@@ -29,6 +31,7 @@ extern String SaveFolder;
 extern String MapsFolder;
 
 extern Application TheApplication;
+extern std::unique_ptr<ImageLoader> TheImageLoader;
 extern TextComposer TheTextComposer;
 extern SpriteManager TheSpriteManager;
 extern SoundBank TheSoundBank;

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs the built program headless in a scratch copy of its folder and checks how it ends.
+#
+#   run_program.sh PROGRAM_DIR SCRATCH_DIR [options] [-- program arguments]
+#     --require FILE     skip (exit 77) unless the program folder holds FILE (relative path)
+#     --remove FILE      delete FILE from the scratch copy before the run
+#     --volume N         write a ZorVane.cfg with sound volume N (the other settings at their defaults)
+#     --frames N         ZV_FRAMES for the run (default 60)
+#     --expect-code N    the exit status the run must end with (-1 is 255)
+#     --expect-text T    standard error must hold the line fragment T
+#     --no-message       standard error must hold no message box line ("caption: text")
+#     --expect-file F    the scratch folder must hold F after the run
+#     --second-instance  start a first copy that keeps running, then check the run above as a second start
+set -u
+
+program_dir=$1
+scratch=$2
+shift 2
+requires=() removes=() volume="" frames=60 code=0 texts=() no_message=0 files=() second=0 args=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --require) requires+=("$2"); shift 2 ;;
+        --remove) removes+=("$2"); shift 2 ;;
+        --volume) volume=$2; shift 2 ;;
+        --frames) frames=$2; shift 2 ;;
+        --expect-code) code=$2; shift 2 ;;
+        --expect-text) texts+=("$2"); shift 2 ;;
+        --no-message) no_message=1; shift ;;
+        --expect-file) files+=("$2"); shift 2 ;;
+        --second-instance) second=1; shift ;;
+        --) shift; args=("$@"); break ;;
+        *) echo "run_program.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+[ "$code" = "-1" ] && code=255
+
+for f in "${requires[@]}"; do
+    if [ ! -e "$program_dir/$f" ]; then
+        echo "skipped: the program folder has no $f yet"
+        exit 77
+    fi
+done
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cp -R "$program_dir/." "$scratch/"
+rm -f "$scratch/ZorVane.cfg" "$scratch"/*.lock "$scratch/DeviceRegistry.txt"
+for f in "${removes[@]}"; do
+    rm -f "$scratch/$f"
+done
+if [ -n "$volume" ]; then
+    "$(dirname "$0")/write_cfg.sh" "$volume" "$scratch/ZorVane.cfg" || exit 2
+fi
+
+first_pid=""
+cleanup() { [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null; wait 2>/dev/null; }
+trap cleanup EXIT
+
+run() {
+    ZV_HEADLESS=1 ZV_FRAMES=$1 "$scratch/zorvane" "${args[@]}" >"$scratch/stdout.txt" 2>"$scratch/stderr.txt"
+}
+
+if [ "$second" = 1 ]; then
+    ZV_HEADLESS=1 ZV_FRAMES=100000000 "$scratch/zorvane" >/dev/null 2>&1 &
+    first_pid=$!
+    # The second start counts once the first holds the folder: until then a start simply runs.
+    for _ in $(seq 1 100); do
+        run 1
+        status=$?
+        [ "$status" = 255 ] && break
+        kill -0 "$first_pid" 2>/dev/null || { echo "the first copy ended early"; exit 1; }
+        sleep 0.1
+    done
+else
+    run "$frames"
+    status=$?
+fi
+
+failed=0
+if [ "$status" != "$code" ]; then
+    echo "exit status $status, expected $code"
+    failed=1
+fi
+for t in "${texts[@]}"; do
+    if ! grep -qF -- "$t" "$scratch/stderr.txt"; then
+        echo "standard error lacks: $t"
+        failed=1
+    fi
+done
+if [ "$no_message" = 1 ] && grep -q ': ' "$scratch/stderr.txt"; then
+    echo "a message was shown where none belongs"
+    failed=1
+fi
+for f in "${files[@]}"; do
+    if [ ! -e "$scratch/$f" ]; then
+        echo "the program folder lacks $f after the run"
+        failed=1
+    fi
+done
+if [ "$failed" = 1 ]; then
+    echo "--- standard error:"
+    cat "$scratch/stderr.txt"
+fi
+exit $failed
