@@ -19,7 +19,8 @@ endfunction()
 
 # The failure table: what is missing, and how the program ends.
 zv_program_test(startup_no_fonts
-  ARGS --remove Data/fonts.dat --expect-code -1 --expect-text "Unable to init text composer!")
+  ARGS --remove Data/fonts.dat --expect-code -1 --expect-text "Unable to init text composer!"
+  --expect-file ZorVane.cfg)
 zv_program_test(startup_no_sprites REQUIRE Data/fonts.dat
   ARGS --remove Data/game.gfx --expect-code -1 --expect-text "Unable to open sprite file!")
 zv_program_test(startup_no_sounds REQUIRE Data/fonts.dat Data/game.gfx
