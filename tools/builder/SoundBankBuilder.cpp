@@ -100,6 +100,8 @@ void Bell(Buffer& out, double start, double seconds, double frequency, double am
     const uint32_t from = Samples(start), length = Samples(seconds);
     Grow(out, from + length);
     for (int p = 0; p < 4; ++p) {
+        if (frequency * Ratio[p] > 0.45 * Rate)
+            break;  // above what 22,050 Hz can carry: it would fold back as a harsh whistle
         double phase = 0;
         for (uint32_t i = 0; i < length; ++i) {
             out[from + i] += amplitude * Level[p] * Envelope(i, length, 0.002, 3 + 2 * p) * Sine(phase);
@@ -346,7 +348,7 @@ Buffer Ambient(SoundId id)
     case SoundAmbientChimes: {
         const double scale[5] = {1046.5, 1174.66, 1318.51, 1567.98, 1760.0};
         for (int i = 0; i < 4; ++i)
-            Bell(b, 0.5 * i, 0.7, scale[noise.Below(5)], 0.4);
+            Bell(b, 0.45 * i, 0.6, scale[noise.Below(5)], 0.4);
         break;
     }
     default: {  // a low, beating hum
@@ -356,6 +358,14 @@ Buffer Ambient(SoundId id)
         }
         break;
     }
+    }
+    // Continuous sounds fade their tail into their head; the others fall silent before the loop's end,
+    // so their first events keep their full level.
+    const bool continuous = id == SoundAmbientWind || id == SoundAmbientStream || id == SoundAmbientFire ||
+                            id == SoundAmbientHum;
+    if (!continuous) {
+        b.resize(Samples(2.0), 0.0);
+        return b;
     }
     b.resize(Samples(2.2), 0.0);
     return MakeLoop(b, 2.0, 0.2);
