@@ -5,6 +5,7 @@
 #include "tools/builder/FontBuilder.h"
 #include "tools/builder/SoundBankBuilder.h"
 #include "tools/builder/SpriteBankBuilder.h"
+#include "tools/builder/TitleImageBuilder.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     if (!BuildSpriteBankFile(std::string(argv[1]) + "/Data/"))
         return 1;
     if (!BuildFontsFile(std::string(argv[1]) + "/Data/"))
+        return 1;
+    if (!BuildTitleImageFile(std::string(argv[1]) + "/Data/"))
         return 1;
     return 0;
 }
