@@ -280,6 +280,59 @@ TEST(Dialog, InvalidateMarksTheMainViewAndDialogsRepaintOverIt)
     d.Invalidate();
 }
 
+TEST(Dialog, DialogDeletedWhileItRunsEndsItsLoopWithoutTouchingIt)
+{
+    // A caller's fault, but it must not crash: the destructor takes the dialog off the stack and the
+    // loop returns at once.
+    ModalFixture m;
+    auto* d = new TestDialog(&m.dispatcher, &m.log, "d", Size{100, 60});
+    m.frames.Idle();
+    m.frames.Action([&] { delete d; });
+    m.frames.Idle(5);
+    EXPECT_EQ(d->DoModal(), DialogRunning);
+    EXPECT_FALSE(m.dispatcher.HasModal());
+    EXPECT_EQ(m.frames.Frames(), 2);
+}
+
+TEST(Dialog, NestedDialogsEndedOutOfOrderLeaveTheStackClean)
+{
+    // The inner dialog's loop ends the outer one too (first result wins for each); both pop themselves.
+    ModalFixture m;
+    TestDialog outer(&m.dispatcher, &m.log, "outer", Size{100, 60});
+    TestDialog inner(&m.dispatcher, &m.log, "inner", Size{50, 30});
+    m.frames.Action([&] {
+        m.frames.Action([&] {
+            outer.EndDialog(5);
+            inner.EndDialog(6);
+        });
+        EXPECT_EQ(inner.DoModal(), 6);
+        EXPECT_EQ(m.dispatcher.TopModal(), &outer);
+    });
+    EXPECT_EQ(outer.DoModal(), 5);
+    EXPECT_FALSE(m.dispatcher.HasModal());
+}
+
+TEST(Screen, ScreenDeletedByItsOwnKeyHandlerPassesTheKeyOnSafely)
+{
+    // Switching screens from a key: the handler deletes the screen it runs in and leaves the key.
+    DispatcherFixture f;
+    auto* s = new RecordingView(&f.dispatcher, &f.log, "s", Rect{0, 0, 320, 240});
+    struct Deleting : RecordingView {
+        using RecordingView::RecordingView;
+        bool OnKeyDown(int32_t) override
+        {
+            delete this;
+            return false;
+        }
+    };
+    delete s;
+    auto* d = new Deleting(&f.dispatcher, &f.log, "d", Rect{0, 0, 320, 240});
+    f.dispatcher.SetMainView(d);
+    f.KeyDown(7);
+    EXPECT_EQ(f.dispatcher.MainView(), nullptr);
+    EXPECT_EQ(f.TakeLog(), (Log{"client keydown 7"}));
+}
+
 TEST(Screen, CoversTheLogicalScreenAndTakesKeys)
 {
     DispatcherFixture f;
