@@ -95,6 +95,8 @@ struct DeviceState {
 // destroyed at exit).
 DeviceState& State();
 
+// The state as a new process finds it, read from the environment again.
+void RestartStateFromEnvironment();
 // The screen memory sized for the setup; called by Reset and on first use.
 void PrepareScreen(DeviceState& state);
 // The screen turned as shown, at the frame buffer's resolution.

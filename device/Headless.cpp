@@ -120,6 +120,16 @@ void SetStateFolder(const std::string& hostFolder)
 
 std::string StateFolder() { return State().stateFolder; }
 
+void RestartFromEnvironment()
+{
+    // A private folder made before a fork belongs to the parent: the child must not remove it.
+    PrivateFolder().clear();
+    RestartStateFromEnvironment();
+    ResetModules();
+    ResetEvents();
+    ReloadRegistry();
+}
+
 void SetTickCount(uint32_t tick) { State().simulatedTick = tick; }
 
 void AdvanceClock(uint32_t milliseconds) { State().simulatedTick += milliseconds; }

@@ -35,6 +35,11 @@ struct DeviceSetup {
 // side do not share locks or registry.
 void Reset(const DeviceSetup& setup = {});
 void SetStateFolder(const std::string& hostFolder);
+// Starts the device over as a new process would: the environment (ZV_HEADLESS, ZV_FRAMES, ZV_SCREENSHOT,
+// ZV_INPUT, ZV_SCREEN) is read again, windows and queues are forgotten (locks held by the process before
+// a fork stay with it), and the state folder is the program folder again. For a forked child that plays a
+// whole run and ends with exit(): the screenshot is then written as at the end of any run.
+void RestartFromEnvironment();
 std::string StateFolder();
 
 // The simulated clock.

@@ -47,10 +47,10 @@ int AcquireInstanceLock(const std::u16string& className)
 
 void ReleaseInstanceLock(int descriptor)
 {
-    if (descriptor < 0)
-        return;
-    ::flock(descriptor, LOCK_UN);
-    ::close(descriptor);
+    // Closing is enough: the lock goes with the last descriptor of it. An explicit unlock would also free
+    // it for a process forked from this one that still holds a copy.
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 bool InstanceLockHeldElsewhere(const std::u16string& className)

@@ -82,25 +82,30 @@ void WriteScreenshotAtExit()
         std::fprintf(stderr, "ZV_SCREENSHOT: cannot write '%s'\n", state.screenshotPath.c_str());
 }
 
-DeviceState* CreateState()
+void LoadFromEnvironment(DeviceState& state)
 {
-    auto* state = new DeviceState;
     const char* headlessText = std::getenv("ZV_HEADLESS");
-    state->headless = headlessText != nullptr && std::strcmp(headlessText, "1") == 0;
+    state.headless = headlessText != nullptr && std::strcmp(headlessText, "1") == 0;
     uint32_t frames = 0;
     const char* framesText = std::getenv("ZV_FRAMES");
     if (framesText != nullptr && *framesText != 0) {
         if (ParseCount(framesText, frames))
-            state->frameLimit = frames;
+            state.frameLimit = frames;
         else
             std::fprintf(stderr, "ZV_FRAMES: '%s' is not a frame count; no limit\n", framesText);
     }
     if (const char* shot = std::getenv("ZV_SCREENSHOT"))
-        state->screenshotPath = shot;
-    SetupFromEnvironment(state->setup);
-    state->stateFolder = ProgramHostFolder();
-    PrepareScreen(*state);
-    LoadScriptFromEnvironment(*state);
+        state.screenshotPath = shot;
+    SetupFromEnvironment(state.setup);
+    state.stateFolder = ProgramHostFolder();
+    PrepareScreen(state);
+    LoadScriptFromEnvironment(state);
+}
+
+DeviceState* CreateState()
+{
+    auto* state = new DeviceState;
+    LoadFromEnvironment(*state);
     std::atexit(WriteScreenshotAtExit);
     return state;
 }
@@ -111,6 +116,13 @@ DeviceState& State()
 {
     static DeviceState* state = CreateState();
     return *state;
+}
+
+void RestartStateFromEnvironment()
+{
+    DeviceState& state = State();
+    state = DeviceState();
+    LoadFromEnvironment(state);
 }
 
 bool IsHeadless() { return State().headless; }

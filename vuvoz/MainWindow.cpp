@@ -83,17 +83,15 @@ device::MessageResult MainWindow::WndProc(device::WindowHandle window, uint32_t 
             application->Resume();
         return 0;
     case device::MessageFocusLost:
-        // The pen up and the key ups that happen while the focus is away never reach this window: let the
-        // capture go and tell the input that the pen and every key are up, so that no view keeps the pen
-        // captured and later taps are not ignored.
+        // The pen up that happens while the focus is away never reaches this window: the capture goes
+        // now, or the next tap would be ignored as a second pen down. The suspend hands the views the
+        // pen up and the key ups they are owed.
         if (m_captured) {
             device::ReleaseCapture();
             m_captured = false;
         }
-        if (application != nullptr) {
-            application->GetInput().ReleaseAll();
+        if (application != nullptr)
             application->Suspend();
-        }
         return 0;
     case device::MessagePaint:
         if (application != nullptr && application->IsInitialised() && !application->IsSuspended()) {
