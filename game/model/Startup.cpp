@@ -50,7 +50,15 @@ bool ReadTimeout(device::RegistryKey key, const char16_t* name, uint32_t& value,
 
 using CloseAppsFunction = int32_t (*)(uint32_t);
 
-void ShowStartupFailure(const char16_t* text) { device::ShowMessageBox(nullptr, text, nullptr, device::MessageBoxOk); }
+// A start that fails once the application is open leaves the window and the display to the end of the
+// process, but not the sound device: its mixer thread must be gone before the globals are destroyed.
+int32_t FailStartup(const char16_t* text)
+{
+    if (text != nullptr)
+        device::ShowMessageBox(nullptr, text, nullptr, device::MessageBoxOk);
+    TheApplication.Sound().Close();
+    return -1;
+}
 
 }  // namespace
 
@@ -165,28 +173,22 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     TheApplication.GetDisplay().SetGamma(1.0f + 0.05f * static_cast<float>(TheSettings.Get(SettingDisplayGamma)));
 
     // 7. Fonts.
-    if (!TheTextComposer.LoadFonts(DataFolder)) {
-        ShowStartupFailure(FontsFailedText);
-        return -1;
-    }
+    if (!TheTextComposer.LoadFonts(DataFolder))
+        return FailStartup(FontsFailedText);
 
     // 8. Sprites.
     TheSpriteManager.SetGammaLevel(TheSettings.Get(SettingDisplayGamma));
     const SpriteBankMode mode = TheSettings.MapSpriteFile() ? SpriteBankMode::Mapped : SpriteBankMode::InMemory;
-    if (!TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", mode)) {
-        ShowStartupFailure(SpritesFailedText);
-        return -1;
-    }
+    if (!TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", mode))
+        return FailStartup(SpritesFailedText);
 
     // 9. Sounds, whenever the volume is not 0 (also when the device stays closed).
-    if (TheSettings.Get(SettingSoundVolume) != 0 && !TheSoundBank.Open(DataFolder + u"game.sfx")) {
-        ShowStartupFailure(SoundsFailedText);
-        return -1;
-    }
+    if (TheSettings.Get(SettingSoundVolume) != 0 && !TheSoundBank.Open(DataFolder + u"game.sfx"))
+        return FailStartup(SoundsFailedText);
 
     // 10. The game: the object database, then the resumed game or the main menu.
     if (!TheGame.Init(commandLine))
-        return -1;
+        return FailStartup(nullptr);
 
     // 11-14. The frame loop, with the backlight kept on.
     BacklightTimeouts saved;

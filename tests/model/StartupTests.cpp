@@ -22,6 +22,7 @@
 #include "tests/harness/Harness.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Input.h"
+#include "vuvoz/SoundDevice.h"
 #include "vuvoz/Surface.h"
 
 namespace {
@@ -147,6 +148,9 @@ TEST(Startup, FailureAfterTheApplicationOpenedKeepsItOpenForTheExit)
     // Steps 7 to 10 return without a shutdown: the end of the process releases the window and display.
     EXPECT_TRUE(TheApplication.IsInitialised());
     EXPECT_TRUE(device::headless::IsDisplayOpen());
+    // But the sound device (opened: the volume is 5 by default) is closed, its mixer thread gone.
+    EXPECT_TRUE((TheApplication.Flags() & Application::FlagSound) != 0);
+    EXPECT_FALSE(TheApplication.Sound().IsOpen());
     // The folders were set from the program's own path.
     EXPECT_FALSE(ProgramFolder.IsEmpty());
     EXPECT_EQ(ProgramFolder[ProgramFolder.Length() - 1], u'\\');
