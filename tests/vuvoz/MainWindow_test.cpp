@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device/Headless.h"
+#include "device/KeyCodes.h"
+#include "device/Window.h"
+#include "vuvoz/AppClient.h"
+#include "vuvoz/Application.h"
+#include "vuvoz/Display.h"
+#include "vuvoz/Gapi.h"
+#include "vuvoz/Input.h"
+#include "vuvoz/MainWindow.h"
+
+namespace {
+
+class QuietClient : public AppClient {
+public:
+    void Tick(int32_t) override {}
+    void OnKeyDown(int32_t) override {}
+    void OnKeyUp(int32_t) override {}
+    void OnSuspend() override { ++suspends; }
+    void OnResume() override { ++resumes; }
+    int32_t suspends = 0;
+    int32_t resumes = 0;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device::headless::Reset();
+        m_app = std::make_unique<Application>();
+        ASSERT_TRUE(m_app->Init(nullptr, u"Zov Ured", &m_client, 30, Application::FlagLandscape));
+    }
+    void TearDown() override
+    {
+        m_app->Shutdown();
+        m_app.reset();
+        Gapi.Unload();
+        device::headless::Reset();
+    }
+
+    // Dispatches what waits, as the frame loop does, and takes what reached the input ring.
+    std::vector<InputEvent> Pump()
+    {
+        device::Message message;
+        while (device::PeekMessage(message, true)) {
+            if (message.message == device::MessageQuit) {
+                m_quitSeen = true;
+                break;
+            }
+            device::DispatchMessage(message);
+        }
+        std::vector<InputEvent> events;
+        InputEvent event;
+        while (m_app->GetInput().Take(event))
+            events.push_back(event);
+        return events;
+    }
+
+    QuietClient m_client;
+    std::unique_ptr<Application> m_app;
+    bool m_quitSeen = false;
+};
+
+TEST_F(MainWindowTest, TheWindowIsCreatedFullScreenWithItsClass)
+{
+    MainWindow& window = m_app->Window();
+    EXPECT_TRUE(window.IsCreated());
+    EXPECT_EQ(window.Width(), 240);
+    EXPECT_EQ(window.Height(), 320);
+    EXPECT_EQ(device::FindWindow(MainWindow::ClassName), window.Handle());
+    EXPECT_EQ(device::GetWindowUserData(window.Handle()), &window);
+    EXPECT_EQ(device::headless::LastFullScreenFlags(), 0x2Au) << "the shell's bars are hidden at creation";
+}
+
+TEST_F(MainWindowTest, ASecondInstanceIsRefused)
+{
+    MainWindow second;
+    EXPECT_FALSE(second.Create(nullptr, u"Zov Ured", Size{240, 320}, nullptr));
+    EXPECT_FALSE(second.IsCreated());
+    Application another;
+    EXPECT_FALSE(another.Init(nullptr, u"Zov Ured", &m_client, 30, Application::FlagLandscape));
+    EXPECT_TRUE(m_app->Window().IsCreated()) << "the running one is untouched";
+}
+
+TEST_F(MainWindowTest, MessagesBeforeTheWindowIsBoundAreAnsweredWithOne)
+{
+    m_app->Shutdown();  // nothing is served now
+    device::WindowClass other;
+    other.name = u"UNBOUND";
+    other.procedure = &MainWindow::WndProcThunk;
+    device::RegisterWindowClass(other);
+    device::WindowHandle unbound = device::CreateWindow(u"UNBOUND", u"", 0, 0, 0, 1, 1);
+    ASSERT_NE(unbound, nullptr);
+    EXPECT_EQ(MainWindow::WndProcThunk(unbound, device::MessagePaint, 0, 0), 1);
+}
+
+TEST_F(MainWindowTest, PenMessagesBecomeLogicalPenEvents)
+{
+    device::headless::PenDown(10, 20);
+    device::headless::PenMove(30, 40);
+    device::headless::PenUp(50, 60);
+    const std::vector<InputEvent> events = Pump();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputPenDown);
+    EXPECT_EQ(events[0].pen.x, 10);
+    EXPECT_EQ(events[0].pen.y, 20);
+    EXPECT_EQ(events[1].type, InputPenMove);
+    EXPECT_EQ(events[1].pen.x, 30);
+    EXPECT_EQ(events[2].type, InputPenUp);
+    EXPECT_EQ(events[2].pen.y, 60);
+    EXPECT_FALSE(m_app->Window().IsCaptured());
+    EXPECT_EQ(device::GetCapture(), nullptr);
+}
+
+TEST_F(MainWindowTest, StrayPenMessagesProduceNothing)
+{
+    device::WindowHandle window = m_app->Window().Handle();
+    // A move with the left button up, and an up without a down.
+    device::PostMessage(window, device::MessageMouseMove, 0, device::PackPoint(5, 5));
+    device::PostMessage(window, device::MessageLeftButtonUp, 0, device::PackPoint(5, 5));
+    EXPECT_TRUE(Pump().empty());
+    // A second down while the pen is captured is ignored.
+    device::headless::PenDown(1, 1);
+    device::headless::PenDown(2, 2);
+    const std::vector<InputEvent> events = Pump();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputPenDown);
+    EXPECT_TRUE(m_app->Window().IsCaptured());
+    EXPECT_EQ(device::GetCapture(), window);
+}
+
+TEST_F(MainWindowTest, HeldKeysRepeatNoEvents)
+{
+    device::headless::KeyDown(device::KeyCodeReturn);
+    device::headless::KeyDown(device::KeyCodeReturn, true);
+    device::headless::KeyDown(device::KeyCodeReturn, true);
+    device::headless::KeyUp(device::KeyCodeReturn);
+    const std::vector<InputEvent> events = Pump();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputKeyDown);
+    EXPECT_EQ(events[0].key, KeyAction);
+    EXPECT_EQ(events[1].type, InputKeyUp);
+}
+
+TEST_F(MainWindowTest, TheRightButtonIsKeyCodeTwelve)
+{
+    // Code 12 has no place in the key table: the press reaches the input and is dropped there.
+    EXPECT_EQ(m_app->GetInput().MapKey(MainWindow::RightButtonKeyCode), -1);
+    device::headless::RightButton(true);
+    device::headless::RightButton(false);
+    EXPECT_TRUE(Pump().empty());
+}
+
+TEST_F(MainWindowTest, LosingTheFocusWithThePenDownReleasesIt)
+{
+    device::headless::PenDown(100, 100);
+    ASSERT_EQ(Pump().size(), 1u);
+    ASSERT_TRUE(m_app->Window().IsCaptured());
+    device::headless::KeyDown(device::DeviceKeyA);
+    ASSERT_EQ(Pump().size(), 1u);
+
+    device::headless::FocusLost();
+    std::vector<InputEvent> events = Pump();
+    EXPECT_TRUE(m_app->IsSuspended());
+    EXPECT_EQ(m_client.suspends, 1);
+    EXPECT_FALSE(m_app->Window().IsCaptured());
+    EXPECT_EQ(device::GetCapture(), nullptr);
+    ASSERT_EQ(events.size(), 2u) << "the views get the pen up and the key up they are owed";
+    EXPECT_EQ(events[0].type, InputPenUp);
+    EXPECT_EQ(events[1].type, InputKeyUp);
+    EXPECT_EQ(events[1].key, KeyA);
+
+    // The pen's real release, delivered after the focus came back, is not a second pen up; a new tap works.
+    device::headless::FocusGained();
+    device::headless::PenUp(100, 100);
+    device::headless::PenDown(7, 8);
+    events = Pump();
+    EXPECT_FALSE(m_app->IsSuspended());
+    EXPECT_EQ(m_client.resumes, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputPenDown);
+    EXPECT_EQ(events[0].pen.x, 7);
+}
+
+TEST_F(MainWindowTest, PaintRequestsPresentOnlyWhileRunning)
+{
+    Display& display = m_app->GetDisplay();
+    display.BackBuffer().At(0, 0) = 0x5555;
+    device::headless::FocusLost();
+    Pump();
+    device::PostMessage(m_app->Window().Handle(), device::MessagePaint, 0, 0);
+    Pump();
+    EXPECT_EQ(device::headless::ShownPicture().At(0, 0), 0) << "nothing is painted while suspended";
+    device::headless::FocusGained();
+    device::PostMessage(m_app->Window().Handle(), device::MessagePaint, 0, 0);
+    Pump();
+    EXPECT_EQ(device::headless::ShownPicture().At(0, 0), 0x5555);
+}
+
+TEST_F(MainWindowTest, TheCloseButtonPostsTheQuit)
+{
+    device::headless::CloseButton();
+    Pump();
+    EXPECT_TRUE(m_quitSeen);
+    EXPECT_TRUE(device::IsWindow(m_app->Window().Handle())) << "the window stays until shut down";
+}
+
+TEST_F(MainWindowTest, ANewWindowAfterDestroyIsServed)
+{
+    m_app->Shutdown();
+    EXPECT_EQ(device::FindWindow(MainWindow::ClassName), nullptr);
+    ASSERT_TRUE(m_app->Init(nullptr, u"Zov Ured", &m_client, 30, Application::FlagLandscape));
+    device::headless::PenDown(3, 4);
+    const std::vector<InputEvent> events = Pump();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].pen.x, 3);
+}
+
+}  // namespace
