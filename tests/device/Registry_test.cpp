@@ -83,7 +83,9 @@ TEST_F(RegistryTest, AKeyWithoutValuesCannotBeOpened)
     device::RegistryKey key = device::OpenRegistryKey(u"Other\\Key");
     EXPECT_NE(key, nullptr);
     device::CloseRegistryKey(key);
-    EXPECT_NE(device::OpenRegistryKey(u"Other"), nullptr) << "a key above a value exists";
+    device::RegistryKey above = device::OpenRegistryKey(u"Other");
+    EXPECT_NE(above, nullptr) << "a key above a value exists";
+    device::CloseRegistryKey(above);
     std::remove(device::headless::RegistryFilePath().c_str());
 }
 
