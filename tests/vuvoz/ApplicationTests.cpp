@@ -337,3 +337,45 @@ TEST(Application, ShutdownStopsTheSoundDeviceAndMayRunTwice)
     EXPECT_FALSE(TheApplication.IsInitialised());
     EXPECT_EQ(TheApplication.Client(), nullptr);
 }
+
+// The whole way of a tap, for every way the picture can lie: the desktop's point on the shown picture,
+// the device screen, the window procedure, the input's inverse of the display's transform, the view.
+struct TapWayCase {
+    int32_t screenWidth;
+    int32_t screenHeight;
+    int32_t rawScale;
+    uint32_t flags;
+};
+
+class ApplicationTapWay : public ::testing::TestWithParam<TapWayCase> {};
+
+TEST_P(ApplicationTapWay, ViewsGetThePointThatWasTapped)
+{
+    const TapWayCase& c = GetParam();
+    HarnessSetup setup;
+    setup.device.screenWidth = c.screenWidth;
+    setup.device.screenHeight = c.screenHeight;
+    setup.device.rawScale = c.rawScale;
+    setup.flags = c.flags;
+    Harness h(nullptr, setup);
+    ASSERT_TRUE(h.Ready());
+    PenView view(&h.Dispatcher());
+    h.Dispatcher().SetMainView(&view);
+    const Point points[] = {{0, 0}, {319, 239}, {319, 0}, {0, 239}, {123, 45}};
+    for (const Point& p : points) {
+        view.pen.clear();
+        h.Tap(p.x, p.y);
+        ASSERT_EQ(view.pen.size(), 2u);
+        EXPECT_EQ(view.pen[0].second, p);
+        EXPECT_EQ(view.pen[1].second, p);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ApplicationTapWay,
+    ::testing::Values(TapWayCase{240, 320, 0, Application::FlagLandscape},
+                      TapWayCase{240, 320, 0, Application::FlagLandscape | Application::FlagRotation},
+                      TapWayCase{240, 320, 1, Application::FlagLandscape},
+                      TapWayCase{240, 320, 2, Application::FlagLandscape},
+                      TapWayCase{240, 320, 2, Application::FlagLandscape | Application::FlagRotation},
+                      TapWayCase{320, 240, 0, Application::FlagLandscape},
+                      TapWayCase{320, 240, 0, Application::FlagLandscape | Application::FlagRotation}));
