@@ -21,7 +21,7 @@ struct TextStyle {
                         uint8_t alpha = 255, const uint16_t* gradient = nullptr, int32_t gradientCount = 0)
         : font(fontIndex)
     {
-        draw.gradient = gradient ? 1 : 0;
+        draw.gradient = gradientCount > 0 ? 1 : 0;
         draw.ramp = ColourRamp{gradient, gradientCount};
         draw.colour = colour;
         draw.secondColour = secondColour;
