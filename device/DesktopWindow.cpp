@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "device/DesktopKeyTable.h"
 #include "device/DeviceState.h"
@@ -69,12 +72,34 @@ bool DeviceKeyOf(SDL_Keycode key, ViewRotation rotation, uint16_t& code)
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<DesktopWindow> Refuse()
+{
+    // The program ends without a message box of its own here; say on the terminal why.
+    std::fprintf(stderr, "No desktop window can be shown (%s); ZV_HEADLESS=1 runs without one.\n", SDL_GetError());
+    return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, const DeviceState& state)
 {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return nullptr;
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return Refuse();
+        // Without a desktop SDL falls back to drivers that show nothing; only take them when asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible =
+            driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetError("no display found");
+            return Refuse();
+        }
+    }
     std::unique_ptr<DesktopWindow> window(new DesktopWindow);
     int32_t width = 0;
     int32_t height = 0;
@@ -82,13 +107,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window->m_window == nullptr)
-        return nullptr;
+        return Refuse();
     window->m_id = SDL_GetWindowID(window->m_window);
     window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window->m_renderer == nullptr)
         window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (window->m_renderer == nullptr)
-        return nullptr;
+        return Refuse();
     window->Fit(width, height);
     return window;
 }
