@@ -1,0 +1,40 @@
+// The .pix decoder on untrusted bytes: every output layout into a buffer of exactly the size it needs, so that
+// any write or read outside it is caught; a refused image must leave the buffer cleared.
+#include "vuvoz/PixDecoder.h"
+
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    std::vector<uint8_t> image(data, data + size); // exactly the input: reading past it is caught
+    ImageDecoder decoder;
+    PixHeader header;
+    if (!decoder.ReadHeader(image.data(), uint32_t(image.size()), &header))
+        return 0;
+    // Keep each run small; the sizes themselves are covered by the header checks.
+    if (size_t(header.width) * size_t(header.height) > 256 * 256)
+        return 0;
+    for (uint32_t f = 2; f <= 6; ++f) {
+        const auto format = PixFormat(f);
+        const size_t need = decoder.OutputBytes(format);
+        std::vector<uint8_t> out(need, 0xA5);
+        const bool components = PixFormatInfoOf(f).components == PixFormatInfoOf(header.mode).components;
+        if (decoder.Decode(out.data(), out.size(), format)) {
+            if (!components)
+                std::abort(); // a format that does not fit the image was accepted
+        } else if (components) {
+            for (uint8_t b : out)
+                if (b != 0)
+                    std::abort(); // a refused image left part of a picture behind
+        }
+    }
+    std::vector<int16_t> values;
+    decoder.DecodeCoefficients(values);
+    Surface surface;
+    DecodePixSurface(image.data(), uint32_t(image.size()), surface);
+    decoder.Finish();
+    return 0;
+}
