@@ -13,18 +13,6 @@ namespace device {
 
 namespace {
 
-bool QuarterTurned(ViewRotation rotation)
-{
-    return rotation == ViewRotation::Clockwise || rotation == ViewRotation::CounterClockwise;
-}
-
-void PictureSize(const DeviceState& state, int32_t& width, int32_t& height)
-{
-    const bool turned = QuarterTurned(state.viewRotation);
-    width = turned ? state.screenPixelHeight : state.screenPixelWidth;
-    height = turned ? state.screenPixelWidth : state.screenPixelHeight;
-}
-
 WindowHandle WindowOfId(DeviceState& state, uint32_t id)
 {
     for (const auto& window : state.windows) {
@@ -39,7 +27,7 @@ intptr_t ScreenPointOf(const DeviceState& state, int32_t x, int32_t y)
 {
     int32_t width = 0;
     int32_t height = 0;
-    PictureSize(state, width, height);
+    ShownPictureSize(state, width, height);
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     const int32_t scale = ScreenPixelScale(state);
@@ -103,7 +91,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
     std::unique_ptr<DesktopWindow> window(new DesktopWindow);
     int32_t width = 0;
     int32_t height = 0;
-    PictureSize(state, width, height);
+    ShownPictureSize(state, width, height);
     window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window->m_window == nullptr)

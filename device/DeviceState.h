@@ -101,6 +101,8 @@ void RestartStateFromEnvironment();
 void PrepareScreen(DeviceState& state);
 // The screen turned as shown, at the frame buffer's resolution.
 headless::Picture RenderShownPicture(const DeviceState& state);
+// The size of the shown picture, at the frame buffer's resolution.
+void ShownPictureSize(const DeviceState& state, int32_t& width, int32_t& height);
 // The factor between the frame buffer and the screen metrics (1 without a raw buffer).
 int32_t ScreenPixelScale(const DeviceState& state);
 

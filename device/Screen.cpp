@@ -122,14 +122,19 @@ void ScreenToPicturePoint(const DeviceState& state, int32_t screenX, int32_t scr
     ScreenToPictureIn(state.viewRotation, state.setup.screenWidth, state.setup.screenHeight, screenX, screenY, x, y);
 }
 
+void ShownPictureSize(const DeviceState& state, int32_t& width, int32_t& height)
+{
+    const bool turned = QuarterTurned(state.viewRotation);
+    width = turned ? state.screenPixelHeight : state.screenPixelWidth;
+    height = turned ? state.screenPixelWidth : state.screenPixelHeight;
+}
+
 headless::Picture RenderShownPicture(const DeviceState& state)
 {
     headless::Picture picture;
     const int32_t width = state.screenPixelWidth;
     const int32_t height = state.screenPixelHeight;
-    const bool turned = QuarterTurned(state.viewRotation);
-    picture.width = turned ? height : width;
-    picture.height = turned ? width : height;
+    ShownPictureSize(state, picture.width, picture.height);
     picture.pixels.resize(state.screen.size());
     for (int32_t y = 0; y < picture.height; ++y) {
         for (int32_t x = 0; x < picture.width; ++x) {
