@@ -3,6 +3,8 @@
 #include "game/model/Globals.h"
 #include "game/model/Settings.h"
 #include "vuvoz/Application.h"
+#include "vuvoz/BmpWriter.h"
+#include "vuvoz/Display.h"
 
 Game::Game() = default;
 
@@ -26,8 +28,13 @@ void Game::OnKeyDown(int32_t /*key*/)
 
 void Game::OnHotKey(int32_t key)
 {
-    if (key == TheSettings.Get(SettingKeyMinimize))
+    if (key == TheSettings.Get(SettingKeyMinimize)) {
         TheApplication.Minimize();
+    } else if (key == TheSettings.Get(SettingKeyScreenshot)) {
+        // An existing file is overwritten. The confirmation belongs on the adventure screen's message
+        // line, which does not exist without a running game.
+        SaveBmp16(TheApplication.GetDisplay().BackBuffer(), ProgramFolder + u"screenshot.bmp");
+    }
 }
 
 void Game::OnDeactivate() {}

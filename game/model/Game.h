@@ -32,7 +32,8 @@ public:
     void OnSuspend() override { OnDeactivate(); }
     void OnResume() override { OnActivate(); }
 
-    // A key released that no view handled: the minimise key (settings word 18) minimises the application.
+    // A key released that no view handled: the minimise key (settings word 18) minimises the application,
+    // the screenshot key (word 19) writes the back buffer to screenshot.bmp in the program folder.
     void OnHotKey(int32_t key);
     void OnDeactivate();
     void OnActivate();
