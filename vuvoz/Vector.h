@@ -6,6 +6,7 @@
 // growing by doubling, elements kept in one contiguous run. Nothing in the game relies on more than
 // push back, insert at a position, erase a position or a range, clear, size and index.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
