@@ -62,6 +62,9 @@ struct DeviceState {
     std::vector<WindowClassRecord> classes;
     std::vector<std::unique_ptr<WindowRecord>> windows;  // this process's windows, in creation order
     std::vector<std::unique_ptr<WindowRecord>> foreignWindows;
+    // Destroyed windows are kept, emptied, for the life of the process, so that a stale handle can never
+    // name a newer window that happens to be made at the same address.
+    std::vector<std::unique_ptr<WindowRecord>> retiredWindows;
     std::deque<Message> queue;
     bool quitPending = false;
     int32_t quitCode = 0;

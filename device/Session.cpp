@@ -121,7 +121,11 @@ DeviceState& State()
 void RestartStateFromEnvironment()
 {
     DeviceState& state = State();
+    std::vector<std::unique_ptr<WindowRecord>> retired = std::move(state.retiredWindows);
+    for (auto& window : state.windows)
+        retired.push_back(std::move(window));
     state = DeviceState();
+    state.retiredWindows = std::move(retired);
     LoadFromEnvironment(state);
 }
 

@@ -186,7 +186,11 @@ void DestroyWindow(WindowHandle window)
     std::unique_ptr<WindowRecord> record = std::move(*found);
     state.windows.erase(found);
     ReleaseInstanceLock(record->lockFile);
+    record->lockFile = -1;
     record->desktop.reset();
+    record->procedure = nullptr;
+    record->userData = nullptr;
+    state.retiredWindows.push_back(std::move(record));
 }
 
 bool IsWindow(WindowHandle window)

@@ -161,6 +161,18 @@ TEST_F(WindowTest, DestroyingDropsTheWindowsMessagesAndCapture)
     EXPECT_FALSE(device::PostMessage(window, device::MessagePaint, 0, 0));
 }
 
+TEST_F(WindowTest, AStaleHandleNeverNamesANewerWindow)
+{
+    device::WindowHandle first = Make();
+    device::DestroyWindow(first);
+    device::WindowHandle second = Make();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(device::IsWindow(first));
+    device::DestroyWindow(first);  // harmless, and the newer one stays
+    EXPECT_TRUE(device::IsWindow(second));
+    EXPECT_EQ(device::GetWindowUserData(first), nullptr);
+}
+
 TEST_F(WindowTest, MinimisingTakesTheFocusAndRestoringGivesItBack)
 {
     device::WindowHandle window = Make();
