@@ -86,14 +86,16 @@ void Display::Close()
 
 void Display::SetOrientation(bool landscape, bool rotation)
 {
-    const bool isLandscape = (m_flags & FlagLandscape) != 0;
-    if (landscape != isLandscape) {
-        m_flags = landscape ? (m_flags | FlagLandscape) : (m_flags & ~FlagLandscape);
-        std::swap(m_logicalWidth, m_logicalHeight);
-        m_backBuffer.Resize(Size{m_logicalWidth, m_logicalHeight});
-    }
+    m_flags = landscape ? (m_flags | FlagLandscape) : (m_flags & ~FlagLandscape);
     m_flags = rotation ? (m_flags | FlagRotation) : (m_flags & ~FlagRotation);
     UpdateTransform();
+    // The logical size follows the transform: on a portrait screen a change of landscape exchanges width
+    // and height (and the back buffer's content is lost); on a screen wider than high it stays as it is.
+    if (m_transform.logicalWidth != m_logicalWidth || m_transform.logicalHeight != m_logicalHeight) {
+        m_logicalWidth = m_transform.logicalWidth;
+        m_logicalHeight = m_transform.logicalHeight;
+        m_backBuffer.Resize(Size{m_logicalWidth, m_logicalHeight});
+    }
 }
 
 void Display::UpdateTransform()

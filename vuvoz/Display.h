@@ -54,8 +54,9 @@ public:
     // raw frame buffer when there is one. False when the library cannot be loaded or opened.
     bool Open(device::WindowHandle window, Size screenSize, uint32_t flags);
     void Close();
-    // Changing landscape exchanges the logical width and height and resizes the back buffer (its content
-    // is lost); changing the rotation alone keeps it.
+    // The logical size follows the screen transform: on a portrait screen changing landscape exchanges
+    // the logical width and height and resizes the back buffer (its content is lost); changing the
+    // rotation alone keeps it.
     void SetOrientation(bool landscape, bool rotation);
 
     // Copies the whole back buffer to the screen; the rectangle only says that something changed.

@@ -217,6 +217,33 @@ TEST_F(DisplayTest, EveryPresentPathIsUndoneByThePenTransform)
     }
 }
 
+// Turning the picture while the game runs keeps the same promise as opening it turned.
+TEST_F(DisplayTest, ChangingTheOrientationKeepsThePictureUpright)
+{
+    const device::headless::DeviceSetup setups[] = {{240, 320, 0, false}, {240, 320, 2, false}, {320, 240, 0, false}};
+    const bool orders[][2] = {{true, true}, {false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& setup : setups) {
+        Start(setup);
+        ASSERT_TRUE(Open(Landscape));
+        for (const auto& order : orders) {
+            m_display->SetOrientation(order[0], order[1]);
+            Surface& back = m_display->BackBuffer();
+            EXPECT_EQ(back.Width(), m_display->Transform().logicalWidth);
+            EXPECT_EQ(back.Height(), m_display->Transform().logicalHeight);
+            FillPattern(back);
+            m_display->PresentAll();
+            const device::headless::Picture shown = device::headless::ShownPicture();
+            const int32_t scale = shown.width / back.Width();
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < back.Height(); ++y)
+                for (int32_t x = 0; x < back.Width(); ++x)
+                    wrong += shown.At(x * scale, y * scale) != back.At(x, y) ? 1 : 0;
+            EXPECT_EQ(wrong, 0) << setup.screenWidth << "x" << setup.screenHeight << " landscape " << order[0]
+                                << " rotation " << order[1];
+        }
+    }
+}
+
 TEST_F(DisplayTest, ASmallDirtyRectangleStillRefreshesTheWholeScreen)
 {
     ASSERT_TRUE(Open(Landscape));
