@@ -8,7 +8,9 @@
 #include "device/Registry.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
+#include "game/media/TextStylePreset.h"
 #include "game/model/Game.h"
 #include "game/model/Globals.h"
 #include "game/model/Settings.h"
@@ -16,7 +18,9 @@
 #include "vuvoz/Display.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/Input.h"
+#include "vuvoz/Rect.h"
 #include "vuvoz/SoundDevice.h"
+#include "vuvoz/Surface.h"
 
 namespace {
 
@@ -25,6 +29,10 @@ constexpr char16_t BatteryTimeoutName[] = u"BatteryTimeout";
 constexpr char16_t MainsTimeoutName[] = u"ACTimeout";
 constexpr char16_t BacklightEventName[] = u"BackLightChangeEvent";
 constexpr uint32_t LongestBacklightTimeout = 0x7FFFFFFF;
+
+constexpr uint16_t LoadingBarColour = 0x007F;
+constexpr uint16_t QuietLoadingBarColour = 0x0030;
+constexpr char16_t LoadingCaption[] = u"Prepare for battle...";
 
 
 // Tells the system to read the backlight time-outs again.
@@ -118,6 +126,25 @@ void RestoreBacklightTimeout(const BacklightTimeouts& saved)
         device::WriteRegistryValue(key, MainsTimeoutName, device::RegistryDWord, &saved.mains, sizeof(saved.mains));
     device::CloseRegistryKey(key);
     SignalBacklightChange();
+}
+
+void ShowLoadingProgress(uint32_t percent, bool quiet)
+{
+    Display& display = TheApplication.GetDisplay();
+    Surface& back = display.BackBuffer();
+    const uint32_t w = static_cast<uint32_t>(back.Width());
+    const uint32_t h = static_cast<uint32_t>(back.Height());
+    const uint32_t barWidth = 5 * w / 6;
+    const Rect bar{static_cast<int32_t>(w / 2 - barWidth / 2), static_cast<int32_t>(h / 2 + h / 3),
+                   static_cast<int32_t>(barWidth), 10};
+    DrawProgressBar(false, back, bar, quiet ? QuietLoadingBarColour : LoadingBarColour, static_cast<int32_t>(percent),
+                    100);
+    if (!quiet) {
+        const TextStyle style = ButtonTextStyle(0);
+        TheTextComposer.Draw(style, back, Point{bar.x, bar.y - 16}, String(LoadingCaption), NullRect, 9, Point{0, 0});
+    }
+    display.Present(Rect{0, 0, back.Width(), back.Height()});
+    device::Sleep(1);
 }
 
 void WaitWithMessagePump(int32_t milliseconds)

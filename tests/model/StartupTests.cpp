@@ -318,3 +318,29 @@ TEST(GlobalsDeathTest, AreDestroyedInTheReverseOrder)
         "destroyed Application\ndestroyed MapsFolder\ndestroyed SaveFolder\ndestroyed DataFolder\n"
         "destroyed ProgramFolder\n");
 }
+
+// ---- The loading box.
+
+TEST(LoadingProgress, BarFillsItsShareAndIsPresentedAtOnce)
+{
+    Harness h;
+    ASSERT_TRUE(h.Ready());
+    ShowLoadingProgress(50, false);
+    // For 320 x 240: x 27, y 200, width 266, height 10; the left half in the colour, the rest in half of it.
+    EXPECT_EQ(h.Pixel(60, 205), 0x007F);
+    EXPECT_EQ(h.Pixel(250, 205), (0x007F >> 1) & 0x7BEF);
+    EXPECT_EQ(h.Pixel(20, 205), 0);   // left of the bar
+    EXPECT_EQ(h.Pixel(60, 215), 0);   // below it
+    // On the screen without a frame of the loop.
+    const device::headless::Picture shown = device::headless::ShownPicture();
+    EXPECT_EQ(shown.At(60, 205), 0x007F);
+}
+
+TEST(LoadingProgress, QuietBarIsDarkerAndFull)
+{
+    Harness h;
+    ASSERT_TRUE(h.Ready());
+    ShowLoadingProgress(100, true);
+    EXPECT_EQ(h.Pixel(60, 205), 0x0030);
+    EXPECT_EQ(h.Pixel(280, 205), 0x0030);
+}
