@@ -124,7 +124,8 @@ struct Message {
 // Looks at the queue without waiting; when remove is set the message is taken out of it. A quit message
 // comes after every other waiting message; once the frame limit is reached every peek finds one.
 bool PeekMessage(Message& message, bool remove);
-// Waits for a message and takes it; false for the quit message.
+// Waits for a message and takes it; false for the quit message. In a headless process nothing can arrive
+// while it waits (no frame passes), so an empty queue reads as the quit.
 bool GetMessage(Message& message);
 // Calls the procedure of the message's window (nothing for a message without a window).
 MessageResult DispatchMessage(const Message& message);
