@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "device/Window.h"
+#include "vuvoz/ScreenTransform.h"
 
 class AppClient;
 class Display;
@@ -25,9 +26,9 @@ class ViewDispatcher;
 class Application {
 public:
     // Flags of Init. FlagWide is never stored: Init adds it to the copies it hands the input and display.
-    static constexpr uint32_t FlagLandscape = 0x02;
-    static constexpr uint32_t FlagWide = 0x04;
-    static constexpr uint32_t FlagRotation = 0x10;
+    static constexpr uint32_t FlagLandscape = ScreenTransform::FlagLandscape;
+    static constexpr uint32_t FlagWide = ScreenTransform::FlagWide;
+    static constexpr uint32_t FlagRotation = ScreenTransform::FlagRotation;
     static constexpr uint32_t FlagSound = 0x20;
 
     static constexpr uint32_t DefaultFramePeriod = 30;  // milliseconds between paints, at least

@@ -44,10 +44,10 @@ public:
     static constexpr uint32_t RingSize = 64;
     static constexpr uint32_t KeyTableSize = 19;
 
-    // Flags shared with the application and the display.
-    static constexpr uint32_t FlagLandscape = 0x02;
-    static constexpr uint32_t FlagWide = 0x04;      // the screen is wider than high
-    static constexpr uint32_t FlagRotation = 0x10;  // the other landscape rotation
+    // Flags shared with the application and the display (see vuvoz/ScreenTransform.h).
+    static constexpr uint32_t FlagLandscape = ScreenTransform::FlagLandscape;
+    static constexpr uint32_t FlagWide = ScreenTransform::FlagWide;          // the screen is wider than high
+    static constexpr uint32_t FlagRotation = ScreenTransform::FlagRotation;  // the other landscape rotation
 
     struct KeyEntry {
         int32_t virtualKey;
