@@ -10,10 +10,23 @@ inline constexpr uint16_t UltimateArtifactId = 0xF00;
 inline constexpr uint16_t NoArtifact = 0xFFFF;
 inline constexpr uint16_t RandomArtifactBase = 0xFF00;  // + level: a random artifact of that level (0 any)
 
-// An artifact definition; the artifact id is its index in the ArtifactTemplateList.
+class GameRandom;
+class Hero;
+
+// An artifact definition; the artifact id is its index in the ArtifactTemplateList. Its effects are pure
+// additions to and subtractions from the wearer's own bonus table, so an artifact removed after being
+// applied leaves the table as it was, whatever changed in between.
 class ArtifactTemplate {
 public:
     virtual ~ArtifactTemplate() = default;
+    virtual uint16_t NameTextId() const { return nameTextId; }
+    // The hero is ignored except by the ultimate artifact.
+    virtual uint16_t DescriptionTextId(const Hero* hero) const { (void)hero; return descriptionTextId; }
+    // Run when the artifact goes into a body slot and when it leaves it (never for the backpack).
+    virtual void Apply(Hero& hero) const { (void)hero; }
+    virtual void Remove(Hero& hero) const { (void)hero; }
+    // False when the hero is below the minimum level or lacks the required skill.
+    bool IsAllowedFor(const Hero& hero) const;
     // The bonus table of a bonus artifact; null for the others.
     virtual const std::array<int32_t, HeroStatCount>* BonusTable() const { return nullptr; }
 
@@ -32,7 +45,25 @@ class BonusArtifactTemplate final : public ArtifactTemplate {
 public:
     std::array<int32_t, HeroStatCount> bonus{};
     const std::array<int32_t, HeroStatCount>* BonusTable() const override { return &bonus; }
+    void Apply(Hero& hero) const override;
+    void Remove(Hero& hero) const override;
 };
+
+struct UltimateBonus {
+    int32_t stat = 0;
+    int32_t amount = 0;
+};
+// Seven (stat, amount) pairs per hero class that the ultimate artifact adds to its carrier.
+inline constexpr std::array<std::array<UltimateBonus, 7>, 6> UltimateClassBonuses = {{
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 20}, {34, 2}}},   // Knight
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {32, 30}, {26, 0}}},  // Barbarian
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Wizard
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Warlock
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Sorceress
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {12, 15}, {26, 0}}},  // Necromancer
+}};
+// The power the ultimate artifact gives each class: Knight none, then 0-4.
+inline constexpr std::array<int32_t, 6> UltimatePowerByClass = {-1, 0, 1, 2, 3, 4};
 
 // The one artifact that no file defines.
 class UltimateArtifactTemplate final : public ArtifactTemplate {
@@ -46,6 +77,10 @@ public:
         bodySlotKind = 0;
         spriteId = 833;
     }
+    // 1014 + the carrier's class; 1013 without a hero.
+    uint16_t DescriptionTextId(const Hero* hero) const override;
+    void Apply(Hero& hero) const override;
+    void Remove(Hero& hero) const override;
 };
 
 class ArtifactTemplateList {
@@ -61,4 +96,6 @@ public:
             return &ultimate;
         return id < templates.size() ? templates[id].get() : nullptr;
     }
+    // A random artifact id of the level, or of any level for 0; NoArtifact when the list has none.
+    uint16_t DrawRandom(GameRandom& random, uint32_t level) const;
 };

@@ -1,5 +1,9 @@
 #include "game/model/GameObjectDatabase.h"
 
+#include "game/model/Hero.h"
+
+#include <new>
+
 void GameObjectDatabase::ClearTemplates()
 {
     pathElementKinds.clear();
@@ -25,4 +29,23 @@ void GameObjectDatabase::TakeTemplatesFrom(GameObjectDatabase& other)
     heroTemplates = std::move(other.heroTemplates);
     obstacleKinds = std::move(other.obstacleKinds);
     other.ClearTemplates();
+}
+
+void GameObjectDatabase::BuildHeroPool()
+{
+    for (const HeroTemplate& heroTemplate : heroTemplates)
+        heroPool.Add(std::unique_ptr<Hero>(new (std::nothrow) Hero(heroTemplate)));
+}
+
+void GameObjectDatabase::ResetPools()
+{
+    BuildHeroPool();
+    castleNamePool.Reset();
+    heroPoolFilled = true;
+}
+
+void GameObjectDatabase::ReleasePools()
+{
+    heroPool.Clear();
+    heroPoolFilled = false;
 }

@@ -6,6 +6,7 @@
 #include "game/model/ArtifactTemplate.h"
 #include "game/model/Avatar.h"
 #include "game/model/CastleNamePool.h"
+#include "game/model/HeroPool.h"
 #include "game/model/HeroTemplate.h"
 #include "game/model/ObjectTemplate.h"
 #include "vuvoz/String.h"
@@ -24,11 +25,19 @@ public:
     AvatarList avatars;
     std::vector<String> strings;
     std::vector<HeroTemplate> heroTemplates;
+    HeroPool heroPool;
     bool heroPoolFilled = false;
     std::vector<BattleObstacleKind> obstacleKinds;
 
     // Empties every list read from the file (the pools keep their own state).
     void ClearTemplates();
+    // One new hero per hero template, in template order, appended to the pool.
+    void BuildHeroPool();
+    // Before a game's body is read: the hero pool built (not emptied first: a running game is ended
+    // before another starts), the castle names refilled, the pool flag set.
+    void ResetPools();
+    // When a game ends: every pooled hero deleted, the flag cleared.
+    void ReleasePools();
     // Moves the file's contents of another database into this one, replacing what was read before.
     void TakeTemplatesFrom(GameObjectDatabase& other);
 };

@@ -89,9 +89,16 @@ struct VisitableKindFields {
     bool operator==(const VisitableKindFields&) const = default;
 };
 
+class VisitableConstruction;
+struct MapPoint;
+
 class VisitableTemplate : public ObjectTemplate {
     ZV_TYPED_OBJECT(VisitableTemplate)
 public:
+    // The factory of the kind: a new construction at the cell with this template; null when out of
+    // memory, or for a kind whose construction class this build does not have.
+    virtual std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const;
+
     uint8_t reserved = 0;
     uint16_t firstVisitTextId = 0;
     uint16_t alreadyVisitedTextId = 0;

@@ -1,0 +1,51 @@
+#pragma once
+
+// A player's fog of war, kept per cell corner so that the map can draw soft edges: grid point (gx, gy) is
+// the top-left corner of cell (gx - 16, gy - 16), and a border of 16 points on every side lets reveals near
+// the map's edge run without special cases. Points are 0 unexplored, 1 explored but out of sight, 2 in
+// sight. Every write is checked against the grid, so no radius or centre writes outside it.
+
+#include "vuvoz/Grid.h"
+
+#include <cstdint>
+
+class MemoryStream;
+
+class FogMap {
+public:
+    static constexpr int Border = 16;
+    static constexpr uint8_t Unexplored = 0;
+    static constexpr uint8_t Explored = 1;
+    static constexpr uint8_t InSight = 2;
+
+    // A grid of (width + 32) x (height + 32) points, all unexplored. False (and an empty fog) when the map
+    // size is not positive or too large.
+    bool Init(int32_t width, int32_t height, bool fogMode);
+
+    // With fog mode on, every point in sight becomes explored; with it off nothing changes.
+    void DimVisible();
+    // Reveals (or, with hide, resets to unexplored) the four corners of every cell of a disc around (x, y).
+    void ApplySpans(int32_t x, int32_t y, int radius, bool hide);
+
+    // Corner masks of a cell: bit 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left. True when both are
+    // 0. Corners outside the grid set no bit.
+    bool GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hidden) const;
+    bool IsCellHidden(int32_t x, int32_t y) const;
+    bool IsCellUnexplored(int32_t x, int32_t y) const;
+
+    bool FogMode() const { return m_fogMode; }
+    void SetFogMode(bool on) { m_fogMode = on; }
+    const ByteGrid& Points() const { return m_points; }
+    uint8_t PointAt(int32_t gx, int32_t gy) const { return m_points.Get(gx, gy, Unexplored); }
+
+    // The saved form: the grid's bytes row by row. Reading needs a fog already sized for the map; a short
+    // stream or a value above 2 leaves the fog as it was and answers false.
+    bool Save(MemoryStream& stream) const;
+    bool Load(MemoryStream& stream);
+
+private:
+    void SetPoint(int32_t gx, int32_t gy, uint8_t value);
+
+    ByteGrid m_points;
+    bool m_fogMode = false;
+};

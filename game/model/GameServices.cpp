@@ -1,0 +1,31 @@
+#include "game/model/GameServices.h"
+
+#include "game/model/GameRandom.h"
+#include "game/model/World.h"
+
+ModelServices& Services()
+{
+    static ModelServices services;
+    return services;
+}
+
+ModelDialogs& Dialogs()
+{
+    static ModelDialogs defaults;
+    ModelDialogs* installed = Services().dialogs;
+    return installed ? *installed : defaults;
+}
+
+ModelGame& GameHooks()
+{
+    static ModelGame defaults;
+    ModelGame* installed = Services().game;
+    return installed ? *installed : defaults;
+}
+
+GameRandom& Dice()
+{
+    static GameRandom spare(1);
+    World* world = Services().world;
+    return world ? world->Random() : spare;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+// A temporary bonus on a hero with its end condition. The origin is what granted it (a site's or a
+// reward's serial number, never an address), so a site can tell that a hero carries its modifier.
+struct HeroModifier {
+    static constexpr int32_t Marker = -1;        // changes no stat
+    static constexpr int32_t UntilNewDay = 0;
+    static constexpr int32_t UntilNewWeek = 1;
+    static constexpr int32_t UntilBattle = 2;
+
+    uint32_t origin = 0;
+    int32_t stat = Marker;
+    int32_t source = UntilNewDay;
+    int32_t amount = 0;
+    bool operator==(const HeroModifier&) const = default;
+};
+
+struct TimedSpellEffect {
+    int32_t spell = 0;
+    int32_t value = 0;
+    bool operator==(const TimedSpellEffect&) const = default;
+};

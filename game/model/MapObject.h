@@ -1,0 +1,53 @@
+#pragma once
+
+// The bases of everything that stands on the adventure map besides the terrain. `MapObject` is what
+// occupies one cell and can disappear (heroes, items, guards, events); `MapConstruction` (its own header)
+// is a fixed building covering a footprint. Both answer the type query of TypedObject, and each class
+// answers only its own tag, never a base's: code that must know what a map object is asks for each
+// concrete tag in turn.
+//
+// Both share a small root, `MapEntity`, which is what the World's object grid holds: position, the
+// movable byte, whether it is a construction, and a serial number. The serial is given at creation and
+// never reused while the program runs; what must recognise an object across a save or in a sorted set
+// (visible-object sets, modifier origins) keys it by the serial, never by its address.
+
+#include "game/media/TypedObject.h"
+
+#include <cstdint>
+
+struct MapPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const MapPoint&) const = default;
+};
+
+inline constexpr MapPoint InvalidMapPoint{32767, 32767};
+
+class MapEntity : public TypedObject {
+public:
+    MapEntity(MapPoint position, bool movable, bool construction)
+        : m_position(position), m_movable(movable ? 1 : 0), m_construction(construction), m_serial(NextSerial())
+    {
+    }
+    MapEntity(const MapEntity&) = delete;
+    MapEntity& operator=(const MapEntity&) = delete;
+
+    MapPoint Position() const { return m_position; }
+    void SetPosition(MapPoint position) { m_position = position; }
+    bool IsMovable() const { return m_movable != 0; }
+    bool IsConstruction() const { return m_construction; }
+    uint32_t Serial() const { return m_serial; }
+
+private:
+    static uint32_t NextSerial();
+
+    MapPoint m_position;
+    uint8_t m_movable;
+    bool m_construction;
+    uint32_t m_serial;
+};
+
+class MapObject : public MapEntity {
+public:
+    explicit MapObject(MapPoint position, bool movable = true) : MapEntity(position, movable, false) {}
+};

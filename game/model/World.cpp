@@ -1,0 +1,428 @@
+#include "game/model/World.h"
+
+#include "game/model/ArtifactSet.h"
+#include "game/model/GameObjectDatabase.h"
+#include "game/model/GameServices.h"
+#include "game/model/Hero.h"
+#include "game/model/HeroPool.h"
+#include "game/model/Player.h"
+#include "game/model/VisitableConstruction.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+inline constexpr uint32_t HidingArtifactType = 4;
+inline constexpr int HidingRadius = 2;
+
+template <class T, class U>
+std::unique_ptr<T> Release(std::vector<std::unique_ptr<T>>& list, U* object)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<T> released = std::move(*it);
+            list.erase(it);
+            return released;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CellMap::SetCell(int32_t x, int32_t y, uint32_t value)
+{
+    if (!m_cells.Contains(x, y))
+        return false;
+    m_cells.At(x, y) = value;
+    return true;
+}
+
+World::World() = default;
+
+World::~World()
+{
+    Clear();
+}
+
+bool World::Reset(int32_t width, int32_t height)
+{
+    Clear();
+    if (!m_cells.Init(width, height))
+        return false;
+    if (!m_objects.Init(width, height) || !m_passability.Init(width, height)) {
+        m_cells.Free();
+        m_objects.Free();
+        m_passability.Free();
+        return false;
+    }
+    m_cells.Fill(0);
+    m_objects.Fill(nullptr);
+    m_passability.Fill(0);
+    return true;
+}
+
+void World::Clear()
+{
+    // The players go first, so that no hero outlives the constructions it may be standing on.
+    m_currentPlayer = nullptr;
+    m_activeHuman = nullptr;
+    m_players.clear();
+    m_visitables.clear();
+    m_unownedOwnables.clear();
+    m_unownedCastles.clear();
+    m_items.clear();
+    m_guards.clear();
+    m_events.clear();
+    m_travelGates.clear();
+    m_cells.Free();
+    m_objects.Free();
+    m_passability.Free();
+}
+
+Player* World::CreatePlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t kind)
+{
+    if (colour < 0 || colour > 5 || FindPlayer(colour))
+        return nullptr;
+    std::unique_ptr<Player> player;
+    if (kind == Player::KindHuman) {
+        player.reset(new (std::nothrow) Player(typeByte, colour, faction, Width(), Height()));
+    } else if (kind == Player::KindComputer) {
+        if (ComputerPlayers* computers = Services().computers)
+            player = computers->Create(typeByte, colour, faction, Width(), Height());
+    }
+    if (!player)
+        return nullptr;
+    player->Fog().SetFogMode(FogMode());
+    m_players.push_back(std::move(player));
+    return m_players.back().get();
+}
+
+Player* World::FindPlayer(int32_t colour) const
+{
+    for (const auto& player : m_players)
+        if (player->Colour() == colour)
+            return player.get();
+    return nullptr;
+}
+
+int World::PlayerIndex(const Player* player) const
+{
+    for (size_t i = 0; i < m_players.size(); ++i)
+        if (m_players[i].get() == player)
+            return static_cast<int>(i);
+    return -1;
+}
+
+MapEntity* World::ObjectAt(int32_t x, int32_t y) const
+{
+    return m_objects.Get(x, y, nullptr);
+}
+
+void World::SetObject(MapPoint cell, MapEntity* entity)
+{
+    if (m_objects.Contains(cell.x, cell.y))
+        m_objects.At(cell.x, cell.y) = entity;
+}
+
+void World::MarkFootprint(MapConstruction& construction)
+{
+    const MapPoint position = construction.Position();
+    const int count = construction.FootprintCount();
+    for (int i = 0; i < count; ++i) {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        construction.FootprintCell(i, dx, dy);
+        // Wide sums: a position near the i32 limits must not wrap onto the map.
+        const int64_t x = int64_t{position.x} + dx;
+        const int64_t y = int64_t{position.y} + dy;
+        if (x >= 0 && y >= 0 && x < Width() && y < Height())
+            m_objects.At(static_cast<int32_t>(x), static_cast<int32_t>(y)) = &construction;
+    }
+}
+
+void World::AddConstruction(std::unique_ptr<VisitableConstruction> construction)
+{
+    if (!construction)
+        return;
+    MarkFootprint(*construction);
+    m_visitables.push_back(std::move(construction));
+}
+
+void World::AddOwnableConstruction(std::unique_ptr<MapConstruction> construction, bool recompute)
+{
+    if (!construction)
+        return;
+    MapConstruction& added = *construction;
+    Player* owner = construction->Owner() == NoOwner ? nullptr : FindPlayer(construction->Owner());
+    if (owner) {
+        owner->AddOwnedObject(std::move(construction), recompute);
+    } else {
+        // An owner colour that names no player (a damaged map) is taken as no owner.
+        if (construction->Owner() != NoOwner)
+            construction->SetOwner(NoOwner);
+        m_unownedOwnables.push_back(std::move(construction));
+    }
+    MarkFootprint(added);
+}
+
+void World::AddCastle(std::unique_ptr<MapConstruction> castle, bool recompute)
+{
+    if (!castle)
+        return;
+    MapConstruction& added = *castle;
+    Player* owner = castle->Owner() == NoOwner ? nullptr : FindPlayer(castle->Owner());
+    if (owner) {
+        owner->AddCastle(std::move(castle), recompute);
+    } else {
+        if (castle->Owner() != NoOwner)
+            castle->SetOwner(NoOwner);
+        m_unownedCastles.push_back(std::move(castle));
+    }
+    MarkFootprint(added);
+}
+
+void World::AddMapItem(std::unique_ptr<MapObject> item)
+{
+    if (!item)
+        return;
+    SetObject(item->Position(), item.get());
+    m_items.push_back(std::move(item));
+}
+
+void World::AddGuard(std::unique_ptr<MapObject> guard)
+{
+    if (!guard)
+        return;
+    SetObject(guard->Position(), guard.get());
+    m_guards.push_back(std::move(guard));
+}
+
+void World::AddMapEvent(std::unique_ptr<MapObject> event)
+{
+    if (event)
+        m_events.push_back(std::move(event));
+}
+
+bool World::AddHero(std::unique_ptr<Hero>& hero, Player& player, MapPoint cell, uint8_t placement, bool recompute)
+{
+    if (!hero || !Contains(cell.x, cell.y) || PlayerIndex(&player) < 0)
+        return false;
+    Hero& placed = *hero;
+    placed.PlaceOnMap(&player, cell, placement);
+    player.AddHero(std::move(hero), recompute);
+    PlaceHero(placed, cell);
+    return true;
+}
+
+bool World::PlaceHero(Hero& hero, MapPoint cell)
+{
+    if (!Contains(cell.x, cell.y))
+        return false;
+    MapEntity* present = ObjectAt(cell.x, cell.y);
+    if (!present)
+        hero.SetObjectUnder(nullptr);
+    else if (present->IsConstruction())
+        hero.SetObjectUnder(static_cast<MapConstruction*>(present));
+    hero.SetPosition(cell);
+    SetObject(cell, &hero);
+    if (hero.Artifacts().HasArtifactType(HidingArtifactType)) {
+        const int32_t ownColour = hero.OwnerColour();
+        for (const auto& player : m_players)
+            if (player->Colour() != ownColour)
+                player->Fog().ApplySpans(cell.x, cell.y, HidingRadius, true);
+    }
+    return true;
+}
+
+bool World::MoveHero(MapPoint from, MapPoint to)
+{
+    if (!Contains(to.x, to.y))
+        return false;
+    Hero* hero = QueryAs<Hero>(ObjectAt(from.x, from.y));
+    if (!hero)
+        return false;
+    SetObject(from, hero->ObjectUnder());
+    return PlaceHero(*hero, to);
+}
+
+void World::RemoveMapItem(MapObject* item)
+{
+    if (!item)
+        return;
+    const MapPoint cell = item->Position();
+    if (ObjectAt(cell.x, cell.y) == item)
+        SetObject(cell, nullptr);
+    Release(m_items, item);
+}
+
+void World::RemoveGuard(MapObject* guard)
+{
+    if (!guard)
+        return;
+    const MapPoint cell = guard->Position();
+    if (ObjectAt(cell.x, cell.y) == guard)
+        SetObject(cell, nullptr);
+    Release(m_guards, guard);
+}
+
+void World::RemoveMapEvent(MapObject* event)
+{
+    if (event)
+        Release(m_events, event);
+}
+
+void World::RemoveHero(Hero* hero, bool newArmy)
+{
+    if (!hero)
+        return;
+    Player* owner = hero->Owner();
+    const MapPoint cell = hero->Position();
+    if (ObjectAt(cell.x, cell.y) == hero)
+        SetObject(cell, hero->ObjectUnder());
+    std::unique_ptr<Hero> removed = owner ? owner->RemoveHero(hero) : nullptr;
+    if (!removed)
+        return;
+    removed->ReturnToPool(newArmy);
+    if (GameObjectDatabase* database = Services().database)
+        database->heroPool.Add(std::move(removed));
+    if (m_currentPlayer)
+        m_currentPlayer->UpdateVisibleObjects();
+    if (owner->HeroCount() == 0 && owner->CastleCount() == 0)
+        RemovePlayer(owner);
+}
+
+void World::RemovePlayer(Player* player)
+{
+    const int index = PlayerIndex(player);
+    if (index < 0)
+        return;
+    while (player->OwnedCount() > 0) {
+        std::unique_ptr<MapConstruction> owned = player->RemoveOwnedObject(player->OwnedAt(0));
+        owned->SetOwner(NoOwner);
+        m_unownedOwnables.push_back(std::move(owned));
+    }
+    while (player->CastleCount() > 0) {
+        std::unique_ptr<MapConstruction> castle = player->RemoveCastle(player->CastleAt(0));
+        castle->SetOwner(NoOwner);
+        m_unownedCastles.push_back(std::move(castle));
+    }
+    const bool wasActive = player == m_activeHuman;
+    const bool wasCurrent = player == m_currentPlayer;
+    GameHooks().ShowVanquished(player->Colour());
+    Player* otherHuman = nullptr;
+    if (wasActive) {
+        for (const auto& candidate : m_players)
+            if (candidate.get() != player && candidate->Kind() == Player::KindHuman) {
+                otherHuman = candidate.get();
+                break;
+            }
+        if (!otherHuman) {
+            // The game ends at the next tick; the player stays until then.
+            GameHooks().OnDefeat(true);
+            return;
+        }
+        GameHooks().OnDefeat(false);
+    }
+    if (m_players.size() <= 2)
+        GameHooks().OnVictory();
+    if (wasCurrent)
+        NextPlayer();
+    if (wasActive && m_activeHuman == player)
+        SetActiveHuman(otherHuman, false);
+    // Nothing may keep pointing at the player once it is gone.
+    if (m_activeHuman == player)
+        m_activeHuman = otherHuman;
+    if (m_currentPlayer == player)
+        m_currentPlayer = nullptr;
+    Release(m_players, player);
+}
+
+bool World::Begin(int32_t colour, bool skipEvents)
+{
+    if (m_players.empty())
+        return false;
+    Player* current = colour == -1 ? nullptr : FindPlayer(colour);
+    if (!current)
+        current = m_players.front().get();
+    m_currentPlayer = current;
+    if (m_gameMode == 1) {
+        // The one human is in front of the device, even when a saved game resumes on a computer's turn.
+        m_activeHuman = current->Kind() == Player::KindHuman ? current : nullptr;
+        for (size_t i = 0; !m_activeHuman && i < m_players.size(); ++i)
+            if (m_players[i]->Kind() == Player::KindHuman)
+                m_activeHuman = m_players[i].get();
+    }
+    SetActiveHuman(current->Kind() == Player::KindHuman ? current : m_activeHuman, false);
+    GameHooks().OnPlayerTurn(*current, current == m_activeHuman);
+    current->OnTurnStart(false, skipEvents);
+    return true;
+}
+
+void World::Tick(int32_t elapsed)
+{
+    if (m_currentPlayer)
+        m_currentPlayer->ProcessTurn(elapsed);
+}
+
+Player* World::NextPlayer()
+{
+    if (m_players.empty())
+        return nullptr;
+    const int index = PlayerIndex(m_currentPlayer);
+    size_t next = index < 0 ? 0 : static_cast<size_t>(index) + 1;
+    bool newWeek = false;
+    if (index >= 0 && next >= m_players.size()) {
+        NewDay();
+        if (static_cast<uint32_t>(m_day) % 7 == 1) {
+            NewWeek();
+            newWeek = true;
+        }
+        next = 0;
+    }
+    Player* player = m_players[next].get();
+    m_currentPlayer = player;
+    if (player->Kind() == Player::KindHuman)
+        SetActiveHuman(player, false);
+    GameHooks().OnPlayerTurn(*player, player == m_activeHuman);
+    player->OnTurnStart(newWeek, false);
+    return m_currentPlayer;
+}
+
+void World::SetActiveHuman(Player* player, bool underAttack)
+{
+    if (m_gameMode != 2 || !player || player == m_activeHuman)
+        return;
+    m_activeHuman = player;
+    GameHooks().ShowTurnNotice(*player, underAttack);
+}
+
+void World::NewDay()
+{
+    for (size_t i = 0; i < m_players.size(); ++i)
+        m_players[i]->NewDay();
+    for (const auto& construction : m_visitables)
+        construction->NewDay();
+    for (const auto& construction : m_unownedOwnables)
+        construction->NewDay();
+    m_day = static_cast<int32_t>(static_cast<uint32_t>(m_day) + 1u);
+}
+
+void World::NewWeek()
+{
+    for (size_t i = 0; i < m_players.size(); ++i)
+        m_players[i]->NewWeek(m_weekNews);
+    for (const auto& construction : m_visitables)
+        construction->NewWeek(m_weekNews, 0);
+}
+
+std::unique_ptr<MapConstruction> World::ReleaseUnownedCastle(MapConstruction* castle)
+{
+    return Release(m_unownedCastles, castle);
+}
+
+std::unique_ptr<MapConstruction> World::ReleaseUnownedOwnable(MapConstruction* construction)
+{
+    return Release(m_unownedOwnables, construction);
+}
