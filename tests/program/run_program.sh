@@ -10,13 +10,14 @@
 #     --expect-text T    standard error must hold the line fragment T
 #     --no-message       standard error must hold no message box line ("caption: text")
 #     --expect-file F    the scratch folder must hold F after the run
+#     --expect-line F T  file F of the scratch folder must hold a line T after the run
 #     --second-instance  start a first copy that keeps running, then check the run above as a second start
 set -u
 
 program_dir=$1
 scratch=$2
 shift 2
-requires=() removes=() volume="" frames=60 code=0 texts=() no_message=0 files=() second=0 args=()
+requires=() removes=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 args=()
 while [ $# -gt 0 ]; do
     case $1 in
         --require) requires+=("$2"); shift 2 ;;
@@ -27,6 +28,7 @@ while [ $# -gt 0 ]; do
         --expect-text) texts+=("$2"); shift 2 ;;
         --no-message) no_message=1; shift ;;
         --expect-file) files+=("$2"); shift 2 ;;
+        --expect-line) lines+=("$2" "$3"); shift 3 ;;
         --second-instance) second=1; shift ;;
         --) shift; args=("$@"); break ;;
         *) echo "run_program.sh: unknown option $1" >&2; exit 2 ;;
@@ -94,6 +96,12 @@ fi
 for f in "${files[@]}"; do
     if [ ! -e "$scratch/$f" ]; then
         echo "the program folder lacks $f after the run"
+        failed=1
+    fi
+done
+for ((i = 0; i < ${#lines[@]}; i += 2)); do
+    if ! grep -qxF -- "${lines[i + 1]}" "$scratch/${lines[i]}" 2>/dev/null; then
+        echo "${lines[i]} lacks the line: ${lines[i + 1]}"
         failed=1
     fi
 done

@@ -31,9 +31,12 @@ zv_program_test(startup_no_sounds_no_sound_flag REQUIRE Data/fonts.dat Data/game
 zv_program_test(startup_second_instance REQUIRE ${zv_media}
   ARGS --second-instance --expect-code -1 --no-message)
 
-# Runs that reach the frame loop and end at the frame limit.
+# Runs that reach the frame loop and end at the frame limit; the backlight time-outs are back as the
+# device had them (its registry file lives in the program folder).
 zv_program_test(startup_runs_sixty_frames REQUIRE ${zv_media}
-  ARGS --frames 60 --expect-code 0 --no-message --expect-file ZorVane.cfg)
+  ARGS --frames 60 --expect-code 0 --no-message --expect-file ZorVane.cfg
+  --expect-line DeviceRegistry.txt "ControlPanel\\Backlight\\BatteryTimeout=dword:30"
+  --expect-line DeviceRegistry.txt "ControlPanel\\Backlight\\ACTimeout=dword:60")
 # With the volume at 0 neither the sound device nor game.sfx is needed.
 zv_program_test(startup_volume_zero_needs_no_sounds REQUIRE Data/fonts.dat Data/game.gfx
   ARGS --remove Data/game.sfx --volume 0 --frames 60 --expect-code 0 --no-message)
