@@ -5,6 +5,8 @@
 
 HeroPool::HeroPool() = default;
 HeroPool::~HeroPool() = default;
+HeroPool::HeroPool(HeroPool&&) noexcept = default;
+HeroPool& HeroPool::operator=(HeroPool&&) noexcept = default;
 
 int32_t HeroPool::DrawRandom(GameRandom& random, uint32_t classMask) const
 {

@@ -16,6 +16,8 @@ public:
     ~HeroPool();
     HeroPool(const HeroPool&) = delete;
     HeroPool& operator=(const HeroPool&) = delete;
+    HeroPool(HeroPool&&) noexcept;
+    HeroPool& operator=(HeroPool&&) noexcept;
 
     // The template index of a random pooled hero whose class bit (1 << class) is in the mask; -1 when
     // none. The hero stays in the pool.
