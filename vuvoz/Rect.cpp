@@ -205,33 +205,37 @@ void PlaceRect(Rect& out, Size size, int32_t ax, int32_t ay, int32_t aw, int32_t
     out = Rect{Narrow(x), Narrow(y), size.w, size.h};
 }
 
+namespace {
+
+// a = p0 - centre, d = p1 - p0: A = d.d, B = 2 d.a, D = a.a - r^2.
+template <typename N>
+bool SegmentHits(N ax, N ay, N dx, N dy, N r)
+{
+    N a = dx * dx + dy * dy;
+    N b = 2 * (dx * ax + dy * ay);
+    N d = ax * ax + ay * ay - r * r;
+    if (b > 0)
+        return d < 0;  // the closest approach lies before p0
+    if (-b < 2 * a)
+        return 4 * a * d - b * b < 0;  // within the segment
+    return a + b + d < 0;  // beyond p1
+}
+
+} // namespace
+
 bool SegmentHitsCircle(int32_t cx, int32_t cy, int32_t r, Point p0, Point p1)
 {
-    // The terms need up to 2 x 33 bits and 4AD needs about 4 x 33: exact in 128 bits while the
-    // differences stay below 2^30 (every battle coordinate does), in long double beyond that.
+    // The terms need up to 2 x 33 bits and 4AD about 4 x 33: exact in 128 bits while the differences
+    // stay below 2^30 (every battle coordinate does), in long double beyond that.
     const Wide ax = Wide(p0.x) - cx, ay = Wide(p0.y) - cy;
     const Wide dx = Wide(p1.x) - p0.x, dy = Wide(p1.y) - p0.y;
     const Wide limit = Wide(1) << 30;
     bool small = std::llabs(ax) < limit && std::llabs(ay) < limit && std::llabs(dx) < limit &&
                  std::llabs(dy) < limit && std::llabs(Wide(r)) < limit;
     if (small) {
-        using Big = __int128;
-        Big a = Big(dx) * dx + Big(dy) * dy;
-        Big b = 2 * (Big(dx) * ax + Big(dy) * ay);
-        Big d = Big(ax) * ax + Big(ay) * ay - Big(r) * r;
-        if (b > 0)
-            return d < 0;
-        if (-b < 2 * a)
-            return 4 * a * d - b * b < 0;
-        return a + b + d < 0;
+        __extension__ typedef __int128 Big;
+        return SegmentHits<Big>(ax, ay, dx, dy, r);
     }
     using Real = long double;
-    Real a = Real(dx) * dx + Real(dy) * dy;
-    Real b = 2 * (Real(dx) * ax + Real(dy) * ay);
-    Real d = Real(ax) * ax + Real(ay) * ay - Real(r) * r;
-    if (b > 0)
-        return d < 0;
-    if (-b < 2 * a)
-        return 4 * a * d - b * b < 0;
-    return a + b + d < 0;
+    return SegmentHits<Real>(Real(ax), Real(ay), Real(dx), Real(dy), Real(r));
 }

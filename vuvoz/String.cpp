@@ -1,5 +1,7 @@
 #include "vuvoz/String.h"
 
+#include "device/Utf16.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -191,84 +193,16 @@ String String::FromUtf8(const char* utf8)
 
 String String::FromUtf8(const char* bytes, size_t count)
 {
-    std::u16string out;
-    out.reserve(count);
-    auto b = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < count) {
-        unsigned char c = b[i];
-        if (c == 0)
-            break;
-        uint32_t cp = 0xFFFD;
-        size_t need = 0;
-        uint32_t min = 0;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F; need = 1; min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F; need = 2; min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07; need = 3; min = 0x10000;
-        } else {
-            need = 0; cp = 0xFFFD;
-        }
-        ++i;
-        if (need > 0) {
-            size_t k = 0;
-            while (k < need && i < count && (b[i] & 0xC0) == 0x80) {
-                cp = (cp << 6) | (b[i] & 0x3F);
-                ++i;
-                ++k;
-            }
-            if (k < need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                cp = 0xFFFD;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    if (out.size() > 0xFFFFFFE0u)
-        out.resize(0xFFFFFFE0u);
-    return String(out.data(), static_cast<uint32_t>(out.size()));
+    if (bytes == nullptr || count == 0)
+        return String();
+    std::u16string wide = device::Utf16FromUtf8(std::string_view(bytes, count));
+    // Assigning stops at a zero unit, as for every text.
+    return String(wide.data(), static_cast<uint32_t>(std::min<size_t>(wide.size(), MaxLength)));
 }
 
 std::string String::ToUtf8() const
 {
-    std::string out;
-    const char16_t* units = Chars();
-    const uint32_t length = Length();
-    out.reserve(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        uint32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
+    return device::Utf8FromUtf16(View());
 }
 
 // ---- The formatter ------------------------------------------------------------------------------
