@@ -52,6 +52,35 @@ inline int ValueSize(int32_t v)
     return size;
 }
 
+// Walks a quantised block in the order it is coded: the DC difference from the predictor (which takes the
+// block's DC), then the AC coefficients in zig-zag order as runs of zeros. emit(isDc, symbol, value, size) is
+// called for every symbol (a DC symbol is its size; 0xF0 is sixteen zeros, 0x00 the end of the block, both
+// without value bits); the walk stops when emit returns false.
+template <typename Emit> bool WalkBlock(const int16_t* block, int16_t& predictor, Emit emit)
+{
+    const int32_t difference = int32_t(block[0]) - predictor;
+    predictor = block[0];
+    const int dcSize = ValueSize(difference);
+    if (!emit(true, dcSize, difference, dcSize))
+        return false;
+    int run = 0;
+    for (int k = 1; k < 64; ++k) {
+        const int32_t v = block[PixZigZag[k]];
+        if (v == 0) {
+            ++run;
+            continue;
+        }
+        for (; run > 15; run -= 16)
+            if (!emit(false, 0xF0, 0, 0))
+                return false;
+        const int size = ValueSize(v);
+        if (!emit(false, run << 4 | size, v, size))
+            return false;
+        run = 0;
+    }
+    return run == 0 || emit(false, 0x00, 0, 0);
+}
+
 inline int16_t Quantise(int32_t c, int32_t q)
 {
     return int16_t(c > 0 ? (16 * c + q) / (2 * q) : (16 * c - q) / (2 * q));
@@ -220,29 +249,15 @@ void ImageEncoder::CountBlockSymbols(const int16_t* block, int component)
 {
     uint32_t(&dc)[256] = m_counts[PixComponentTables[component]];
     uint32_t(&ac)[256] = m_counts[PixComponentTables[component] + 1];
-    const int32_t difference = int32_t(block[0]) - m_predictor[component];
-    m_predictor[component] = block[0];
-    const int dcSize = ValueSize(difference);
-    if (dcSize > 16)
-        m_tooLarge = true;
-    ++dc[dcSize & 255];
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int32_t v = block[PixZigZag[k]];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        for (; run > 15; run -= 16)
-            ++ac[0xF0];
-        const int size = ValueSize(v);
-        if (size > 15)
+    WalkBlock(block, m_predictor[component], [&](bool isDc, int symbol, int32_t, int size) {
+        // Sizes beyond a code symbol's nibble (16 for a DC difference) cannot be written.
+        if (size > (isDc ? 16 : 15)) {
             m_tooLarge = true;
-        ++ac[(run << 4 | size) & 255];
-        run = 0;
-    }
-    if (run > 0)
-        ++ac[0x00];
+            return false;
+        }
+        ++(isDc ? dc : ac)[symbol];
+        return true;
+    });
 }
 
 PixHuffmanSpec ImageEncoder::BuildOptimalTable(const uint32_t (&counts)[256])
@@ -374,39 +389,14 @@ bool ImageEncoder::EncodeBlock(BitWriter& writer, const int16_t* block, int comp
 {
     const CodeEntry(&dc)[256] = m_codes[PixComponentTables[component]];
     const CodeEntry(&ac)[256] = m_codes[PixComponentTables[component] + 1];
-    auto putSymbol = [&writer](const CodeEntry& e) {
+    return WalkBlock(block, m_predictor[component], [&](bool isDc, int symbol, int32_t value, int size) {
+        const CodeEntry& e = (isDc ? dc : ac)[symbol & 255];
         if (e.length == 0)
             return false;
         writer.Put(e.code, e.length);
-        return true;
-    };
-    auto putValue = [&writer](int32_t v, int size) { writer.Put(uint32_t(v > 0 ? v : v - 1), size); };
-
-    const int32_t difference = int32_t(block[0]) - m_predictor[component];
-    m_predictor[component] = block[0];
-    const int dcSize = ValueSize(difference);
-    if (!putSymbol(dc[dcSize]))
-        return false;
-    putValue(difference, dcSize);
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int32_t v = block[PixZigZag[k]];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        for (; run > 15; run -= 16)
-            if (!putSymbol(ac[0xF0]))
-                return false;
-        const int size = ValueSize(v);
-        if (!putSymbol(ac[run << 4 | size]))
-            return false;
-        putValue(v, size);
-        run = 0;
-    }
-    if (run > 0 && !putSymbol(ac[0x00]))
-        return false;
-    return !writer.failed;
+        writer.Put(uint32_t(value > 0 ? value : value - 1), size); // negative values as value - 1
+        return !writer.failed;
+    });
 }
 
 uint32_t ImageEncoder::Encode(const uint8_t* source, size_t sourceBytes, uint8_t* out, size_t capacity)

@@ -5,7 +5,9 @@
 #include "vuvoz/Surface.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace drawtest {
 
@@ -43,6 +45,17 @@ inline int CountNot(const Surface& s, uint16_t colour)
     for (uint32_t i = 0; i < s.PixelCount(); ++i)
         n += s.Pixels()[i] != colour;
     return n;
+}
+
+// The (x, y) of every pixel that differs from the background.
+inline std::set<std::pair<int, int>> PixelsNot(const Surface& s, uint16_t background)
+{
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.At(x, y) != background)
+                out.insert({x, y});
+    return out;
 }
 
 inline bool SamePixels(const Surface& a, const Surface& b)

@@ -15,20 +15,6 @@
 
 using namespace drawtest;
 
-namespace {
-
-std::set<std::pair<int, int>> PixelsOf(const Surface& s, uint16_t background)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.At(x, y) != background)
-                out.insert({x, y});
-    return out;
-}
-
-} // namespace
-
 TEST(Fill, ColourArithmeticTable)
 {
     struct Case {
@@ -186,7 +172,7 @@ TEST(Lines, SpansAndTheirPinnedEnds)
         if (std::string(c.what) == "hline at the extremes")
             for (int x = 0; x < 12; ++x)
                 expected.insert({x, 19});
-        EXPECT_EQ(PixelsOf(s, Black), expected) << c.what;
+        EXPECT_EQ(PixelsNot(s, Black), expected) << c.what;
     }
 }
 
@@ -215,7 +201,7 @@ TEST(Lines, FrameRectDrawsTopCornersTwice)
         expected.insert({1, y});
         expected.insert({5, y});
     }
-    EXPECT_EQ(PixelsOf(s, Black), expected);
+    EXPECT_EQ(PixelsNot(s, Black), expected);
 
     Surface a = MakeSurface(8, 8, Black);
     FrameRect(a, Rect{1, 1, 5, 4}, White, 128);
@@ -252,7 +238,7 @@ TEST(Lines, BresenhamPixels)
     for (const Case& c : cases) {
         Surface s = MakeSurface(8, 8, Black);
         Line(s, c.p0, c.p1, White);
-        EXPECT_EQ(PixelsOf(s, Black), c.pixels) << c.p0.x << "," << c.p0.y << " to " << c.p1.x << "," << c.p1.y;
+        EXPECT_EQ(PixelsNot(s, Black), c.pixels) << c.p0.x << "," << c.p0.y << " to " << c.p1.x << "," << c.p1.y;
     }
 }
 

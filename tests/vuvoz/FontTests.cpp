@@ -30,15 +30,6 @@ bool LoadFrom(Font& font, const std::vector<uint8_t>& bytes, MemoryStream& strea
     return font.Load(stream, 0);
 }
 
-std::set<std::pair<int, int>> InkOf(const Surface& s, uint16_t background)
-{
-    std::set<std::pair<int, int>> out;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x)
-            if (s.At(x, y) != background)
-                out.insert({x, y});
-    return out;
-}
 
 // A font of 381 glyphs, glyph g being (g % 7) + 1 columns wide and, with height rows, one ink column at its
 // left edge.
@@ -85,7 +76,7 @@ TEST(Font, ReadsTheRecordAndFindsTheInk)
     Surface s = MakeSurface(8, 6, Black);
     DrawStyle style;
     EXPECT_EQ(font.DrawGlyph(u'!', s, Point{3, 2}, style, GlyphDrawMode::Plain), 1);
-    EXPECT_EQ(InkOf(s, Black), (std::set<std::pair<int, int>>{{3, 2}}));
+    EXPECT_EQ(PixelsNot(s, Black), (std::set<std::pair<int, int>>{{3, 2}}));
 }
 
 TEST(Font, ReadsFontsOneAfterAnother)
@@ -216,12 +207,12 @@ TEST(Font, ModesColoursAndAlpha)
     ASSERT_TRUE(shape.Assign(2, {{0, 1, 0}, {0, 1, 0}}, {0x01, 0x02}));
     Surface p = MakeSurface(8, 8, Black);
     EXPECT_EQ(shape.DrawGlyph(u'!', p, Point{2, 2}, style, GlyphDrawMode::Plain), 2);
-    EXPECT_EQ(InkOf(p, Black), (Pixels{{2, 2}, {3, 3}}));
+    EXPECT_EQ(PixelsNot(p, Black), (Pixels{{2, 2}, {3, 3}}));
     EXPECT_EQ(p.At(2, 2), ink);
 
     Surface shadow = MakeSurface(8, 8, Black);
     shape.DrawGlyph(u'!', shadow, Point{2, 2}, style, GlyphDrawMode::DropShadow);
-    EXPECT_EQ(InkOf(shadow, Black), (Pixels{{3, 3}, {4, 4}}));
+    EXPECT_EQ(PixelsNot(shadow, Black), (Pixels{{3, 3}, {4, 4}}));
     EXPECT_EQ(shadow.At(4, 4), second);
 
     Surface outline = MakeSurface(8, 8, Black);
@@ -231,7 +222,7 @@ TEST(Font, ModesColoursAndAlpha)
         for (int x = 1; x <= 4; ++x)
             if (!((x == 4 && y == 1) || (x == 1 && y == 4)))
                 block.insert({x, y});
-    EXPECT_EQ(InkOf(outline, Black), block);
+    EXPECT_EQ(PixelsNot(outline, Black), block);
     EXPECT_EQ(outline.At(3, 3), second);
 
     DrawStyle half = style;
@@ -299,6 +290,6 @@ TEST(Font, DrawTextAdvancesGlyphByGlyph)
     Surface s = MakeSurface(40, 6, Black);
     // '!' glyph 1 (2 wide), '"' glyph 2 (3 wide), '#' glyph 3 (4 wide): ink at x 1, 3 and 6 after the offset.
     font.DrawText(s, Point{0, 1}, style, String(u"!\"#"), Point{1, 1});
-    EXPECT_EQ(InkOf(s, Black),
+    EXPECT_EQ(PixelsNot(s, Black),
               (std::set<std::pair<int, int>>{{1, 2}, {1, 3}, {3, 2}, {3, 3}, {6, 2}, {6, 3}}));
 }
