@@ -214,7 +214,6 @@ void* GetWindowUserData(WindowHandle window) { return IsWindow(window) ? window-
 
 void ShowWindow(WindowHandle window, int32_t command)
 {
-    DeviceState& state = State();
     if (!IsWindow(window))
         return;
     if (command == ShowMinimized) {
@@ -232,7 +231,6 @@ void ShowWindow(WindowHandle window, int32_t command)
         PostMessage(window, MessageFocusGained, 0, 0);
     }
     window->minimized = false;
-    (void)state;
 }
 
 void SetCapture(WindowHandle window)
