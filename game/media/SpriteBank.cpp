@@ -46,40 +46,36 @@ bool CheckRleRows(const SpriteRecord& record, const uint16_t* words, uint32_t co
 
 int32_t ClampGamma(int32_t level) { return std::clamp(level, 0, GammaLevelCount - 1); }
 
-// Applies the colour map to every sprite's pixels once, skipping run words. A pixel word shared by two
-// records is converted only once.
+// Applies the colour map to every sprite's pixels once. The words each sprite's pixels occupy are found on
+// the unconverted block first: records may overlap, and a word that one record reads as a run word or
+// word count must keep its value (it is never recoloured), or a later walk would leave the block.
 void ConvertPixels(uint16_t* pixels, uint32_t pixelWords, const std::vector<SpriteRecord>& records,
                    const uint16_t* map)
 {
-    std::vector<bool> done(pixelWords, false);
-    auto convert = [&](uint32_t at) {
-        if (!done[at]) {
-            pixels[at] = map[pixels[at]];
-            done[at] = true;
-        }
-    };
+    enum : uint8_t { Untouched = 0, Colour = 1, Structure = 2 };
+    std::vector<uint8_t> role(pixelWords, Untouched);
     for (const SpriteRecord& record : records) {
         if (!record.IsRle()) {
             const uint32_t n = static_cast<uint32_t>(record.width) * record.height;
             for (uint32_t i = 0; i < n; ++i)
-                convert(record.pixelOffset + i);
+                role[record.pixelOffset + i] |= Colour;
             continue;
         }
+        role[record.pixelOffset] |= Structure;
         const uint32_t total = pixels[record.pixelOffset];
         uint32_t pos = record.pixelOffset + 1;
         const uint32_t end = pos + total;
         while (pos < end) {
-            // Run words are marked too, so that a later record whose run data overlaps them does not
-            // recolour them.
-            const uint32_t run = pixels[pos];
-            done[pos] = true;
-            ++pos;
-            const uint32_t n = run & 0xFF;
+            const uint32_t n = pixels[pos] & 0xFF;
+            role[pos++] |= Structure;
             for (uint32_t i = 0; i < n; ++i)
-                convert(pos + i);
+                role[pos + i] |= Colour;
             pos += n;
         }
     }
+    for (uint32_t i = 0; i < pixelWords; ++i)
+        if (role[i] == Colour)
+            pixels[i] = map[pixels[i]];
 }
 
 }  // namespace

@@ -216,3 +216,36 @@ TEST(SpriteBank, LoadAndMapReadTheSameFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Two records over the same words: a raw 3 x 1 sprite and a run-length 1 x 1 sprite whose word count and
+// run word the raw one also covers. Gamma must recolour neither structure word, whatever the order.
+TEST(SpriteBank, GammaNeverRecoloursWordsAnotherRecordReadsAsRuns)
+{
+    const uint16_t block[3] = {2, 0x8001, 0x0841};
+    std::vector<uint8_t> file(16, 0);
+    auto u32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    u32(4, 2);
+    u32(8, 6);
+    for (uint16_t w : block) {
+        file.push_back(static_cast<uint8_t>(w));
+        file.push_back(static_cast<uint8_t>(w >> 8));
+    }
+    file.resize(file.size() + 16, 0);
+    const uint8_t records[2][13] = {{0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0}};
+    for (const auto& r : records)
+        file.insert(file.end(), r, r + 13);
+
+    SpriteBank bank;
+    ASSERT_TRUE(bank.LoadFromMemory(file.data(), file.size(), 4));
+    EXPECT_EQ(bank.Pixels()[0], 2);
+    EXPECT_EQ(bank.Pixels()[1], 0x8001);
+    EXPECT_NE(bank.Pixels()[2], 0x0841) << "the pixel itself is converted";
+    EXPECT_TRUE(CheckSpriteData(*bank.Record(1), bank.Pixels(), 3));
+}
+
+}  // namespace
