@@ -142,14 +142,20 @@ Colour Land(int32_t x, int32_t y)
         const Colour grass = Mix(Colour{84, 140, 58}, Colour{54, 104, 44}, Noise(x / 7.0, y / 4.0, 320 / 7 + 1, 41));
         c = Mix(c, grass, rim);
     }
-    // Trees on the hill tops: round dark crowns with a lit side.
+    // Trees on the hill tops: a short trunk under a round crown with a lit side. A tree of the back hill
+    // stands only where that hill rises clear of the front one.
     for (int i = 0; i < 14; ++i) {
         const double tx = 12 + i * 23 + Hash(i, 0, 51) * 14;
-        const double ty = (i % 2 == 0 ? BackHill(int32_t(tx)) : FrontHill(int32_t(tx))) + 2;
-        const double r = 5 + Hash(i, 1, 51) * 3;
-        const double d = std::hypot(x - tx, (y - (ty - r)) * 1.2);
+        const bool onBack = i % 2 == 0;
+        const double ground = (onBack ? BackHill(int32_t(tx)) : FrontHill(int32_t(tx))) + 1;
+        if (onBack && ground + 2 > FrontHill(int32_t(tx)))
+            continue;
+        const double r = 4.5 + Hash(i, 1, 51) * 3;
+        if (std::abs(x - tx) < 1.2 && y <= ground + 1 && y > ground - r)
+            c = Colour{92, 64, 40};
+        const double d = std::hypot(x - tx, (y - (ground - r * 1.6)) * 1.15);
         if (d < r + 1) {
-            const Colour crown = Mix(Colour{36, 86, 40}, Colour{70, 122, 56}, Clamp01((tx - x) / r * 0.5 + 0.5));
+            const Colour crown = Mix(Colour{36, 86, 40}, Colour{78, 130, 60}, Clamp01((tx - x) / r * 0.5 + 0.5));
             c = Mix(c, crown, Clamp01(r + 1 - d));
         }
     }
