@@ -208,6 +208,53 @@ TEST_F(MainWindowTest, TheCloseButtonPostsTheQuit)
     EXPECT_TRUE(device::IsWindow(m_app->Window().Handle())) << "the window stays until shut down";
 }
 
+// The whole way round, for every device and every orientation: a pixel drawn at a logical point is found
+// on the device's screen, the pen touches the screen there, and the input hands the views that point.
+TEST_F(MainWindowTest, APresentedPointTouchedOnTheScreenComesBackUnchanged)
+{
+    const device::headless::DeviceSetup setups[] = {
+        {240, 320, 0, false}, {240, 320, 0, true}, {240, 320, 1, false}, {240, 320, 2, false}, {320, 240, 0, false}};
+    const uint32_t flagSets[] = {Application::FlagLandscape, Application::FlagLandscape | Application::FlagRotation,
+                                 0, Application::FlagRotation};
+    for (const auto& setup : setups) {
+        for (uint32_t flags : flagSets) {
+            m_app->Shutdown();
+            m_app.reset();
+            Gapi.Unload();
+            device::headless::Reset(setup);
+            m_app = std::make_unique<Application>();
+            ASSERT_TRUE(m_app->Init(nullptr, u"Zov Ured", &m_client, 30, flags));
+            Surface& back = m_app->GetDisplay().BackBuffer();
+            const device::headless::Picture blank = device::headless::ScreenContents();
+            const int32_t scale = blank.width / setup.screenWidth;
+            for (const Point p : {Point{0, 0}, Point{back.Width() - 1, 0}, Point{0, back.Height() - 1},
+                                  Point{back.Width() - 1, back.Height() - 1}, Point{123, 45}}) {
+                back.At(p.x, p.y) = 0xFFFF;
+                m_app->GetDisplay().PresentAll();
+                back.At(p.x, p.y) = 0;
+                const device::headless::Picture screen = device::headless::ScreenContents();
+                Point found{-1, -1};
+                for (int32_t row = 0; row < screen.height && found.x < 0; row += scale)
+                    for (int32_t column = 0; column < screen.width && found.x < 0; column += scale)
+                        if (screen.At(column, row) == 0xFFFF)
+                            found = Point{column / scale, row / scale};
+                ASSERT_GE(found.x, 0) << "presented somewhere";
+                device::PostMessage(m_app->Window().Handle(), device::MessageLeftButtonDown, device::MouseLeftButton,
+                                    device::PackPoint(found.x, found.y));
+                device::PostMessage(m_app->Window().Handle(), device::MessageLeftButtonUp, 0,
+                                    device::PackPoint(found.x, found.y));
+                const std::vector<InputEvent> events = Pump();
+                ASSERT_EQ(events.size(), 2u);
+                EXPECT_EQ(events[0].pen.x, p.x) << setup.screenWidth << "x" << setup.screenHeight << " scale "
+                                                << setup.rawScale << " flags " << flags;
+                EXPECT_EQ(events[0].pen.y, p.y) << setup.screenWidth << "x" << setup.screenHeight << " scale "
+                                                << setup.rawScale << " flags " << flags;
+                m_app->GetDisplay().PresentAll();
+            }
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ANewWindowAfterDestroyIsServed)
 {
     m_app->Shutdown();
