@@ -143,7 +143,9 @@ std::unique_ptr<VisitableConstruction> CreateVisitableInstance(const VisitableTe
 
 std::unique_ptr<VisitableConstruction> VisitableTemplate::CreateInstance(const MapPoint& cell) const
 {
-    if (kind != VisitableKind::Plain)
+    // Only the plain kind's own class builds the base construction; every other kind brings its own.
+    const bool plainClass = const_cast<VisitableTemplate*>(this)->QueryType(VisitableTemplate::Tag) != nullptr;
+    if (!plainClass || kind != VisitableKind::Plain)
         return nullptr;
     return CreateVisitableInstance(*this, cell);
 }
