@@ -415,3 +415,34 @@ TEST_F(DrawingRoutinesTest, LoadingScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingRoutinesTest, BattleArmySlotTakesItsCountText)
+{
+    DrawBattleArmySlot(surface, Rect{10, 10, 30, 26}, 0, String(u"12K"), 2, 0, false, true);
+    EXPECT_EQ(surface.At(28, 13), 0xC000 + 8);
+    EXPECT_GT(CountInRect(Rect{10, 25, 30, 11}, 0xC618), 20) << "the given text in the band";
+    EXPECT_EQ(surface.At(20, 10), Step(Step(Step(Bg, 0x8410, 32), 0xFFFF, 64), 0xFFE0, 64)) << "highlighted";
+}
+
+TEST_F(DrawingRoutinesTest, SpriteCenteredBlendsBelowOpaque)
+{
+    SpriteBankWriter w;
+    SpriteImage s;
+    s.Resize(4, 4, 0, false);
+    s.rle = true;
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            s.Put(x, y, 0xF800);
+    w.Set(0, s);
+    const auto b = w.Build();
+    ASSERT_TRUE(TheSpriteManager.LoadBankFromMemory(2, b.data(), b.size()));
+    DrawSpriteCentered(surface, MakeSpriteId(2, 0), Rect{0, 0, 10, 10}, 32, Point{});
+    const uint16_t half = static_cast<uint16_t>((8 + ((31 - 8) * 32 >> 6)) << 11 | (16 + ((0 - 16) * 32 >> 6)) << 5 |
+                                                (8 + ((0 - 8) * 32 >> 6)));
+    EXPECT_EQ(surface.At(4, 4), half);
+    TheSpriteManager.FreeBank(2);
+}
+
+}  // namespace

@@ -249,3 +249,31 @@ TEST(SpriteBank, GammaNeverRecoloursWordsAnotherRecordReadsAsRuns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpriteBank, EveryGammaLevelFollowsItsCurve)
+{
+    SpriteBankWriter writer;
+    SpriteImage raw;
+    raw.Resize(3, 1);
+    raw.At(0, 0) = 0x0841;  // red 1, green 2, blue 1
+    raw.At(1, 0) = 0xFFFF;
+    raw.At(2, 0) = 0x7BEF;  // red 15, green 31, blue 15
+    ASSERT_TRUE(writer.Set(0, raw));
+    const auto file = writer.Build();
+    for (int32_t level = 0; level <= 4; ++level) {
+        SpriteBank bank;
+        ASSERT_TRUE(bank.LoadFromMemory(file.data(), file.size(), level));
+        const GammaCurve& c = GammaCurves[level];
+        const uint16_t* p = bank.Pixels() + bank.Record(0)->pixelOffset;
+        EXPECT_EQ(p[0], c.c5[1] << 11 | c.c6[2] << 5 | c.c5[1]) << level;
+        EXPECT_EQ(p[1], 0xFFFF) << "every curve ends at full";
+        EXPECT_EQ(p[2], c.c5[15] << 11 | c.c6[31] << 5 | c.c5[15]) << level;
+    }
+    SpriteBank dark;
+    ASSERT_TRUE(dark.LoadFromMemory(file.data(), file.size(), -3));
+    EXPECT_EQ(dark.Pixels()[dark.Record(0)->pixelOffset], 0x0841) << "levels below 0 are level 0";
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "game/media/TextComposer.h"
 
+#include "game/media/Markup.h"
 #include "game/media/SpriteBankWriter.h"
 #include "game/media/SpriteManager.h"
 #include "tests/media/TextTestFonts.h"
@@ -267,6 +268,27 @@ TEST_F(TextComposerTest, LoadsFontsFromTheDataFolder)
     EXPECT_EQ(fresh.DefaultStyle().font, 1);
     EXPECT_EQ(fresh.DefaultStyle().draw.colour, 0xFFFF);
     EXPECT_EQ(fresh.DefaultStyle().Decoration(), TextDecoration::DropShadow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextComposerTest, SecondColourCodeColoursTheShadow)
+{
+    const TextStyle shadowed(1, Ink, Shadow, TextDecoration::DropShadow);
+    composer.Draw(shadowed, surface, Point{0, 0}, String(u"a#B0F0a"), NullRect, 0, Point{});
+    EXPECT_EQ(surface.At(4, 6), Shadow) << "the first letter's shadow";
+    EXPECT_EQ(surface.At(9, 6), MarkupColour(0, 15, 0)) << "the second letter's shadow after the code";
+}
+
+TEST_F(TextComposerTest, FontCodeSwitchesGlyphsMidLine)
+{
+    composer.Draw(plain, surface, Point{0, 0}, String(u"a#S2a"), NullRect, 0, Point{});
+    // Font 1 'a': 4 x 6 ink; font 2 'a' from x = 5: 5 x 7 ink.
+    EXPECT_EQ(Count(Ink), 24 + 35);
+    EXPECT_EQ(surface.At(9, 6), Ink);
+    EXPECT_EQ(surface.At(4, 6), Bg);
 }
 
 }  // namespace
