@@ -64,11 +64,14 @@ void BM_MixBlockBaseline(benchmark::State& state)
     std::vector<int16_t> block(N);
     uint32_t position = 0;
     for (auto _ : state) {
+        if (position + N > sample.size())
+            position = 0;
+        const int8_t* in = sample.data() + position;
         for (uint32_t i = 0; i < N; ++i)
-            accumulator[i] = 256 * sample[(position + i) % sample.size()];
+            accumulator[i] = 256 * in[i];
         for (uint32_t i = 0; i < N; ++i)
             block[i] = static_cast<int16_t>(accumulator[i]);
-        position = (position + N) % static_cast<uint32_t>(sample.size());
+        position += N;
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
