@@ -453,7 +453,14 @@ TEST_F(SoundDeviceTest, VolumeChangesWhileTheMixerRuns)
             m_device.StopChannel(c);
     }
     output.join();
+    EXPECT_EQ(m_device.MasterVolume(), 199);
+    // Every finished block was mixed and written again: the three silent ones, then one per report.
+    std::unique_lock<std::mutex> lock(m_record->lock);
+    EXPECT_TRUE(m_record->written.wait_for(lock, std::chrono::seconds(20),
+                                           [&] { return m_record->blocks.size() == 23; }));
+    lock.unlock();
     m_device.Close();
+    EXPECT_FALSE(m_device.IsOpen());
 }
 
 // ---- The silent output, as headless runs use it.
