@@ -1,12 +1,13 @@
 #include "device/WaveOut.h"
 
+#include "device/Session.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -229,12 +230,6 @@ private:
     Clock::time_point m_frontEnds{};
     std::thread m_thread;              // last: starts once every other member is built
 };
-
-bool IsHeadless()
-{
-    const char* value = std::getenv("ZV_HEADLESS");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 }  // namespace
 
