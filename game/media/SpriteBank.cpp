@@ -1,10 +1,11 @@
 #include "game/media/SpriteBank.h"
 
 #include "game/media/GammaCurves.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -162,19 +163,8 @@ void SpriteBank::Free()
 
 bool SpriteBank::Load(const String& path, int32_t gammaLevel)
 {
-    namespace fs = device::FileSystem;
-    const int handle = fs::OpenRead(path.View());
-    if (handle == fs::InvalidHandle)
-        return false;
-    const std::optional<uint32_t> size = fs::Size(handle);
-    std::vector<uint8_t> bytes;
-    bool ok = size.has_value();
-    if (ok) {
-        bytes.resize(*size);
-        ok = fs::Read(handle, bytes.data(), *size) == *size;
-    }
-    fs::Close(handle);
-    return ok && LoadFromMemory(bytes.data(), bytes.size(), gammaLevel, path);
+    MemoryStream file;
+    return ReadWholeFile(path, file) && LoadFromMemory(file.Data(), file.Size(), gammaLevel, path);
 }
 
 bool SpriteBank::Map(const String& path)

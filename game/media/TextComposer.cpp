@@ -1,12 +1,12 @@
 #include "game/media/TextComposer.h"
 
-#include "device/FileSystem.h"
 #include "game/media/Markup.h"
 #include "game/media/SpriteManager.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/MemoryStream.h"
 #include "vuvoz/Surface.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 TextComposer TheTextComposer;
@@ -41,20 +41,8 @@ TextComposer::TextComposer()
 
 bool TextComposer::LoadFonts(const String& dataFolder)
 {
-    namespace fs = device::FileSystem;
-    const String path = dataFolder + u"fonts.dat";
-    const int handle = fs::OpenRead(path.View());
-    if (handle == fs::InvalidHandle)
-        return false;
-    const std::optional<uint32_t> size = fs::Size(handle);
-    std::vector<uint8_t> bytes;
-    bool ok = size.has_value();
-    if (ok) {
-        bytes.resize(*size);
-        ok = fs::Read(handle, bytes.data(), *size) == *size;
-    }
-    fs::Close(handle);
-    return ok && LoadFontsFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    MemoryStream file;
+    return ReadWholeFile(dataFolder + u"fonts.dat", file) && LoadFontsFromMemory(file.Data(), file.Size());
 }
 
 bool TextComposer::LoadFontsFromMemory(const uint8_t* data, uint32_t size)

@@ -8,6 +8,8 @@
 #include "vuvoz/PixelFormat.h"
 #include "vuvoz/Surface.h"
 
+#include "tests/media/SurfaceProbe.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,18 +91,8 @@ protected:
         Fill(Bg);
     }
     void TearDown() override { TheSpriteManager.FreeBank(0); }
-    void Fill(uint16_t c)
-    {
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            surface.Pixels()[i] = c;
-    }
-    int Count(uint16_t c) const
-    {
-        int n = 0;
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            n += surface.Pixels()[i] == c;
-        return n;
-    }
+    void Fill(uint16_t c) { FillSurface(surface, c); }
+    int Count(uint16_t c) const { return CountColour(surface, c); }
     int CountInRect(const Rect& r, uint16_t c) const
     {
         int n = 0;

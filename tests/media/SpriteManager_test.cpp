@@ -2,6 +2,8 @@
 #include "game/media/SpriteBankWriter.h"
 #include "vuvoz/Surface.h"
 
+#include "tests/media/SurfaceProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,18 +75,8 @@ protected:
         surface.Create(Size{16, 12});
         Fill(Bg);
     }
-    void Fill(uint16_t c)
-    {
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            surface.Pixels()[i] = c;
-    }
-    int CountNot(uint16_t c) const
-    {
-        int n = 0;
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            n += surface.Pixels()[i] != c;
-        return n;
-    }
+    void Fill(uint16_t c) { FillSurface(surface, c); }
+    int CountNot(uint16_t c) const { return static_cast<int>(surface.PixelCount()) - CountColour(surface, c); }
 
     std::vector<uint8_t> bank;
     SpriteManager sprites;

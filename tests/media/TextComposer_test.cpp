@@ -6,6 +6,8 @@
 #include "tests/media/TextTestFonts.h"
 #include "vuvoz/Surface.h"
 
+#include "tests/media/SurfaceProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,18 +37,8 @@ protected:
         Fill();
         plain = TextStyle(1, Ink, Shadow, TextDecoration::None);
     }
-    void Fill()
-    {
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            surface.Pixels()[i] = Bg;
-    }
-    int Count(uint16_t c) const
-    {
-        int n = 0;
-        for (uint32_t i = 0; i < surface.PixelCount(); ++i)
-            n += surface.Pixels()[i] == c;
-        return n;
-    }
+    void Fill() { FillSurface(surface, Bg); }
+    int Count(uint16_t c) const { return CountColour(surface, c); }
     // The first column and row holding a colour, or -1.
     Point FirstOf(uint16_t c) const
     {
