@@ -49,7 +49,7 @@ TextFixture& Shared()
     return fixture;
 }
 
-void BM_DrawText(benchmark::State& state)
+void BM_DrawMarkedUpText(benchmark::State& state)
 {
     TextFixture& f = Shared();
     Surface screen(Size{320, 240});
@@ -62,9 +62,9 @@ void BM_DrawText(benchmark::State& state)
     state.counters["lines"] = height / WrappedLineHeight;
     state.SetItemsProcessed(state.iterations() * f.text.Length());
 }
-BENCHMARK(BM_DrawText);
+BENCHMARK(BM_DrawMarkedUpText);
 
-void BM_DrawTextBaseline(benchmark::State& state)
+void BM_DrawMarkedUpTextBaseline(benchmark::State& state)
 {
     TextFixture& f = Shared();
     Surface screen(Size{320, 240});
@@ -83,6 +83,6 @@ void BM_DrawTextBaseline(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * f.text.Length());
 }
-BENCHMARK(BM_DrawTextBaseline);
+BENCHMARK(BM_DrawMarkedUpTextBaseline);
 
 }  // namespace

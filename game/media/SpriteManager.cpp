@@ -82,7 +82,16 @@ uint16_t BlendAlpha64(uint16_t d, uint16_t s, int32_t alpha)
 
 struct CopyOp {  // RleCopyRow
     void BeginRow(int32_t) {}
-    void Span(uint16_t* d, const uint16_t* s, int32_t, int32_t n) { std::memcpy(d, s, size_t(n) * 2); }
+    void Span(uint16_t* d, const uint16_t* s, int32_t, int32_t n)
+    {
+        // Runs of map sprites are short: a plain loop beats the call for them.
+        if (n < 16) {
+            for (int32_t i = 0; i < n; ++i)
+                d[i] = s[i];
+        } else {
+            std::memcpy(d, s, size_t(n) * 2);
+        }
+    }
 };
 
 struct BlendOp {  // RleBlendRow
