@@ -103,3 +103,17 @@ TEST_F(SampleBankTest, SameBytesOnEveryBuild)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleBankTest, StandingMapObjectsCastShadowsAndFlatOnesDoNot)
+{
+    EXPECT_EQ(R(SpriteManifest::MapCastle).Kind(), 1);
+    EXPECT_EQ(R(SpriteManifest::Tree).Kind(), 1);
+    EXPECT_EQ(R(SpriteManifest::Mine + 3).Kind(), 1);
+    EXPECT_EQ(R(SpriteManifest::Lake).Kind(), 0);
+    EXPECT_EQ(R(SpriteManifest::Road + 5).Kind(), 0);
+    EXPECT_EQ(R(SpriteManifest::River).Kind(), 0);
+}
+
+}  // namespace

@@ -126,31 +126,41 @@ SpriteImage Guard(int32_t creature)
     return s;
 }
 
+// The kind the map renderer reads to pick a shadow for a picture on the map: 0 none (flat things: lakes,
+// dunes, roads and rivers), 1 the slanted shadow of standing things.
+constexpr uint8_t StandingKind = 1;
+
+SpriteImage Standing(SpriteImage s)
+{
+    s.kind = StandingKind;
+    return s;
+}
+
 }  // namespace
 
 void PaintMapObjectSprites(SpriteBankWriter& bank)
 {
     for (int32_t size = 1; size <= 3; ++size)
         for (int32_t race = 0; race < 7; ++race)
-            bank.Set(M::MapCastle + race + 7 * (size - 1), MapCastle(race, size));
+            bank.Set(M::MapCastle + race + 7 * (size - 1), Standing(MapCastle(race, size)));
     const char* resourceLetters[7] = {"G", "O", "W", "M", "g", "C", "S"};
     for (int32_t r = 0; r < 7; ++r) {
-        bank.Set(M::Mine + r, Building(60, 40, Shade(ResourceColours[r], 70), resourceLetters[r]));
+        bank.Set(M::Mine + r, Standing(Building(60, 40, Shade(ResourceColours[r], 70), resourceLetters[r])));
         bank.Set(M::ResourcePile + r, Item(ResourceColours[r], resourceLetters[r]));
     }
-    bank.Set(M::Watchtower, Building(30, 50, Rgb(140, 130, 120), "T"));
-    bank.Set(M::Lighthouse, Building(30, 50, Rgb(230, 230, 230), "L"));
+    bank.Set(M::Watchtower, Standing(Building(30, 50, Rgb(140, 130, 120), "T")));
+    bank.Set(M::Lighthouse, Standing(Building(30, 50, Rgb(230, 230, 230), "L")));
     for (int32_t k = 0; k < static_cast<int32_t>(M::VisitableCount); ++k)
-        bank.Set(M::Visitable + k, Building(40, 40, Rgb(60 + 10 * k, 120, 200 - 8 * k), std::to_string(k)));
-    bank.Set(M::TravelGateExit, Building(40, 40, Rgb(60, 60, 200), "Ex"));
+        bank.Set(M::Visitable + k, Standing(Building(40, 40, Rgb(60 + 10 * k, 120, 200 - 8 * k), std::to_string(k))));
+    bank.Set(M::TravelGateExit, Standing(Building(40, 40, Rgb(60, 60, 200), "Ex")));
     for (int32_t k = 0; k < 6; ++k)
-        bank.Set(M::Tree + k, Tree(1000 + k, false));
+        bank.Set(M::Tree + k, Standing(Tree(1000 + k, false)));
     for (int32_t k = 0; k < 4; ++k)
-        bank.Set(M::PineTree + k, Tree(1100 + k, true));
+        bank.Set(M::PineTree + k, Standing(Tree(1100 + k, true)));
     for (int32_t k = 0; k < 4; ++k)
-        bank.Set(M::Rock + k, Rock(1200 + k, 24 + 4 * k, 16 + 2 * k, Rgb(130, 125, 120)));
+        bank.Set(M::Rock + k, Standing(Rock(1200 + k, 24 + 4 * k, 16 + 2 * k, Rgb(130, 125, 120))));
     for (int32_t k = 0; k < 4; ++k)
-        bank.Set(M::Mountain + k, Mountain(1300 + k));
+        bank.Set(M::Mountain + k, Standing(Mountain(1300 + k)));
     bank.Set(M::Lake, Flat(60, 24, Rgb(40, 90, 200)));
     bank.Set(M::Lake + 1, Flat(40, 18, Rgb(40, 90, 200)));
     bank.Set(M::Dune, Flat(50, 18, Rgb(235, 190, 110)));
@@ -171,7 +181,7 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
                                                Rgb(40, 200, 220), Rgb(200, 40, 220), Rgb(230, 220, 40),
                                                Rgb(240, 240, 240), Rgb(40, 40, 40)};
     for (int32_t k = 0; k < 8; ++k)
-        bank.Set(M::KeyGuard + k, Building(30, 40, keyColours[k], "K"));
+        bank.Set(M::KeyGuard + k, Standing(Building(30, 40, keyColours[k], "K")));
     for (int32_t c = 0; c < static_cast<int32_t>(M::MapGuardCount); ++c)
         bank.Set(M::MapGuard + c, Guard(c));
     for (int32_t h = 0; h < 24; ++h) {
