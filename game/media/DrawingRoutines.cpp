@@ -103,52 +103,69 @@ void DrawFilledFrame(Surface& surface, const Rect& rect, uint16_t frameColour, u
     DrawLineFrame(surface, rect, frameColour);
 }
 
-void ShadeDialogBackground(Surface& surface, const Rect& inside)
+int32_t ApproxDistance(int32_t dx, int32_t dy)
+{
+    const int64_t a = std::llabs(int64_t{dx}), b = std::llabs(int64_t{dy});
+    return static_cast<int32_t>((std::max(a, b) * 61685 + std::min(a, b) * 26870) >> 16);
+}
+
+bool BuildDialogShading(ShadingProfile& profile, const Rect& inside)
 {
     const int32_t w = inside.w, h = inside.h;
-    // The row and radial profiles divide by half the height and by the shorter side.
+    // The profiles divide by half the height and by the shorter side.
     if (w < 2 || h < 2)
-        return;
+        return false;
+    profile.rect = inside;
     const int64_t half = h / 2;
-    std::vector<int64_t> row(static_cast<size_t>(h));
+    profile.rows.assign(static_cast<size_t>(h), 0);
     for (int32_t j = 0; j < h; ++j) {
         if (j < half) {
             const int64_t t = ISqrt(static_cast<uint32_t>(65536 * int64_t{j} / half));
             const int64_t a = (0xFFFF - 256 * t) >> 8;
             const int64_t v = a * a >> 8;
-            row[j] = v * v;
+            profile.rows[j] = static_cast<int32_t>(v * v);
         } else {
             const int64_t t = ISqrt(static_cast<uint32_t>(65536 * (2 * half - j) / half));
-            row[j] = (256 - t) * 64;
+            profile.rows[j] = static_cast<int32_t>((256 - t) * 64);
         }
     }
-    constexpr int32_t RadialCount = 384;
     const int64_t m = std::min(w, h);
-    int64_t radial[RadialCount];
-    for (int32_t k = 0; k < RadialCount; ++k) {
-        const int64_t q = 256 * int64_t{k} / m;
+    for (size_t k = 0; k < profile.radial.size(); ++k) {
+        const int64_t q = 256 * int64_t(k) / m;
         const int64_t v = (65536 - q * q) / 2;
-        radial[k] = v > 0 ? v : 0;
+        profile.radial[k] = v > 0 ? static_cast<int32_t>(v) : 0;
     }
+    return true;
+}
+
+void ShadeDialogBackground(Surface& surface, const ShadingProfile& profile)
+{
+    const Rect& inside = profile.rect;
     Rect visible = inside;
-    if (!ClipRect(visible, surface.Bounds()))
+    if (profile.rows.size() != static_cast<size_t>(inside.h) || !ClipRect(visible, surface.Bounds()))
         return;
-    const int64_t centreX = w / 2, centreY = h - h / 4;
+    const int32_t centreX = inside.w / 2, centreY = inside.h - inside.h / 4;
     for (int32_t sy = visible.y; sy < visible.y + visible.h; ++sy) {
         const int32_t j = sy - inside.y;
         uint16_t* line = surface.Row(sy);
         for (int32_t sx = visible.x; sx < visible.x + visible.w; ++sx) {
-            const int32_t i = sx - inside.x;
-            const int64_t dx = std::llabs(centreX - i), dy = std::llabs(centreY - j);
-            const int64_t dist = (std::max(dx, dy) * 61685 + std::min(dx, dy) * 26870) >> 16;
-            const int64_t l = row[j] + (dist < RadialCount ? radial[dist] : 0);
-            const int64_t mm = std::min<int64_t>(255, l >> 8);
+            const int32_t dist = ApproxDistance(centreX - (sx - inside.x), centreY - j);
+            // Points farther than the radial table reaches get no radial shade (its values are 0 there).
+            const int64_t radial = dist < int32_t(profile.radial.size()) ? profile.radial[dist] : 0;
+            const int64_t mm = std::min<int64_t>(255, (int64_t{profile.rows[j]} + radial) >> 8);
             const uint32_t o = static_cast<uint32_t>(255 - (mm * mm >> 8));
             const uint16_t p = line[sx];
             const uint32_t r = (p >> 11) * o >> 8, g = ((p >> 5) & 63) * o >> 8, b = (p & 31) * o >> 8;
             line[sx] = static_cast<uint16_t>(r << 11 | g << 5 | b);
         }
     }
+}
+
+void ShadeDialogBackground(Surface& surface, const Rect& inside)
+{
+    ShadingProfile profile;
+    if (BuildDialogShading(profile, inside))
+        ShadeDialogBackground(surface, profile);
 }
 
 void DrawDialogBackground(Surface& surface, const Rect& rect, int32_t colourIndex, bool lit)

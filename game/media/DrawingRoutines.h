@@ -9,7 +9,9 @@
 #include "vuvoz/Rect.h"
 #include "vuvoz/String.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class Surface;
 class Display;
@@ -100,5 +102,15 @@ void DrawLoadingScreen(Surface& screen, Size logicalSize);
 void ShowLoadingScreen(Display& display);
 
 // The shading of the lit dialog inside: darker toward the top edge, slightly toward the bottom and softly
-// around (w/2, 3h/4). Nothing for an inside smaller than 2 x 2.
+// around (w/2, 3h/4). The profile holds one value per row of the inside (any height) and 384 radial
+// values; an inside smaller than 2 x 2 gets no profile and is left alone.
+struct ShadingProfile {
+    Rect rect;
+    std::vector<int32_t> rows;
+    std::array<int32_t, 384> radial{};
+};
+bool BuildDialogShading(ShadingProfile& profile, const Rect& inside);
+void ShadeDialogBackground(Surface& surface, const ShadingProfile& profile);
 void ShadeDialogBackground(Surface& surface, const Rect& inside);
+// (max x 61685 + min x 26870) >> 16: the distance of (dx, dy) without a square root.
+int32_t ApproxDistance(int32_t dx, int32_t dy);

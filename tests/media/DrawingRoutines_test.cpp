@@ -438,3 +438,25 @@ TEST_F(DrawingRoutinesTest, SpriteCenteredBlendsBelowOpaque)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogShading, ProfilesAndDistance)
+{
+    EXPECT_EQ(ApproxDistance(0, 0), 0);
+    EXPECT_EQ(ApproxDistance(100, 0), 100 * 61685 >> 16);
+    EXPECT_EQ(ApproxDistance(-3, 4), ApproxDistance(4, 3));
+    ShadingProfile profile;
+    EXPECT_FALSE(BuildDialogShading(profile, Rect{0, 0, 1, 50}));
+    EXPECT_FALSE(BuildDialogShading(profile, Rect{0, 0, 50, 1}));
+    ASSERT_TRUE(BuildDialogShading(profile, Rect{0, 0, 80, 70}));
+    EXPECT_EQ(profile.rows.size(), 70u);
+    EXPECT_EQ(profile.rows[0], 254 * 254) << "a = 255 at the top row, v = 254";
+    EXPECT_EQ(profile.rows[35], (256 - 256) * 64);
+    EXPECT_EQ(profile.radial[0], 32768);
+    EXPECT_EQ(profile.radial[70], 0) << "zero from the shorter side outward";
+    ASSERT_TRUE(BuildDialogShading(profile, Rect{0, 0, 1000, 700})) << "taller than the old 256-row table";
+    EXPECT_EQ(profile.rows.size(), 700u);
+}
+
+}  // namespace
