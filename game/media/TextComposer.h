@@ -5,6 +5,7 @@
 // the sprite manager.
 
 #include "game/media/FontFile.h"
+#include "game/media/Markup.h"
 #include "game/media/TextStyle.h"
 #include "vuvoz/Font.h"
 #include "vuvoz/Rect.h"
@@ -53,6 +54,11 @@ public:
     int32_t DrawWrapped(const TextStyle& style, Surface& surface, const String& text, const Rect& rect) const;
     // The text, or its longest fitting prefix with "..." appended, or an empty text.
     String TruncateToWidth(const String& text, int32_t width, const TextStyle& style) const;
+    // Reads what stands at the cursor (see Markup.h).
+    static bool ParseMarkup(const char16_t*& cursor, const char16_t* end, int32_t& icon, TextStyle& style)
+    {
+        return ::ParseMarkup(cursor, end, icon, style);
+    }
 
 private:
     int32_t Wrap(const TextStyle& style, Surface* surface, const String& text, const Rect& rect) const;
