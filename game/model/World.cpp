@@ -331,6 +331,18 @@ void World::RemovePlayer(Player* player)
         NextPlayer();
     if (wasActive && m_activeHuman == player)
         SetActiveHuman(otherHuman, false);
+    // A player removed while heroes remain (only a caller that skipped the rule can do that) must not
+    // leave them in the object grid: they leave the map as a defeated hero does.
+    while (player->HeroCount() > 0) {
+        Hero* hero = player->HeroAt(0);
+        const MapPoint cell = hero->Position();
+        if (ObjectAt(cell.x, cell.y) == hero)
+            SetObject(cell, hero->ObjectUnder());
+        std::unique_ptr<Hero> removed = player->RemoveHero(hero);
+        removed->ReturnToPool(false);
+        if (GameObjectDatabase* database = Services().database)
+            database->heroPool.Add(std::move(removed));
+    }
     // Nothing may keep pointing at the player once it is gone.
     if (m_activeHuman == player)
         m_activeHuman = otherHuman;

@@ -66,10 +66,17 @@ TEST(Player, AnObjectIsInExactlyOneListWhenItChangesHands)
     blue.AddCastle(std::move(taken), false);
     EXPECT_EQ(holders(), 1);
     EXPECT_TRUE(blue.HasCastle(castlePtr));
+    // Vanquished with its hero still standing: the castle goes back to the World and the hero leaves the
+    // map for the pool, so nothing in the grid points at what the player owned.
+    EXPECT_EQ(m.world.ObjectAt(15, 15) != nullptr, true);
     m.world.RemovePlayer(&blue);
-    EXPECT_EQ(holders(), 1);
-    EXPECT_EQ(castlePtr->owner, NoOwner);
+    EXPECT_EQ(m.world.FindPlayer(1), nullptr);
+    EXPECT_FALSE(red.HasCastle(castlePtr));
     ASSERT_EQ(m.world.UnownedCastles().size(), 1u);
+    EXPECT_EQ(m.world.UnownedCastles()[0].get(), castlePtr);
+    EXPECT_EQ(castlePtr->owner, NoOwner);
+    EXPECT_EQ(m.world.ObjectAt(15, 15), nullptr);
+    EXPECT_EQ(m.database.heroPool.Count(), 1);
 }
 
 TEST(Player, ResourcesClampAtZeroAndSaturate)
