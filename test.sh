@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test: plain, under AddressSanitizer + UBSan, the fuzz targets briefly, and the benchmarks once.
+# Builds and runs every test: plain, under AddressSanitizer + UBSan (with the fuzz targets run briefly),
+# the mixer's threads under ThreadSanitizer, and one short pass of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 zv_install_missing
 jobs=$(nproc)
+# Cached objects are shared between checkouts of the tree.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 echo "== debug build and tests"
 cmake --preset debug >/dev/null
@@ -17,12 +20,13 @@ cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
 echo "== fuzz targets"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-scripts/run-fuzzers.sh build/fuzz "${ZV_FUZZ_SECONDS:-10}"
+scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_SECONDS:-10}"
+
+echo "== ThreadSanitizer: the sound mixer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target sound_thread_tests
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/sound_thread_tests
 
 echo "== benchmarks (one short pass)"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
-[ -x build/release/bench/zv_bench ] && build/release/bench/zv_bench --benchmark_min_time=0.01 >/dev/null
+build/debug/bench/zv_bench --benchmark_min_time=0.01 >/dev/null
 echo "all test stages passed"
