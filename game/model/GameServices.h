@@ -22,6 +22,7 @@ class GameObjectDatabase;
 class GameRandom;
 class Hero;
 class Player;
+class Settings;
 class VisitableConstruction;
 class World;
 
@@ -114,6 +115,8 @@ struct ModelServices {
     ModelGame* game = nullptr;
     ComputerPlayers* computers = nullptr;
     SpellRules* spells = nullptr;
+    // The command line's show-enemy-turn flag lets a human see what every player sees.
+    const Settings* settings = nullptr;
 };
 
 ModelServices& Services();

@@ -5,6 +5,7 @@
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
 #include "game/model/HeroPool.h"
+#include "game/model/Settings.h"
 #include "game/model/VisitableConstruction.h"
 #include "game/model/World.h"
 
@@ -336,18 +337,41 @@ void Player::OnTurnStart(bool newWeek, bool skipEvents)
 
 void Player::UpdateFog()
 {
+    const Settings* settings = Services().settings;
+    const bool showEnemyTurn = settings && settings->ShowEnemyTurn();
+    RefreshFog(showEnemyTurn && Kind() == KindHuman);
+    if (showEnemyTurn && Kind() == KindComputer) {
+        // The human watching the computers' turns sees their moves as they happen.
+        World* world = Services().world;
+        Player* human = world ? world->ActiveHuman() : nullptr;
+        if (human && human != this)
+            human->RefreshFog(human->Kind() == KindHuman);
+    }
+}
+
+void Player::RefreshFog(bool showAll)
+{
     m_fog.DimVisible();
-    for (const auto& hero : m_heroes) {
-        const MapPoint at = hero->Position();
-        m_fog.ApplySpans(at.x, at.y, hero->SightRadius(), false);
-    }
-    for (const auto& owned : m_owned) {
-        const MapPoint at = owned->Position();
-        m_fog.ApplySpans(at.x, at.y, owned->SightRadius(), false);
-    }
-    for (const auto& castle : m_castles) {
-        const MapPoint at = castle->Position();
-        m_fog.ApplySpans(at.x, at.y, castle->SightRadius(), false);
+    auto reveal = [this](const Player& player) {
+        for (const auto& hero : player.m_heroes) {
+            const MapPoint at = hero->Position();
+            m_fog.ApplySpans(at.x, at.y, hero->SightRadius(), false);
+        }
+        for (const auto& owned : player.m_owned) {
+            const MapPoint at = owned->Position();
+            m_fog.ApplySpans(at.x, at.y, owned->SightRadius(), false);
+        }
+        for (const auto& castle : player.m_castles) {
+            const MapPoint at = castle->Position();
+            m_fog.ApplySpans(at.x, at.y, castle->SightRadius(), false);
+        }
+    };
+    World* world = Services().world;
+    if (showAll && world && world->PlayerIndex(this) >= 0) {
+        for (int i = 0; i < world->PlayerCount(); ++i)
+            reveal(*world->PlayerAt(i));
+    } else {
+        reveal(*this);
     }
     UpdateVisibleObjects();
     m_passMapDirty = 1;

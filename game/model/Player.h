@@ -128,6 +128,9 @@ public:
 
 private:
     void ReturnTavernHero();
+    // Dims, reveals around the heroes, constructions and castles (of every player when showAll) and
+    // rebuilds the visible objects.
+    void RefreshFog(bool showAll);
 
     std::vector<std::unique_ptr<MapConstruction>> m_owned;
     int32_t m_slotType;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/model/Settings.h"
 
 namespace {
 
@@ -227,6 +233,40 @@ TEST(Player, TavernDrawsFromTheCastlesRacesAndReturnsHeroesToThePool)
     red.PickTavernHero(nullptr);  // the held one returns to the emptied pool and is the only one to draw
     EXPECT_EQ(red.TavernHero(), held);
     EXPECT_EQ(m.database.heroPool.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Player, ShowEnemyTurnLetsAHumanSeeWhatEveryPlayerSees)
+{
+    ModelWorld m(40, 40);
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1, Player::KindComputer);
+    m.PlaceHero(red, {3, 3});
+    m.PlaceHero(blue, {30, 30});
+    ASSERT_TRUE(m.world.Begin(0, true));
+    red.UpdateFog();
+    EXPECT_TRUE(red.Fog().IsCellUnexplored(30, 30));
+
+    Settings settings;
+    char folder[] = "/tmp/zv-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    settings.Load(String(u"--show_enemy_turn"), String::FromUtf8((std::string(folder) + "/").c_str()));
+    ASSERT_TRUE(settings.ShowEnemyTurn());
+    ModelServices services = Services();
+    services.settings = &settings;
+    ScopedServices scoped(services);
+    red.UpdateFog();
+    EXPECT_FALSE(red.Fog().IsCellHidden(30, 30));
+    // The computer's own update refreshes the watching human's view too.
+    ASSERT_TRUE(m.world.MoveHero({30, 30}, {20, 36}));
+    blue.UpdateFog();
+    EXPECT_FALSE(red.Fog().IsCellHidden(20, 36));
+    EXPECT_TRUE(blue.Fog().IsCellUnexplored(3, 3));  // a computer never gets the human's view
+    std::string command = "rm -rf '" + std::string(folder) + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace
