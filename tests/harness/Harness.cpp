@@ -59,21 +59,24 @@ private:
 // Writes the frame as a PNG whenever an expectation fails while the harness lives.
 class Harness::FailureDump : public ::testing::EmptyTestEventListener {
 public:
-    explicit FailureDump(Harness& harness) : m_harness(harness) {}
+    // The test's name is taken now: while a result is being reported the framework holds its own lock,
+    // and asking it anything then would wait for ever.
+    explicit FailureDump(Harness& harness) : m_harness(harness)
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "harness";
+        for (char& ch : m_name) {
+            if (ch == '/')
+                ch = '_';
+        }
+    }
 
     void OnTestPartResult(const ::testing::TestPartResult& result) override
     {
         if (!result.failed() || m_dumping)
             return;
         m_dumping = true;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "harness";
-        for (char& ch : name) {
-            if (ch == '/')
-                ch = '_';
-        }
-        name += "-" + std::to_string(++m_count);
-        const std::string path = m_harness.DumpPng(name);
+        const std::string path = m_harness.DumpPng(m_name + "-" + std::to_string(++m_count));
         if (!path.empty())
             std::fprintf(stderr, "harness: the frame at the failure is in %s\n", path.c_str());
         m_dumping = false;
@@ -81,6 +84,7 @@ public:
 
 private:
     Harness& m_harness;
+    std::string m_name;
     int m_count = 0;
     bool m_dumping = false;
 };
