@@ -56,7 +56,7 @@ TEST(FogMap, RadiusZeroRevealsOneCellAndSoftensItsNeighbours)
 }
 
 // Every corner of every cell within the disc of a radius, clipped to the grid, and nothing else.
-TEST(FogMap, DiscsAndSquaresOfEachRadiusAtEdgesAndCorners)
+TEST(FogMap, DiscsOfEachRadiusAtEdgesAndCorners)
 {
     struct Case {
         int32_t x, y;
