@@ -134,9 +134,7 @@ bool ScenarioInfo::Read(ScenarioInfo& info, FileStream& file)
         return false;
     const uint32_t wanted = std::min(size - start, MaxHeaderBytes);
     MemoryStream header(wanted);
-    if (!header.Reallocate(wanted))
-        return false;
-    if (file.Read(header.MutableData(), wanted) != wanted)
+    if (header.Capacity() != wanted || file.Read(header.MutableData(), wanted) != wanted)
         return false;
     header.SetSize(wanted);
     header.Rewind();
