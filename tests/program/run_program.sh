@@ -63,7 +63,8 @@ run() {
 }
 
 if [ "$second" = 1 ]; then
-    ZV_HEADLESS=1 ZV_FRAMES=100000000 "$scratch/zorvane" >/dev/null 2>&1 &
+    # Long enough for the checks, short enough to end by itself should this script be killed first.
+    ZV_HEADLESS=1 ZV_FRAMES=1000000 "$scratch/zorvane" >/dev/null 2>&1 &
     first_pid=$!
     # The second start counts once the first holds the folder: until then a start simply runs.
     for _ in $(seq 1 100); do
