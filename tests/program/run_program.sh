@@ -66,14 +66,19 @@ if [ "$second" = 1 ]; then
     # Long enough for the checks, short enough to end by itself should this script be killed first.
     ZV_HEADLESS=1 ZV_FRAMES=1000000 "$scratch/zorvane" >/dev/null 2>&1 &
     first_pid=$!
-    # The second start counts once the first holds the folder: until then a start simply runs.
-    for _ in $(seq 1 100); do
-        run 1
-        status=$?
-        [ "$status" = 255 ] && break
+    # The second start counts once the first holds the folder's instance lock.
+    held=0
+    for _ in $(seq 1 200); do
         kill -0 "$first_pid" 2>/dev/null || { echo "the first copy ended early"; exit 1; }
-        sleep 0.1
+        if [ -e "$scratch/GXLMWND.lock" ] && ! flock -n "$scratch/GXLMWND.lock" true; then
+            held=1
+            break
+        fi
+        sleep 0.05
     done
+    [ "$held" = 1 ] || { echo "the first copy never took the instance lock"; exit 1; }
+    run 1
+    status=$?
 else
     run "$frames"
     status=$?
