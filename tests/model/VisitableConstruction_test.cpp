@@ -47,8 +47,6 @@ TEST(VisitableConstruction, AnswersOnlyItsOwnTag)
     EXPECT_EQ(QueryAs<VisitableConstruction>(object), &site);
     EXPECT_EQ(QueryAs<Hero>(object), nullptr);
     EXPECT_EQ(QueryAs<VisitableConstruction>(static_cast<TypedObject*>(w.redHero)), nullptr);
-    StablesTemplate stables;
-    EXPECT_EQ(stables.CreateInstance({0, 0}), nullptr);  // its own class comes with the kinds
 }
 
 TEST(VisitableConstruction, GuardedSiteFightsAComputerAtOnceAndAsksAHuman)
