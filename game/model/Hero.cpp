@@ -62,8 +62,7 @@ void Hero::ReturnToPool(bool newArmy)
     m_owner = nullptr;
     m_offMap = 1;
     SetPosition(InvalidMapPoint);
-    m_pathCell = InvalidMapPoint;
-    m_pathSteps.clear();
+    m_path = Path(Point{InvalidMapPoint.x, InvalidMapPoint.y});
     m_moving = 0;
     if (m_objectUnder)
         SetObjectUnder(nullptr);
@@ -99,8 +98,12 @@ void Hero::ResumeMove()
 {
     GameHooks().CenterOnHero(*this);
     if (IsComputerOwned()) {
-        m_pathCell = Position();
-        m_pathSteps.clear();
+        ClearPath();
+    } else if (!m_path.IsEmpty()) {
+        // Fog and objects may have changed since the walk was planned.
+        const PathStep destination = m_path.LastStep();
+        m_path.steps.clear();
+        SetTargetAndMove({destination.x, destination.y});
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/model/HeroTemplate.h"
 #include "game/model/LevelUpChoice.h"
 #include "game/model/MapObject.h"
+#include "game/model/Path.h"
 #include "game/model/RewardItem.h"
 #include "game/model/SkillList.h"
 #include "vuvoz/String.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 class MapConstruction;
+class MapGuard;
+class MapItem;
 class Player;
 
 enum HeroClass : int {
@@ -51,7 +54,7 @@ public:
     MapConstruction* ObjectUnder() const { return m_objectUnder; }
     void MakeStartArmy();
     // At turn start or when the hero becomes current: the view centres on it; a computer player's hero
-    // drops its planned path. (Re-planning a human's path is the movement code's.)
+    // drops its planned path; a human's re-plans its walk to the same destination.
     void ResumeMove();
 
     // ---- Identity.
@@ -136,6 +139,37 @@ public:
     bool IsComputerOwned() const;
     bool IsActiveHumanOwned() const;
 
+    // ---- Movement, visits and encounters (HeroMovement.cpp).
+    // What waits at a cell: the step kind of a walk ending there and the directions it may be entered by.
+    struct Encounter {
+        int32_t kind = 1;
+        uint8_t entryMask = 0xFF;
+    };
+    Encounter EncounterAt(int32_t x, int32_t y, bool ignoreFog) const;
+    bool PlanPathTo(Path& path, int32_t x, int32_t y);
+    void SetTargetAndMove(MapPoint cell);
+    void Proceed();
+    void SetPath(const Path& path);
+    void ClearPath();
+    void RequestStop() { m_stopRequested = 1; }
+    // 1 when a step was started, 0 when the walk ended or did not start.
+    int Step();
+    bool ShouldStop();
+    void StopOnNewSightings();
+    void ActivateObject(MapConstruction& construction);
+    void VisitMapItem(MapItem& item, bool afterBattle);
+    void VisitGuard(MapGuard& guard, bool afterBattle);
+    void AttackHero(Hero& other);
+    void AttackCastle(MapConstruction& castle);
+    void MeetHero(Hero& other);
+    void EnterOwnCastle(MapConstruction& castle);
+    void CaptureCastle(MapConstruction& castle, bool enter);
+    int Dig();
+    void CastAdventureSpell(int32_t spell);
+    const Path& GetPath() const { return m_path; }
+    bool IsMoving() const { return m_moving != 0; }
+    MapPoint StepUnderWay() const { return m_stepUnderWay; }
+
 private:
     const HeroTemplate* m_template;
     StatTable m_base{};
@@ -153,8 +187,7 @@ private:
     String m_name;
     uint8_t m_facing = 0;
     int32_t m_travelPoints = 0;
-    MapPoint m_pathCell = InvalidMapPoint;
-    std::vector<MapPoint> m_pathSteps;
+    Path m_path{Point{InvalidMapPoint.x, InvalidMapPoint.y}};
     MapPoint m_stepUnderWay{0, 0};
     std::vector<TimedSpellEffect> m_timedEffects;
     uint8_t m_notMovedToday = 1;

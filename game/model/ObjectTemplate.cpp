@@ -1,5 +1,59 @@
 #include "game/model/ObjectTemplate.h"
 
+#include "game/model/Dwelling.h"
+#include "game/model/OwnableConstruction.h"
+#include "game/model/TeachingSites.h"
+#include "game/model/TravelGate.h"
+#include "game/model/Treasury.h"
+#include "game/model/VisitableKinds.h"
+
+#include <new>
+
+namespace {
+
+// Every factory gives null rather than failing loudly when memory runs out.
+template <class Construction, class Template>
+std::unique_ptr<VisitableConstruction> Make(const Template& t, const MapPoint& cell)
+{
+    return std::unique_ptr<VisitableConstruction>(new (std::nothrow) Construction(t, cell));
+}
+
+}  // namespace
+
+// The kinds' factories: each template class builds its own kind's construction.
+#define ZV_VISITABLE_FACTORY(TemplateClass, Construction)                                              \
+    std::unique_ptr<VisitableConstruction> TemplateClass::CreateInstance(const MapPoint& cell) const \
+    {                                                                                                  \
+        return Make<Construction>(*this, cell);                                                        \
+    }
+ZV_VISITABLE_FACTORY(StablesTemplate, Stables)
+ZV_VISITABLE_FACTORY(ExperienceSiteTemplate, ExperienceSite)
+ZV_VISITABLE_FACTORY(ManaSourceTemplate, ManaSource)
+ZV_VISITABLE_FACTORY(LuckMoraleSiteTemplate, LuckMoraleSite)
+ZV_VISITABLE_FACTORY(PrimarySkillSiteTemplate, PrimarySkillSite)
+ZV_VISITABLE_FACTORY(ObeliskTemplate, Obelisk)
+ZV_VISITABLE_FACTORY(PlainSiteTemplate, PlainSite)
+ZV_VISITABLE_FACTORY(DwellingTemplate, Dwelling)
+ZV_VISITABLE_FACTORY(WitchHutTemplate, WitchHut)
+ZV_VISITABLE_FACTORY(ShrineTemplate, Shrine)
+ZV_VISITABLE_FACTORY(TreasuryTemplate, Treasury)
+ZV_VISITABLE_FACTORY(TravelGateTemplate, TravelGate)
+ZV_VISITABLE_FACTORY(KeymasterTentTemplate, KeymasterTent)
+ZV_VISITABLE_FACTORY(LevelUpSiteTemplate, LevelUpSite)
+ZV_VISITABLE_FACTORY(WeeklyResourceSiteTemplate, WeeklyResourceSite)
+ZV_VISITABLE_FACTORY(ResourceCacheTemplate, ResourceCache)
+#undef ZV_VISITABLE_FACTORY
+
+std::unique_ptr<OwnableConstruction> OwnableTemplate::CreateInstance(const MapPoint& cell) const
+{
+    return std::unique_ptr<OwnableConstruction>(new (std::nothrow) OwnableConstruction(*this, cell));
+}
+
+std::unique_ptr<OwnableConstruction> BonusOwnableTemplate::CreateInstance(const MapPoint& cell) const
+{
+    return std::unique_ptr<OwnableConstruction>(new (std::nothrow) BonusOwnableConstruction(*this, cell));
+}
+
 void ObjectTemplate::AddSpriteCells(const AvatarList& avatars, uint16_t avatarIndex, int16_t dx, int16_t dy)
 {
     spriteParts.push_back({avatarIndex, dx, dy});

@@ -107,9 +107,11 @@ public:
 };
 
 // The template class of each visitable kind, each with a tag of its own.
-#define ZV_VISITABLE_TEMPLATE_CLASS(Name)            \
-    class Name final : public VisitableTemplate {    \
-        ZV_TYPED_OBJECT(Name)                        \
+#define ZV_VISITABLE_TEMPLATE_CLASS(Name)                                                      \
+    class Name final : public VisitableTemplate {                                              \
+        ZV_TYPED_OBJECT(Name)                                                                  \
+    public:                                                                                    \
+        std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const override; \
     };
 ZV_VISITABLE_TEMPLATE_CLASS(StablesTemplate)
 ZV_VISITABLE_TEMPLATE_CLASS(ExperienceSiteTemplate)
@@ -132,10 +134,15 @@ ZV_VISITABLE_TEMPLATE_CLASS(ResourceCacheTemplate)
 // A template of the kind's class; null for a kind outside 0-16.
 std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind);
 
+class OwnableConstruction;
+
 class OwnableTemplate : public ObjectTemplate {
     ZV_TYPED_OBJECT(OwnableTemplate)
 public:
     static constexpr uint32_t NoCaptureSprite = 0xFFFF;
+
+    // A new unowned construction at the cell with empty guards; null when out of memory.
+    virtual std::unique_ptr<OwnableConstruction> CreateInstance(const MapPoint& cell) const;
 
     uint16_t captureTextId = 0;
     uint32_t captureSpriteId = NoCaptureSprite;
@@ -147,6 +154,8 @@ public:
 class BonusOwnableTemplate final : public OwnableTemplate {
     ZV_TYPED_OBJECT(BonusOwnableTemplate)
 public:
+    // The same construction, whose owner change moves the bonus table between the kingdoms.
+    std::unique_ptr<OwnableConstruction> CreateInstance(const MapPoint& cell) const override;
     BonusTable kingdomBonus{};
 };
 
