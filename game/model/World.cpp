@@ -5,6 +5,7 @@
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
 #include "game/model/HeroPool.h"
+#include "game/model/MapEvent.h"
 #include "game/model/Player.h"
 #include "game/model/VisitableConstruction.h"
 
@@ -118,6 +119,19 @@ int World::PlayerIndex(const Player* player) const
 MapEntity* World::ObjectAt(int32_t x, int32_t y) const
 {
     return m_objects.Get(x, y, nullptr);
+}
+
+MapEvent* World::FindMapEventAt(MapPoint cell, int32_t colour) const
+{
+    for (const auto& object : m_events) {
+        if (!(object->Position() == cell))
+            continue;
+        MapEvent* event = QueryAs<MapEvent>(object.get());
+        if (!event || colour < 0 || colour >= 32 || (event->PlayerMask() & (1u << colour)) == 0)
+            return nullptr;
+        return event;
+    }
+    return nullptr;
 }
 
 void World::SetObject(MapPoint cell, MapEntity* entity)

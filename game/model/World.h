@@ -20,6 +20,7 @@
 #include <vector>
 
 class Hero;
+class MapEvent;
 class Player;
 class VisitableConstruction;
 
@@ -62,6 +63,9 @@ public:
     // ---- Lookups.
     Player* FindPlayer(int32_t colour) const;
     MapEntity* ObjectAt(int32_t x, int32_t y) const;
+    // The first event on the cell, when its player mask has the colour's bit (colours of 32 and above, or
+    // negative, match none); later events on the same cell are never considered.
+    MapEvent* FindMapEventAt(MapPoint cell, int32_t colour) const;
     int PlayerCount() const { return static_cast<int>(m_players.size()); }
     Player* PlayerAt(int i) const { return m_players[static_cast<size_t>(i)].get(); }
     int PlayerIndex(const Player* player) const;

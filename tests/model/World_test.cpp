@@ -280,3 +280,32 @@ TEST(World, HidingArtifactCoversTheCarrierFromOtherPlayers)
 }
 
 }  // namespace
+
+#include "game/model/MapEvent.h"
+
+namespace {
+
+TEST(World, FindMapEventAtConsidersOnlyTheFirstEventOfACell)
+{
+    ModelWorld m;
+    auto first = std::make_unique<MapEvent>(MapPoint{4, 4});
+    first->SetPlayerMask(0x02);  // colour 1 only
+    auto second = std::make_unique<MapEvent>(MapPoint{4, 4});
+    second->SetPlayerMask(0x3F);
+    auto elsewhere = std::make_unique<MapEvent>(MapPoint{5, 4});
+    elsewhere->SetPlayerMask(0xFFFFFFFFu);
+    MapEvent* firstPtr = first.get();
+    MapEvent* elsewherePtr = elsewhere.get();
+    m.world.AddMapEvent(std::move(first));
+    m.world.AddMapEvent(std::move(second));
+    m.world.AddMapEvent(std::move(elsewhere));
+    EXPECT_EQ(m.world.FindMapEventAt({4, 4}, 1), firstPtr);
+    EXPECT_EQ(m.world.FindMapEventAt({4, 4}, 0), nullptr);  // never the second one
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, 31), elsewherePtr);
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, 32), nullptr);
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, -1), nullptr);
+    EXPECT_EQ(m.world.FindMapEventAt({6, 4}, 1), nullptr);
+    EXPECT_EQ(m.world.ObjectAt(4, 4), nullptr);
+}
+
+}  // namespace
