@@ -3,6 +3,9 @@
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/SpanList.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
@@ -28,43 +31,30 @@ void FogMap::DimVisible()
             points[i] = Explored;
 }
 
-void FogMap::SetPoint(int32_t gx, int32_t gy, uint8_t value)
-{
-    if (m_points.Contains(gx, gy))
-        m_points.At(gx, gy) = value;
-}
-
 void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
 {
     if (!m_points.HasCells())
         return;
     const uint8_t value = hide ? Unexplored : InSight;
     const SpanList spans = SpanList::MakeShape(SpanList::ShapeDisc, radius);
-    // Done in 64 bits: a centre near the i32 limits must not wrap into the grid.
+    // Every cell of a span sets its four corners: on the span's own point row and the one below, the
+    // points from the first cell's left corner to the last cell's right corner. Those runs are clipped to
+    // the grid and filled; sums are done in 64 bits, so a centre near the i32 limits cannot wrap into it.
     const int64_t gridWidth = m_points.Width();
     const int64_t gridHeight = m_points.Height();
+    uint8_t* points = m_points.Cells();
     for (int i = 0; i < spans.Count(); ++i) {
         const Span& span = spans.At(i);
         if (span.last < span.first)
             continue;
-        const int64_t row = int64_t{y} + span.row + Border;
-        if (row + 1 < 0 || row >= gridHeight)
+        const int64_t from = std::max<int64_t>(int64_t{x} + span.first + Border, 0);
+        const int64_t to = std::min<int64_t>(int64_t{x} + span.last + Border + 1, gridWidth - 1);
+        if (from > to)
             continue;
-        int64_t from = int64_t{x} + span.first + Border;
-        int64_t to = int64_t{x} + span.last + Border;
-        // Columns whose corners all fall outside touch nothing; clipping them keeps a huge radius cheap.
-        if (from < -1)
-            from = -1;
-        if (to > gridWidth)
-            to = gridWidth;
-        for (int64_t gx = from; gx <= to; ++gx) {
-            const int32_t cx = static_cast<int32_t>(gx);
-            const int32_t cy = static_cast<int32_t>(row);
-            SetPoint(cx, cy, value);
-            SetPoint(cx + 1, cy, value);
-            SetPoint(cx + 1, cy + 1, value);
-            SetPoint(cx, cy + 1, value);
-        }
+        const int64_t top = int64_t{y} + span.row + Border;
+        for (int64_t gy = top; gy <= top + 1; ++gy)
+            if (gy >= 0 && gy < gridHeight)
+                std::memset(points + gy * gridWidth + from, value, static_cast<size_t>(to - from + 1));
     }
 }
 

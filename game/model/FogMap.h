@@ -44,8 +44,6 @@ public:
     bool Load(MemoryStream& stream);
 
 private:
-    void SetPoint(int32_t gx, int32_t gy, uint8_t value);
-
     ByteGrid m_points;
     bool m_fogMode = false;
 };
