@@ -2,8 +2,10 @@
 
 #include "game/model/CreatureTable.h"
 #include "game/model/GameServices.h"
+#include "game/model/VisitServices.h"
 #include "game/model/World.h"
 
+#include <algorithm>
 #include <new>
 
 AiPlayer::AiPlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t mapWidth, int32_t mapHeight)
@@ -55,7 +57,31 @@ int AiPlayer::JoinGuard(Army& army, const CreatureStack& group)
     return 1;
 }
 
+bool AiPlayer::RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack)
+{
+    if (stack.IsEmpty() || stack.type < 0 || stack.type >= CreatureCount || stack.count <= 0 ||
+        !army.CanAccept(stack.type))
+        return false;
+    const ResourceSet& price = CreatureOf(stack.type).cost;
+    const int affordable = player.Resources().AffordableCount(price);
+    const int32_t bought = std::min<int32_t>(stack.count, affordable);
+    if (bought <= 0 || !army.AddCreatures(stack.type, bought))
+        return false;
+    for (int kind = 0; kind < ResourceKindCount; ++kind)
+        player.AddResource(kind, static_cast<int32_t>(-int64_t{price[kind]} * bought));
+    stack.count = bought;
+    return true;
+}
+
 namespace {
+
+class AiHeroHooks final : public ComputerHeroHooks {
+public:
+    bool RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack) override
+    {
+        return AiPlayer::RecruitFromDwelling(player, army, stack);
+    }
+};
 
 class AiComputerPlayers final : public ComputerPlayers {
 public:
@@ -76,5 +102,7 @@ public:
 void InstallComputerPlayers()
 {
     static AiComputerPlayers computers;
+    static AiHeroHooks heroHooks;
     Services().computers = &computers;
+    VisitServices().computers = &heroHooks;
 }

@@ -27,6 +27,9 @@ public:
     // Puts a group into the army: into a free or same-kind slot, else by merging equal kinds, else in
     // place of the weakest stack when the group is stronger. 1 when it joined, 0 when it is lost.
     static int JoinGuard(Army& army, const CreatureStack& group);
+    // Buys as many of the stack's creatures as are available and the player can pay for, adds them to the
+    // army and pays. True when it bought any; the stack's count then holds the number bought.
+    static bool RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack);
 
     // How many turns it has ended.
     int TurnsPlayed() const { return m_turnsPlayed; }
@@ -35,5 +38,6 @@ private:
     int m_turnsPlayed = 0;
 };
 
-// Installs the computer players into the model's services (for the life of the program).
+// Installs the computer players into the model's services and their hero hooks into the visit services
+// (for the life of the program).
 void InstallComputerPlayers();

@@ -90,3 +90,37 @@ TEST(AiPlayer, GroupsJoinFreeOrSameSlotsOrReplaceTheWeakest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AiPlayer, RecruitsWhatTheBudgetAllowsAndPays)
+{
+    World world;
+    ModelServices services;
+    services.world = &world;
+    ScopedServices scoped(services);
+    world.Reset(8, 8);
+    AiPlayer player(0, 1, 1, 8, 8);
+    player.AddResource(Gold, 1000);  // archers cost 200 gold each
+    Army army;
+    CreatureStack stack{1, 9};
+    EXPECT_TRUE(AiPlayer::RecruitFromDwelling(player, army, stack));
+    EXPECT_EQ(stack.count, 5);
+    EXPECT_EQ(army.CountOf(1), 5);
+    EXPECT_EQ(player.GetResource(Gold), 0);
+    CreatureStack more{1, 3};
+    EXPECT_FALSE(AiPlayer::RecruitFromDwelling(player, army, more));  // nothing left to pay with
+    EXPECT_EQ(more.count, 3);
+    player.AddResource(Gold, 10000);
+    CreatureStack few{2, 2};
+    EXPECT_TRUE(AiPlayer::RecruitFromDwelling(player, army, few));  // only what is available
+    EXPECT_EQ(few.count, 2);
+    EXPECT_EQ(player.GetResource(Gold), 10000 - 500);
+    for (int slot = 0; slot < ArmySlotCount; ++slot)
+        army.SetSlot(slot, 10 + slot, 1);
+    CreatureStack noRoom{1, 1};
+    EXPECT_FALSE(AiPlayer::RecruitFromDwelling(player, army, noRoom));
+    EXPECT_EQ(player.GetResource(Gold), 9500);
+}
+
+}  // namespace
