@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-SpriteManager TheSpriteManager;
-
 namespace {
 
 // ---- Run-length row kernels. Each walks one row's run words and returns the position after the row's

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-TextComposer TheTextComposer;
-
 namespace {
 
 bool IsNoAlignRect(const Rect& r) { return r == NullRect || r == Rect{}; }

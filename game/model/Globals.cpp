@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/media/SoundBank.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
 #include "game/model/Game.h"
 #include "game/model/Settings.h"
 #include "vuvoz/Application.h"
@@ -51,9 +53,10 @@ Application TheApplication;
 OrderMark g_markApplication("Application");
 std::unique_ptr<ImageLoader> TheImageLoader(ImageLoader::Create());
 OrderMark g_markImageLoader("ImageLoader");
-// The text composer and the sprite manager belong here, in this order; their definitions still sit in
-// their own units (TextComposer.cpp, SpriteManager.cpp), where the order of construction between units is
-// not fixed. Moving them here puts them in their place.
+TextComposer TheTextComposer;
+OrderMark g_markTextComposer("TextComposer");
+SpriteManager TheSpriteManager;
+OrderMark g_markSpriteManager("SpriteManager");
 SoundBank TheSoundBank;
 OrderMark g_markSoundBank("SoundBank");
 Game TheGame;

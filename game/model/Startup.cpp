@@ -193,6 +193,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     // 5. The application: window, input, display, sound.
     if (!TheApplication.Init(instance, WindowTitle, &TheGame, Application::DefaultFramePeriod, flags))
         return -1;
+    // The sound bank plays through the application's device (media cannot reach the globals itself).
+    TheSoundBank.SetDevice(&TheApplication.Sound());
+    TheSoundBank.SetNoSound(TheSettings.NoSound());
 
     // 6. Volume and gamma.
     if (TheApplication.Sound().IsOpen())

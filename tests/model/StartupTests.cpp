@@ -298,7 +298,7 @@ TEST(WaitWithMessagePump, QuitEndsItAtOnceAndIsConsumed)
 TEST(Globals, AreConstructedInTheirOrder)
 {
     const std::vector<std::string> expected = {"ProgramFolder", "DataFolder", "SaveFolder", "MapsFolder",
-                                               "Application", "ImageLoader", "SoundBank", "Game", "Settings"};
+                                               "Application", "ImageLoader", "TextComposer", "SpriteManager", "SoundBank", "Game", "Settings"};
     std::vector<std::string> seen;
     for (uint32_t i = 0; i < GlobalsConstructedCount(); ++i)
         seen.push_back(GlobalConstructedAt(i));
@@ -314,7 +314,8 @@ TEST(GlobalsDeathTest, AreDestroyedInTheReverseOrder)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "destroyed Settings\ndestroyed Game\ndestroyed SoundBank\ndestroyed ImageLoader\n"
+        "destroyed Settings\ndestroyed Game\ndestroyed SoundBank\ndestroyed SpriteManager\n"
+        "destroyed TextComposer\ndestroyed ImageLoader\n"
         "destroyed Application\ndestroyed MapsFolder\ndestroyed SaveFolder\ndestroyed DataFolder\n"
         "destroyed ProgramFolder\n");
 }
