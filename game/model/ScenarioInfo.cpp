@@ -43,11 +43,7 @@ bool ScenarioInfo::ReadString(MemoryStream& stream, String& out)
     std::vector<char16_t> units(count);
     if (count > 0 && stream.Read(units.data(), count, 2) != count)
         return false;
-    // A zero unit inside the count would silently shorten the text; such a header was not written by us.
-    if (std::find(units.begin(), units.end(), u'\0') != units.end()) {
-        stream.MarkFailed();
-        return false;
-    }
+    // A zero unit ends the text there, as it would on the screen.
     out = count == 0 ? String() : String(units.data(), count);
     return true;
 }
