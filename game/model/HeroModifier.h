@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// A temporary bonus on a hero with its end condition. The origin is what granted it (a site's or a
-// reward's serial number, never an address), so a site can tell that a hero carries its modifier.
+// A temporary bonus on a hero with its end condition. The origin names what granted it, so a site can
+// tell that a hero carries its modifier. It is saved with the hero, so it is a value that means the same
+// after a reload and in any build (a template's index, say), never an address.
 struct HeroModifier {
     static constexpr int32_t Marker = -1;        // changes no stat
     static constexpr int32_t UntilNewDay = 0;

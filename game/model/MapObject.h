@@ -8,8 +8,8 @@
 //
 // Both share a small root, `MapEntity`, which is what the World's object grid holds: position, the
 // movable byte, whether it is a construction, and a serial number. The serial is given at creation and
-// never reused while the program runs; what must recognise an object across a save or in a sorted set
-// (visible-object sets, modifier origins) keys it by the serial, never by its address.
+// never reused while the program runs; sorted sets of objects (the visible-object sets) key them by it,
+// never by their address, so their order does not depend on the allocator or the build.
 
 #include "game/media/TypedObject.h"
 
