@@ -132,7 +132,7 @@ public:
     void AddExperience(int32_t amount);
     LevelUpChoice PickLevelUpChoice();
     // The reward as applied (its amount possibly reduced), or null when nothing happened. `origin` marks
-    // the morale and luck modifiers a reward grants (the granting object's serial).
+    // the morale and luck modifiers a reward grants (what granted the reward).
     std::unique_ptr<RewardItem> ApplyReward(const RewardItem& reward, uint32_t origin = 0);
     int32_t RaiseUndead(int32_t enemyDead);
 
