@@ -38,7 +38,7 @@ struct RecordingClient : AppClient {
 
 // A full-screen view that notes the pen events it gets.
 struct PenView : View {
-    explicit PenView(ViewDispatcher* owner) : View(owner, Rect(0, 0, 320, 240), 0, 0, ViewVisibleEnabled) {}
+    explicit PenView(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, 0, 0, ViewVisibleEnabled) {}
     std::vector<std::pair<char, Point>> pen;
     int clicks = 0;
     void OnPenDown(Point p) override { pen.push_back({'d', p}); }
