@@ -309,3 +309,33 @@ TEST(World, FindMapEventAtConsidersOnlyTheFirstEventOfACell)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(World, ObjectsAFilePlacesOutsideTheMapNeverTouchTheGrid)
+{
+    ModelWorld m(6, 6);
+    m.world.AddMapItem(std::make_unique<Item>(MapPoint{-1, -1}));
+    m.world.AddGuard(std::make_unique<Item>(MapPoint{6, 0}));
+    m.world.AddMapItem(std::make_unique<Item>(MapPoint{INT32_MAX, INT32_MIN}));
+    VisitableTemplate site;
+    site.footprint = {{0, 0}, {1, 0}, {-1, 1}};
+    m.world.AddConstruction(CreateVisitableInstance(site, {INT32_MAX, INT32_MAX}));
+    m.world.AddConstruction(CreateVisitableInstance(site, {-1, 5}));  // only (0, 5) is on the map
+    m.world.AddOwnableConstruction(std::make_unique<TestConstruction>(MapPoint{INT32_MIN, 3}), false);
+    int occupied = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            occupied += m.world.ObjectAt(x, y) ? 1 : 0;
+    EXPECT_EQ(occupied, 1);
+    EXPECT_NE(m.world.ObjectAt(0, 5), nullptr);
+    EXPECT_EQ(m.world.MapItems().size(), 2u);
+    EXPECT_EQ(m.world.MapGuards().size(), 1u);
+    // Removing them is as safe as adding them.
+    m.world.RemoveMapItem(m.world.MapItems()[0].get());
+    m.world.RemoveGuard(m.world.MapGuards()[0].get());
+    EXPECT_EQ(m.world.MapItems().size(), 1u);
+    EXPECT_TRUE(m.world.MapGuards().empty());
+}
+
+}  // namespace
