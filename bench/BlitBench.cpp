@@ -98,7 +98,7 @@ Font TextFont()
 
 constexpr char16_t Line[] = u"The hero gains 500 experience";
 
-void BM_DrawText(benchmark::State& state)
+void BM_FontGlyphs(benchmark::State& state)
 {
     const Font font = TextFont();
     const String text(Line);
@@ -111,10 +111,10 @@ void BM_DrawText(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(text.Length())); // glyphs per second
 }
-BENCHMARK(BM_DrawText);
+BENCHMARK(BM_FontGlyphs);
 
 // The same cells filled pixel by pixel, with no font behind them.
-void BM_DrawTextBaseline(benchmark::State& state)
+void BM_FontGlyphsBaseline(benchmark::State& state)
 {
     const String text(Line);
     Surface screen(Size{320, 240});
@@ -127,6 +127,6 @@ void BM_DrawTextBaseline(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(text.Length()));
 }
-BENCHMARK(BM_DrawTextBaseline);
+BENCHMARK(BM_FontGlyphsBaseline);
 
 } // namespace
