@@ -226,8 +226,9 @@ TEST(BuildingList, VersionTwoRestoresEveryKindsData)
             const Building* a = original->Buildings().At(i);
             const Building* b = copy.Buildings().At(i);
             EXPECT_EQ(a->IsBuilt(), b->IsBuilt());
-            if (b->IsBuilt())
+            if (b->IsBuilt()) {
                 EXPECT_TRUE(b->IsInitialised());
+            }
         }
         MemoryStream again;
         ASSERT_TRUE(copy.Buildings().Save(again));

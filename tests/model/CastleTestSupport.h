@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 
+#include "game/media/UiText.h"
 #include "game/model/BuildingKinds.h"
 #include "game/model/Castle.h"
 #include "game/model/CastleServices.h"
