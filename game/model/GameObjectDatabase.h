@@ -9,6 +9,7 @@
 #include "game/model/HeroPool.h"
 #include "game/model/HeroTemplate.h"
 #include "game/model/ObjectTemplate.h"
+#include "game/model/SpellObjectTable.h"
 #include "vuvoz/String.h"
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     HeroPool heroPool;
     bool heroPoolFilled = false;
     std::vector<BattleObstacleKind> obstacleKinds;
+    // The 46 spell objects, built with the database; not read from the file.
+    SpellObjectTable spellObjects;
 
     // Empties every list read from the file (the pools keep their own state).
     void ClearTemplates();

@@ -1,5 +1,6 @@
 #include "game/model/GameRandom.h"
 #include "game/model/CreatureTable.h"
+#include "game/model/SpellTable.h"
 
 int GameRandom::Next()
 {
@@ -73,4 +74,39 @@ int WeightedRandomIndex(GameRandom& random, const uint8_t* weights, int n)
 int RandomHeroValue(GameRandom& random)
 {
     return 50 + random.Random(100);
+}
+
+int PickRandomEntries(GameRandom& random, std::vector<uint16_t>& out, uint32_t masks, int count, int keep)
+{
+    if (!IsSpellId(keep))
+        keep = -1;
+    const uint32_t uses = masks & 0xFF;
+    const uint32_t levels = (masks >> 8) & 0xFF;
+    const uint32_t schools = (masks >> 16) & 0xFF;
+    std::vector<uint16_t> candidates;
+    for (int id = 0; id < SpellTableSize; ++id) {
+        const SpellInfo& info = SpellInfoOf(id);
+        if (id == keep || info.use > 7 || info.level > 7 || info.school > 7)
+            continue;
+        if ((uses >> info.use & 1) && (levels >> info.level & 1) && (schools >> info.school & 1))
+            candidates.push_back(static_cast<uint16_t>(id));
+    }
+    int n = keep == -1 ? count : count - 1;
+    for (; n > 0 && !candidates.empty(); --n) {
+        const int size = static_cast<int>(candidates.size());
+        int i = random.Random(size);
+        if (i >= size)  // a bound of 32767 takes the raw value, which can reach the bound
+            i = size - 1;
+        out.push_back(candidates[static_cast<size_t>(i)]);
+        candidates[static_cast<size_t>(i)] = candidates.back();
+        candidates.pop_back();
+    }
+    if (keep != -1) {
+        const int size = static_cast<int>(out.size());
+        int at = random.Random(size + 1);
+        if (at > size)
+            at = size;
+        out.insert(out.begin() + at, static_cast<uint16_t>(keep));
+    }
+    return static_cast<int>(out.size());
 }

@@ -38,3 +38,13 @@ void RandomizeEmptyCounts(GameRandom& random, Army& army);
 int WeightedRandomIndex(GameRandom& random, const uint8_t* weights, int n);
 // A new hero's starting experience, 50-149.
 int RandomHeroValue(GameRandom& random);
+// Spell masks for PickRandomEntries: byte 0 the use (bit 0 adventure, bit 1 combat), byte 1 the level
+// (bit n level n, 0-4), byte 2 the school (bit n school n, 0-3).
+constexpr uint32_t SpellPickMask(uint8_t uses, uint8_t levels, uint8_t schools)
+{
+    return uint32_t{uses} | uint32_t{levels} << 8 | uint32_t{schools} << 16;
+}
+// Appends distinct random spell ids that pass the masks, `count` of them in all with `keep` (a spell id
+// that must be among them, inserted at a random place; -1 for none, and an id outside the table counts
+// as none), fewer when the candidates run out. The size of the out list afterwards.
+int PickRandomEntries(GameRandom& random, std::vector<uint16_t>& out, uint32_t masks, int count, int keep);
