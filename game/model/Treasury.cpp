@@ -51,17 +51,21 @@ void Treasury::RollContents()
     if (!chosen)
         return;
     Guards() = chosen->guards;
-    m_rewards = chosen->items;
     const GameObjectDatabase* database = Services().database;
-    for (RewardItem& item : m_rewards) {
+    RewardItemList drawn;
+    for (RewardItem item : chosen->items) {
         if (item.kind == ArtifactReward) {
-            const uint16_t drawn = database ? database->artifacts.DrawRandom(Dice(), static_cast<uint32_t>(item.subType))
-                                            : NoArtifact;
-            item.subType = drawn;
+            item.subType = database ? database->artifacts.DrawRandom(Dice(), static_cast<uint32_t>(item.subType))
+                                    : NoArtifact;
         } else if (item.kind == SpellReward) {
             item.subType = DrawSpellOfLevel(item.subType > 0 ? item.subType - 1 : -1);
         }
+        // A level without an artifact or spell to draw gives nothing, rather than an entry no saved game
+        // could hold.
+        if (IsValidRewardItem(item) && !(item.kind == ArtifactReward && item.subType == NoArtifact))
+            drawn.push_back(item);
     }
+    m_rewards = std::move(drawn);
 }
 
 void Treasury::Reward(Hero& hero, bool isActiveHuman)

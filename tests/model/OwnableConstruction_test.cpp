@@ -31,7 +31,7 @@ struct MineWorld : VisitWorld {
         mine->captureSpriteId = 900;
         mine->templateIndex = 1;
         mine->footprint = {{0, 0}};
-        mine->kingdomBonus[StatGoldIncome + Ore] = 2;
+        mine->kingdomBonus[StatGoldIncome + static_cast<int>(Ore)] = 2;
         mine->kingdomBonus[StatGoldIncome] = 100;
         database.ownableTemplates.push_back(std::move(mine));
     }
@@ -72,7 +72,7 @@ TEST(OwnableConstruction, HeroWalksOntoAMineAndCapturesItWithItsIncome)
     EXPECT_EQ(mine.Owner(), 0);
     EXPECT_TRUE(w.red->HasOwnedObject(&mine));
     EXPECT_TRUE(w.world.UnownedOwnables().empty());
-    EXPECT_EQ(w.red->KingdomBonus()[StatGoldIncome + Ore], 2);
+    EXPECT_EQ(w.red->KingdomBonus()[StatGoldIncome + static_cast<int>(Ore)], 2);
     ASSERT_EQ(w.visitDialogs.sprites, std::vector<uint32_t>{900});
     EXPECT_EQ(w.game.sounds.back(), 4);
 
