@@ -24,7 +24,7 @@ function(zv_test_suite name folder)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zv_test_env ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ZV_HEADLESS=1;ZV_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_TEST_PROGRAM_DIR=${ZV_PROGRAM_DIR}")
 endfunction()
