@@ -1,0 +1,104 @@
+// A castle record of a map or saved game from untrusted bytes, read against castle templates of every
+// race and size and a random-race one, in a small World with two players. A refused record gives no castle
+// and a failed stream; an accepted one writes back a record that reads into the same castle.
+#include "game/model/BuildingKinds.h"
+#include "game/model/Castle.h"
+#include "game/model/GameObjectDatabase.h"
+#include "game/model/GameServices.h"
+#include "game/model/ObjectTemplate.h"
+#include "game/model/Player.h"
+#include "game/model/World.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<CastleTemplate>> MakeTemplates()
+{
+    std::vector<std::unique_ptr<CastleTemplate>> templates;
+    for (uint32_t race = 0; race <= RandomCastleRace; ++race)
+        for (uint32_t size = 1; size <= 3; ++size) {
+            auto t = std::make_unique<CastleTemplate>();
+            t->race = race;
+            t->size = size;
+            t->layoutGroup = static_cast<uint16_t>(size);
+            t->gateOrientation = size & 1;
+            t->templateIndex = static_cast<uint16_t>(templates.size());
+            t->footprint = {{0, 0}, {-1, 0}};
+            templates.push_back(std::move(t));
+        }
+    // A random-race template whose group has no variants.
+    auto lonely = std::make_unique<CastleTemplate>();
+    lonely->race = RandomCastleRace;
+    lonely->size = 2;
+    lonely->layoutGroup = 9;
+    lonely->templateIndex = static_cast<uint16_t>(templates.size());
+    templates.push_back(std::move(lonely));
+    return templates;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16))
+        return 0;
+    static const std::vector<std::unique_ptr<CastleTemplate>> templates = MakeTemplates();
+    GameObjectDatabase database;
+    World world;
+    world.Reset(16, 16);
+    world.CreatePlayer(0, 0, 1, Player::KindHuman);
+    world.CreatePlayer(0, 3, 4, Player::KindHuman);
+    ModelServices services;
+    services.world = &world;
+    services.database = &database;
+    ScopedServices installed(services);
+
+    MemoryStream in(static_cast<uint32_t>(size));
+    if (size > 0)
+        std::memcpy(in.MutableData(), data, size);
+    in.SetSize(static_cast<uint32_t>(size));
+    std::unique_ptr<Castle> castle = ReadCastleRecord(in, templates);
+    if (!castle) {
+        if (!in.Failed())
+            std::abort();
+        world.Clear();
+        return 0;
+    }
+    if (castle->Race() < 0 || castle->Race() > 5 || castle->Size() < 1 || castle->Size() > 3)
+        std::abort();
+
+    MemoryStream out;
+    if (!castle->Save(out))
+        std::abort();
+    MemoryStream back(out.Size());
+    back.Write(out.Data(), 1, out.Size());
+    back.Rewind();
+    std::unique_ptr<Castle> copy = ReadCastleRecord(back, templates);
+    if (!copy || copy->Garrison() != castle->Garrison() || copy->Owner() != castle->Owner() ||
+        copy->Name() != castle->Name() || copy->Buildings().BuiltCount() != castle->Buildings().BuiltCount())
+        std::abort();
+    copy.reset();
+
+    world.AddCastle(std::move(castle), false);
+    for (const auto& unowned : world.UnownedCastles())
+        if (auto* placed = QueryAs<Castle>(unowned.get()))
+            placed->InitAfterLoad();
+    for (int i = 0; i < world.PlayerCount(); ++i) {
+        Player* player = world.PlayerAt(i);
+        for (int c = 0; c < player->CastleCount(); ++c)
+            if (auto* placed = QueryAs<Castle>(player->CastleAt(c))) {
+                placed->InitAfterLoad();
+                placed->NewDay();
+                placed->NewWeek(WeekInfo{}, 0);
+                placed->DefenceValue(false);
+            }
+    }
+    world.Clear();
+    return 0;
+}
