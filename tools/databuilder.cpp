@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/builder/FontBuilder.h"
+#include "tools/builder/ObjectsBuilder.h"
 #include "tools/builder/SoundBankBuilder.h"
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/TitleImageBuilder.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
     if (!BuildFontsFile(std::string(argv[1]) + "/Data/"))
         return 1;
     if (!BuildTitleImageFile(std::string(argv[1]) + "/Data/"))
+        return 1;
+    if (!BuildObjectsFile(std::string(argv[1]) + "/Data/"))
         return 1;
     return 0;
 }
