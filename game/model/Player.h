@@ -116,6 +116,15 @@ public:
     // with castles draws one of its castles' classes (any class when none of those is left).
     void PickTavernHero(std::unique_ptr<Hero> hero);
     Hero* TavernHero() const { return m_tavernHero.get(); }
+    // Empties the tavern slot and hands its hero over (null when empty).
+    std::unique_ptr<Hero> TakeTavernHero();
+
+    // ---- The pass map and the puzzle, kept here and worked on by PlayerVisibility.
+    ByteGrid& PassMap() { return m_passMap; }
+    const ByteGrid& PassMap() const { return m_passMap; }
+    void ClearPassMapDirty() { m_passMapDirty = 0; }
+    std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() { return m_puzzleOrder; }
+    const std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() const { return m_puzzleOrder; }
 
     // ---- Identity and saved state.
     int32_t Colour() const { return m_colour; }
