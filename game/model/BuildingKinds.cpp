@@ -3,13 +3,13 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/UiText.h"
 #include "game/model/Castle.h"
-#include "game/model/CastleServices.h"
 #include "game/model/CreatureTable.h"
 #include "game/model/GameRandom.h"
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
 #include "game/model/HeroTemplate.h"
 #include "game/model/Player.h"
+#include "game/model/SpellTable.h"
 #include "game/model/World.h"
 #include "vuvoz/MemoryStream.h"
 
@@ -207,7 +207,7 @@ bool MageGuildBuilding::Load(MemoryStream& stream)
     std::vector<uint16_t> offered;
     std::vector<uint16_t> visitors;
     // A spell id outside the spell table would index it in the spell book and the castle screen.
-    if (!LoadU16List(stream, offered, [](uint16_t spell) { return spell < SpellCount; }) ||
+    if (!LoadU16List(stream, offered, [](uint16_t spell) { return IsSpellId(spell); }) ||
         !LoadU16List(stream, visitors, AnyValue))
         return false;
     m_offered = std::move(offered);
@@ -222,17 +222,8 @@ void MageGuildBuilding::RollSpells()
     const GuildSpellRequest request = GuildSpellsFor(GetCastle().Race(), m_level);
     if (request.count <= 0)
         return;
-    if (GuildSpellPicker* picker = CastleServices().spells) {
-        picker->PickSpells(m_offered, request.masks, request.count, request.keep);
-        // Whatever the picker hands back, the guild keeps only spells of the table, each once.
-        std::vector<uint16_t> kept;
-        for (uint16_t spell : m_offered)
-            if (spell < SpellCount && !Contains(kept, spell))
-                kept.push_back(spell);
-        m_offered = std::move(kept);
-    } else if (request.keep >= 0) {
-        m_offered.push_back(static_cast<uint16_t>(request.keep));
-    }
+    PickRandomEntries(Dice(), m_offered, SpellPickMask(request.masks[0], request.masks[1], request.masks[2]),
+                      request.count, request.keep);
 }
 
 void MageGuildBuilding::Reroll()
@@ -253,13 +244,9 @@ void MageGuildBuilding::OnNewDay()
 void MageGuildBuilding::OnHeroVisit(Hero& hero)
 {
     const int64_t canLearnBelow = int64_t{hero.GetStat(StatWisdom)} + 2;
-    const SpellRules* rules = Services().spells;
-    for (uint16_t spell : m_offered) {
-        // Every spell a guild offers is of its own level; the spell table says so itself when it is there.
-        const int level = rules ? rules->SpellLevel(spell) : m_level - 1;
-        if (level < canLearnBelow)
+    for (uint16_t spell : m_offered)
+        if (IsSpellId(spell) && SpellInfoOf(spell).level < canLearnBelow)
             hero.LearnSpell(spell);
-    }
     if (!Contains(m_visitors, hero.TemplateId()))
         m_visitors.push_back(hero.TemplateId());
 }

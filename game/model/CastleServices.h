@@ -1,12 +1,7 @@
 #pragma once
 // What castles ask of the program around the model: the adventure screen brings a selected castle into
-// view, and the spell table picks the spells a mage guild offers. Like the other model services, each is
-// a small interface installed by the Game (tests install fakes); a null pointer means the default, which
-// is what a headless run needs.
-
-#include <array>
-#include <cstdint>
-#include <vector>
+// view. Like the other model services it is a small interface installed by the Game (tests install
+// fakes); a null pointer means the default, which is what a headless run needs.
 
 class Castle;
 
@@ -17,18 +12,8 @@ public:
     virtual void ShowCastle(Castle& castle) { (void)castle; }
 };
 
-class GuildSpellPicker {
-public:
-    virtual ~GuildSpellPicker() = default;
-    // Appends up to count distinct spell ids whose kind byte, level and school each have their bit in
-    // masks[0], masks[1] and masks[2]; keep (-1 none) is always among them, at a random position.
-    virtual void PickSpells(std::vector<uint16_t>& out, const std::array<uint8_t, 3>& masks, int count,
-                            int32_t keep) = 0;
-};
-
 struct CastleServiceSet {
     CastleGame* game = nullptr;
-    GuildSpellPicker* spells = nullptr;
 };
 
 CastleServiceSet& CastleServices();

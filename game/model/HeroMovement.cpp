@@ -18,7 +18,7 @@
 #include "game/model/Passability.h"
 #include "game/model/PathFinder.h"
 #include "game/model/Player.h"
-#include "game/model/Terrain.h"
+#include "game/model/PlayerVisibility.h"
 #include "game/model/VisitServices.h"
 #include "game/model/VisitableConstruction.h"
 #include "game/model/World.h"
@@ -27,8 +27,6 @@
 
 namespace {
 
-inline constexpr uint8_t UnexploredCost = 255;
-inline constexpr uint8_t AnchorCost = 254;
 inline constexpr uint8_t GoalCostDuringSearch = 5;
 inline constexpr uint8_t CastleEntries = 0x82;        // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
@@ -59,38 +57,6 @@ uint8_t FacingFor(int32_t dx, int32_t dy)
         {6, 5, 4},  // sy = +1
     };
     return table[sy + 1][sx + 1];
-}
-
-// The player's planning grid: the World's step costs, 255 where the player has never looked, 254 on
-// the anchor cell of every object it knows of (a human does not know what now stands in a fogged
-// cell), costs above dirt lowered by the current hero's pathfinding.
-bool BuildPlanningCosts(const World& world, const Player& player, ByteGrid& costs)
-{
-    const int32_t width = world.Width();
-    const int32_t height = world.Height();
-    if (!costs.Init(width, height))
-        return false;
-    const Hero* current = player.CurrentHero();
-    const int64_t percent = current ? current->PathfindingPercent() : 0;
-    const int64_t dirt = TerrainKinds[DirtTerrain].stepCost;
-    const bool human = player.Kind() == Player::KindHuman;
-    const FogMap& fog = player.Fog();
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t v = static_cast<uint8_t>(world.Passability().Get(x, y, -1));
-            if (fog.IsCellUnexplored(x, y)) {
-                v = UnexploredCost;
-            } else if (MapEntity* object = world.ObjectAt(x, y); object && object->Position() == MapPoint{x, y}) {
-                if (!(object->IsMovable() && human && fog.IsCellHidden(x, y)))
-                    v = AnchorCost;
-            }
-            const int64_t signedCost = static_cast<int8_t>(v);
-            if (percent != 0 && signedCost > dirt)
-                v = static_cast<uint8_t>(signedCost - percent * (signedCost - dirt) / 100);
-            costs.At(x, y) = v;
-        }
-    }
-    return true;
 }
 
 // The first event of the cell, when the player's colour may set it off; later events of the same cell
@@ -148,19 +114,19 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     World* world = TheWorld();
     if (!world || !m_owner || m_offMap)
         return false;
-    ByteGrid costs;
-    if (!BuildPlanningCosts(*world, *m_owner, costs))
-        return false;
+    BuildPassMap(*m_owner);
+    ByteGrid& costs = m_owner->PassMap();
     const MapPoint here = Position();
     if (MapPoint{x, y} == here) {
         if (m_objectUnder)
             ActivateObject(*m_objectUnder);
         return true;
     }
-    if (!costs.Contains(x, y) || costs.At(x, y) == UnexploredCost)
+    if (!costs.Contains(x, y) || costs.At(x, y) == PassUnexplored)
         return false;
     Encounter goal;
-    if (costs.At(x, y) == AnchorCost) {
+    const uint8_t goalCost = costs.At(x, y);
+    if (goalCost == PassObjectAnchor) {
         goal = EncounterAt(x, y, false);
         costs.At(x, y) = GoalCostDuringSearch;
     }
@@ -169,10 +135,15 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
         exits = PathFinder::CastleExits;
     else if (m_objectUnder)
         exits = PathFinder::ConstructionExits;
-    PathFinder finder(costs);
     path.origin = Point{here.x, here.y};
     path.steps.clear();
-    if (finder.FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) != 1)
+    bool found = false;
+    {
+        PathFinder finder(costs);
+        found = finder.FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) == 1;
+    }
+    costs.At(x, y) = goalCost;
+    if (!found)
         return false;
     if (!path.IsEmpty())
         path.LastStep().kind = goal.kind;

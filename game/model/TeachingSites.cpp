@@ -6,6 +6,7 @@
 #include "game/model/Hero.h"
 #include "game/model/Player.h"
 #include "game/model/SecondarySkillTable.h"
+#include "game/model/SpellTable.h"
 #include "game/model/VisitServices.h"
 #include "game/model/VisitableKinds.h"
 #include "vuvoz/MemoryStream.h"
@@ -17,7 +18,6 @@ namespace {
 inline constexpr int32_t Leadership = 1;
 inline constexpr int32_t Necromancy = 9;
 inline constexpr int32_t PlayerColourCount = 6;
-inline constexpr int32_t SpellNameText = 1313;
 inline constexpr uint32_t SpellIconSprite = 784;
 inline constexpr uint16_t NoSpellStored = 0xFFFF;
 
@@ -25,17 +25,14 @@ inline constexpr uint16_t NoSpellStored = 0xFFFF;
 
 int32_t DrawSpellOfLevel(int32_t level)
 {
-    SpellRules* spells = Services().spells;
-    if (!spells)
+    // A level without spells has nothing to draw from, and draws nothing.
+    if (level > 4)
         return -1;
-    std::vector<int32_t> candidates;
-    for (int32_t spell = 0; spell < SpellCount; ++spell)
-        if (level < 0 || spells->SpellLevel(spell) == level)
-            candidates.push_back(spell);
-    // With nothing to choose from there is no draw: Random(0) has no answer.
-    if (candidates.empty())
+    const uint8_t levels = level < 0 ? uint8_t{0x1F} : static_cast<uint8_t>(1u << level);
+    std::vector<uint16_t> picked;
+    if (PickRandomEntries(Dice(), picked, SpellPickMask(0x03, levels, 0x0F), 1, -1) < 1)
         return -1;
-    return candidates[static_cast<size_t>(Dice().Random(static_cast<int>(candidates.size())))];
+    return picked.front();
 }
 
 // ---- Seen-by lists.
@@ -148,12 +145,11 @@ bool WitchHut::InfoText(const Hero* hero, String& out) const
 void Shrine::Reward(Hero& hero, bool isActiveHuman)
 {
     const int32_t colour = hero.OwnerColour();
-    SpellRules* spells = Services().spells;
-    if (m_spell >= 0 && m_spell < SpellCount && spells) {
-        const int64_t level = spells->SpellLevel(m_spell);
+    if (m_spell >= 0 && m_spell < SpellCount) {
+        const int64_t level = SpellInfoOf(m_spell).level;
         String text = UiTextString(Template().firstVisitTextId);
         text += u"\"";
-        text += UiText(SpellNameText + m_spell);
+        text += UiText(SpellNameTextBase + m_spell);
         text += u"\".";
         if (level < int64_t{hero.GetStat(StatWisdom)} + 2) {
             if (isActiveHuman)
@@ -205,6 +201,6 @@ bool Shrine::InfoText(const Hero* hero, String& out) const
 {
     if (!hero || m_spell < 0 || !WasSeenBy(hero->OwnerColour()))
         return false;
-    out = UiTextString(SpellNameText + m_spell);
+    out = UiTextString(SpellNameTextBase + m_spell);
     return true;
 }

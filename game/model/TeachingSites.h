@@ -64,5 +64,5 @@ private:
 };
 
 // One spell drawn among those whose level byte is `level` (0-4), or among all spells for -1; -1 when the
-// spell table has none such (or none is installed).
+// spell table has none such.
 int32_t DrawSpellOfLevel(int32_t level);

@@ -1,5 +1,9 @@
 #include "game/model/VisitServices.h"
 
+#include "game/model/Hero.h"
+#include "game/model/Spell.h"
+#include "game/model/SpellObjectTable.h"
+
 namespace {
 
 template <class T>
@@ -22,3 +26,14 @@ BattleStarter& Battles() { return InstalledOr(VisitServices().battles); }
 MoveFeedback& Feedback() { return InstalledOr(VisitServices().feedback); }
 ComputerHeroHooks& ComputerHooks() { return InstalledOr(VisitServices().computers); }
 AdventureSpells& SpellCasting() { return InstalledOr(VisitServices().spells); }
+
+int32_t AdventureSpells::ManaCost(int32_t spell, const Hero& hero) const
+{
+    return GetSpellManaCost(spell, &hero);
+}
+
+bool AdventureSpells::Cast(int32_t spell, Hero& hero)
+{
+    AdventureSpell* adventure = SpellObjects().AdventureAt(spell);
+    return adventure && adventure->CanCast() && adventure->Cast(hero);
+}

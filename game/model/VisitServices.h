@@ -124,14 +124,16 @@ public:
     virtual void SetupUltimateSeek(Player& player) { (void)player; }
 };
 
-// The adventure spells the hero casts from the map.
+// The adventure spells the hero casts from the map. The defaults are the spell table's own: its cost
+// for the hero and the spell object's effect.
 class AdventureSpells {
 public:
     virtual ~AdventureSpells() = default;
     // What casting the spell costs the hero, in spell points and in travel points.
-    virtual int32_t ManaCost(int32_t spell, const Hero& hero) const { (void)spell; (void)hero; return 0; }
-    // The spell's effect on the map; true when it took effect (and is then paid for).
-    virtual bool Cast(int32_t spell, Hero& hero) { (void)spell; (void)hero; return false; }
+    virtual int32_t ManaCost(int32_t spell, const Hero& hero) const;
+    // The spell's effect on the map; true when it took effect (and is then paid for). False for a spell
+    // that is not cast on the map.
+    virtual bool Cast(int32_t spell, Hero& hero);
 };
 
 struct VisitServiceSet {

@@ -5,6 +5,7 @@
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerVisibility.h"
 #include "game/model/VisitServices.h"
 #include "game/model/World.h"
 #include "vuvoz/MemoryStream.h"
@@ -34,22 +35,6 @@ void ShowVisitedText(const VisitableConstruction& site, const Hero& hero, bool i
 void ShowRewardList(const VisitableConstruction& site, Hero& hero, const RewardItemList& items)
 {
     VisitDialogBoxes().ShowRewards(hero, site.Name(), UiTextString(site.Template().firstVisitTextId), items);
-}
-
-// The players' obelisk puzzle: the pieces revealed after counting one more visit, minus those before.
-int CountObeliskVisit(Player& player)
-{
-    World* world = Services().world;
-    const uint32_t obelisks = world ? world->ObeliskCount() : 0;
-    auto revealed = [obelisks](uint32_t visits) -> int {
-        if (obelisks == 0)
-            return 0;
-        return static_cast<int>(std::min<uint64_t>(PuzzlePieceCount, uint64_t{visits} * PuzzlePieceCount / obelisks));
-    };
-    const uint16_t before = player.ObelisksVisited();
-    const uint16_t after = before == 0xFFFF ? before : static_cast<uint16_t>(before + 1);
-    player.SetObelisksVisited(after);
-    return revealed(after) - revealed(before);
 }
 
 }  // namespace
@@ -213,7 +198,7 @@ void Obelisk::Reward(Hero& hero, bool isActiveHuman)
         ShowVisitedText(*this, hero, isActiveHuman);
         return;
     }
-    const int revealed = CountObeliskVisit(*owner);
+    const int revealed = VisitObelisk(*owner);
     NoteVisitor(*this, static_cast<uint16_t>(owner->Colour()));
     if (isActiveHuman)
         VisitDialogBoxes().ShowPuzzle(*owner, revealed);

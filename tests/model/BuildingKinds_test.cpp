@@ -1,6 +1,10 @@
 #include "CastleTestSupport.h"
 
+#include "game/model/SpellTable.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,47 +141,92 @@ TEST(MageGuildBuilding, RequestsFollowRaceAndLevel)
     EXPECT_EQ(GuildSpellsFor(0, 6).count, 0);
 }
 
-TEST(MageGuildBuilding, BuiltItRollsAndTeachesTheHeroInTheCastleByWisdom)
+// The pick a guild of the level makes in a castle of the race, drawn from the given generator.
+std::vector<uint16_t> ExpectedPick(GameRandom& random, int32_t race, int32_t level)
+{
+    const GuildSpellRequest request = GuildSpellsFor(race, level);
+    std::vector<uint16_t> spells;
+    PickRandomEntries(random, spells, SpellPickMask(request.masks[0], request.masks[1], request.masks[2]),
+                      request.count, request.keep);
+    return spells;
+}
+
+TEST(MageGuildBuilding, GuildsOfferTheirLevelsSpellsOfTheRacesSchools)
+{
+    for (int32_t race = 0; race < 6; ++race)
+        for (int32_t level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(testing::Message() << "race " << race << " level " << level);
+            CastleWorld m(24, 24, 1000u + static_cast<uint32_t>(7 * race + level));
+            m.AddPlayer(0);
+            Castle& castle = m.AddCastle(race, 3, 0);
+            auto* guild = QueryAs<MageGuildBuilding>(castle.Buildings().FindById(FirstMageGuildId + level - 1));
+            if (race <= 1 && level >= 4) {
+                EXPECT_EQ(guild, nullptr);
+                continue;
+            }
+            ASSERT_NE(guild, nullptr);
+            GameRandom random = m.world.Random();
+            const std::vector<uint16_t> expected = ExpectedPick(random, race, level);
+            guild->RollSpells();
+            const std::vector<uint16_t>& offered = guild->OfferedSpells();
+            EXPECT_EQ(offered, expected);
+            EXPECT_EQ(static_cast<int>(offered.size()), GuildSpellsFor(race, level).count);
+            for (size_t i = 0; i < offered.size(); ++i) {
+                const SpellInfo& info = SpellInfoOf(offered[i]);
+                EXPECT_EQ(info.level, level - 1) << offered[i];
+                EXPECT_NE(info.school, race % 2 == 0 ? FireSchool : WaterSchool) << offered[i];
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), offered[i]), 1);
+            }
+            const int32_t keep = GuildSpellsFor(race, level).keep;
+            if (keep >= 0) {
+                EXPECT_NE(std::find(offered.begin(), offered.end(), static_cast<uint16_t>(keep)), offered.end());
+            }
+        }
+}
+
+TEST(MageGuildBuilding, BuiltItTeachesTheHeroInTheCastleByWisdom)
 {
     CastleWorld m;
     Player& red = m.AddPlayer(0);
     red.Resources() = RichStock();
     Castle& castle = m.AddCastle(2, 3, 0);
-    // Spell levels (the fake table): id mod 5; 5 level 0, 6 level 1, 7 level 2.
-    m.picker.spells = {5, 6, 7, 7, 60};
+    CastleWorld::SetBuilt(castle, {36, 37});
     Hero& hero = m.PlaceHero(red, {4, 4});
     ASSERT_EQ(castle.VisitingHero(), &hero);
-    ASSERT_TRUE(castle.Build(*castle.Buildings().FindById(36)));
-    auto& guild = KindOf<MageGuildBuilding>(castle, 36);
-    ASSERT_EQ(m.picker.requests.size(), 1u);
-    EXPECT_EQ(m.picker.requests[0], GuildSpellsFor(2, 1));
-    // Duplicates and ids outside the table never reach the guild.
-    EXPECT_EQ(guild.OfferedSpells(), (std::vector<uint16_t>{5, 6, 7}));
-    EXPECT_TRUE(hero.KnowsSpell(5));
-    EXPECT_TRUE(hero.KnowsSpell(6));
-    EXPECT_FALSE(hero.KnowsSpell(7));
+    ASSERT_EQ(hero.GetStat(StatWisdom), 0);
+    // A level-3 guild teaches a hero without wisdom nothing.
+    GameRandom random = m.world.Random();
+    const std::vector<uint16_t> expected = ExpectedPick(random, 2, 3);
+    ASSERT_TRUE(castle.Build(*castle.Buildings().FindById(38)));
+    auto& guild = KindOf<MageGuildBuilding>(castle, 38);
+    EXPECT_EQ(guild.OfferedSpells(), expected);
+    ASSERT_FALSE(expected.empty());
+    for (uint16_t spell : expected)
+        EXPECT_FALSE(hero.KnowsSpell(spell)) << spell;
     EXPECT_TRUE(guild.HasVisited(hero));
     EXPECT_EQ(guild.Visitors().size(), 1u);
 
     hero.BaseStats()[StatWisdom] = 1;
     castle.OnHeroEnter(hero);
-    EXPECT_TRUE(hero.KnowsSpell(7));
+    for (uint16_t spell : expected)
+        EXPECT_TRUE(hero.KnowsSpell(spell)) << spell;
     EXPECT_EQ(guild.Visitors().size(), 1u);
 }
 
-TEST(MageGuildBuilding, WithoutASpellTableOnlyTheFixedSpellIsKept)
+TEST(MageGuildBuilding, AHeroWithoutWisdomLearnsTheFirstTwoLevels)
 {
     CastleWorld m;
-    CastleServiceSet none;
-    ScopedCastleServices noPicker(none);
-    m.AddPlayer(0);
-    Castle& castle = m.AddCastle(5, 3, 0);
-    auto& second = KindOf<MageGuildBuilding>(castle, 37);
-    second.RollSpells();
-    EXPECT_EQ(second.OfferedSpells(), (std::vector<uint16_t>{27}));
-    auto& first = KindOf<MageGuildBuilding>(castle, 36);
-    first.RollSpells();
-    EXPECT_TRUE(first.OfferedSpells().empty());
+    Player& red = m.AddPlayer(0);
+    Castle& castle = m.AddCastle(3, 3, 0);
+    CastleWorld::SetBuilt(castle, {36, 37});
+    castle.InitAfterLoad();
+    std::vector<uint16_t> offered = KindOf<MageGuildBuilding>(castle, 36).OfferedSpells();
+    const std::vector<uint16_t>& second = KindOf<MageGuildBuilding>(castle, 37).OfferedSpells();
+    offered.insert(offered.end(), second.begin(), second.end());
+    ASSERT_EQ(offered.size(), 9u);
+    Hero& hero = m.PlaceHero(red, {4, 4});
+    for (uint16_t spell : offered)
+        EXPECT_TRUE(hero.KnowsSpell(spell)) << spell;
 }
 
 TEST(MageGuildBuilding, ANewDayRefillsTheSpellPointsOfTheHeroInside)
@@ -201,21 +250,26 @@ TEST(GuildRenewBuilding, TheLibraryRerollsEveryBuiltGuildAtANewMonth)
     Player& red = m.AddPlayer(0);
     Castle& castle = m.AddCastle(2, 2, 0);
     CastleWorld::SetBuilt(castle, {36, 37, 67});
-    m.picker.spells = {5};
-    KindOf<MageGuildBuilding>(castle, 36).RollSpells();
+    castle.InitAfterLoad();
+    const std::vector<uint16_t> first = KindOf<MageGuildBuilding>(castle, 36).OfferedSpells();
     Hero& hero = m.PlaceHero(red, {4, 4});
     EXPECT_TRUE(KindOf<MageGuildBuilding>(castle, 36).HasVisited(hero));
-    m.picker.spells = {10};
     castle.NewWeek(Week(0), 0);
-    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 36).OfferedSpells(), (std::vector<uint16_t>{5}));
-    m.picker.requests.clear();
+    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 36).OfferedSpells(), first);
+
+    GameRandom expected = m.world.Random();
+    const std::vector<uint16_t> newFirst = ExpectedPick(expected, 2, 1);
+    const std::vector<uint16_t> newSecond = ExpectedPick(expected, 2, 2);
     castle.NewWeek(Week(0, -1, true), 0);
-    ASSERT_EQ(m.picker.requests.size(), 2u);  // both built guilds, in list order
-    EXPECT_EQ(m.picker.requests[1], GuildSpellsFor(2, 2));
-    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 36).OfferedSpells(), (std::vector<uint16_t>{10}));
+    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 36).OfferedSpells(), newFirst);
+    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 37).OfferedSpells(), newSecond);
     // The hero in the castle visits the new guilds at once.
-    EXPECT_TRUE(hero.KnowsSpell(10));
-    EXPECT_TRUE(KindOf<MageGuildBuilding>(castle, 36).HasVisited(hero));
+    for (uint16_t spell : newFirst)
+        EXPECT_TRUE(hero.KnowsSpell(spell));
+    for (uint16_t spell : newSecond)
+        EXPECT_TRUE(hero.KnowsSpell(spell));
+    EXPECT_TRUE(KindOf<MageGuildBuilding>(castle, 37).HasVisited(hero));
+    EXPECT_EQ(KindOf<MageGuildBuilding>(castle, 37).Visitors().size(), 1u);
 }
 
 // ---- Tavern.

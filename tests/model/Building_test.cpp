@@ -202,8 +202,9 @@ TEST(BuildingList, VersionTwoRestoresEveryKindsData)
     CastleWorld::SetBuilt(fortress, {71});
     CastleWorld::SetBuilt(stronghold, {64});
     QueryAs<DwellingBuilding>(castle.Buildings().FindById(18))->SetStock(123456);
-    m.picker.spells = {1, 6};
     QueryAs<MageGuildBuilding>(castle.Buildings().FindById(36))->RollSpells();
+    const std::vector<uint16_t> offered = QueryAs<MageGuildBuilding>(castle.Buildings().FindById(36))->OfferedSpells();
+    ASSERT_EQ(offered.size(), 5u);
     Hero& hero = m.PlaceHero(red, {4, 4});  // in the castle: guilds and the vortex take its visit
     stronghold.Buildings().HeroEnters(hero);
     auto* tavern = castle.GetTavern(true);
@@ -242,7 +243,7 @@ TEST(BuildingList, VersionTwoRestoresEveryKindsData)
     ASSERT_TRUE(copy.Buildings().Load(in));
     EXPECT_EQ(QueryAs<DwellingBuilding>(copy.Buildings().FindById(18))->Stock(), 123456);
     auto* guild = QueryAs<MageGuildBuilding>(copy.Buildings().FindById(36));
-    EXPECT_EQ(guild->OfferedSpells(), (std::vector<uint16_t>{1, 6}));
+    EXPECT_EQ(guild->OfferedSpells(), offered);
     EXPECT_TRUE(guild->HasVisited(hero));
     EXPECT_EQ(copy.GetTavern(true)->Rumour(), tavern->Rumour());
     EXPECT_EQ(QueryAs<ManaVortexBuilding>(copy.Buildings().FindById(69))->UsedThisWeek(),

@@ -1,6 +1,6 @@
 #pragma once
 // Castles for the model's tests: castle templates of every race and size, castles added to a small
-// World through its own operations, and a spell picker that hands out a scripted list.
+// World through its own operations, and a fake of the castle screen's side.
 
 #include "ModelTestSupport.h"
 
@@ -14,24 +14,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-// Answers every pick with the scripted spells (those the masks' level bit allows, by FakeSpells'
-// level rule) up to the count, and records what was asked.
-class FakeGuildPicker : public GuildSpellPicker {
-public:
-    std::vector<uint16_t> spells;
-    std::vector<GuildSpellRequest> requests;
-
-    void PickSpells(std::vector<uint16_t>& out, const std::array<uint8_t, 3>& masks, int count, int32_t keep) override
-    {
-        requests.push_back({count, masks, keep});
-        for (uint16_t spell : spells)
-            if (static_cast<int>(out.size()) < count)
-                out.push_back(spell);
-        if (keep >= 0)
-            out.push_back(static_cast<uint16_t>(keep));
-    }
-};
 
 class FakeCastleGame : public CastleGame {
 public:
@@ -48,7 +30,7 @@ inline ResourceSet RichStock()
 class CastleWorld : public ModelWorld {
 public:
     explicit CastleWorld(int32_t width = 24, int32_t height = 24, uint32_t seed = 12345)
-        : ModelWorld(width, height, seed), m_castleServices(CastleServiceSet{&castleGame, &picker})
+        : ModelWorld(width, height, seed), m_castleServices(CastleServiceSet{&castleGame})
     {
         // Templates 0-17: race r, size s at index 3 r + s - 1; all of layout group s. Then one random-race
         // template (index 18) of group 2.
@@ -88,7 +70,6 @@ public:
     }
 
     std::vector<std::unique_ptr<CastleTemplate>> templates;
-    FakeGuildPicker picker;
     FakeCastleGame castleGame;
 
 private:

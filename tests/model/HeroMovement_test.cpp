@@ -12,17 +12,12 @@ namespace {
 
 inline constexpr uint32_t GrassCell = 0xFFFF3333u;  // four grass corners, nothing on the cell
 
-struct MoveWorld : VisitWorld {
+struct MoveWorld : DuelWorld {
     MoveWorld()
     {
         for (int32_t y = 0; y < world.Height(); ++y)
             for (int32_t x = 0; x < world.Width(); ++x)
                 world.SetCell(x, y, GrassCell);
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
         RevealAll();
     }
     Castle& AddCastle(MapPoint at, int32_t owner)
@@ -52,10 +47,6 @@ struct MoveWorld : VisitWorld {
         }
         return completed;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
 };
 
 TEST(HeroMovement, TapPlansASecondTapWalksAndATapDuringTheWalkStopsAfterTheStep)

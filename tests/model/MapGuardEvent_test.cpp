@@ -13,14 +13,9 @@
 
 namespace {
 
-struct GuardWorld : VisitWorld {
+struct GuardWorld : DuelWorld {
     GuardWorld()
     {
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
         // Armies of known strength: 100 peasants (value 15 each) = 1500.
         for (Hero* hero : {redHero, blueHero}) {
             hero->GetArmy().Clear();
@@ -44,19 +39,7 @@ struct GuardWorld : VisitWorld {
         world.AddMapEvent(std::move(event));
         return added;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
 };
-
-MemoryStream Exact(const MemoryStream& written)
-{
-    MemoryStream exact(written.Size());
-    std::memcpy(exact.MutableData(), written.Data(), written.Size());
-    exact.SetSize(written.Size());
-    return exact;
-}
 
 TEST(MapGuard, PicksItsCreatureBySpec)
 {

@@ -11,14 +11,9 @@
 
 namespace {
 
-struct ItemWorld : VisitWorld {
+struct ItemWorld : DuelWorld {
     ItemWorld()
     {
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
         artifact = AddBonusArtifact(3, 1, StatAttack, 2);
     }
     template <class Item>
@@ -28,20 +23,8 @@ struct ItemWorld : VisitWorld {
         world.AddMapItem(std::move(item));
         return added;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
     uint16_t artifact = 0;
 };
-
-MemoryStream Exact(const MemoryStream& written)
-{
-    MemoryStream exact(written.Size());
-    std::memcpy(exact.MutableData(), written.Data(), written.Size());
-    exact.SetSize(written.Size());
-    return exact;
-}
 
 // The record of an item of the kind with the given kind part.
 MemoryStream Record(uint8_t kind, const std::function<void(MemoryStream&)>& part, const Army& guards = Army{})

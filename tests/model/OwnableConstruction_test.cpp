@@ -10,14 +10,9 @@
 
 namespace {
 
-struct MineWorld : VisitWorld {
+struct MineWorld : DuelWorld {
     MineWorld()
     {
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
         auto plain = std::make_unique<OwnableTemplate>();
         plain->nameTextId = 349;
         plain->captureTextId = 350;
@@ -43,10 +38,6 @@ struct MineWorld : VisitWorld {
         world.AddOwnableConstruction(std::move(made), false);
         return added;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
 };
 
 MemoryStream Record(uint16_t index, uint8_t owner, MapPoint at, const Army& guards)

@@ -2,6 +2,7 @@
 #include "VisitTestSupport.h"
 
 #include "game/model/Dwelling.h"
+#include "game/model/SpellTable.h"
 #include "game/model/TeachingSites.h"
 #include "game/model/TravelGate.h"
 #include "game/model/Treasury.h"
@@ -14,14 +15,9 @@
 
 namespace {
 
-struct SitesWorld : VisitWorld {
+struct SitesWorld : DuelWorld {
     SitesWorld()
     {
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
     }
     VisitableTemplate& Template(VisitableKind kind)
     {
@@ -48,10 +44,6 @@ struct SitesWorld : VisitWorld {
         dwelling.SetAvailable(available);
         return dwelling;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
 };
 
 MemoryStream ScenarioRecord()
@@ -65,14 +57,6 @@ MemoryStream ScenarioRecord()
     MemoryStream exact(stream.Size());
     std::memcpy(exact.MutableData(), stream.Data(), stream.Size());
     exact.SetSize(stream.Size());
-    return exact;
-}
-
-MemoryStream Exact(const MemoryStream& written)
-{
-    MemoryStream exact(written.Size());
-    std::memcpy(exact.MutableData(), written.Data(), written.Size());
-    exact.SetSize(written.Size());
     return exact;
 }
 
@@ -264,14 +248,14 @@ TEST(WitchHut, RecordRoundTripsAndRefusesUnknownSkillsAndColours)
 
 TEST(Shrine, TeachesBelowWisdomPlusTwoOnEveryVisit)
 {
-    // The fake spell table gives spell s the level s % 5.
+    // Level bytes: spell 0 is 0, 4 is 1, 8 is 2, 9 is 3, 10 is 4.
     struct Case {
         int32_t spell;
         int wisdom;  // -1 none
         bool learns;
     };
-    for (const Case c : {Case{0, -1, true}, Case{1, -1, true}, Case{2, -1, false}, Case{2, 0, true},
-                         Case{4, 2, true}, Case{3, 0, false}}) {
+    for (const Case c : {Case{0, -1, true}, Case{4, -1, true}, Case{8, -1, false}, Case{8, 0, true},
+                         Case{10, 2, true}, Case{9, 0, false}}) {
         SitesWorld w;
         if (c.wisdom >= 0)
             w.redHero->Skills().Add(8, c.wisdom);
@@ -299,7 +283,7 @@ TEST(Shrine, ScenarioShrineDrawsASpellOfItsLevelAndNoneWhenTheLevelHasNone)
         ASSERT_TRUE(shrine->Load(map, state));
         const int32_t spell = static_cast<Shrine&>(*shrine).Spell();
         ASSERT_GE(spell, 0);
-        EXPECT_EQ(spell % 5, 3);
+        EXPECT_EQ(SpellInfoOf(spell).level, 3);
     }
     // No spell of level 9 exists: the shrine has none and teaches nothing.
     t.fields.spellLevel = 9;

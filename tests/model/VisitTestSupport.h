@@ -7,7 +7,9 @@
 
 #include "game/model/Path.h"
 #include "game/model/VisitServices.h"
+#include "vuvoz/MemoryStream.h"
 
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -199,3 +201,31 @@ private:
     }
     ScopedVisitServices m_visit;
 };
+
+// Red, the human in front of the device, with a knight at (2, 2); blue, a computer player, with a knight
+// at (12, 12); red's turn.
+class DuelWorld : public VisitWorld {
+public:
+    DuelWorld()
+    {
+        red = &AddPlayer(0);
+        blue = &AddPlayer(1, Player::KindComputer);
+        redHero = &PlaceHero(*red, {2, 2});
+        blueHero = &PlaceHero(*blue, {12, 12});
+        world.Begin(0, true);
+    }
+    Player* red = nullptr;
+    Player* blue = nullptr;
+    Hero* redHero = nullptr;
+    Hero* blueHero = nullptr;
+};
+
+// A written record as a stream of exactly its bytes, so that reading past its end fails.
+inline MemoryStream Exact(const MemoryStream& written)
+{
+    MemoryStream exact(written.Size());
+    if (written.Size() > 0)
+        std::memcpy(exact.MutableData(), written.Data(), written.Size());
+    exact.SetSize(written.Size());
+    return exact;
+}

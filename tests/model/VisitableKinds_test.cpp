@@ -16,14 +16,9 @@
 namespace {
 
 // A world with a red human (the active one) and a blue computer player, each with a knight.
-struct KindsWorld : VisitWorld {
+struct KindsWorld : DuelWorld {
     KindsWorld()
     {
-        red = &AddPlayer(0);
-        blue = &AddPlayer(1, Player::KindComputer);
-        redHero = &PlaceHero(*red, {2, 2});
-        blueHero = &PlaceHero(*blue, {12, 12});
-        world.Begin(0, true);
     }
     // A template of the kind, owned by the test world's database so it outlives its sites.
     VisitableTemplate& Template(VisitableKind kind, uint16_t index = 0)
@@ -44,19 +39,7 @@ struct KindsWorld : VisitWorld {
         world.AddConstruction(std::move(made));
         return site;
     }
-    Player* red = nullptr;
-    Player* blue = nullptr;
-    Hero* redHero = nullptr;
-    Hero* blueHero = nullptr;
 };
-
-MemoryStream Exact(const MemoryStream& written)
-{
-    MemoryStream exact(written.Size());
-    std::memcpy(exact.MutableData(), written.Data(), written.Size());
-    exact.SetSize(written.Size());
-    return exact;
-}
 
 TEST(VisitableKinds, EveryTemplateClassBuildsItsKindWithItsOwnTextFlag)
 {
