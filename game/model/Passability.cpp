@@ -1,9 +1,11 @@
 #include "game/model/Passability.h"
 
 #include "game/media/UiText.h"
+#include "game/model/Castle.h"
 #include "game/model/GameObjectDatabase.h"
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
+#include "game/model/OwnableConstruction.h"
 #include "game/model/Player.h"
 #include "game/model/Terrain.h"
 #include "game/model/VisitableConstruction.h"
@@ -40,6 +42,12 @@ const ObjectTemplate* ConstructionTemplate(const MapConstruction& construction)
 {
     if (const VisitableConstruction* site = QueryAs<VisitableConstruction>(&construction))
         return &site->Template();
+    if (const Castle* castle = QueryAs<Castle>(&construction))
+        return &castle->Template();
+    if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&construction))
+        return &ownable->Template();
+    if (const BonusOwnableConstruction* ownable = QueryAs<BonusOwnableConstruction>(&construction))
+        return &ownable->Template();
     return nullptr;
 }
 

@@ -120,6 +120,7 @@ bool TownPortalSpell::Cast(Hero& hero)
     const MapPoint to = target->Position();
     if (!world->MoveHero(from, to))
         return false;
+    hero.ClearPath();
     GameHooks().CenterOnHero(hero);
     SpellFeedbackOrDefault().ShowTeleport(hero, from, to);
     GameHooks().PlaySound(TownPortalSound);

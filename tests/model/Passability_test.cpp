@@ -1,5 +1,7 @@
 #include "game/model/Passability.h"
 #include "game/model/UltimateArtifact.h"
+#include "game/model/Castle.h"
+#include "game/model/OwnableConstruction.h"
 #include "game/model/VisitableConstruction.h"
 #include "game/media/UiText.h"
 
@@ -97,6 +99,54 @@ TEST(Passability, LaterRowsAndConstructionsOverwriteEarlierWrites)
     const CharGrid& grid = terrain.world.Passability();
     EXPECT_EQ(grid.At(3, 2), -1);
     EXPECT_EQ(grid.At(3, 3), 5);
+}
+
+TEST(Passability, OwnersStampAfterTheUnownedInPlayerOrder)
+{
+    TerrainWorld terrain(16, 12);
+    Player& first = terrain.AddPlayer(0);
+    Player& second = terrain.AddPlayer(1);
+    // Stamping order: visitable sites, unowned capturables, unowned castles, then player by player.
+    // Construction of rank r (0 stamped first) at (r, 5) covers cells (10 + r, 5) to (14, 5) with 20 + r,
+    // so cell (10 + k, 5) is reached by ranks 0 to k and must end with 20 + k.
+    auto cover = [&terrain](ObjectTemplate& objectTemplate, int rank) {
+        const int avatar = terrain.AddAvatar(1, {{static_cast<int8_t>(20 + rank), 0, 0}});
+        for (int k = rank; k <= 4; ++k)
+            objectTemplate.AddSpriteCells(terrain.database.avatars, static_cast<uint16_t>(avatar),
+                                          static_cast<int16_t>(10 + k - rank), 0);
+    };
+    VisitableTemplate site;
+    cover(site, 0);
+    OwnableTemplate mine;
+    cover(mine, 1);
+    CastleTemplate unownedCastle;
+    cover(unownedCastle, 2);
+    CastleTemplate firstsCastle;
+    cover(firstsCastle, 3);
+    CastleTemplate secondsCastle;
+    cover(secondsCastle, 4);
+    for (CastleTemplate* t : {&unownedCastle, &firstsCastle, &secondsCastle})
+        t->size = 1;
+
+    auto castle = [](const CastleTemplate& t, MapPoint at, Player* owner) {
+        auto made = std::make_unique<Castle>(t, at, String(u"Keep"), false);
+        if (owner)
+            made->SetOwner(owner->Colour());
+        return made;
+    };
+    // Added in the reverse of the stamping order.
+    terrain.world.AddCastle(castle(secondsCastle, {4, 5}, &second), false);
+    terrain.world.AddCastle(castle(firstsCastle, {3, 5}, &first), false);
+    terrain.world.AddCastle(castle(unownedCastle, {2, 5}, nullptr), false);
+    auto ownable = std::make_unique<OwnableConstruction>(mine, MapPoint{1, 5});
+    OwnableConstruction* mineAt = ownable.get();
+    terrain.world.AddOwnableConstruction(std::move(ownable), false);
+    terrain.world.AddConstruction(std::make_unique<VisitableConstruction>(site, MapPoint{0, 5}, false));
+    ComputePassability(terrain.world);
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_EQ(terrain.world.Passability().At(10 + k, 5), 20 + k) << k;
+    EXPECT_EQ(ConstructionTemplate(*mineAt), &mine);
+    EXPECT_EQ(ConstructionTemplate(*second.CastleAt(0)), &secondsCastle);
 }
 
 TEST(Passability, ClearGroundRules)
