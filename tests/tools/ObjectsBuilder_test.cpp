@@ -7,7 +7,11 @@
 
 #include "device/FileSystem.h"
 #include "game/media/UiText.h"
+#include "game/model/CreatureTable.h"
+#include "game/model/Dwelling.h"
 #include "game/model/ObjectsFile.h"
+#include "game/model/OwnableConstruction.h"
+#include "game/model/VisitableConstruction.h"
 #include "tools/builder/ObjectsContent.h"
 #include "tools/builder/SpriteManifest.h"
 #include "vuvoz/FileStream.h"
@@ -221,6 +225,29 @@ TEST_F(ObjectsBuilderTest, ConstructionsStandOnTheirEntrance)
     for (uint32_t size = 2; size <= 3; ++size)
         EXPECT_GT(db.castleTemplates[C::CastleTemplateIndex(0, size)]->footprint.size(),
                   db.castleTemplates[C::CastleTemplateIndex(0, size - 1)]->footprint.size());
+}
+
+TEST_F(ObjectsBuilderTest, EveryTemplateMakesItsConstruction)
+{
+    const MapPoint cell{7, 9};
+    int dwellings = 0;
+    for (const auto& t : db.visitableTemplates) {
+        std::unique_ptr<VisitableConstruction> site = t->CreateInstance(cell);
+        ASSERT_NE(site, nullptr) << "kind " << static_cast<uint32_t>(t->kind);
+        EXPECT_EQ(&site->Template(), t.get());
+        EXPECT_EQ(site->Position(), cell);
+        if (const auto* dwelling = dynamic_cast<const Dwelling*>(site.get())) {
+            EXPECT_EQ(dwelling->Creature(), t->fields.creature);
+            EXPECT_EQ(dwelling->Growth(), CreatureTable[static_cast<size_t>(t->fields.creature)].weeklyGrowth);
+            ++dwellings;
+        }
+    }
+    EXPECT_GT(dwellings, 0);
+    for (const auto& t : db.ownableTemplates) {
+        std::unique_ptr<OwnableConstruction> building = t->CreateInstance(cell);
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(&building->Template(), t.get());
+    }
 }
 
 TEST_F(ObjectsBuilderTest, DecorationsBlockWhatTheyStandOn)
