@@ -160,15 +160,15 @@ inline constexpr uint16_t LumberCampFirst = 626;
 inline constexpr uint16_t MerchantsCart = 627;
 inline constexpr uint16_t MerchantsCartFirst = 628;
 inline constexpr uint16_t CacheAgain = 629;
-// Already in the text table.
+// The witch hut keeps the name the table already has.
 inline constexpr uint16_t WitchHut = 562;
 
 // Hero names: HeroNameBase + hero index; artifact names and descriptions: base + artifact index.
 inline constexpr uint16_t HeroNameBase = 681;
 inline constexpr uint16_t ArtifactNameBase = 854;
 inline constexpr uint16_t ArtifactDescriptionBase = 919;
-// The castle type name of a random-race castle template (730 + race 6).
-inline constexpr uint16_t RandomCastleName = CastleNameTextBase + RandomCastleRace;
+// Castle templates are named by their race's castle type (CastleNameTextBase + race); the table's entry
+// for the random race (6) is filled as well.
 
 }  // namespace Text
 
