@@ -9,6 +9,7 @@
 #include "game/model/Hero.h"
 #include "game/model/HeroTemplate.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerVisibility.h"
 #include "game/model/SpellTable.h"
 #include "game/model/World.h"
 #include "vuvoz/MemoryStream.h"
@@ -317,6 +318,19 @@ bool TavernBuilding::CanRecruit() const
         return false;
     const World* world = Services().world;
     return owner->HeroCount() < HeroLimitForMapSize(world ? world->MapSizeClass() : 0);
+}
+
+Hero* TavernBuilding::RecruitHero()
+{
+    Player* owner = OwnerPlayer();
+    if (!owner || !CanRecruit())
+        return nullptr;
+    // Marked only once the hero stands in the castle: a hire that could not place the hero costs
+    // nothing and leaves the week's hire open.
+    Hero* hero = RecruitTavernHero(*owner, GetCastle());
+    if (hero)
+        m_hiredThisWeek = 1;
+    return hero;
 }
 
 // ---- Kingdom bonuses.

@@ -94,6 +94,9 @@ public:
     // Everything hiring needs: a tavern hero, no hire this week, no hero in the castle, the price, and
     // room under the hero limit of the map's size.
     bool CanRecruit() const;
+    // Hires the owner's tavern hero into the castle when CanRecruit allows it; the hero, or null with
+    // nothing changed.
+    Hero* RecruitHero();
 
     bool HiredThisWeek() const { return m_hiredThisWeek != 0; }
     int32_t Rumour() const { return m_rumour; }

@@ -342,6 +342,39 @@ TEST(TavernBuilding, HiringNeedsAHeroTheMoneyAnEmptyCastleAndRoom)
     EXPECT_EQ(HeroLimitForMapSize(3), 8);
 }
 
+TEST(TavernBuilding, RecruitingPlacesTheHeroInTheCastleOnceAWeek)
+{
+    CastleWorld m;
+    m.database.BuildHeroPool();
+    for (HeroTemplate& t : m.database.heroTemplates)
+        t.recruitCost = ResourceSet{{2500, 1, 0, 0, 0, 0, 0}};
+    Player& red = m.AddPlayer(0);
+    red.Resources() = ResourceSet{{6000, 5, 0, 0, 0, 0, 0}};
+    Castle& castle = m.AddCastle(0, 3, 0);  // gate orientation 1
+    CastleWorld::SetBuilt(castle, {42});
+    TavernBuilding* tavern = castle.GetTavern(true);
+    EXPECT_EQ(tavern->RecruitHero(), nullptr);  // no tavern hero yet
+    red.PickTavernHero(nullptr);
+    Hero* forHire = tavern->HeroForHire();
+    ASSERT_NE(forHire, nullptr);
+    const int32_t morale = forHire->GetStat(StatMorale);
+    Hero* hired = tavern->RecruitHero();
+    ASSERT_EQ(hired, forHire);
+    EXPECT_EQ(castle.VisitingHero(), hired);
+    EXPECT_EQ(hired->Facing(), 7);
+    EXPECT_EQ(hired->GetStat(StatMorale), morale + 1);  // it stands in a castle with a tavern
+    EXPECT_EQ(red.Resources(), (ResourceSet{{3500, 4, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(red.CurrentHero(), hired);
+    EXPECT_TRUE(tavern->HiredThisWeek());
+    EXPECT_EQ(tavern->HeroForHire(), nullptr);
+    EXPECT_NE(red.TavernHero(), nullptr);  // the next one is drawn at once
+    ASSERT_TRUE(m.world.MoveHero({4, 4}, {8, 8}));
+    EXPECT_FALSE(tavern->CanRecruit());
+    EXPECT_EQ(tavern->RecruitHero(), nullptr);
+    castle.NewWeek(Week(0), 0);
+    EXPECT_TRUE(tavern->CanRecruit());
+}
+
 // ---- Simple kinds.
 
 TEST(HeroBonusBuilding, TheHallOfValhallaRaisesAttackOncePerHero)
