@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -473,6 +474,60 @@ TEST(TravelGate, NeverLandsOnAnythingButItsExit)
     EXPECT_EQ(w.redHero->Position(), (MapPoint{2, 2}));
     EXPECT_TRUE(w.feedback.teleports.empty());
     (void)to;
+}
+
+}  // namespace
+
+namespace {
+
+// One walk per kind of this family: the hero walks onto the site from (2, 2) and the outcome is checked.
+struct SiteWalk {
+    const char* name;
+    std::function<void(SitesWorld&)> place;
+    std::function<void(SitesWorld&)> check;
+};
+
+TEST(SiteKinds, AHeroWalkingOntoEachSiteGetsWhatItGives)
+{
+    const std::vector<SiteWalk> cases = {
+        {"dwelling",
+         [](SitesWorld& w) {
+             w.AddDwelling(6, 15);
+             w.visitDialogs.answers = {ModelDialogs::Yes};
+         },
+         [](SitesWorld& w) { EXPECT_EQ(w.redHero->GetArmy().CountOf(6), 15); }},
+        {"witch hut", [](SitesWorld& w) { w.Add<WitchHut>(w.Template(VisitableKind::WitchHut), {5, 5}).SetSkill(15); },
+         [](SitesWorld& w) {
+             EXPECT_EQ(w.redHero->Skills().LevelOf(15), 0);
+             EXPECT_EQ(w.redHero->GetStat(StatSightBonus), 2);
+         }},
+        {"shrine", [](SitesWorld& w) { w.Add<Shrine>(w.Template(VisitableKind::Shrine), {5, 5}).SetSpell(3); },
+         [](SitesWorld& w) { EXPECT_TRUE(w.redHero->KnowsSpell(3)); }},
+        {"treasury",
+         [](SitesWorld& w) { w.Add<Treasury>(w.Template(VisitableKind::Treasury), {5, 5}).SetRewards({{0, Gems, 4}}); },
+         [](SitesWorld& w) { EXPECT_EQ(w.red->GetResource(Gems), 4); }},
+    };
+    for (const SiteWalk& c : cases) {
+        SCOPED_TRACE(c.name);
+        SitesWorld w;
+        c.place(w);
+        ASSERT_TRUE(w.Walk(*w.redHero, {5, 5}));
+        EXPECT_EQ(w.redHero->Position(), (MapPoint{5, 5}));
+        c.check(w);
+    }
+}
+
+TEST(SiteKinds, AHeroWalkingIntoATravelGateComesOutAtItsPartner)
+{
+    GateWorld w;
+    w.AddGate(TravelGate::TwoWayFlag, 2, {5, 5});
+    TravelGate& exit = w.AddGate(TravelGate::TwoWayFlag, 2, {3, 12});
+    PairTravelGates(w.world);
+    ASSERT_TRUE(w.Walk(*w.redHero, {5, 5}));
+    EXPECT_EQ(w.redHero->Position(), (MapPoint{3, 12}));
+    EXPECT_EQ(w.redHero->ObjectUnder(), &exit);
+    EXPECT_FALSE(w.redHero->IsMoving());
+    EXPECT_TRUE(w.redHero->GetPath().IsEmpty());
 }
 
 }  // namespace
