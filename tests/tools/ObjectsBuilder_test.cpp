@@ -11,6 +11,7 @@
 #include "game/model/Dwelling.h"
 #include "game/model/ObjectsFile.h"
 #include "game/model/OwnableConstruction.h"
+#include "game/model/Terrain.h"
 #include "game/model/VisitableConstruction.h"
 #include "tools/builder/ObjectsContent.h"
 #include "tools/builder/SpriteManifest.h"
@@ -30,11 +31,6 @@
 namespace {
 
 namespace C = ObjectsContent;
-
-// The hole a dig leaves on each land kind (1-11: beach, dirt, grass, swamp, lava, wasteland, desert, snow,
-// desert, pavement, barren), and what stepping on grass costs.
-constexpr uint16_t HoleSpriteByTerrain[11] = {834, 835, 835, 835, 836, 837, 838, 835, 838, 835, 837};
-constexpr int8_t GrassStepCost = 6;
 
 MemoryStream StreamOf(const std::vector<uint8_t>& bytes)
 {
@@ -284,8 +280,8 @@ TEST_F(ObjectsBuilderTest, AmbientSoundsAreLoopsOfTheBank)
 TEST_F(ObjectsBuilderTest, DiggingFindsAHoleOnEveryLand)
 {
     std::set<int> holes;
-    for (int kind = 1; kind <= 11; ++kind) {
-        const int index = db.avatars.FindBySprite(HoleSpriteByTerrain[kind - 1]);
+    for (int kind = 1; kind < TerrainKindCount; ++kind) {
+        const int index = db.avatars.FindBySprite(TerrainHoleSprite(kind));
         ASSERT_GE(index, 0) << "terrain " << kind;
         const Avatar& hole = db.avatars.avatars[static_cast<size_t>(index)];
         EXPECT_EQ(hole.nameTextId, C::Text::Hole);
@@ -293,6 +289,7 @@ TEST_F(ObjectsBuilderTest, DiggingFindsAHoleOnEveryLand)
         holes.insert(index);
     }
     EXPECT_EQ(holes.size(), C::HoleSpriteCount);
+    EXPECT_EQ(db.avatars.FindBySprite(TerrainHoleSprite(WaterTerrain)), -1) << "digging in water leaves nothing";
 }
 
 TEST_F(ObjectsBuilderTest, RoadsAndRivers)
@@ -303,7 +300,7 @@ TEST_F(ObjectsBuilderTest, RoadsAndRivers)
             ++roads;
             // A road is cheaper than the cheapest ordinary ground it may cross.
             EXPECT_GT(k.passabilityOverride, 0);
-            EXPECT_LT(k.passabilityOverride, GrassStepCost);
+            EXPECT_LT(k.passabilityOverride, TerrainStepCost(3));
         } else {
             ++rivers;
             EXPECT_GE(k.passabilityOverride, 0) << "a river never walls a hero in";
@@ -490,7 +487,7 @@ TEST_F(ObjectsBuilderTest, HeroesOfEveryClass)
 
 TEST_F(ObjectsBuilderTest, ObstaclesForEveryBattlefield)
 {
-    for (int terrain = 1; terrain <= 11; ++terrain) {
+    for (int terrain = 1; terrain < TerrainKindCount; ++terrain) {
         int fitting = 0;
         for (const BattleObstacleKind& o : db.obstacleKinds)
             fitting += (o.terrainMask >> terrain) & 1;
