@@ -213,6 +213,13 @@ void BuildingList::RefreshStates(bool canBuildToday)
     }
 }
 
+void BuildingList::MarkUnbuiltUnavailable()
+{
+    for (const auto& building : m_buildings)
+        if (!building->IsBuilt())
+            building->SetState(BuildingUnavailable);
+}
+
 bool BuildingList::Save(MemoryStream& stream) const
 {
     stream.WriteU8(RecordVersion);

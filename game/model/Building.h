@@ -121,6 +121,8 @@ public:
     void CollectMissingPrerequisites(const Building& building, std::vector<uint16_t>& ids) const;
     // Works out the states of the unbuilt buildings for the castle's owner; nothing changes without one.
     void RefreshStates(bool canBuildToday);
+    // Every unbuilt building becomes unavailable (a castle without an owner builds nothing).
+    void MarkUnbuiltUnavailable();
 
     // The record: u8 version (2), u16 count of built buildings, then per built building its u16 list
     // index, a u8 1 and the kind's own data. False when the stream failed.

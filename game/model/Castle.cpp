@@ -114,6 +114,12 @@ void Castle::SetOwner(int32_t colour)
     AddOwnerKingdomBonus(old, StatGoldIncome, -DailyGold);
     AddOwnerKingdomBonus(colour, StatGoldIncome, DailyGold);
     m_buildings.OwnerChanged(colour, old);
+    // The build states were worked out against the old owner's stock: a captured castle must not offer
+    // what its new owner cannot pay for, and one left without an owner offers nothing.
+    if (colour == NoOwner)
+        m_buildings.MarkUnbuiltUnavailable();
+    else
+        m_buildings.RefreshStates(m_canBuildToday != 0);
 }
 
 void Castle::Select()

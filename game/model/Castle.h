@@ -34,6 +34,8 @@ public:
     void NewDay() override;
     void NewWeek(const WeekInfo& week, int32_t unused) override;
     int32_t Owner() const override { return m_owner; }
+    // Moves the castle's income and its buildings' bonuses to the new owner and works out the build
+    // states for it.
     void SetOwner(int32_t colour) override;
     void OnHeroEnter(Hero& hero) override { m_buildings.HeroEnters(hero); }
     void OnHeroLeave(Hero& hero) override { m_buildings.HeroLeaves(hero); }

@@ -162,6 +162,28 @@ TEST(Castle, AChangeOfOwnerMovesTheCastleAndItsBonusesBetweenPlayers)
     EXPECT_EQ(m.world.UnownedCastles()[0].get(), &castle);
 }
 
+TEST(Castle, ACapturedCastleOffersWhatItsNewOwnerCanPay)
+{
+    CastleWorld m;
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(2);
+    red.Resources() = RichStock();
+    Castle& castle = m.AddCastle(0, 2, 0);
+    CastleWorld::SetBuilt(castle, {42});
+    castle.RefreshBuildStates();
+    ASSERT_EQ(castle.Buildings().FindById(0)->State(), BuildingBuildable);
+    castle.SetOwner(2);
+    EXPECT_EQ(castle.Buildings().FindById(0)->State(), BuildingUnaffordable);
+    blue.Resources()[Gold] = 200;
+    castle.SetOwner(0);
+    castle.SetOwner(2);
+    EXPECT_EQ(castle.Buildings().FindById(0)->State(), BuildingBuildable);
+    castle.SetOwner(NoOwner);
+    for (int32_t state : BuildingStates(castle))
+        EXPECT_TRUE(state == BuildingBuilt || state == BuildingUnavailable);
+    EXPECT_TRUE(castle.HasBuilding(42));
+}
+
 TEST(Castle, TheNecromancyAmplifierMovesWithTheCastle)
 {
     CastleWorld m;
