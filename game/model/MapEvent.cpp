@@ -27,8 +27,11 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
         Dialogs().ShowMessage(colour, String(), m_message);
     if (!m_rewards.empty()) {
         RewardItemList applied;
+        // The event's morale and luck carry an origin of their own range, apart from the sites' kind
+        // numbers and template origins, so that no site takes them for its own mark.
+        const uint32_t origin = 0x40000000u | (Serial() & 0x3FFFFFFFu);
         for (const RewardItem& item : m_rewards)
-            if (std::unique_ptr<RewardItem> done = hero.ApplyReward(item, Serial()))
+            if (std::unique_ptr<RewardItem> done = hero.ApplyReward(item, origin))
                 applied.push_back(*done);
         if (human && !applied.empty())
             VisitDialogBoxes().ShowRewards(hero, String(), m_rewardText, applied);

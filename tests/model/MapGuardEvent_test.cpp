@@ -4,6 +4,7 @@
 #include "game/model/CreatureTable.h"
 #include "game/model/MapEvent.h"
 #include "game/model/MapGuard.h"
+#include "game/model/VisitableKinds.h"
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/StreamRecords.h"
 
@@ -354,6 +355,30 @@ TEST(MapEvent, RecordsRoundTripAndRefuseUnknownRewardsAndGuards)
     std::memcpy(cut.MutableData(), written.Data(), written.Size() - 1);
     cut.SetSize(written.Size() - 1);
     EXPECT_EQ(ReadMapEventRecord(cut), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapEvent, ItsMoraleIsNoSitesMark)
+{
+    GuardWorld w;
+    // Whatever serial the event has, its morale must not read as a stables visit (origin 1).
+    for (int i = 0; i < 3; ++i) {
+        MapEvent& event = w.AddEvent({3, 3}, 0x3F, MapEvent::ForHumans);
+        event.Rewards() = {{4, 0, 1}};
+        EXPECT_TRUE(event.Trigger(*w.redHero, true, false));
+        w.world.RemoveMapEvent(&event);
+    }
+    EXPECT_EQ(w.redHero->GetStat(StatMorale), 3);
+    ASSERT_EQ(w.redHero->Modifiers().size(), 3u);
+    // Stables mark with their kind number, the other sites with bit 31 and their template index: an
+    // event's origin lies in neither range.
+    for (const HeroModifier& modifier : w.redHero->Modifiers()) {
+        EXPECT_EQ(modifier.origin & 0xC0000000u, 0x40000000u);
+        EXPECT_NE(modifier.origin, Stables::Origin);
+    }
 }
 
 }  // namespace
