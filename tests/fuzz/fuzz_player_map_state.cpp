@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> fog = FogBytes(player);
 
     MemoryStream in(static_cast<uint32_t>(size - 1));
-    std::memcpy(in.MutableData(), data + 1, size - 1);
+    if (size > 1)
+        std::memcpy(in.MutableData(), data + 1, size - 1);
     if (!LoadPlayerMapState(player, in, random)) {
         if (player.PuzzleOrder() != order || player.ObelisksVisited() != 4 || FogBytes(player) != fog)
             std::abort();
