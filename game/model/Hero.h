@@ -26,7 +26,9 @@
 class MapConstruction;
 class MapGuard;
 class MapItem;
+class MemoryStream;
 class Player;
+struct HeroPlacement;
 
 enum HeroClass : int {
     Knight = 0,
@@ -170,6 +172,16 @@ public:
     bool IsMoving() const { return m_moving != 0; }
     MapPoint StepUnderWay() const { return m_stepUnderWay; }
 
+    // ---- The record of maps and saved games (HeroRecord.cpp).
+    bool Save(MemoryStream& stream) const;
+    // Reads the record after its template index into this hero. False, with the hero unchanged, for a
+    // short or damaged record. The owner, cell, facing and destination it names go to `placement`: the
+    // World places the hero, and plans the walk once the whole map is set up.
+    bool Load(MemoryStream& stream, bool onMap, HeroPlacement& placement);
+    // The spells cast in battles, each once, most recent last.
+    const std::vector<uint16_t>& RecentSpells() const { return m_recentSpells; }
+    bool AddRecentSpell(int32_t spell);
+
 private:
     const HeroTemplate* m_template;
     StatTable m_base{};
@@ -195,6 +207,7 @@ private:
     uint8_t m_moving = 0;
     MapConstruction* m_objectUnder = nullptr;
     uint8_t m_offMap = 1;
+    std::vector<uint16_t> m_recentSpells;
 };
 
 // The experience a level needs: 0 below 2, a table to 12, then a step growing by a fifth per level. Levels
