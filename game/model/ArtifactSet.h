@@ -19,6 +19,8 @@ class Hero;
 inline constexpr int ArtifactSlotCount = 14;
 // The body kind each slot takes, slot 0 first.
 inline constexpr std::array<uint32_t, ArtifactSlotCount> ArtifactSlotKinds = {0, 1, 2, 4, 4, 5, 5, 3, 6, 7, 8, 8, 8, 8};
+// The largest body slot kind a doll slot takes; an artifact record naming another fits nowhere.
+inline constexpr uint32_t MaxBodySlotKind = 8;
 
 class ArtifactSet {
 public:

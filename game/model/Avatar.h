@@ -22,7 +22,7 @@ struct FootprintCell {
 };
 
 struct AvatarCell {
-    uint16_t dx = 0;
+    int16_t dx = 0;
     int16_t dy = 0;
     bool operator==(const AvatarCell&) const = default;
 };

@@ -16,7 +16,8 @@ uint16_t CastleNamePool::Draw(GameRandom& random, FactionId race)
         race = 0;
     std::vector<uint16_t>& row = m_rows[static_cast<size_t>(race)];
     if (row.empty())
-        return static_cast<uint16_t>(FirstNameText + NamesPerRace * race);
+        for (int j = 0; j < NamesPerRace; ++j)
+            row.push_back(static_cast<uint16_t>(FirstNameText + NamesPerRace * race + j));
     const int i = random.Random(static_cast<int>(row.size()));
     const uint16_t id = row[static_cast<size_t>(i)];
     row.erase(row.begin() + i);

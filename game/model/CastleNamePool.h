@@ -17,7 +17,7 @@ public:
     // Refills every row with its sixteen ids in ascending order.
     void Reset();
     // Removes and returns a random id of the race's row. A row already emptied (a map with more unnamed
-    // castles of one race than there are names) gives the race's first name again rather than nothing.
+    // castles of one race than there are names) is refilled first, so names repeat only after all were used.
     uint16_t Draw(GameRandom& random, FactionId race);
     int Remaining(FactionId race) const { return static_cast<int>(m_rows[static_cast<size_t>(race)].size()); }
 

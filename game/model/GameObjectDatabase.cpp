@@ -39,6 +39,8 @@ void GameObjectDatabase::BuildHeroPool()
 
 void GameObjectDatabase::ResetPools()
 {
+    // A pool left filled (a load that failed half-way, say) is emptied first, so no hero is pooled twice.
+    heroPool.Clear();
     BuildHeroPool();
     castleNamePool.Reset();
     heroPoolFilled = true;

@@ -1,6 +1,7 @@
 #include "game/model/ObjectsFile.h"
 
 #include "device/MessageBox.h"
+#include "game/model/ArtifactSet.h"
 #include "game/model/LzBlock.h"
 #include "game/model/RecordArchive.h"
 #include "vuvoz/FileStream.h"
@@ -114,7 +115,7 @@ void TransferAvatar(Archive& a, Avatar& avatar)
         }
     if (a.template Count<uint8_t>(avatar.secondCells, 4))
         for (AvatarCell& cell : avatar.secondCells) {
-            a.template As<uint16_t>(cell.dx);
+            a.template As<int16_t>(cell.dx);
             a.template As<int16_t>(cell.dy);
         }
 }
@@ -265,6 +266,8 @@ void TransferArtifactFields(Archive& a, ArtifactTemplate& t)
     a.template As<uint8_t>(t.bodySlotKind);
     a.template As<uint16_t>(t.minimumHeroLevel);
     a.template As<int8_t>(t.requiredSkill);
+    if constexpr (Archive::Reading)
+        a.Require(t.bodySlotKind <= MaxBodySlotKind && t.requiredSkill >= -1 && t.requiredSkill < SecondarySkillCount);
 }
 
 // ---- reading ----

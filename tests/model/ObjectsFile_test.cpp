@@ -1,8 +1,8 @@
+#include "game/model/ArtifactSet.h"
 #include "game/model/LzBlock.h"
 #include "game/model/ObjectsFile.h"
 #include <gtest/gtest.h>
 #include <cstring>
-#include <set>
 
 namespace {
 
@@ -290,6 +290,40 @@ TEST(ObjectsFile, HeroSpellsPastTheTableAreDroppedInOrderAndEmptyBonusesAreZero)
         EXPECT_EQ(v, 0);
 }
 
+TEST(ObjectsFile, ArtifactsNamingNoSlotOrSkillAreRejected)
+{
+    struct Case { const char* what; uint32_t slotKind; int32_t skill; ObjectsLoadResult expected; };
+    const Case cases[] = {
+        {"last slot kind", MaxBodySlotKind, 21, ObjectsLoadResult::Ok},
+        {"slot kind past the doll", MaxBodySlotKind + 1, -1, ObjectsLoadResult::BadTemplates},
+        {"skill past the table", 0, 22, ObjectsLoadResult::BadTemplates},
+        {"negative skill other than none", 0, -2, ObjectsLoadResult::BadTemplates},
+    };
+    for (const Case& c : cases) {
+        GameObjectDatabase db;
+        auto orb = std::make_unique<ArtifactTemplate>();
+        orb->type = 2;
+        orb->bodySlotKind = c.slotKind;
+        orb->requiredSkill = c.skill;
+        db.artifacts.templates.push_back(std::move(orb));
+        MemoryStream file = ForRead(WriteFile(db));
+        GameObjectDatabase read;
+        EXPECT_EQ(ReadGameObjects(file, read), c.expected) << c.what;
+    }
+}
+
+TEST(ObjectsFile, AvatarSecondCellsKeepNegativeOffsets)
+{
+    GameObjectDatabase db;
+    Avatar flagged;
+    flagged.secondCells = {{-3, -1}, {2, 5}};
+    db.avatars.avatars = {flagged};
+    MemoryStream file = ForRead(WriteFile(db));
+    GameObjectDatabase read;
+    ASSERT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::Ok);
+    EXPECT_EQ(read.avatars.avatars[0].secondCells, flagged.secondCells);
+}
+
 TEST(ObjectsFile, WriterRefusesValuesItsFieldsCannotHold)
 {
     GameObjectDatabase db;
@@ -324,23 +358,6 @@ TEST(ObjectTemplates, FindTemplateVariantAndFootprints)
     ASSERT_EQ(fp.size(), 3u);
     EXPECT_EQ(fp[1], (CellOffset{1, 0}));
     EXPECT_EQ(fp[2], (CellOffset{2, 0}));
-}
-
-TEST(CastleNamePool, DrawsEveryNameOnceThenRepeatsTheFirst)
-{
-    CastleNamePool pool;
-    GameRandom random(77);
-    std::set<uint16_t> drawn;
-    for (int i = 0; i < CastleNamePool::NamesPerRace; ++i)
-        drawn.insert(pool.Draw(random, 2));
-    EXPECT_EQ(drawn.size(), 16u);
-    EXPECT_EQ(*drawn.begin(), 1217 + 32);
-    EXPECT_EQ(*drawn.rbegin(), 1217 + 47);
-    EXPECT_EQ(pool.Remaining(2), 0);
-    EXPECT_EQ(pool.Draw(random, 2), 1217 + 32);
-    EXPECT_EQ(pool.Remaining(3), 16);
-    pool.Reset();
-    EXPECT_EQ(pool.Remaining(2), 16);
 }
 
 }  // namespace

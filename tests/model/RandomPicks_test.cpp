@@ -78,6 +78,7 @@ TEST(HeroPool, DrawTakeAndAddBack)
     GameRandom random(5);
     EXPECT_EQ(m.database.heroPool.DrawRandom(random, 0x3F), -1);  // empty until a game starts
     m.database.ResetPools();
+    m.database.ResetPools();  // a second reset (another load after a failed one) pools each hero once
     EXPECT_TRUE(m.database.heroPoolFilled);
     ASSERT_EQ(m.database.heroPool.Count(), HeroClassCount);
     EXPECT_EQ(m.database.heroPool.DrawRandom(random, 0), -1);
@@ -102,7 +103,7 @@ TEST(HeroPool, DrawTakeAndAddBack)
     EXPECT_FALSE(m.database.heroPoolFilled);
 }
 
-TEST(CastleNamePool, EmptyRowDoesNotDivideByZero)
+TEST(CastleNamePool, AnEmptiedRowIsRefilledInsteadOfDrawingFromNothing)
 {
     CastleNamePool pool;
     GameRandom random(3);
@@ -110,8 +111,14 @@ TEST(CastleNamePool, EmptyRowDoesNotDivideByZero)
     for (int i = 0; i < CastleNamePool::NamesPerRace; ++i)
         names.insert(pool.Draw(random, 2));
     EXPECT_EQ(names.size(), 16u);
+    EXPECT_EQ(*names.begin(), CastleNamePool::FirstNameText + 32);
+    EXPECT_EQ(*names.rbegin(), CastleNamePool::FirstNameText + 47);
     EXPECT_EQ(pool.Remaining(2), 0);
-    EXPECT_EQ(pool.Draw(random, 2), CastleNamePool::FirstNameText + 32);
+    EXPECT_EQ(names.count(pool.Draw(random, 2)), 1u);
+    EXPECT_EQ(pool.Remaining(2), 15);
+    EXPECT_EQ(pool.Remaining(3), 16);
+    pool.Reset();
+    EXPECT_EQ(pool.Remaining(2), 16);
 }
 
 }  // namespace

@@ -552,23 +552,10 @@ TEST_F(ObjectsBuilderTest, WrittenFileReadsBack)
     std::filesystem::remove_all(folder);
 }
 
-// The seeds' folder in the source tree: named by the test environment, else found above the working
-// folder or the test program (build folders live inside the tree).
+// The seeds' folder in the source tree.
 std::filesystem::path SeedFolder()
 {
-    const std::filesystem::path relative = "tests/fuzz/seeds/objects_file";
-    if (const char* source = std::getenv("ZV_TEST_SOURCE_DIR"))
-        return std::filesystem::path(source) / relative;
-    std::error_code error;
-    for (std::filesystem::path start : {std::filesystem::current_path(error),
-                                        std::filesystem::read_symlink("/proc/self/exe", error).parent_path()})
-        for (std::filesystem::path p = start; !p.empty(); p = p.parent_path()) {
-            if (std::filesystem::is_directory(p / relative, error))
-                return p / relative;
-            if (p == p.parent_path())
-                break;
-        }
-    return {};
+    return std::filesystem::path(ZV_TEST_SOURCE_DIR) / "tests/fuzz/seeds/objects_file";
 }
 
 // The fuzzing seeds are the sample file behind the fuzzer's mode byte (even: a whole file; odd: the
