@@ -1,0 +1,69 @@
+// Reading objects.dat: the whole load (decipher, unpack and every section parsed into a database) beside
+// the decipher and unpack of the same file alone, so the parsing's own share shows.
+#include "game/model/LzBlock.h"
+#include "game/model/ObjectsFile.h"
+#include "vuvoz/FileStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<uint8_t>& ObjectsImage()
+{
+    static const std::vector<uint8_t> image = [] {
+        const std::string path = std::string(ZV_BENCH_PROGRAM_DIR) + "/Data/objects.dat";
+        MemoryStream file;
+        if (!ReadWholeFile(String(path.c_str()), file))
+            return std::vector<uint8_t>{};
+        return std::vector<uint8_t>(file.Data(), file.Data() + file.Size());
+    }();
+    return image;
+}
+
+// A fresh copy each round: the body is deciphered in place.
+MemoryStream Copy(const std::vector<uint8_t>& image)
+{
+    MemoryStream file(static_cast<uint32_t>(image.size()));
+    std::memcpy(file.MutableData(), image.data(), image.size());
+    file.SetSize(static_cast<uint32_t>(image.size()));
+    return file;
+}
+
+void BM_LoadObjects(benchmark::State& state)
+{
+    const std::vector<uint8_t>& image = ObjectsImage();
+    if (image.empty()) {
+        state.SkipWithError("no generated objects.dat");
+        return;
+    }
+    for (auto _ : state) {
+        MemoryStream file = Copy(image);
+        GameObjectDatabase database;
+        benchmark::DoNotOptimize(ReadGameObjects(file, database));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_LoadObjects);
+
+void BM_LoadObjectsBaseline(benchmark::State& state)
+{
+    const std::vector<uint8_t>& image = ObjectsImage();
+    if (image.empty()) {
+        state.SkipWithError("no generated objects.dat");
+        return;
+    }
+    for (auto _ : state) {
+        MemoryStream file = Copy(image);
+        MemoryStream body;
+        benchmark::DoNotOptimize(UnpackDataBody(DataFileKind::Objects, file.MutableData() + ObjectsFileHeaderSize,
+                                                file.Size() - ObjectsFileHeaderSize, body));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
+}
+BENCHMARK(BM_LoadObjectsBaseline);
+
+}  // namespace
