@@ -66,8 +66,6 @@ public:
 
     GameObjectDatabase database;
     World world;
-    ModelGame game;
-    ModelDialogs dialogs;
 
 private:
     ModelServices MakeServices()
