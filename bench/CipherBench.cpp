@@ -1,11 +1,12 @@
-// The data-file cipher and the LZ block unpacker against the least work their job could take: a plain
-// exclusive-or pass over the same bytes, and a bare call of the decompressor on the same block. Both report
-// bytes per second, so their throughputs compare directly.
+// The data-file cipher against libsodium's Salsa20/12 keystream over the same bytes, and the LZ block
+// unpacker against a bare call of the decompressor on the same block. Both report bytes per second, so
+// their throughputs compare directly.
 #include "game/model/DataCipher.h"
 #include "game/model/LzBlock.h"
 
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>
+#include <sodium.h>
 
 #include <vector>
 
@@ -40,12 +41,12 @@ BENCHMARK(BM_Salsa20);
 void BM_Salsa20Baseline(benchmark::State& state)
 {
     std::vector<uint8_t> data = SampleBody(OneMiB);
-    uint8_t pad[64];
-    for (int i = 0; i < 64; ++i) pad[i] = static_cast<uint8_t>(i * 151 + 17);
+    uint8_t key[crypto_stream_salsa2012_KEYBYTES];
+    uint8_t nonce[crypto_stream_salsa2012_NONCEBYTES];
+    for (size_t i = 0; i < sizeof key; ++i) key[i] = static_cast<uint8_t>(i * 151 + 17);
+    for (size_t i = 0; i < sizeof nonce; ++i) nonce[i] = static_cast<uint8_t>(i * 37 + 5);
     for (auto _ : state) {
-        for (uint32_t i = 0; i < OneMiB; ++i) {
-            data[i] ^= pad[i & 63];
-        }
+        crypto_stream_salsa2012_xor(data.data(), data.data(), OneMiB, nonce, key);
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
     }

@@ -1,6 +1,7 @@
 #include "game/model/DataCipher.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <cstring>
 #include <vector>
@@ -112,6 +113,34 @@ TEST(DataCipher, FileKindKeystreamAndPartialLastBlock)
     EXPECT_EQ(0, std::memcmp(data.data(), first, 16));
     EXPECT_EQ(0, std::memcmp(data.data() + 64, second, 16));
     EXPECT_EQ(0, std::memcmp(data.data() + 120, last, 10));  // the third block's first two bytes end it
+}
+
+// libsodium's Salsa20/12 stream is the reference: the derived 16-byte key repeated to 32 bytes, the nonce
+// words little-endian, the block counter from 0.
+TEST(DataCipher, EveryFileKindMatchesLibsodiumsSalsa2012)
+{
+    ASSERT_GE(sodium_init(), 0);
+    for (int kind = 0; kind < DataFileKindCount; ++kind) {
+        for (uint32_t length : {1u, 63u, 64u, 65u, 4096u + 17u}) {
+            std::vector<uint8_t> data(length);
+            for (uint32_t i = 0; i < length; ++i)
+                data[i] = static_cast<uint8_t>(i * 31 + kind);
+            std::vector<uint8_t> reference(length);
+
+            const CipherKeyWords words = DataFileKeyWords[static_cast<size_t>(kind)];
+            const std::array<uint32_t, 4> key = DeriveCipherKey(words.a, words.b, length);
+            uint8_t key32[crypto_stream_salsa2012_KEYBYTES];
+            uint8_t nonce[crypto_stream_salsa2012_NONCEBYTES];
+            for (int i = 0; i < 32; ++i)
+                key32[i] = static_cast<uint8_t>(key[static_cast<size_t>((i / 4) % 4)] >> (8 * (i % 4)));
+            for (int i = 0; i < 8; ++i)
+                nonce[i] = static_cast<uint8_t>(CipherNonce[static_cast<size_t>(i / 4)] >> (8 * (i % 4)));
+            crypto_stream_salsa2012_xor(reference.data(), data.data(), length, nonce, key32);
+
+            DecipherData(static_cast<DataFileKind>(kind), data.data(), length);
+            EXPECT_EQ(data, reference) << "kind " << kind << " length " << length;
+        }
+    }
 }
 
 TEST(DataCipher, RoundTripRestoresAndAnotherLengthDoesNot)
