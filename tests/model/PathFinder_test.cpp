@@ -293,6 +293,182 @@ TEST(PathFinder, HeuristicAndStepCosts)
     EXPECT_EQ(PathFinder::StepCost(254, 3), 0u);
 }
 
+// The game's original bounded search, step by step as it always ran: 16-bit costs, a linear scan for the
+// open entry of a cell, one fixed open list. On grids small enough for its open list and under its cost
+// bound, the finder must choose exactly the same walk, ties included.
+class ClassicFinder {
+public:
+    ClassicFinder(const CostGrid& grid) : m_grid(grid), m_state(grid.costs.size(), 0), m_blocked(grid.costs.size(), 0),
+                                          m_cost(grid.costs.size(), 0)
+    {
+        for (int32_t y = 0; y < grid.height; ++y)
+            for (int32_t x = 0; x < grid.width; ++x)
+                m_blocked[Index(x, y)] = PathFinder::BorderMask(x, y, grid.width, grid.height);
+    }
+
+    int Find(Point start, Point goal, Path& path, uint8_t exits, uint8_t entries)
+    {
+        m_nodes.assign(2, Node{});
+        m_heap.assign(2, 0);
+        m_nodes[1] = Node{start, 0};
+        m_heap[1] = (PathFinder::Heuristic(start, goal) << 16) | 1u;
+        m_blocked[Index(start.x, start.y)] |= static_cast<uint8_t>(~exits);
+        for (int d = 0; d < 8; ++d) {
+            if (m_blocked[Index(goal.x, goal.y)] & (1u << d))
+                continue;
+            const int reverse = ReversePathDirection(d);
+            if (!(entries & (1u << reverse)))
+                m_blocked[Index(goal.x + PathDirections[d].dx, goal.y + PathDirections[d].dy)] |= static_cast<uint8_t>(1u << reverse);
+        }
+        uint32_t n = 1;
+        bool reached = false;
+        while (m_heap.size() > 1) {
+            const uint32_t slot = m_heap[1] & 0xFFFF;
+            const Node top = m_nodes[slot];
+            if (top.cell == goal) {
+                reached = true;
+                break;
+            }
+            const size_t t = Index(top.cell.x, top.cell.y);
+            m_state[t] = static_cast<uint8_t>((m_state[t] & 0xF0) | 2);
+            const uint32_t last = m_heap.back();
+            m_heap.pop_back();
+            if (m_heap.size() > 1)
+                SiftDown(last);
+            if (top.cost > 2048)
+                continue;
+            size_t pending = 0;
+            for (int d = 0; d < 8; ++d) {
+                if (m_blocked[t] & (1u << d))
+                    continue;
+                const Point c{top.cell.x + PathDirections[d].dx, top.cell.y + PathDirections[d].dy};
+                const size_t ci = Index(c.x, c.y);
+                if ((m_state[ci] & 0x0F) == 2 || m_grid.costs[ci] >= 128)
+                    continue;
+                const uint16_t b = static_cast<uint16_t>(top.cost + PathFinder::StepCost(m_grid.costs[ci], d));
+                if ((m_state[ci] & 0x0F) == 0) {
+                    m_state[ci] = static_cast<uint8_t>(d << 4 | 1);
+                    m_cost[ci] = b;
+                    ++n;
+                    if (m_nodes.size() <= n)
+                        m_nodes.resize(n + 1);
+                    m_nodes[n] = Node{c, b};
+                    m_heap.push_back(((b + PathFinder::Heuristic(c, goal)) << 16) | n);
+                    pending = SiftUp(m_heap.size() - 1);
+                } else if (b < m_cost[ci]) {
+                    for (size_t i = 1; i < m_heap.size(); ++i) {
+                        Node& node = m_nodes[m_heap[i] & 0xFFFF];
+                        if (node.cell == c) {
+                            m_state[ci] = static_cast<uint8_t>(d << 4 | 1);
+                            m_cost[ci] = b;
+                            m_heap[i] -= static_cast<uint32_t>(node.cost - b) << 16;
+                            node.cost = b;
+                            SiftUp(i);
+                            break;
+                        }
+                    }
+                    pending = 0;
+                }
+            }
+            if (pending != 0) {
+                m_nodes[slot] = m_nodes[n];
+                m_heap[pending] = (m_heap[pending] & 0xFFFF0000u) | slot;
+                --n;
+            }
+            EXPECT_LE(m_heap.size(), 1025u);
+        }
+        if (!reached || m_nodes[m_heap[1] & 0xFFFF].cost >= 2048)
+            return -1;
+        for (Point l = goal; !(l == start);) {
+            const size_t li = Index(l.x, l.y);
+            const int d = m_state[li] >> 4;
+            path.PushFront(l, static_cast<int32_t>(PathFinder::StepCost(m_grid.costs[li], d)));
+            l = Point{l.x - PathDirections[d].dx, l.y - PathDirections[d].dy};
+        }
+        return 1;
+    }
+
+private:
+    struct Node {
+        Point cell;
+        uint16_t cost = 0;
+    };
+    size_t Index(int32_t x, int32_t y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_grid.width) + static_cast<size_t>(x); }
+    size_t SiftUp(size_t i)
+    {
+        const uint32_t entry = m_heap[i];
+        while (i > 1 && entry < m_heap[i / 2]) {
+            m_heap[i] = m_heap[i / 2];
+            i /= 2;
+        }
+        m_heap[i] = entry;
+        return i;
+    }
+    void SiftDown(uint32_t entry)
+    {
+        const size_t count = m_heap.size() - 1;
+        size_t i = 1;
+        for (;;) {
+            size_t child = 2 * i;
+            if (child > count)
+                break;
+            if (child + 1 <= count && m_heap[child] >= m_heap[child + 1])
+                ++child;
+            if (m_heap[child] >= entry)
+                break;
+            m_heap[i] = m_heap[child];
+            i = child;
+        }
+        m_heap[i] = entry;
+    }
+
+    const CostGrid& m_grid;
+    std::vector<uint8_t> m_state;
+    std::vector<uint8_t> m_blocked;
+    std::vector<uint16_t> m_cost;
+    std::vector<Node> m_nodes;
+    std::vector<uint32_t> m_heap;
+};
+
+TEST(PathFinder, ChoosesTheClassicWalkTiesIncluded)
+{
+    // Cheap roads (4) make the estimate overestimate, so the walk found depends on the exact order of
+    // the open list; blocks and masks vary the rest.
+    uint32_t seed = 2024;
+    auto next = [&seed]() {
+        seed = seed * 214013u + 2531011u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const uint8_t masks[] = {0xFF, 0x38, 0x28, 0x0F};
+    int compared = 0;
+    for (int round = 0; round < 300; ++round) {
+        CostGrid grid = CostGrid::Filled(6 + static_cast<int32_t>(next() % 19), 6 + static_cast<int32_t>(next() % 19), 6);
+        for (uint8_t& cost : grid.costs) {
+            const uint32_t r = next() % 10;
+            cost = r == 0 ? Block : r < 4 ? 4 : r < 6 ? 6 : static_cast<uint8_t>(7 + next() % 8);
+        }
+        const Point start{static_cast<int32_t>(next() % static_cast<uint32_t>(grid.width)),
+                          static_cast<int32_t>(next() % static_cast<uint32_t>(grid.height))};
+        const Point goal{static_cast<int32_t>(next() % static_cast<uint32_t>(grid.width)),
+                         static_cast<int32_t>(next() % static_cast<uint32_t>(grid.height))};
+        grid.At(goal.x, goal.y) = 5;
+        const uint8_t exits = masks[next() % 4];
+        const uint8_t entries = masks[next() % 4];
+
+        PathFinder finder(grid.width, grid.height, grid.costs.data());
+        finder.SetCostLimit(PathFinder::TravelCostCap);
+        Path found(start);
+        const int a = finder.FindPath(start, goal, found, exits, entries);
+        ClassicFinder classic(grid);
+        Path expected(start);
+        const int b = classic.Find(start, goal, expected, exits, entries);
+        ASSERT_EQ(a, b) << "round " << round;
+        ASSERT_EQ(found.steps, expected.steps) << "round " << round;
+        compared += a == 1 ? 1 : 0;
+    }
+    EXPECT_GT(compared, 150);
+}
+
 // A serpentine maze: walls on every other row, each with one gap at alternating ends, so the only walk
 // runs the whole width on every corridor row.
 CostGrid SerpentineMaze(int32_t size)
