@@ -1,5 +1,8 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
+#include "game/model/Game.h"
+#include "game/model/Globals.h"
 #include "game/model/Startup.h"
+#include "game/screens/ScreenFactory.h"
 #include "vuvoz/String.h"
 
 int main(int argc, char** argv)
@@ -12,6 +15,9 @@ int main(int argc, char** argv)
             commandLine.Append(u' ');
         commandLine.Append(String::FromUtf8(argv[i]));
     }
+    // The game makes its views through the screens above the model.
+    static ScreenFactory screens;
+    TheGame.SetViewFactory(&screens);
     // Shown as an ordinary window: the instance and show state mean nothing here.
     return WinMain(nullptr, nullptr, commandLine.Chars(), 1);
 }

@@ -1,0 +1,3 @@
+#include "game/combat/BattleView.h"
+
+BattleView::BattleView(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false) {}

@@ -1,0 +1,60 @@
+#pragma once
+
+// GameView: the base of the seven screens the Game switches between (main menu, adventure map, battle,
+// castle, hero screen, hero meeting, world overview). A full-screen Screen that also listens to its own
+// controls, with the index of the view it returns to when it closes and a keep-alive flag.
+//
+// The Game owns every game view and alone decides which one is the dispatcher's main view. A view that
+// wants to leave calls Game::SwitchView or Game::ReturnToView from its own handlers; the Game frees it
+// only after that handler has returned.
+
+#include <cstdint>
+
+#include "vuvoz/CommandListener.h"
+#include "vuvoz/Screen.h"
+
+class AdventureScreenHooks;
+class WorldOverviewHooks;
+
+enum GameViewIndex : int32_t {
+    GameViewNone = -1,
+    GameViewMainMenu = 0,
+    GameViewAdventure = 1,
+    GameViewBattle = 2,
+    GameViewCastle = 3,
+    GameViewHero = 4,
+    GameViewHeroMeeting = 5,
+    GameViewWorldOverview = 6,
+};
+
+inline constexpr int32_t GameViewCount = 7;
+
+class GameView : public Screen, public CommandListener {
+public:
+    // returnTo: the GameViewIndex the view goes back to (-1 for none); keepAlive: the view survives being
+    // left for any view but the main menu (the adventure screen).
+    GameView(ViewDispatcher* owner, int32_t returnTo, bool keepAlive);
+    ~GameView() override;
+
+    // Advances the view by the frame's time (16.16 seconds); true when the World may advance in this
+    // frame (the Game asks only while the adventure map is shown).
+    virtual bool Update(int32_t elapsed);
+    // The view becomes (true) or stops being (false) the current view.
+    virtual void OnActivate(bool active);
+
+    // A view without controls hears nothing.
+    void OnCommand(View* sender, int32_t code, int32_t value) override;
+
+    int32_t ReturnTo() const { return m_returnTo; }
+    void SetReturnTo(int32_t index) { m_returnTo = index; }
+    bool KeepAlive() const { return m_keepAlive != 0; }
+
+    // The two views the Game calls beyond the base: the adventure screen (its message line and map) and
+    // the world overview (its chosen cell). Every other view answers null.
+    virtual AdventureScreenHooks* AdventureHooks();
+    virtual WorldOverviewHooks* OverviewHooks();
+
+private:
+    int32_t m_returnTo;
+    uint8_t m_keepAlive;
+};

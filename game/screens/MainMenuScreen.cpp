@@ -1,0 +1,3 @@
+#include "game/screens/MainMenuScreen.h"
+
+MainMenuScreen::MainMenuScreen(ViewDispatcher* owner) : GameView(owner, GameViewNone, false) {}

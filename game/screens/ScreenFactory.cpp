@@ -1,0 +1,44 @@
+#include "game/screens/ScreenFactory.h"
+
+#include <new>
+#include <utility>
+
+#include "game/combat/BattleView.h"
+#include "game/screens/AdventureScreen.h"
+#include "game/screens/CastleScreen.h"
+#include "game/screens/HeroMeetingScreen.h"
+#include "game/screens/HeroScreen.h"
+#include "game/screens/MainMenuScreen.h"
+#include "game/screens/WorldOverviewScreen.h"
+
+namespace {
+
+template <class T, class... Args>
+std::unique_ptr<GameView> Make(Args&&... args)
+{
+    return std::unique_ptr<GameView>(new (std::nothrow) T(std::forward<Args>(args)...));
+}
+
+}  // namespace
+
+std::unique_ptr<GameView> ScreenFactory::CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo)
+{
+    switch (index) {
+    case GameViewMainMenu:
+        return Make<MainMenuScreen>(&owner);
+    case GameViewAdventure:
+        return Make<AdventureScreen>(&owner);
+    case GameViewBattle:
+        return Make<BattleView>(&owner);
+    case GameViewCastle:
+        return Make<CastleScreen>(&owner);
+    case GameViewHero:
+        return Make<HeroScreen>(&owner, returnTo);
+    case GameViewHeroMeeting:
+        return Make<HeroMeetingScreen>(&owner);
+    case GameViewWorldOverview:
+        return Make<WorldOverviewScreen>(&owner);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The program's maker of the seven game views: the screens of this folder and the battle view. Installed
+// into the Game by the program before start-up.
+
+#include "game/model/GameViewFactory.h"
+
+class ScreenFactory : public GameViewFactory {
+public:
+    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo) override;
+};
