@@ -11,6 +11,7 @@
 #include "game/model/GameRandom.h"
 #include "game/model/MapConstruction.h"
 #include "game/model/MapObject.h"
+#include "game/model/TimedEvent.h"
 #include "game/model/WeekInfo.h"
 #include "vuvoz/Grid.h"
 #include "vuvoz/String.h"
@@ -19,10 +20,13 @@
 #include <memory>
 #include <vector>
 
+class FileStream;
 class Hero;
 class MapEvent;
+class MemoryStream;
 class Player;
 class VisitableConstruction;
+struct ScenarioInfo;
 
 // The cell array every map has: width x height 32-bit cells, row-major. Low half: four 4-bit terrain
 // kinds, one per corner (0 water); high half: 0xFFFF nothing, 0xFF00-0xFFFE a road or river, else a
@@ -96,7 +100,7 @@ public:
     void RemoveHero(Hero* hero, bool newArmy);
     void RemovePlayer(Player* player);
 
-    // ---- The turn.
+    // ---- The turn, the day, the week and the month (WorldCycle.cpp).
     // Starts play with the player of the colour (the first for -1 or a colour no player has). False, with
     // nothing started, when there are no players.
     bool Begin(int32_t colour, bool skipEvents);
@@ -104,8 +108,18 @@ public:
     Player* NextPlayer();
     void SetActiveHuman(Player* player, bool underAttack);
     void NewDay();
-    // The weekly updates of every player and construction with the current week's news.
+    // Rolls the new week's news (and a new month's, every fourth week) from the game's generator, spawns
+    // the wandering groups of a month of a creature, then runs the weekly updates of every player,
+    // construction, wandering group and unowned castle with that news.
     void NewWeek();
+    // New wandering groups of the creature on free passable cells, up to six tries per 16 x 16 block.
+    void SpawnMonthCreatures(CreatureId creature);
+    // The victory score: falls with the days played, more slowly on larger maps, and rises with the
+    // difficulty; 0 once the days outweigh the map.
+    int32_t Score() const;
+    // Every timed event due today for the player, in map order: its amounts go to the player's stock
+    // (never below 0) and a human reads its message.
+    void ApplyTimedEvents(Player& player);
 
     // ---- State.
     GameRandom& Random() { return m_random; }
@@ -151,6 +165,22 @@ public:
     // null when it is not there.
     std::unique_ptr<MapConstruction> ReleaseUnownedCastle(MapConstruction* castle);
     std::unique_ptr<MapConstruction> ReleaseUnownedOwnable(MapConstruction* construction);
+
+    // ---- Maps and saved games (WorldFile.cpp).
+    // Writes a saved game (header and enciphered body) to the file; false when any write fails.
+    bool Save(FileStream& file);
+    // Reads the body of a map or saved game from the file, just after its header, as the scenario info
+    // (the caller's edited copy) describes it. The game is read into a new World and takes the place of
+    // this one only when all of it was read; a damaged file answers false and changes nothing.
+    bool Load(const ScenarioInfo& info, FileStream& file);
+    // The same from a deciphered, unpacked body.
+    bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
+    // The unpacked body of the saved game; false when a value does not fit its field.
+    bool SaveBody(MemoryStream& body) const;
+    // Exchanges every piece of state with the other World.
+    void Swap(World& other);
+
+    std::vector<TimedEvent> timedEvents;
 
 private:
     void MarkFootprint(MapConstruction& construction);
