@@ -29,3 +29,9 @@ GameRandom& Dice()
     World* world = Services().world;
     return world ? world->Random() : spare;
 }
+
+void ModelGame::ApplyTimedEvents(Player& player)
+{
+    if (World* world = Services().world)
+        world->ApplyTimedEvents(player);
+}

@@ -83,8 +83,9 @@ public:
     virtual void PlaySound(int32_t soundId) { (void)soundId; }
     // Builds the two sides of a hero fighting a site's guards and starts the battle.
     virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site) { (void)hero; (void)site; }
-    // The day's timed events for a player (the events code runs them).
-    virtual void ApplyTimedEvents(Player& player) { (void)player; }
+    // The day's timed events for a player at its turn start. The default runs them in the installed
+    // World (World::ApplyTimedEvents); an override that only watches must call it to keep them.
+    virtual void ApplyTimedEvents(Player& player);
 };
 
 // What the computer players add: the model creates them and hands their hero hooks over through this.

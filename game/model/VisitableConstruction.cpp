@@ -74,7 +74,10 @@ bool VisitableConstruction::Visit(Hero& hero, bool isActiveHuman)
 void VisitableConstruction::Reward(Hero& hero, bool isActiveHuman)
 {
     (void)isActiveHuman;
-    m_visitors.push_back(hero.TemplateId());
+    // Each hero is listed once: kinds that reward every visit would otherwise grow the list (and the
+    // saved game) by one entry per visit.
+    if (!HasVisitor(hero.TemplateId()))
+        m_visitors.push_back(hero.TemplateId());
 }
 
 bool VisitableConstruction::IsVisited(const Hero& hero) const

@@ -301,8 +301,13 @@ void World::RemoveHero(Hero* hero, bool newArmy)
     removed->ReturnToPool(newArmy);
     if (GameObjectDatabase* database = Services().database)
         database->heroPool.Add(std::move(removed));
+    // The current player first, then every other kingdom: none may keep the hero among the objects it
+    // sees once it has left the map (its owner's fog was recomputed as it left the list).
     if (m_currentPlayer)
         m_currentPlayer->UpdateVisibleObjects();
+    for (size_t i = 0; i < m_players.size(); ++i)
+        if (m_players[i].get() != m_currentPlayer && m_players[i].get() != owner)
+            m_players[i]->UpdateVisibleObjects();
     if (owner->HeroCount() == 0 && owner->CastleCount() == 0)
         RemovePlayer(owner);
 }
@@ -363,84 +368,6 @@ void World::RemovePlayer(Player* player)
     if (m_currentPlayer == player)
         m_currentPlayer = nullptr;
     Release(m_players, player);
-}
-
-bool World::Begin(int32_t colour, bool skipEvents)
-{
-    if (m_players.empty())
-        return false;
-    Player* current = colour == -1 ? nullptr : FindPlayer(colour);
-    if (!current)
-        current = m_players.front().get();
-    m_currentPlayer = current;
-    if (m_gameMode == 1) {
-        // The one human is in front of the device, even when a saved game resumes on a computer's turn.
-        m_activeHuman = current->Kind() == Player::KindHuman ? current : nullptr;
-        for (size_t i = 0; !m_activeHuman && i < m_players.size(); ++i)
-            if (m_players[i]->Kind() == Player::KindHuman)
-                m_activeHuman = m_players[i].get();
-    }
-    SetActiveHuman(current->Kind() == Player::KindHuman ? current : m_activeHuman, false);
-    GameHooks().OnPlayerTurn(*current, current == m_activeHuman);
-    current->OnTurnStart(false, skipEvents);
-    return true;
-}
-
-void World::Tick(int32_t elapsed)
-{
-    if (m_currentPlayer)
-        m_currentPlayer->ProcessTurn(elapsed);
-}
-
-Player* World::NextPlayer()
-{
-    if (m_players.empty())
-        return nullptr;
-    const int index = PlayerIndex(m_currentPlayer);
-    size_t next = index < 0 ? 0 : static_cast<size_t>(index) + 1;
-    bool newWeek = false;
-    if (index >= 0 && next >= m_players.size()) {
-        NewDay();
-        if (static_cast<uint32_t>(m_day) % 7 == 1) {
-            NewWeek();
-            newWeek = true;
-        }
-        next = 0;
-    }
-    Player* player = m_players[next].get();
-    m_currentPlayer = player;
-    if (player->Kind() == Player::KindHuman)
-        SetActiveHuman(player, false);
-    GameHooks().OnPlayerTurn(*player, player == m_activeHuman);
-    player->OnTurnStart(newWeek, false);
-    return m_currentPlayer;
-}
-
-void World::SetActiveHuman(Player* player, bool underAttack)
-{
-    if (m_gameMode != 2 || !player || player == m_activeHuman)
-        return;
-    m_activeHuman = player;
-    GameHooks().ShowTurnNotice(*player, underAttack);
-}
-
-void World::NewDay()
-{
-    for (size_t i = 0; i < m_players.size(); ++i)
-        m_players[i]->NewDay();
-    for (const auto& construction : m_visitables)
-        construction->NewDay();
-    for (const auto& construction : m_unownedOwnables)
-        construction->NewDay();
-    m_day = static_cast<int32_t>(static_cast<uint32_t>(m_day) + 1u);
-}
-
-void World::NewWeek()
-{
-    for (size_t i = 0; i < m_players.size(); ++i)
-        m_players[i]->NewWeek(m_weekNews);
-    for (const auto& construction : m_visitables)
-        construction->NewWeek(m_weekNews, 0);
 }
 
 std::unique_ptr<MapConstruction> World::ReleaseUnownedCastle(MapConstruction* castle)

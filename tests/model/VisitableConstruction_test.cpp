@@ -93,7 +93,7 @@ TEST(VisitableConstruction, ComputerVisitsRewardWithoutTextsOrVisitedTest)
     EXPECT_TRUE(site.Visit(*w.blueHero, false));
     EXPECT_TRUE(site.Visit(*w.blueHero, false));
     EXPECT_TRUE(w.dialogs.messages.empty());
-    EXPECT_EQ(site.Visitors().size(), 2u);
+    EXPECT_EQ(site.Visitors().size(), 1u);  // a hero is listed once however often it visits
     EXPECT_TRUE(site.IsVisited(*w.blueHero));
     EXPECT_FALSE(site.IsVisited(*w.redHero));
 }
@@ -108,7 +108,7 @@ TEST(VisitableConstruction, OwnMessageIsAlwaysShownThenRewards)
         EXPECT_EQ(w.dialogs.messages.back().title, "");
         EXPECT_EQ(w.dialogs.messages.back().text, "A hermit greets you.");
     }
-    EXPECT_EQ(site.Visitors().size(), 2u);
+    EXPECT_EQ(site.Visitors().size(), 1u);
 }
 
 TEST(VisitableConstruction, RecordRoundTripsAndEndsWithStateOne)
