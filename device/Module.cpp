@@ -7,6 +7,7 @@
 
 #include "device/DeviceState.h"
 #include "device/Gapi.h"
+#include "device/ImageDecoder.h"
 #include "device/Shell.h"
 #include "device/Utf16.h"
 
@@ -50,6 +51,7 @@ const std::vector<ExportEntry>& Exports()
         {"gx.dll", GapiDefaultKeysName, Exported(&GapiGetDefaultKeys)},
         {"coredll.dll", "SystemIdleTimerReset", Exported(&SystemIdleTimerReset)},
         {"aygshell.dll", "SHFullScreen", Exported(&ShellFullScreen)},
+        {"imgdecmp.dll", DecompressImageIndirectName, Exported(&DecompressImageIndirect)},
     };
     return exports;
 }
@@ -68,7 +70,7 @@ std::map<std::string, ModuleRecord>& Modules()
 {
     static auto* modules = [] {
         auto* table = new std::map<std::string, ModuleRecord>;
-        for (const char* name : {"gx.dll", "coredll.dll", "aygshell.dll"})
+        for (const char* name : {"gx.dll", "coredll.dll", "aygshell.dll", "imgdecmp.dll"})
             (*table)[name].name = name;
         return table;
     }();

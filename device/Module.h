@@ -2,9 +2,10 @@
 
 // System libraries loaded by name, their functions looked up by export name.
 //
-// Nothing is loaded from disk: the device knows three libraries and binds their exports to its own
+// Nothing is loaded from disk: the device knows four libraries and binds their exports to its own
 // functions: "gx.dll" (the display and key library, device/Gapi.h, under the decorated names the library
-// exports), "coredll.dll" ("SystemIdleTimerReset") and "aygshell.dll" ("SHFullScreen"; device/Shell.h).
+// exports), "coredll.dll" ("SystemIdleTimerReset"), "aygshell.dll" ("SHFullScreen"; device/Shell.h) and
+// "imgdecmp.dll" (the image decoder, "DecompressImageIndirect"; device/ImageDecoder.h).
 // Names are compared without regard to case. The shell library has no "SHCloseApps": there are no
 // other applications here that the program could ask to close.
 

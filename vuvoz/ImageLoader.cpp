@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -87,14 +88,27 @@ ImageLoader::~ImageLoader()
 
 bool ImageLoader::LoadDecoder()
 {
-    // No system image decoder exists on this platform.
-    m_decoderLoaded = false;
-    return false;
+    if (m_decompress != nullptr)
+        return true;
+    m_module = device::LoadModule(u"IMGDECMP.DLL");
+    if (m_module == nullptr)
+        return false;
+    m_decompress = reinterpret_cast<decltype(m_decompress)>(
+        device::FindExport(m_module, device::DecompressImageIndirectName));
+    if (m_decompress == nullptr) {
+        device::FreeModule(m_module);
+        m_module = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void ImageLoader::UnloadDecoder()
 {
-    m_decoderLoaded = false;
+    if (m_module != nullptr)
+        device::FreeModule(m_module);
+    m_module = nullptr;
+    m_decompress = nullptr;
 }
 
 bool ImageLoader::Load(Surface& surface, const String& path)
@@ -105,12 +119,102 @@ bool ImageLoader::Load(Surface& surface, const String& path)
     const bool system = EndsWith(path, u".gif") || EndsWith(path, u".jpg");
     if (!bmp && !system)
         return false;
-    if (system && !m_decoderLoaded)
+    if (system && m_decompress == nullptr)
         return false;
     FileStreamRef file(FileStream::Open(path));
     if (!file)
         return false;
-    return bmp && ReadBmpSurface(surface, *file);
+    return bmp ? ReadBmpSurface(surface, *file) : ReadSystemImage(surface, *file);
+}
+
+namespace {
+
+// The decoder's data callbacks: up to the asked count from the stream, or from bytes in memory.
+uint32_t ReadFromStream(uint8_t* buffer, uint32_t bytes, void* user)
+{
+    return user == nullptr ? 0 : static_cast<FileStream*>(user)->Read(buffer, bytes);
+}
+
+struct MemorySource {
+    const uint8_t* data;
+    uint32_t left;
+};
+
+uint32_t ReadFromMemory(uint8_t* buffer, uint32_t bytes, void* user)
+{
+    auto* source = static_cast<MemorySource*>(user);
+    if (source == nullptr || source->data == nullptr)
+        return 0;
+    const uint32_t n = std::min(bytes, source->left);
+    std::memcpy(buffer, source->data, n);
+    source->data += n;
+    source->left -= n;
+    return n;
+}
+
+// The decoder makes the bitmap whole before it tells: nothing to show meanwhile.
+void IgnoreProgress(device::BitmapHandle, bool, void*) {}
+
+// Frees the decoder's bitmap whichever way the conversion ends.
+struct BitmapOwner {
+    device::BitmapHandle bitmap = nullptr;
+    ~BitmapOwner() { device::DeleteBitmap(bitmap); }
+};
+
+} // namespace
+
+bool ImageLoader::ReadSystemImage(Surface& surface, FileStream& stream)
+{
+    return Decode(surface, ReadFromStream, &stream);
+}
+
+bool ImageLoader::ReadSystemImage(Surface& surface, const uint8_t* data, uint32_t size)
+{
+    MemorySource source{data, data == nullptr ? 0 : size};
+    return Decode(surface, ReadFromMemory, &source);
+}
+
+bool ImageLoader::Decode(Surface& surface, device::ImageDataCallback readData, void* source)
+{
+    if (m_decompress == nullptr)
+        return false;
+    BitmapOwner owner;
+    device::DecompressImageRequest request;
+    request.buffer = m_buffer;
+    request.bufferBytes = DataBufferBytes;
+    request.bufferCurrent = 0;
+    request.bitmap = &owner.bitmap;
+    request.bitsPerPixel = 24;
+    request.user = source;
+    request.scale = 100;
+    request.maxWidth = MaxDecodedSide;
+    request.maxHeight = MaxDecodedSide;
+    request.readData = readData;
+    request.progress = IgnoreProgress;
+    request.transparentColour = -1;
+    if (!m_decompress(&request))
+        return false;
+
+    // The bitmap's own description is checked as any file's would be before a pixel is read.
+    device::BitmapInfo info;
+    if (!device::GetBitmapInfo(owner.bitmap, info) || info.bits == nullptr || info.bitsPerPixel != 24)
+        return false;
+    if (info.width <= 0 || info.height <= 0 || info.width > MaxDecodedSide || info.height > MaxDecodedSide)
+        return false;
+    if (int64_t(info.bytesPerRow) < int64_t(info.width) * 3)
+        return false;
+    Surface image(Size{info.width, info.height}, Rgb565);
+    if (image.IsEmpty())
+        return false;
+    // Bottom-up rows: source row i is surface row height - 1 - i.
+    for (int32_t i = 0; i < info.height; ++i) {
+        const uint8_t* from = info.bits + size_t(info.bytesPerRow) * size_t(i);
+        uint16_t* to = image.Row(info.height - 1 - i);
+        for (int32_t x = 0; x < info.width; ++x, from += 3)
+            to[x] = uint16_t((from[2] & 0xF8) << 8 | (from[1] & 0xFC) << 3 | from[0] >> 3);
+    }
+    surface.Swap(image);
+    return true;
 }
 
 bool ReadBmpSurface(Surface& surface, const uint8_t* data, uint32_t size)

@@ -4,8 +4,9 @@
 // Surface, 8-bit palette indices into an IndexedImage), and the rotation of a surface by an angle. The
 // game's own pictures are .pix files (PixDecoder.h); nothing here runs during play.
 //
-// .gif and .jpg files belong to a system image decoder. This platform has none: LoadDecoder reports that,
-// and such files are refused.
+// .gif and .jpg files go to the system image decoder ("imgdecmp.dll", device/ImageDecoder.h), which pulls
+// the file through the loader's buffer and hands back a 24-bit bitmap, converted here as a 24-bit .bmp is.
+// Without the decoder loaded (LoadDecoder) such files are refused.
 //
 // Files are untrusted: sizes are checked against the bytes the file holds (a negative height means rows
 // stored top row first; sizes are capped; no arithmetic overflows), a file that ends early is refused, and
@@ -14,6 +15,9 @@
 #include "vuvoz/FileStream.h"
 #include "vuvoz/String.h"
 #include "vuvoz/Surface.h"
+
+#include "device/ImageDecoder.h"
+#include "device/Module.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,18 +28,34 @@ public:
     static std::unique_ptr<ImageLoader> Create();
     ~ImageLoader();
 
-    // Looks for the system image decoder; false when there is none (always, on this platform).
+    // Loads the system image decoder's library and finds its function; false, with nothing loaded, when
+    // either is missing. True at once when it is already loaded.
     bool LoadDecoder();
+    // Frees the library when loaded.
     void UnloadDecoder();
-    bool DecoderLoaded() const { return m_decoderLoaded; }
+    bool DecoderLoaded() const { return m_decompress != nullptr; }
 
     // The reader picked by the path's last four characters, in any case: ".bmp" the library's own; ".gif"
     // and ".jpg" the system decoder. False for a missing file, another extension or a refused image.
     bool Load(Surface& surface, const String& path);
 
+    // A .gif or .jpg through the system decoder into an Rgb565 surface of its size; false, with the
+    // surface as it was, when the decoder is not loaded or refuses the file. Pictures larger than
+    // MaxDecodedSide either way are refused.
+    bool ReadSystemImage(Surface& surface, FileStream& stream);
+    bool ReadSystemImage(Surface& surface, const uint8_t* data, uint32_t size);
+
+    // The buffer through which the decoder pulls file data.
+    static constexpr uint32_t DataBufferBytes = 1024;
+    static constexpr int32_t MaxDecodedSide = 10000;
+
 private:
     ImageLoader() = default;
-    bool m_decoderLoaded = false;
+    bool Decode(Surface& surface, device::ImageDataCallback readData, void* source);
+
+    device::ModuleHandle m_module = nullptr;
+    decltype(&device::DecompressImageIndirect) m_decompress = nullptr;
+    uint8_t m_buffer[DataBufferBytes] = {};
 };
 
 // Files larger than this are not images the library reads.

@@ -257,7 +257,7 @@ TEST_F(BmpFiles, TheLoaderPicksItsReaderByExtension)
     for (const char* name : {"PICTURE.BMP", "picture.bmp", "a.Bmp", "a.gif", "a.JPG", "a.png", "bmp"})
         Put(name, bmp);
     auto loader = ImageLoader::Create();
-    EXPECT_FALSE(loader->LoadDecoder()) << "no system image decoder on this platform";
+    ASSERT_TRUE(loader->LoadDecoder()); // a .bmp named .gif or .jpg is still no picture to the decoder
     struct Case {
         const char* name;
         bool loads;
