@@ -174,7 +174,9 @@ void Game::DestroyViews()
     for (int32_t i = 0; i < GameViewCount; ++i)
         Retire(i);
     m_currentView = GameViewNone;
-    FreeRetired();
+    // From inside a view's update the views wait for the next frame like any others left.
+    if (m_viewCalls == 0)
+        FreeRetired();
     if (m_databaseLoaded != 0) {
         m_database.ReleasePools();
         m_database.ClearTemplates();

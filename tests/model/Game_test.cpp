@@ -390,6 +390,25 @@ TEST_F(GameTest, DestroyViewsLeavesNoneAndNoCurrentView)
     h.Step(2);
 }
 
+TEST_F(GameTest, DestroyViewsFromInsideAnUpdateWaitsForItsEnd)
+{
+    game.SwitchView(GameViewAdventure);
+    FakeView* map = Current();
+    bool once = true;
+    map->onUpdate = [&] {
+        if (!std::exchange(once, false))
+            return;
+        game.DestroyViews();
+        EXPECT_EQ(log.alive[GameViewAdventure], 1);
+        map->state = 3;
+    };
+    h.Step(1);
+    EXPECT_EQ(game.CurrentView(), GameViewNone);
+    EXPECT_EQ(log.alive[GameViewAdventure], 1);
+    h.Step(1);
+    EXPECT_EQ(log.alive[GameViewAdventure], 0);
+}
+
 // ---- Switches asked for from inside the view that goes.
 
 TEST_F(GameTest, TapHandlerSwitchingAwayRunsToItsEndOnALiveView)
