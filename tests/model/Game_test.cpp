@@ -217,10 +217,12 @@ class GameSwitchPaths : public GameTest, public ::testing::WithParamInterface<Sw
 TEST_P(GameSwitchPaths, KeepAndRebuildTheirViews)
 {
     const SwitchRow& row = GetParam();
+    // Each switch is asked for inside a frame, as the screens and the World ask for them.
     for (int32_t index : row.path) {
-        game.SwitchView(index);
+        h.After(0, [&, index] { game.SwitchView(index); });
         h.Step(1);
     }
+    h.Step(1);
     EXPECT_TRUE(Shows(row.path.back()));
     std::vector<int32_t> alive;
     for (int32_t i = 0; i < GameViewCount; ++i) {
