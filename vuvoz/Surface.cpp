@@ -67,9 +67,9 @@ void Surface::SetSize(Size size)
         m_height = 0;
         return;
     }
-    m_pixels.Resize(static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h));
-    m_width = size.w;
-    m_height = size.h;
+    const bool allocated = m_pixels.Resize(static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h));
+    m_width = allocated ? size.w : 0;
+    m_height = allocated ? size.h : 0;
 }
 
 void Surface::CopyFrom(const Surface& source)
@@ -77,10 +77,10 @@ void Surface::CopyFrom(const Surface& source)
     // Copying a surface into itself would free the very pixels it copies; it changes nothing anyway.
     if (this == &source)
         return;
-    m_pixels.CopyFrom(source.m_pixels);
+    const bool copied = m_pixels.CopyFrom(source.m_pixels);
     m_format = source.m_format;
-    m_width = source.m_width;
-    m_height = source.m_height;
+    m_width = copied ? source.m_width : 0;
+    m_height = copied ? source.m_height : 0;
 }
 
 void Surface::CopyRectFrom(const Surface& source, const Rect& rect)
@@ -94,7 +94,11 @@ void Surface::CopyRectFrom(const Surface& source, const Rect& rect)
     }
     // Built apart and swapped in: the source may be this very surface.
     PixelBuffer fresh;
-    fresh.Resize(static_cast<uint32_t>(part.w) * static_cast<uint32_t>(part.h));
+    if (!fresh.Resize(static_cast<uint32_t>(part.w) * static_cast<uint32_t>(part.h))) {
+        Free();
+        m_format = source.m_format;
+        return;
+    }
     for (int32_t row = 0; row < part.h; ++row) {
         std::memcpy(fresh.Data() + static_cast<size_t>(row) * static_cast<size_t>(part.w),
                     source.Row(part.y + row) + part.x, static_cast<size_t>(part.w) * sizeof(uint16_t));
@@ -126,9 +130,9 @@ void Surface::CopyPixelsFrom(const Surface& source)
 {
     if (this == &source)
         return;
-    m_pixels.CopyFrom(source.m_pixels);
-    m_width = source.m_width;
-    m_height = source.m_height;
+    const bool copied = m_pixels.CopyFrom(source.m_pixels);
+    m_width = copied ? source.m_width : 0;
+    m_height = copied ? source.m_height : 0;
 }
 
 void Surface::Free()
@@ -155,9 +159,9 @@ void IndexedImage::Create(Size size)
         Free();
         return;
     }
-    m_pixels.Resize(static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h));
-    m_width = size.w;
-    m_height = size.h;
+    const bool allocated = m_pixels.Resize(static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h));
+    m_width = allocated ? size.w : 0;
+    m_height = allocated ? size.h : 0;
 }
 
 void IndexedImage::Free()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 // An owned array of count elements. Every operation that gives it new contents replaces the old
@@ -43,25 +44,28 @@ public:
         return *this;
     }
 
-    // n elements, all 0.
-    void Resize(uint32_t n)
+    // n elements, all 0. When the memory cannot be had the array is empty and the result false, so an
+    // image never keeps a size without the pixels behind it.
+    bool Resize(uint32_t n)
     {
-        m_data.reset(n > 0 ? new T[n]() : nullptr);
-        m_count = n;
+        m_data.reset(n > 0 ? new (std::nothrow) T[n]() : nullptr);
+        m_count = m_data ? n : 0;
+        return m_count == n;
     }
-    // n elements copied from data (which may lie inside this array); null data gives zeros.
-    void Assign(const T* data, uint32_t n)
+    // n elements copied from data (which may lie inside this array); null data gives zeros. False, with
+    // the array empty, when the memory cannot be had.
+    bool Assign(const T* data, uint32_t n)
     {
-        std::unique_ptr<T[]> fresh(n > 0 ? new T[n]() : nullptr);
-        if (n > 0 && data != nullptr)
+        std::unique_ptr<T[]> fresh(n > 0 ? new (std::nothrow) T[n]() : nullptr);
+        if (fresh && data != nullptr)
             std::memcpy(fresh.get(), data, n * sizeof(T));
         m_data = std::move(fresh);
-        m_count = n;
+        m_count = m_data ? n : 0;
+        return m_count == n;
     }
-    void CopyFrom(const OwnedArray& other)
+    bool CopyFrom(const OwnedArray& other)
     {
-        if (this != &other)
-            Assign(other.m_data.get(), other.m_count);
+        return this == &other || Assign(other.m_data.get(), other.m_count);
     }
     void Free()
     {

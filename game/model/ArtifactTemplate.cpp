@@ -1,5 +1,7 @@
 #include "game/model/ArtifactTemplate.h"
 
+#include <algorithm>
+
 #include "game/model/GameRandom.h"
 #include "game/model/Hero.h"
 
@@ -59,14 +61,16 @@ uint16_t ArtifactTemplateList::DrawRandom(GameRandom& random, uint32_t level) co
 {
     if (templates.empty())
         return NoArtifact;
+    // A bound of 32767 draws the raw value, which can equal the bound: keep every draw inside the list.
+    auto drawIndex = [&random](int count) { return std::min(random.Random(count), count - 1); };
     if (level == 0)
-        return static_cast<uint16_t>(random.Random(Count()));
+        return static_cast<uint16_t>(drawIndex(Count()));
     std::vector<uint16_t> ofLevel;
     for (size_t i = 0; i < templates.size(); ++i)
         if (templates[i]->level == level)
             ofLevel.push_back(static_cast<uint16_t>(i));
     // No artifact of that level: one of any level, so a reward or an item still gives an artifact.
     if (ofLevel.empty())
-        return static_cast<uint16_t>(random.Random(Count()));
-    return ofLevel[static_cast<size_t>(random.Random(static_cast<int>(ofLevel.size())))];
+        return static_cast<uint16_t>(drawIndex(Count()));
+    return ofLevel[static_cast<size_t>(drawIndex(static_cast<int>(ofLevel.size())))];
 }

@@ -346,7 +346,10 @@ bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
 bool ReadArtifactTemplates(RecordReader& r, GameObjectDatabase& db)
 {
     std::vector<char> count;
-    if (!r.Count<uint16_t>(count, 14))
+    if (!r.Count<uint16_t>(count, 13))
+        return false;
+    // Artifact ids from 0xF00 up mean the ultimate artifact and random artifacts: no template may take one.
+    if (count.size() >= UltimateArtifactId)
         return false;
     for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
         ArtifactTemplate fields;
@@ -461,7 +464,10 @@ const char16_t* ObjectsLoadMessage(ObjectsLoadResult result)
 bool ReadAvatars(MemoryStream& body, AvatarList& avatars)
 {
     RecordReader r(body);
-    return TransferList(r, avatars.avatars, 7, [](RecordReader& a, Avatar& avatar) { TransferAvatar(a, avatar); });
+    if (!TransferList(r, avatars.avatars, 7, [](RecordReader& a, Avatar& avatar) { TransferAvatar(a, avatar); }))
+        return false;
+    // A cell's decoration values from 0xFF00 up name roads, rivers and nothing: avatars stay below them.
+    return avatars.avatars.size() < PathElementDecoration;
 }
 
 bool ReadGameObjectTemplates(MemoryStream& body, GameObjectDatabase& db)

@@ -242,7 +242,9 @@ TEST_F(DeviceFileSystem, FindListsMatchingEntries)
     std::set<std::u16string> folders;
     EXPECT_TRUE(fs::FindFiles(device::GamePath(m_host + "/"), u"*.zvm", [&](const fs::FindEntry& entry) {
         (entry.isDirectory ? folders : files).insert(entry.name);
-        if (entry.name == u"SECOND.ZVM") EXPECT_EQ(entry.size, 2u);
+        if (entry.name == u"SECOND.ZVM") {
+            EXPECT_EQ(entry.size, 2u);
+        }
         return true;
     }));
     EXPECT_EQ(files, (std::set<std::u16string>{u"First.zvm", u"SECOND.ZVM"}));

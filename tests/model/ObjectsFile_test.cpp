@@ -312,6 +312,27 @@ TEST(ObjectsFile, ArtifactsNamingNoSlotOrSkillAreRejected)
     }
 }
 
+TEST(ObjectsFile, ListsReachingTheReservedIdsAreRejected)
+{
+    GameObjectDatabase artifacts;
+    for (uint32_t i = 0; i < UltimateArtifactId; ++i) {
+        auto t = std::make_unique<ArtifactTemplate>();
+        t->type = 2;
+        artifacts.artifacts.templates.push_back(std::move(t));
+    }
+    MemoryStream file = ForRead(WriteFile(artifacts));
+    GameObjectDatabase read;
+    EXPECT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::BadTemplates);
+    artifacts.artifacts.templates.pop_back();
+    file = ForRead(WriteFile(artifacts));
+    EXPECT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::Ok);
+
+    GameObjectDatabase avatars;
+    avatars.avatars.avatars.resize(PathElementDecoration);
+    file = ForRead(WriteFile(avatars));
+    EXPECT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::BadAvatars);
+}
+
 TEST(ObjectsFile, AvatarSecondCellsKeepNegativeOffsets)
 {
     GameObjectDatabase db;

@@ -106,7 +106,7 @@ TEST(Player, DayRunsHeroesConstructionsCastlesThenIncome)
     Hero& hero = m.PlaceHero(red, {1, 1});
     hero.BaseStats()[StatGoldIncome] = 250;  // the hero's own income
     red.KingdomBonus()[StatGoldIncome] = 1000;
-    red.KingdomBonus()[StatGoldIncome + Crystal] = 2;
+    red.KingdomBonus()[StatGoldIncome + static_cast<int>(Crystal)] = 2;
     auto mine = std::make_unique<TestConstruction>(MapPoint{4, 4}, 0);
     TestConstruction* minePtr = mine.get();
     m.world.AddOwnableConstruction(std::move(mine), false);

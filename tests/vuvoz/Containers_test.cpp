@@ -43,7 +43,9 @@ TEST(SortedArray, ManyKeysStaySortedAndStable)
         const auto& previous = array.EntryAt(i - 1);
         const auto& entry = array.EntryAt(i);
         ASSERT_LE(previous.key, entry.key);
-        if (previous.key == entry.key) ASSERT_LT(previous.value, entry.value);
+        if (previous.key == entry.key) {
+            ASSERT_LT(previous.value, entry.value);
+        }
     }
 }
 

@@ -398,8 +398,9 @@ TEST(ScreenTransformTest, FlagsChooseTheTurnAndTheLogicalSize)
             EXPECT_EQ(t.ToLogical(Point{0, 319}), (Point{0, 0}));
             EXPECT_EQ(t.ToLogical(Point{239, 0}), (Point{319, 239}));
         }
-        if (c.turn == ScreenTurn::RightEdgeUp)
+        if (c.turn == ScreenTurn::RightEdgeUp) {
             EXPECT_EQ(t.ToLogical(Point{239, 0}), (Point{0, 0}));
+        }
     }
     // Far-off points are computed wide and never wrap.
     const ScreenTransform t = ScreenTransform::For(240, 320, Landscape);
