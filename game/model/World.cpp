@@ -70,6 +70,7 @@ void World::Clear()
     m_currentPlayer = nullptr;
     m_activeHuman = nullptr;
     m_players.clear();
+    m_vanquished.clear();
     m_visitables.clear();
     m_unownedOwnables.clear();
     m_unownedCastles.clear();
@@ -362,12 +363,16 @@ void World::RemovePlayer(Player* player)
         if (GameObjectDatabase* database = Services().database)
             database->heroPool.Add(std::move(removed));
     }
+    // Its tavern hero goes back to the pool of this game now, not whenever the object is freed.
+    player->PickTavernHero(nullptr);
     // Nothing may keep pointing at the player once it is gone.
     if (m_activeHuman == player)
         m_activeHuman = otherHuman;
     if (m_currentPlayer == player)
         m_currentPlayer = nullptr;
-    Release(m_players, player);
+    // Out of the turn order now; freed at the next tick, after whatever call of its own is running.
+    if (std::unique_ptr<Player> removed = Release(m_players, player))
+        m_vanquished.push_back(std::move(removed));
 }
 
 std::unique_ptr<MapConstruction> World::ReleaseUnownedCastle(MapConstruction* castle)

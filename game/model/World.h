@@ -98,6 +98,8 @@ public:
     void RemoveMapEvent(MapObject* event);
     // The hero leaves the map and goes back to the hero pool (deleted when there is no pool).
     void RemoveHero(Hero* hero, bool newArmy);
+    // The vanquished player leaves the turn order at once; the object itself is freed at the next world
+    // tick, since the call that vanquished it may be one of its own (a battle's end, a capture, its turn).
     void RemovePlayer(Player* player);
 
     // ---- The turn, the day, the week and the month (WorldCycle.cpp).
@@ -187,6 +189,7 @@ private:
     void SetObject(MapPoint cell, MapEntity* entity);
 
     std::vector<std::unique_ptr<Player>> m_players;
+    std::vector<std::unique_ptr<Player>> m_vanquished;  // freed at the next tick
     std::vector<std::unique_ptr<VisitableConstruction>> m_visitables;
     std::vector<std::unique_ptr<MapConstruction>> m_unownedOwnables;
     std::vector<std::unique_ptr<MapConstruction>> m_unownedCastles;

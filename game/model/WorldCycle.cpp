@@ -85,6 +85,8 @@ bool World::Begin(int32_t colour, bool skipEvents)
 
 void World::Tick(int32_t elapsed)
 {
+    // A safe point: no call of a vanquished player is running any more.
+    m_vanquished.clear();
     if (m_currentPlayer)
         m_currentPlayer->ProcessTurn(elapsed);
 }

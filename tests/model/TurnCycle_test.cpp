@@ -358,6 +358,65 @@ TEST(TurnCycle, ComputerPlayersEndTheirTurnsThroughTheStandIn)
     EXPECT_EQ(m.events.playerTurns, turns);
 }
 
+// A computer kingdom that loses its only hero during its own turn and still looks at itself afterwards,
+// as a turn whose battle went wrong does.
+class LosingComputer : public Player {
+public:
+    using Player::Player;
+    ~LosingComputer() override { ++destroyed; }
+    int Kind() const override { return KindComputer; }
+    void ProcessTurn(int32_t) override
+    {
+        if (HeroCount() == 0)
+            return;
+        Services().world->RemoveHero(HeroAt(0), false);
+        colourAfterwards = Colour();
+    }
+    static inline int destroyed = 0;
+    int32_t colourAfterwards = -1;
+};
+
+class LosingComputers : public FakeComputers {
+public:
+    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                   int32_t height) override
+    {
+        if (colour == 1)
+            return std::make_unique<LosingComputer>(typeByte, colour, faction, width, height);
+        return FakeComputers::Create(typeByte, colour, faction, width, height);
+    }
+};
+
+TEST(TurnCycle, APlayerVanquishedInItsOwnTurnIsFreedAtTheNextTick)
+{
+    ModelWorld m;
+    LosingComputers computers;
+    ModelServices services = Services();
+    services.computers = &computers;
+    ScopedServices scope(services);
+    LosingComputer::destroyed = 0;
+    Player& red = m.AddPlayer(0);
+    auto* blue = static_cast<LosingComputer*>(&m.AddPlayer(1, Player::KindComputer));
+    Player& green = m.AddPlayer(2, Player::KindComputer);
+    m.PlaceHero(red, {1, 1});
+    m.PlaceHero(*blue, {5, 5});
+    m.PlaceHero(green, {9, 9});
+    ASSERT_TRUE(m.world.Begin(1, false));
+    m.world.Tick(0x10000);
+    // Out of the game at once: the turn has passed on and no one finds it.
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+    EXPECT_EQ(m.world.PlayerCount(), 2);
+    EXPECT_EQ(m.world.FindPlayer(1), nullptr);
+    EXPECT_EQ(m.game.vanquished, std::vector<int32_t>{1});
+    EXPECT_EQ(m.game.victories, 0);
+    // But alive until its own call had returned.
+    EXPECT_EQ(blue->colourAfterwards, 1);
+    EXPECT_EQ(LosingComputer::destroyed, 0);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(LosingComputer::destroyed, 1);
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+}
+
 // A game of one human and two computer players played for many days by ending every turn.
 struct PlayedGame {
     std::vector<WeekInfo> news;
