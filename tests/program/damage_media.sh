@@ -4,6 +4,7 @@
 #   truncate N   keep the first N bytes
 #   flip AT      invert the byte at offset AT
 #   set32 AT:V   write the little-endian u32 V at offset AT
+#   replace F    put the file F in its place
 set -euo pipefail
 program=$1 scratch=$2 file=$3 action=$4 value=$5
 shift 5
@@ -20,6 +21,7 @@ case "$action" in
         at=${value%%:*} v=${value#*:}
         printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))" |
             dd of="$target" bs=1 seek="$at" conv=notrunc status=none ;;
+    replace) cp "$value" "$target" ;;
     *) echo "unknown damage $action" >&2; exit 2 ;;
 esac
 exec bash "$(dirname "$0")/run_program.sh" "$scratch/source" "$scratch/run" "$@"
