@@ -88,7 +88,7 @@ void AddAvatars(AvatarList& avatars)
         }
     for (const C::OwnableSpec& spec : C::Ownables) {
         Avatar building = MakeBuilding(spec.nameText, spec.ambientSound, spec.sprite, ShapeFootprint(spec.shape));
-        building.secondCells.push_back({static_cast<uint16_t>(spec.flagDx), spec.flagDy});
+        building.secondCells.push_back({static_cast<int16_t>(spec.flagDx), spec.flagDy});
         avatars.avatars.push_back(std::move(building));
     }
     for (const C::VisitableSpec& site : C::VisitableSites)
