@@ -4,6 +4,7 @@
 
 #include "tools/builder/FontBuilder.h"
 #include "tools/builder/ObjectsBuilder.h"
+#include "tools/builder/SampleMaps.h"
 #include "tools/builder/SoundBankBuilder.h"
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/TitleImageBuilder.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     if (!BuildTitleImageFile(std::string(argv[1]) + "/Data/"))
         return 1;
     if (!BuildObjectsFile(std::string(argv[1]) + "/Data/"))
+        return 1;
+    if (!BuildSampleMapFiles(std::string(argv[1]) + "/Maps/"))
         return 1;
     return 0;
 }

@@ -1,0 +1,343 @@
+// The generated sample maps: each reads through the game's loader into a game holding what the maps
+// promise, survives a save and reload unchanged, and a cut or damaged copy is refused without touching
+// the running game.
+
+#include "tools/builder/SampleMaps.h"
+
+#include "game/model/Castle.h"
+#include "game/model/DataCipher.h"
+#include "game/model/GameServices.h"
+#include "game/model/Hero.h"
+#include "game/model/LzBlock.h"
+#include "game/model/MapEvent.h"
+#include "game/model/MapGuard.h"
+#include "game/model/MapItem.h"
+#include "game/model/ObjectTemplate.h"
+#include "game/model/OwnableConstruction.h"
+#include "game/model/Player.h"
+#include "game/model/ScenarioInfo.h"
+#include "game/model/Terrain.h"
+#include "game/model/TravelGate.h"
+#include "game/model/VisitableConstruction.h"
+#include "game/model/World.h"
+#include "tools/builder/ObjectsBuilder.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class ComputerKingdom : public Player {
+public:
+    using Player::Player;
+    int Kind() const override { return KindComputer; }
+};
+
+class Computers : public ComputerPlayers {
+public:
+    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                   int32_t height) override
+    {
+        return std::make_unique<ComputerKingdom>(typeByte, colour, faction, width, height);
+    }
+    int JoinGuard(Player&, Army& army, const CreatureStack& group) override
+    {
+        return army.AddCreatures(group.type, group.count) ? 1 : 0;
+    }
+};
+
+struct Samples {
+    GameObjectDatabase database;
+    std::vector<SampleMapFile> maps;
+    bool built = false;
+};
+
+Samples& TheSamples()
+{
+    static Samples samples;
+    if (!samples.built) {
+        BuildSampleObjects(samples.database);
+        samples.built = BuildSampleMaps(samples.database, samples.maps);
+    }
+    return samples;
+}
+
+class SampleMapsTest : public ::testing::Test {
+protected:
+    SampleMapsTest() : m_samples(TheSamples())
+    {
+        ModelServices services;
+        services.world = &world;
+        services.database = &m_samples.database;
+        services.computers = &m_computers;
+        m_installed = std::make_unique<ScopedServices>(services);
+    }
+    ~SampleMapsTest() override
+    {
+        world.Clear();
+        m_samples.database.ReleasePools();
+    }
+
+    const SampleMapFile* Map(const std::string& name) const
+    {
+        for (const SampleMapFile& map : m_samples.maps)
+            if (map.fileName == name)
+                return &map;
+        return nullptr;
+    }
+
+    // Reads the header as the map list does, normalises the slots as a new game does and loads the body.
+    bool Load(const std::vector<uint8_t>& image, ScenarioInfo* infoOut = nullptr)
+    {
+        MemoryStream file;
+        file.Attach(image.data(), static_cast<uint32_t>(image.size()));
+        if (image.size() < 4 || std::memcmp(image.data(), ScenarioMagic, 4) != 0)
+            return false;
+        file.Skip(4);
+        ScenarioInfo info;
+        if (!ScenarioInfo::Read(info, file))
+            return false;
+        info.isMap = 1;
+        ScenarioInfo::NormalizePlayers(info);
+        DataFileKind kind;
+        if (!DataFileKindForScenario(info.kind, kind))
+            return false;
+        std::vector<uint8_t> packed(image.begin() + file.Position(), image.end());
+        MemoryStream body;
+        if (packed.empty() || UnpackDataBody(kind, packed.data(), static_cast<uint32_t>(packed.size()), body) == 0)
+            return false;
+        body.Rewind();
+        if (infoOut)
+            *infoOut = info;
+        return world.LoadBody(info, body);
+    }
+
+    std::vector<uint8_t> Fingerprint()
+    {
+        MemoryStream body;
+        world.SaveBody(body);
+        return std::vector<uint8_t>(body.Data(), body.Data() + body.Size());
+    }
+
+    World world;
+    Samples& m_samples;
+    Computers m_computers;
+    std::unique_ptr<ScopedServices> m_installed;
+};
+
+TEST_F(SampleMapsTest, EveryMapIsBuiltAndReads)
+{
+    ASSERT_TRUE(m_samples.built);
+    const std::map<std::string, int32_t> sides = {
+        {"twinrivers.zvm", 48}, {"duel.zvm", 36}, {"threecrowns.zvm", 40}, {"endless.zvm", LargestSampleMapSide}};
+    ASSERT_EQ(m_samples.maps.size(), sides.size());
+    for (const SampleMapFile& map : m_samples.maps) {
+        SCOPED_TRACE(map.fileName);
+        ScenarioInfo info;
+        ASSERT_TRUE(Load(map.image, &info));
+        EXPECT_EQ(world.Width(), sides.at(map.fileName));
+        EXPECT_NE(info.seed, 0u);
+        EXPECT_FALSE(info.name.IsEmpty());
+        for (int i = 0; i < world.PlayerCount(); ++i) {
+            EXPECT_GE(world.PlayerAt(i)->Faction(), 1);
+            EXPECT_LE(world.PlayerAt(i)->Faction(), 6);
+        }
+    }
+    // The hot-seat map has three humans in front of one device.
+    ASSERT_TRUE(Load(Map("threecrowns.zvm")->image));
+    EXPECT_EQ(world.GameMode(), 2);
+    for (int i = 0; i < world.PlayerCount(); ++i)
+        EXPECT_EQ(world.PlayerAt(i)->Kind(), Player::KindHuman);
+}
+
+TEST_F(SampleMapsTest, MainMapHoldsEveryKindOfThing)
+{
+    ScenarioInfo info;
+    ASSERT_TRUE(Load(Map("twinrivers.zvm")->image, &info));
+    // Slots in ascending colour in the file, one named hero selected.
+    for (size_t i = 1; i < info.slots.size(); ++i)
+        EXPECT_NE(info.slots[i].colour, info.slots[i - 1].colour);
+    Player& human = *world.FindPlayer(0);
+    EXPECT_EQ(human.Kind(), Player::KindHuman);
+    ASSERT_NE(human.CurrentHero(), nullptr);
+    EXPECT_EQ(human.CurrentHero()->GetName().ToUtf8(), "Aldric");
+    EXPECT_NE(human.CurrentHero()->Artifacts().SlotArtifact(0), NoArtifact);
+
+    // Terrain: every kind, coasts, roads, rivers, decorations.
+    std::set<int> kinds;
+    int coasts = 0, roads = 0, rivers = 0, decorations = 0;
+    for (int32_t y = 0; y < world.Height(); ++y)
+        for (int32_t x = 0; x < world.Width(); ++x) {
+            const uint32_t cell = world.CellAt(x, y);
+            for (int corner = 0; corner < 4; ++corner)
+                kinds.insert(CornerKind(cell, corner));
+            coasts += LowestCornerKind(cell) == WaterTerrain && HighestCornerKind(cell) != WaterTerrain;
+            roads += (cell >> 16) == 0xFF00;
+            rivers += (cell >> 16) == 0xFF01;
+            decorations += (cell >> 16) < 0xFF00;
+        }
+    EXPECT_EQ(kinds.size(), static_cast<size_t>(TerrainKindCount));
+    EXPECT_GT(coasts, 0);
+    EXPECT_GT(roads, 0);
+    EXPECT_GT(rivers, 0);
+    EXPECT_GT(decorations, 0);
+
+    // Castles of every race in every size, the random ones resolved.
+    std::set<std::pair<int32_t, int32_t>> castles;
+    std::vector<const Castle*> all;
+    for (const auto& c : world.UnownedCastles())
+        all.push_back(QueryAs<Castle>(c.get()));
+    for (int i = 0; i < world.PlayerCount(); ++i)
+        for (int k = 0; k < world.PlayerAt(i)->CastleCount(); ++k)
+            all.push_back(QueryAs<Castle>(world.PlayerAt(i)->CastleAt(k)));
+    for (const Castle* castle : all) {
+        ASSERT_NE(castle, nullptr);
+        EXPECT_LT(castle->Race(), 6);
+        castles.insert({castle->Race(), castle->Size()});
+    }
+    EXPECT_EQ(castles.size(), 18u);
+    // The owner-race castle of colour 1 follows its owner.
+    Player& second = *world.FindPlayer(1);
+    bool followsOwner = false;
+    for (int k = 0; k < second.CastleCount(); ++k)
+        followsOwner = followsOwner || second.CastleAt(k)->Race() == second.Faction() - 1;
+    EXPECT_TRUE(followsOwner);
+
+    // Every visitable kind; the obelisk count matches; the three gates are paired.
+    std::set<VisitableKind> visitable;
+    int obelisks = 0;
+    std::vector<int32_t> exits;
+    for (const auto& c : world.Constructions()) {
+        visitable.insert(c->Template().kind);
+        obelisks += c->Template().kind == VisitableKind::Obelisk;
+        if (c->Template().kind == VisitableKind::TravelGate)
+            exits.push_back(static_cast<TravelGate&>(*c).Exit());
+    }
+    EXPECT_EQ(visitable.size(), VisitableKindCount);
+    EXPECT_EQ(world.ObeliskCount(), obelisks);
+    EXPECT_EQ(exits.size(), 3u);
+    for (int32_t exit : exits)
+        EXPECT_GE(exit, 0);
+
+    // Mines owned and free; items of every kind; events; groups; timed events.
+    EXPECT_GT(world.UnownedOwnables().size(), 0u);
+    EXPECT_GT(human.OwnedCount() + second.OwnedCount(), 0);
+    std::set<MapItemKind> items;
+    for (const auto& o : world.MapItems())
+        items.insert(AsMapItem(o.get())->Kind());
+    EXPECT_EQ(items.size(), static_cast<size_t>(MapItemKindCount));
+    EXPECT_GE(world.MapEvents().size(), 4u);
+    EXPECT_GE(world.MapGuards().size(), 7u);
+    for (const auto& o : world.MapGuards()) {
+        const MapGuard& g = *QueryAs<MapGuard>(o.get());
+        EXPECT_GT(g.Stack().count, 0);
+        EXPECT_LT(g.JoinValue(), 100);
+    }
+    ASSERT_EQ(world.timedEvents.size(), 2u);
+    EXPECT_LT(world.timedEvents[1].amounts[0], 0);
+}
+
+TEST_F(SampleMapsTest, SavedAndReloadedGameIsTheSame)
+{
+    const std::string path = "/tmp/zv_samplemaps_" + std::to_string(::getpid()) + ".zvs";
+    for (const char* name : {"twinrivers.zvm", "duel.zvm", "threecrowns.zvm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(Map(name)->image));
+        {
+            FileStreamRef file(FileStream::Create(String(path.c_str())));
+            ASSERT_TRUE(file && world.Save(*file));
+        }
+        // Per part, so that a difference names the part.
+        std::set<std::pair<int32_t, int32_t>> raising;
+        auto records = [&]() {
+            std::map<std::string, std::vector<uint8_t>> parts;
+            auto into = [&](const char* part, auto write) {
+                MemoryStream out;
+                write(out);
+                std::vector<uint8_t>& bytes = parts[part];
+                bytes.insert(bytes.end(), out.Data(), out.Data() + out.Size());
+            };
+            for (int32_t y = 0; y < world.Height(); ++y)
+                for (int32_t x = 0; x < world.Width(); ++x)
+                    into("cells", [&](MemoryStream& out) { out.WriteU32(world.CellAt(x, y)); });
+            for (const auto& c : world.Constructions())
+                into("visitables", [&](MemoryStream& out) { c->Save(out); });
+            // A free castle left without a garrison raises a new one whenever a game is read: that is the
+            // castle's rule, not the file's.
+            for (const auto& c : world.UnownedCastles()) {
+                const std::pair<int32_t, int32_t> at{c->Position().x, c->Position().y};
+                if (QueryAs<Castle>(c.get())->Garrison().StackCount() == 0)
+                    raising.insert(at);
+                if (!raising.count(at))
+                    into("castles", [&](MemoryStream& out) { QueryAs<Castle>(c.get())->Save(out); });
+            }
+            for (const auto& o : world.MapItems())
+                into("items", [&](MemoryStream& out) { SaveMapItemRecord(out, *AsMapItem(o.get())); });
+            for (const auto& o : world.MapGuards())
+                into("guards", [&](MemoryStream& out) { QueryAs<MapGuard>(o.get())->Save(out); });
+            for (int c = 0; c < 6; ++c)
+                if (Player* p = world.FindPlayer(c)) {
+                    into("fog", [&](MemoryStream& out) { p->Fog().Save(out); });
+                    for (int k = 0; k < p->HeroCount(); ++k)
+                        into("heroes", [&](MemoryStream& out) { p->HeroAt(k)->Save(out); });
+                    for (int k = 0; k < p->CastleCount(); ++k)
+                        into("castles", [&](MemoryStream& out) { QueryAs<Castle>(p->CastleAt(k))->Save(out); });
+                }
+            return parts;
+        };
+        const auto before = records();
+        ScenarioInfo info;
+        ASSERT_TRUE(ReadScenarioFile(String(path.c_str()), info));
+        ScenarioInfo::NormalizePlayers(info);
+        FileStreamRef file(FileStream::Open(String(path.c_str())));
+        char magic[4];
+        ASSERT_EQ(file->Read(magic, 4), 4u);
+        ASSERT_TRUE(ScenarioInfo::Read(info, *file));
+        ScenarioInfo::NormalizePlayers(info);
+        ASSERT_TRUE(world.Load(info, *file));
+        const auto after = records();
+        for (const auto& [part, bytes] : before)
+            EXPECT_TRUE(after.at(part) == bytes) << part;
+    }
+    ::unlink(path.c_str());
+}
+
+TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
+{
+    ASSERT_TRUE(Load(Map("duel.zvm")->image));
+    ASSERT_FALSE(Fingerprint().empty());
+    std::mt19937 random(2026);
+    for (const char* name : {"twinrivers.zvm", "duel.zvm", "threecrowns.zvm"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t>& good = Map(name)->image;
+        for (size_t cut : {size_t{3}, size_t{20}, size_t{60}, size_t{200}, good.size() / 2, good.size() - 1}) {
+            const std::vector<uint8_t> now = Fingerprint();
+            EXPECT_FALSE(Load(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))));
+            EXPECT_EQ(Fingerprint(), now);
+        }
+        // A flip may still leave a readable game (a resource count, a literal of the packed body); one that
+        // is refused changes nothing.
+        int refused = 0;
+        for (int round = 0; round < 40; ++round) {
+            std::vector<uint8_t> bad = good;
+            const size_t at = random() % bad.size();
+            bad[at] = static_cast<uint8_t>(bad[at] ^ (1u << (random() % 8)));
+            const std::vector<uint8_t> now = Fingerprint();
+            if (!Load(bad)) {
+                ++refused;
+                EXPECT_EQ(Fingerprint(), now) << at;
+            }
+        }
+        EXPECT_GT(refused, 20);
+    }
+}
+
+}  // namespace
