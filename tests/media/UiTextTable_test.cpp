@@ -1,11 +1,16 @@
 #include "game/media/UiText.h"
 #include "game/model/ArtifactTemplate.h"
 #include "game/model/BuildingDescriptionTable.h"
+#include "game/model/BuildingKinds.h"
 #include "game/model/CastleNamePool.h"
 #include "game/model/CreatureRecord.h"
+#include "game/model/SecondarySkillTable.h"
+#include "game/model/SpellTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +20,20 @@ namespace {
 std::string Utf8(int32_t id) { return UiTextString(id).ToUtf8(); }
 
 bool Contains(int32_t id, const std::string& part) { return Utf8(id).find(part) != std::string::npos; }
+
+// Whether the number stands in the text as a whole number ("5" is in "by 5." but not in "50" or "1.5").
+bool HasNumber(const std::string& text, int32_t n)
+{
+    const std::string digits = std::to_string(n);
+    for (size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + 1)) {
+        const bool digitBefore = at > 0 && (std::isdigit(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '.');
+        const size_t end = at + digits.size();
+        const bool digitAfter = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+        if (!digitBefore && !digitAfter)
+            return true;
+    }
+    return false;
+}
 
 // The conversions of a printf-style text in order ("s", "d", "02d" ...); "%%" is no conversion.
 std::string Conversions(const std::string& text)
@@ -247,6 +266,111 @@ TEST(UiTextTable, BuildingDescriptionsAgreeWithTheBuildingTable)
         ++id;
     }
     EXPECT_EQ(Utf8(842), "The pond has not produced anything yet.");
+}
+
+// The explanations of the primary skills, skill levels, spells and rumours are shown as they stand, never
+// formatted and drawn without mark-up, so none may hold a '%' or a '#'.
+TEST(UiTextTable, SkillSpellAndRumourExplanationsAreAllWrittenPlainly)
+{
+    struct Range {
+        int32_t first;
+        int32_t count;
+    };
+    const Range ranges[] = {
+        {193, 4},
+        {SkillDescriptionText(0, 0), SecondarySkillCount * SkillLevelCount},
+        {SpellDescriptionTextBase, 4 * SpellTableSize},
+        {TavernBuilding::RumourTextBase, TavernBuilding::RumourCount},
+    };
+    for (const Range& range : ranges) {
+        for (int32_t id = range.first; id < range.first + range.count; ++id) {
+            const std::string text = Utf8(id);
+            EXPECT_FALSE(text.empty()) << "text " << id;
+            EXPECT_EQ(text.find_first_of("#%"), std::string::npos) << "text " << id << ": " << text;
+        }
+    }
+    // The ranges fit between their neighbours.
+    EXPECT_EQ(Utf8(197), "Good luck allows your troops to inflict double damage in combat.");
+    EXPECT_EQ(Utf8(SkillDescriptionText(SecondarySkillCount, 0)), "Basic");
+    EXPECT_EQ(Utf8(SpellDescriptionText(SpellTableSize - 1, 3) + 1), "After a generous tip, the barkeep whispers:");
+    EXPECT_TRUE(UiTextString(TavernBuilding::RumourTextBase + TavernBuilding::RumourCount).IsEmpty());
+
+    std::set<std::string> rumours;
+    for (int32_t r = 0; r < TavernBuilding::RumourCount; ++r) {
+        const String rumour = UiTextString(TavernBuilding::RumourTextBase + r);
+        // The tavern page centres the rumour in a small box 150 pixels wide under its heading.
+        EXPECT_LE(rumour.Length(), 120u) << rumour.ToUtf8();
+        EXPECT_TRUE(rumours.insert(rumour.ToUtf8()).second) << "repeated rumour " << rumour.ToUtf8();
+    }
+}
+
+// Each skill level's description names what the level's row of the skill table adds, so that a change to the
+// table shows up here.
+TEST(UiTextTable, SkillDescriptionsStateTheAmountsOfTheSkillTable)
+{
+    const char* const masteries[] = {"", "basic", "advanced", "expert"};
+    for (int32_t skill = 0; skill < SecondarySkillCount; ++skill) {
+        for (int32_t level = 0; level < SkillLevelCount; ++level) {
+            const SkillBonusRow& row = SkillBonusTable[static_cast<size_t>(3 * skill + level)];
+            const std::string text = Utf8(SkillDescriptionText(skill, level));
+            const std::string where = "skill " + std::to_string(skill) + " level " + std::to_string(level) + ": " + text;
+            if (row.stat == 16) {
+                // Wisdom: a hero learns spells up to two levels above its wisdom.
+                EXPECT_TRUE(Contains(SkillDescriptionText(skill, level), "level " + std::to_string(row.amount + 2)))
+                    << where;
+            } else if (row.stat == 9 || (row.stat >= 17 && row.stat <= 20)) {
+                // Ballistics and the magic schools add a mastery level, 1 basic to 3 expert.
+                ASSERT_GE(row.amount, 1) << where;
+                ASSERT_LE(row.amount, 3) << where;
+                EXPECT_NE(text.find(masteries[row.amount]), std::string::npos) << where;
+            } else {
+                EXPECT_TRUE(HasNumber(text, row.amount)) << where;
+            }
+        }
+        // A higher level says something else than the one below it.
+        EXPECT_NE(Utf8(SkillDescriptionText(skill, 0)), Utf8(SkillDescriptionText(skill, 1))) << "skill " << skill;
+        EXPECT_NE(Utf8(SkillDescriptionText(skill, 1)), Utf8(SkillDescriptionText(skill, 2))) << "skill " << skill;
+    }
+}
+
+// A spell's description at each school level names the strength of that level's row of the spell table, and
+// two levels share a description exactly when their rows are the same.
+TEST(UiTextTable, SpellDescriptionsFollowTheMasteryRowsOfTheSpellTable)
+{
+    for (int32_t spell = 0; spell < SpellTableSize; ++spell) {
+        const SpellInfo& info = SpellInfoOf(spell);
+        for (int m = 0; m < 4; ++m) {
+            const SpellMastery& row = info.mastery[static_cast<size_t>(m)];
+            const std::string text = Utf8(SpellDescriptionText(spell, m));
+            const std::string where = "spell " + std::to_string(spell) + " row " + std::to_string(m) + ": " + text;
+            switch (info.kind) {
+            case DamageKind:
+            case DisruptingRayKind:
+            case RaiseDeadKind:
+            case EarthquakeKind:
+            case CureKind:
+            case PrayerKind:
+            case VisionsKind: EXPECT_TRUE(HasNumber(text, row.valueA)) << where; break;
+            case SummonKind: EXPECT_TRUE(HasNumber(text, row.valueB)) << where; break;
+            case EffectKind: EXPECT_TRUE(HasNumber(text, std::abs(row.valueB))) << where; break;
+            default: break;
+            }
+            if (row.targetMode == TargetEveryStack) {
+                std::string lower = text;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                EXPECT_TRUE(lower.find("all ") != std::string::npos || lower.find("every") != std::string::npos)
+                    << where;
+            }
+            for (int other = 0; other < m; ++other) {
+                const SpellMastery& o = info.mastery[static_cast<size_t>(other)];
+                const bool sameRow = o.targetFlags == row.targetFlags && o.targetMode == row.targetMode &&
+                                     o.valueA == row.valueA && o.valueB == row.valueB;
+                EXPECT_EQ(sameRow, text == Utf8(SpellDescriptionText(spell, other)))
+                    << "spell " << spell << " rows " << other << " and " << m;
+            }
+        }
+    }
 }
 
 }  // namespace
