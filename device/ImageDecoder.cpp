@@ -317,12 +317,6 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
         background = uint32_t(request.transparentColour) & 0xFFFFFF;
     else if (file->SColorMap != nullptr && file->SBackGroundColor < file->SColorMap->ColorCount)
         background = MapColour(file->SColorMap, file->SBackGroundColor);
-    for (int32_t y = 0; y < bitmap->height; ++y) {
-        uint8_t* row = bitmap->PictureRow(y);
-        for (int32_t x = 0; x < bitmap->width; ++x)
-            PutColour(row + 3 * x, background);
-    }
-
     std::unique_ptr<GifPixelType[]> line(new (std::nothrow) GifPixelType[size_t(frame.Width)]);
     if (!line)
         return false;
@@ -338,14 +332,29 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
             uint8_t* row = bitmap->PictureRow(frame.Top + y) + 3 * size_t(frame.Left);
             for (int32_t x = 0; x < frame.Width; ++x) {
                 const int index = line[x];
-                if (index == transparent)
+                if (index == transparent) {
+                    PutColour(row + 3 * x, background);
                     continue;
+                }
                 // A pixel with no colour in the map is damage, not a colour.
                 if (index >= map->ColorCount)
                     return false;
                 PutColour(row + 3 * x, MapColour(map, index));
             }
             Progress(request, bitmap.get(), false);
+        }
+    }
+    // The screen around the picture, filled only once the picture has decoded, so that a cut or damaged
+    // file on a large screen costs no more than its own data.
+    for (int32_t y = 0; y < bitmap->height; ++y) {
+        uint8_t* row = bitmap->PictureRow(y);
+        const bool beside = y >= frame.Top && y < frame.Top + frame.Height;
+        for (int32_t x = 0; x < bitmap->width; ++x) {
+            if (beside && x == frame.Left) {
+                x += frame.Width - 1;
+                continue;
+            }
+            PutColour(row + 3 * x, background);
         }
     }
     result = std::move(bitmap);

@@ -1,20 +1,40 @@
-// The .bmp readers on untrusted bytes: a surface and a palette-index image read from exactly the input, then
-// turned, so that sizes taken from the file are exercised past the reader as well.
+// The image readers on untrusted bytes: the .bmp readers (a surface and a palette-index image) and the
+// system decoder's .gif and .jpg pictures, each read from exactly the input; small pictures are then turned,
+// so that sizes taken from the file are exercised past the readers as well.
 #include "vuvoz/ImageLoader.h"
 
 #include <vector>
+
+namespace {
+
+void Turn(const Surface& surface, const uint8_t* data, size_t size)
+{
+    if (surface.PixelCount() <= 64 * 64) {
+        Surface turned;
+        RotateSurface(surface, turned, size > 0 ? data[size - 1] : 0);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (4u << 20))
         return 0;
+    static std::unique_ptr<ImageLoader> loader = [] {
+        auto made = ImageLoader::Create();
+        made->LoadDecoder();
+        return made;
+    }();
     std::vector<uint8_t> bytes(data, data + size);
     Surface surface;
-    if (ReadBmpSurface(surface, bytes.data(), uint32_t(bytes.size())) && surface.PixelCount() <= 64 * 64) {
-        Surface turned;
-        RotateSurface(surface, turned, size > 0 ? data[size - 1] : 0);
-    }
+    if (ReadBmpSurface(surface, bytes.data(), uint32_t(bytes.size())))
+        Turn(surface, data, size);
     IndexedImage image;
     ReadBmpIndexed(image, bytes.data(), uint32_t(bytes.size()));
+    // The decoder tells .gif from .jpg by the first bytes, so every input reaches one of them or neither.
+    Surface picture;
+    if (loader->ReadSystemImage(picture, bytes.data(), uint32_t(bytes.size())))
+        Turn(picture, data, size);
     return 0;
 }
