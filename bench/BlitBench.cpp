@@ -1,22 +1,32 @@
-// Blits of 32 x 32 and 320 x 240 images in each mode and text drawing, each beside a plain copy of the same
-// pixels (memcpy rows, or a per-pixel copy loop for the modes that look at every pixel).
+// Blits of 32 x 32 and 320 x 240 images in each mode, each beside pixman compositing the same pixels
+// into the same RGB565 screen (SRC for the opaque copy, OVER through a one-bit alpha for the key colour,
+// OVER through a constant mask for the alpha blend); the opaque blit also beside memcpy of its rows. Then
+// text drawing.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include <pixman.h>
+
 #include "vuvoz/Blit.h"
 #include "vuvoz/Font.h"
 
 namespace {
 
+constexpr uint16_t Key = 0xF81F;
+constexpr uint32_t Alpha = 160;
+
+// Varied colours with the key colour on half the pixels, in 8 x 8 checks, as a sprite's empty corners.
 Surface Source(int32_t w, int32_t h)
 {
     Surface s(Size{w, h});
     for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            s.At(x, y) = uint16_t((x * 37 + y * 1021) | ((x ^ y) & 8 ? 0 : 0xF81F));
+        for (int32_t x = 0; x < w; ++x) {
+            const auto colour = uint16_t(x * 37 + y * 1021);
+            s.At(x, y) = (x ^ y) & 8 ? Key : colour == Key ? uint16_t(Key ^ 1) : colour;
+        }
     return s;
 }
 
@@ -37,44 +47,101 @@ template <typename Draw> void RunBlit(benchmark::State& state, Draw draw)
     SetPixels(state, w, h);
 }
 
-// The plain copies the blits are measured against.
-void CopyRows(const Surface& source, Surface& screen)
-{
-    for (int32_t y = 0; y < source.Height(); ++y)
-        std::memcpy(screen.Row(y), source.Row(y), size_t(source.Width()) * 2);
-}
+// The same source and screen as pixman images over the same pixel memory (rows of 32 and 320 pixels are
+// whole 32-bit words, as pixman's row strides must be). The keyed source is the source in a1r5g5b5 with
+// the key colour's pixels transparent, made once beforehand as a prepared sprite would be.
+struct PixmanScene {
+    enum Kind { Opaque, Keyed, Blended };
 
-void CopyPixels(const Surface& source, Surface& screen)
-{
-    for (int32_t y = 0; y < source.Height(); ++y) {
-        const uint16_t* from = source.Row(y);
-        uint16_t* to = screen.Row(y);
-        for (int32_t x = 0; x < source.Width(); ++x)
-            to[x] = from[x];
-        benchmark::ClobberMemory();
+    PixmanScene(const Surface& source, Surface& screen, Kind kind)
+        : width(source.Width()), height(source.Height())
+    {
+        target = pixman_image_create_bits(PIXMAN_r5g6b5, screen.Width(), screen.Height(),
+                                          reinterpret_cast<uint32_t*>(screen.Pixels()), screen.Width() * 2);
+        if (kind == Keyed) {
+            keyed.resize(source.PixelCount());
+            for (uint32_t i = 0; i < source.PixelCount(); ++i) {
+                const uint16_t p = source.Pixels()[i];
+                keyed[i] = p == Key ? 0 : uint16_t(0x8000 | (p >> 11) << 10 | ((p >> 6) & 0x1F) << 5 | (p & 0x1F));
+            }
+            picture = pixman_image_create_bits(PIXMAN_a1r5g5b5, width, height,
+                                               reinterpret_cast<uint32_t*>(keyed.data()), width * 2);
+        } else {
+            picture = pixman_image_create_bits(PIXMAN_r5g6b5, width, height,
+                                               reinterpret_cast<uint32_t*>(const_cast<uint16_t*>(source.Pixels())),
+                                               width * 2);
+        }
+        if (kind == Blended) {
+            const pixman_color_t coverage = {0, 0, 0, uint16_t(Alpha * 0x101)};
+            mask = pixman_image_create_solid_fill(&coverage);
+        }
+        op = kind == Opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
     }
+    ~PixmanScene()
+    {
+        pixman_image_unref(picture);
+        pixman_image_unref(target);
+        if (mask != nullptr)
+            pixman_image_unref(mask);
+    }
+    void Draw() { pixman_image_composite32(op, picture, mask, target, 0, 0, 0, 0, 0, 0, width, height); }
+
+    int32_t width, height;
+    std::vector<uint16_t> keyed;
+    pixman_image_t* target = nullptr;
+    pixman_image_t* picture = nullptr;
+    pixman_image_t* mask = nullptr;
+    pixman_op_t op = PIXMAN_OP_SRC;
+};
+
+void RunPixman(benchmark::State& state, PixmanScene::Kind kind)
+{
+    const auto w = int32_t(state.range(0)), h = int32_t(state.range(1));
+    const Surface source = Source(w, h);
+    Surface screen(Size{320, 240});
+    PixmanScene scene(source, screen, kind);
+    for (auto _ : state) {
+        scene.Draw();
+        benchmark::DoNotOptimize(screen.Pixels());
+    }
+    SetPixels(state, w, h);
 }
 
-void BM_Blit(benchmark::State& state)
+void BM_BlitOpaque(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { Blit(s, d, Point{0, 0}); });
 }
-void BM_BlitBaseline(benchmark::State& state) { RunBlit(state, CopyRows); }
+void BM_BlitOpaqueBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Opaque); }
+
+// The opaque blit beside the plainest copy there is: memcpy of each row.
+void BM_BlitOpaqueCopy(benchmark::State& state)
+{
+    RunBlit(state, [](const Surface& s, Surface& d) { Blit(s, d, Point{0, 0}); });
+}
+void BM_BlitOpaqueCopyBaseline(benchmark::State& state)
+{
+    RunBlit(state, [](const Surface& source, Surface& screen) {
+        for (int32_t y = 0; y < source.Height(); ++y)
+            std::memcpy(screen.Row(y), source.Row(y), size_t(source.Width()) * 2);
+    });
+}
 
 void BM_BlitKeyed(benchmark::State& state)
 {
-    RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, 0xF81F, 255); });
+    RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, Key, 255); });
 }
-void BM_BlitKeyedBaseline(benchmark::State& state) { RunBlit(state, CopyPixels); }
+void BM_BlitKeyedBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Keyed); }
 
 void BM_BlitAlpha(benchmark::State& state)
 {
-    RunBlit(state, [](const Surface& s, Surface& d) { BlitAlpha(s, d, Point{0, 0}, 160); });
+    RunBlit(state, [](const Surface& s, Surface& d) { BlitAlpha(s, d, Point{0, 0}, Alpha); });
 }
-void BM_BlitAlphaBaseline(benchmark::State& state) { RunBlit(state, CopyPixels); }
+void BM_BlitAlphaBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Blended); }
 
-BENCHMARK(BM_Blit)->Args({32, 32})->Args({320, 240});
-BENCHMARK(BM_BlitBaseline)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitOpaque)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitOpaqueBaseline)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitOpaqueCopy)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitOpaqueCopyBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyed)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyedBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitAlpha)->Args({32, 32})->Args({320, 240});
