@@ -358,6 +358,28 @@ TEST(TurnCycle, ComputerPlayersEndTheirTurnsThroughTheStandIn)
     EXPECT_EQ(m.events.playerTurns, turns);
 }
 
+TEST(TurnCycle, TurnNoticesOnlyWhenAnotherHumanTakesOver)
+{
+    for (int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        CycleWorld m;
+        Player& red = m.AddPlayer(0);
+        Player& blue = m.AddPlayer(1, Player::KindComputer);
+        m.PlaceHero(red, {1, 1});
+        m.PlaceHero(blue, {8, 8});
+        m.world.SetGameMode(mode);
+        ASSERT_TRUE(m.world.Begin(-1, false));
+        for (int day = 0; day < 3; ++day) {
+            m.world.NextPlayer();
+            m.world.Tick(0x10000);
+        }
+        EXPECT_EQ(m.world.Day(), 4);
+        EXPECT_EQ(m.world.ActiveHuman(), &red);
+        // Mode 1 never announces a turn; in mode 2 the one human is announced once, not at each return.
+        EXPECT_EQ(m.events.turnNotices, mode == 1 ? 0 : 1);
+    }
+}
+
 // A computer kingdom that loses its only hero during its own turn and still looks at itself afterwards,
 // as a turn whose battle went wrong does.
 class LosingComputer : public Player {
