@@ -1,4 +1,5 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
+#include "game/ai/AiPlayer.h"
 #include "game/model/Game.h"
 #include "game/model/Globals.h"
 #include "game/model/Startup.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     // The game makes its views through the screens above the model.
     static ScreenFactory screens;
     TheGame.SetViewFactory(&screens);
+    // The computer players come from their own folder; the model creates them through its services.
+    InstallComputerPlayers();
     // Shown as an ordinary window: the instance and show state mean nothing here.
     return WinMain(nullptr, nullptr, commandLine.Chars(), 1);
 }

@@ -9,9 +9,11 @@
 #include "game/model/Globals.h"
 #include "game/model/ObjectsFile.h"
 #include "game/model/Settings.h"
+#include "game/model/SpellTable.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/BmpWriter.h"
 #include "vuvoz/Display.h"
+#include "vuvoz/SoundDevice.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
@@ -32,6 +34,12 @@ private:
     int32_t& m_calls;
 };
 
+// The spell rules the hero code asks for, from the spell table.
+class TableSpellRules : public SpellRules {
+public:
+    int SpellLevel(int32_t spell) const override { return IsSpellId(spell) ? SpellTable[static_cast<size_t>(spell)].level : 0; }
+};
+
 }  // namespace
 
 Game::Game() = default;
@@ -39,24 +47,37 @@ Game::Game() = default;
 Game::~Game()
 {
     DestroyViews();
+    m_finishedDrivers.clear();
+    m_battleDriver.reset();
     ModelServices& services = Services();
     if (services.world == &m_world)
         services.world = nullptr;
     if (services.database == &m_database)
         services.database = nullptr;
+    if (services.game == this)
+        services.game = nullptr;
+    if (VisitServices().feedback == this)
+        VisitServices().feedback = nullptr;
+    if (CastleServices().game == this)
+        CastleServices().game = nullptr;
+    if (InstalledSpellServices().feedback == this)
+        InstalledSpellServices().feedback = nullptr;
 }
 
-bool Game::Init(const String& /*commandLine*/)
+void Game::InstallServices()
 {
-    // The loader shows its own message when the file is missing or damaged.
-    if (!LoadGameObjects(m_database, DataFolder))
-        return false;
-    m_databaseLoaded = 1;
     ModelServices& services = Services();
     services.world = &m_world;
     services.database = &m_database;
-    SwitchView(GameViewMainMenu);
-    return true;
+    services.game = this;
+    services.settings = &TheSettings;
+    if (services.spells == nullptr) {
+        static TableSpellRules spellRules;
+        services.spells = &spellRules;
+    }
+    VisitServices().feedback = this;
+    CastleServices().game = this;
+    InstalledSpellServices().feedback = this;
 }
 
 GameView* Game::ViewAt(int32_t index) const
@@ -186,8 +207,17 @@ void Game::DestroyViews()
 
 void Game::EndGame(bool toMainMenu)
 {
+    // The walking sound belongs to the game that ends.
+    if (m_stepSoundChannel != -1)
+        TheApplication.Sound().StopChannel(m_stepSoundChannel);
+    m_stepSoundChannel = -1;
+    m_stepSoundId = -1;
     m_world.Clear();
     m_database.ReleasePools();
+    // A driver left by a battle that never ended goes with the game, once no call of it runs any more.
+    if (m_battleDriver)
+        m_finishedDrivers.push_back(std::move(m_battleDriver));
+    FreeFinishedDrivers();
     if (toMainMenu)
         SwitchView(GameViewMainMenu);
 }
@@ -198,6 +228,7 @@ void Game::Tick(int32_t elapsed)
     // view's own update (a dialog's loop), which must return first.
     if (m_viewCalls == 0)
         FreeRetired();
+    FreeFinishedDrivers();
 
     if (m_endGamePending != 0) {
         m_endGamePending = 0;

@@ -15,16 +15,25 @@
 #include <memory>
 #include <vector>
 
+#include "game/model/CastleServices.h"
+#include "game/model/GameBattles.h"
 #include "game/model/GameObjectDatabase.h"
+#include "game/model/GameServices.h"
 #include "game/model/GameView.h"
+#include "game/model/SpellServices.h"
+#include "game/model/VisitServices.h"
 #include "game/model/World.h"
 #include "vuvoz/AppClient.h"
 
 class AdventureScreenHooks;
 class GameViewFactory;
 class String;
+struct ScenarioInfo;
 
-class Game : public AppClient {
+// The Game is also the model's window on the screen: the World, the heroes, the players, the castles and
+// the spells tell it what happened (GameServices.h, VisitServices.h, CastleServices.h, SpellServices.h),
+// and it turns that into feedback on the adventure screen, battles and announcements. Init installs it.
+class Game : public AppClient, public ModelGame, public MoveFeedback, public CastleGame, public SpellFeedback {
 public:
     Game();
     ~Game() override;
@@ -32,12 +41,29 @@ public:
     Game& operator=(const Game&) = delete;
 
     // Called once by the entry function after fonts, sprites and sounds are open: reads objects.dat from
-    // the data folder (a failure has shown its own message and gives false), then shows the main menu.
-    // The command line is not used here: the Settings read it.
+    // the data folder (a failure has shown its own message and gives false), installs the Game's services
+    // into the model, then resumes the game left by the last quit ("lastses.zvs" in the save folder, which
+    // is deleted whether or not it loads) or shows the main menu. The command line is not used here: the
+    // Settings read it.
     bool Init(const String& commandLine);
 
     // The views' maker; borrowed, installed by the program before start-up.
     void SetViewFactory(GameViewFactory* factory) { m_viewFactory = factory; }
+    // The battle drivers and the hall of fame; borrowed, installed by the program before start-up. Without
+    // drivers no battle is fought; without a hall of fame a victory enters no high score.
+    void SetBattleDrivers(BattleDrivers* drivers) { m_battleDrivers = drivers; }
+    void SetHallOfFame(HallOfFame* hallOfFame) { m_hallOfFame = hallOfFame; }
+    // Puts the Game into the model's services (the World, the database, the Game's hooks, the settings);
+    // the dialogs, computer players and spell rules that the program installed stay.
+    void InstallServices();
+
+    // ---- Starting and loading.
+    // Starts the map or saved game the info names (newGame: a scenario map with its first day's timed
+    // events). The new game is read whole into a World of its own before anything of a running game is
+    // touched: a file that cannot be opened, lacks the magic, or whose header or body is refused answers
+    // false and leaves a running game as it was, still playable. On success the old game is gone, the
+    // adventure map is shown and the first turn has begun.
+    bool LoadGame(const ScenarioInfo& info, bool newGame);
 
     // ---- Views.
     // Makes the view of the GameViewIndex current: the view left is hidden and destroyed, except the
@@ -80,6 +106,41 @@ public:
     // Ends the frame loop after the current frame; nothing is saved here.
     void QuitApplication();
 
+    // ---- Battles, turn notices, victory and defeat.
+    // Starts a battle with the driver its sides call for: automatic when no human takes part or quick
+    // combat is on (with the result shown only for a human), else interactive. Nothing when the attacker's
+    // player is not in the game or no drivers are installed. Callers touch nothing of the driver after it.
+    void StartBattle(const BattleSides& sides);
+    // The driver's end: the driver is taken away, and freed once its own call has returned.
+    void EndBattle();
+    BattleController* BattleDriver() const { return m_battleDriver.get(); }
+    void ShowTurnNotice(Player& player, bool underAttack) override;
+    void ShowVanquished(int32_t colour) override;
+    void OnDefeat(bool endGame) override;
+    void OnVictory() override;
+
+    // ---- Adventure-map feedback (what the World, heroes, players and castles tell the Game).
+    void OnHeroStep(Hero& hero, const PathStep& step) override;
+    void StopHeroFeedback(Hero& hero) override;
+    void UpdateAmbientAt(Hero& hero) override;
+    void CenterOnHero(Hero& hero) override;
+    void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) override;
+    void ShowMeeting(Hero& hero, Hero& other) override;
+    void PlayMapAnimation(uint32_t sprite, MapPoint cell) override;
+    void ShowFloatingText(const String& text, int32_t x, int32_t y) override;
+    void ShowMapMessage(const String& text) override;
+    void PlaySound(int32_t soundId) override;
+    void OnPlayerTurn(Player& player, bool isActiveHuman) override;
+    void OnHeroAdded(Player& player) override;
+    void OnHeroRemoved(Player& player) override;
+    void OnCastleAdded(Player& player) override;
+    void OnCastleRemoved(Player& player) override;
+    void ShowCastle(Castle& castle) override;
+    void ShowCastleView() override;
+    // The walking sound's mixer channel (-1 none) and the sound it plays (-1 none).
+    int32_t StepSoundChannel() const { return m_stepSoundChannel; }
+    int16_t StepSoundId() const { return m_stepSoundId; }
+
     // ---- State.
     // -1 before Init and after the views are gone, else the index of the shown view.
     int32_t CurrentView() const { return m_currentView; }
@@ -93,6 +154,12 @@ public:
     bool DatabaseLoaded() const { return m_databaseLoaded != 0; }
 
 private:
+    // True when the active human cannot see the cell (all of its corners unexplored or fogged).
+    bool IsHiddenCell(MapPoint cell) const;
+    bool OwnedByActiveHuman(const Hero& hero) const;
+    // Takes a step without animation; a walk taken at once runs step by step here, not nested.
+    void TakeStepNow(Hero& hero);
+    void FreeFinishedDrivers();
     // Takes the view out of its slot and parks it until the next frame.
     void Retire(int32_t index);
     void FreeRetired();
@@ -100,7 +167,10 @@ private:
     uint8_t m_endGamePending = 0;
     GameObjectDatabase m_database;
     World m_world;
+    std::unique_ptr<BattleController> m_battleDriver;
     uint8_t m_databaseLoaded = 0;
+    int32_t m_stepSoundChannel = -1;
+    int16_t m_stepSoundId = -1;
     AdventureScreenHooks* m_adventureScreen = nullptr;
     std::array<std::unique_ptr<GameView>, GameViewCount> m_views;
     int32_t m_currentView = GameViewNone;
@@ -110,4 +180,12 @@ private:
     // Calls of the Game into a view (its update, its activation) still running: a frame run from inside
     // one (a dialog's loop) must not free the view it runs in.
     int32_t m_viewCalls = 0;
+    BattleDrivers* m_battleDrivers = nullptr;
+    HallOfFame* m_hallOfFame = nullptr;
+    // Drivers whose battle ended, freed once no battle call is running any more.
+    std::vector<std::unique_ptr<BattleController>> m_finishedDrivers;
+    int32_t m_battleCalls = 0;
+    // The hero whose step is to be taken at once, and whether such steps are being taken now.
+    Hero* m_stepNow = nullptr;
+    uint8_t m_steppingNow = 0;
 };

@@ -16,3 +16,9 @@ void GameView::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/) 
 AdventureScreenHooks* GameView::AdventureHooks() { return nullptr; }
 
 WorldOverviewHooks* GameView::OverviewHooks() { return nullptr; }
+
+HeroScreenHooks* GameView::HeroHooks() { return nullptr; }
+
+HeroMeetingHooks* GameView::MeetingHooks() { return nullptr; }
+
+CastleScreenHooks* GameView::CastleHooks() { return nullptr; }

@@ -14,6 +14,9 @@
 #include "vuvoz/Screen.h"
 
 class AdventureScreenHooks;
+class CastleScreenHooks;
+class HeroMeetingHooks;
+class HeroScreenHooks;
 class WorldOverviewHooks;
 
 enum GameViewIndex : int32_t {
@@ -49,10 +52,14 @@ public:
     void SetReturnTo(int32_t index) { m_returnTo = index; }
     bool KeepAlive() const { return m_keepAlive != 0; }
 
-    // The two views the Game calls beyond the base: the adventure screen (its message line and map) and
+    // The views the Game calls beyond the base: the adventure screen (its message line and map) and
     // the world overview (its chosen cell). Every other view answers null.
     virtual AdventureScreenHooks* AdventureHooks();
     virtual WorldOverviewHooks* OverviewHooks();
+    // The hero screen, the meeting screen and the castle screen, for what they show.
+    virtual HeroScreenHooks* HeroHooks();
+    virtual HeroMeetingHooks* MeetingHooks();
+    virtual CastleScreenHooks* CastleHooks();
 
 private:
     int32_t m_returnTo;
