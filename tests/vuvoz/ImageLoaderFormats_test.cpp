@@ -143,6 +143,7 @@ struct JpegOptions {
     int quality = 95;
     bool grey = false;
     bool progressive = false;
+    bool everyCoefficientApart = false; // a valid progressive script of 380 scans
 };
 
 // Smooth colours (as a photograph has), which a JPEG keeps close at a high quality.
@@ -169,6 +170,20 @@ Bytes WriteJpeg(int w, int h, const JpegOptions& options = {})
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.progressive)
         jpeg_simple_progression(&info);
+    // DC in two steps, then each AC coefficient of each component alone, first its high bits, then its
+    // lowest bit.
+    std::vector<jpeg_scan_info> script;
+    if (options.everyCoefficientApart) {
+        script.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 1});
+        script.push_back({3, {0, 1, 2, 0}, 0, 0, 1, 0});
+        for (int c = 0; c < 3; ++c)
+            for (int k = 1; k < 64; ++k) {
+                script.push_back({1, {c, 0, 0, 0}, k, k, 0, 1});
+                script.push_back({1, {c, 0, 0, 0}, k, k, 1, 0});
+            }
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(size_t(w) * 3);
     while (info.next_scanline < info.image_height) {
@@ -501,6 +516,13 @@ TEST_F(ImageFormats, OversizedAndForeignFilesAreRefused)
     GifPicture tall = SimpleGif(1, 1);
     tall.frames[0].top = ImageLoader::MaxDecodedSide; // a frame past its screen widens it
     EXPECT_FALSE(Decode(WriteGif(tall), s));
+
+    // A progressive file of far more scans than any real picture has (each scan costs a pass over the
+    // whole picture) is refused; the same picture in a few scans is not.
+    JpegOptions manyScans;
+    manyScans.everyCoefficientApart = true;
+    EXPECT_FALSE(Decode(WriteJpeg(16, 16, manyScans), s));
+    EXPECT_TRUE(Decode(WriteJpeg(16, 16, {95, false, true}), s));
 
     const Bytes foreign[] = {{}, {'B', 'M', 0, 0}, {'G', 'I'}, {0xFF, 0xD8}, Bytes(64, 0)};
     for (const Bytes& f : foreign)
