@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -26,6 +28,9 @@ protected:
     SaveGameTest() : m(12, 10, 5)
     {
         m.database.ResetPools();
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                m.world.SetCell(x, y, 0x3333u | (0xFFFFu << 16));
         Player& human = *m.world.CreatePlayer(0, 2, 1, Player::KindHuman);
         std::unique_ptr<Hero> hero = m.database.heroPool.Take(1);
         m.world.AddHero(hero, human, {3, 3}, 0, false);
@@ -90,6 +95,44 @@ TEST_F(SaveGameTest, TemporaryFileThatCannotBeMadeKeepsTheOldSlot)
     ASSERT_EQ(m.dialogs.messages.size(), 1u);
     EXPECT_EQ(m.dialogs.messages[0].title, "Failure");
     EXPECT_EQ(m.dialogs.messages[0].text.rfind("Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x", 0), 0u);
+}
+
+TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
+{
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    const uint32_t whole = FileSystem::GetFileSizeByPath(Slot());
+    ASSERT_GT(whole, 64u);
+    // A file size limit makes the host refuse every write past it, as a full disk does: the save fails
+    // wherever its writes are cut off, and the old slot stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    m.world.SetDay(12);
+    for (uint32_t limit : {0u, 1u, 20u, 64u, whole / 2, whole - 1}) {
+        SCOPED_TRACE(limit);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool result = SaveGame(m.world, SaveFolder(), Slot());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+        ASSERT_FALSE(m.dialogs.messages.empty());
+        EXPECT_EQ(m.dialogs.messages.back().title, "Failure");
+        EXPECT_EQ(HeaderOf(Slot()).day, 1);
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(m.dialogs.messages.back().text, "Unable to save game!");
+    // The old slot still loads.
+    FileStreamRef file(FileStream::Open(Slot()));
+    char magic[4];
+    ASSERT_EQ(file->Read(magic, 4), 4u);
+    ScenarioInfo read;
+    ASSERT_TRUE(ScenarioInfo::Read(read, *file));
+    ScenarioInfo::NormalizePlayers(read);
+    EXPECT_TRUE(m.world.Load(read, *file));
+    EXPECT_EQ(m.world.Day(), 1);
+    EXPECT_EQ(m.world.FindPlayer(2)->HeroCount(), 1);
 }
 
 TEST_F(SaveGameTest, FolderThatCannotBeCreatedOnlyWarns)
