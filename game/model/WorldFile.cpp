@@ -307,8 +307,9 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
         const MapPoint cell = placement.position;
         if (!owner || !world.Contains(cell.x, cell.y))
             return false;
-        if (QueryAs<Hero>(world.ObjectAt(cell.x, cell.y)))
-            return false;  // two heroes on one cell
+        // A hero stands on open ground or on a construction, never on a second hero, an item or a group.
+        if (const MapEntity* present = world.ObjectAt(cell.x, cell.y); present && !present->IsConstruction())
+            return false;
         Hero* placed = hero.get();
         if (!world.AddHero(hero, *owner, cell, placement.facing, false))
             return false;
