@@ -69,8 +69,8 @@ uint16_t ArtifactTemplateList::DrawRandom(GameRandom& random, uint32_t level) co
     for (size_t i = 0; i < templates.size(); ++i)
         if (templates[i]->level == level)
             ofLevel.push_back(static_cast<uint16_t>(i));
-    // No artifact of that level: one of any level, so a reward or an item still gives an artifact.
+    // No artifact of that level: none, which the callers drop (an item or reward without its artifact).
     if (ofLevel.empty())
-        return static_cast<uint16_t>(drawIndex(Count()));
+        return NoArtifact;
     return ofLevel[static_cast<size_t>(drawIndex(static_cast<int>(ofLevel.size())))];
 }

@@ -96,6 +96,6 @@ public:
             return &ultimate;
         return id < templates.size() ? templates[id].get() : nullptr;
     }
-    // A random artifact id of the level, or of any level for 0; NoArtifact when the list has none.
+    // A random artifact id of the level, or of any level for 0; NoArtifact when the list has none of it.
     uint16_t DrawRandom(GameRandom& random, uint32_t level) const;
 };

@@ -183,8 +183,9 @@ TEST(ArtifactTemplateList, DrawRandomPicksByLevel)
     }
     EXPECT_EQ(any, (std::set<uint16_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(levelTwo, (std::set<uint16_t>{1, 2}));
-    const uint16_t none = list.DrawRandom(random, 4);  // no template of that level: any artifact
-    EXPECT_LT(none, 5);
+    const uint32_t seed = random.Seed();
+    EXPECT_EQ(list.DrawRandom(random, 4), NoArtifact);  // no template of that level: none, and no draw
+    EXPECT_EQ(random.Seed(), seed);
 }
 
 }  // namespace
