@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // false and leaves a running game as it was, still playable. On success the old game is gone, the
     // adventure map is shown and the first turn has begun.
     bool LoadGame(const ScenarioInfo& info, bool newGame);
+    // What shows the load's progress (percent, quiet); the loading box by default. Tests watch it.
+    using LoadingProgress = std::function<void(uint32_t percent, bool quiet)>;
+    void SetLoadingProgress(LoadingProgress progress);
 
     // ---- Views.
     // Makes the view of the GameViewIndex current: the view left is hidden and destroyed, except the
@@ -182,6 +186,7 @@ private:
     int32_t m_viewCalls = 0;
     BattleDrivers* m_battleDrivers = nullptr;
     HallOfFame* m_hallOfFame = nullptr;
+    LoadingProgress m_loadingProgress;
     // Drivers whose battle ended, freed once no battle call is running any more.
     std::vector<std::unique_ptr<BattleController>> m_finishedDrivers;
     int32_t m_battleCalls = 0;

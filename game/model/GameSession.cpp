@@ -13,11 +13,15 @@
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/SoundDevice.h"
 
+#include <utility>
+
 namespace {
 
 constexpr char16_t ResumeFileName[] = u"lastses.zvs";
 
 }  // namespace
+
+void Game::SetLoadingProgress(LoadingProgress progress) { m_loadingProgress = std::move(progress); }
 
 bool Game::Init(const String& /*commandLine*/)
 {
@@ -60,12 +64,19 @@ bool Game::Init(const String& /*commandLine*/)
 
 bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
 {
-    ShowLoadingProgress(0, false);
+    // Every step of the load is shown in the progress box, never quiet.
+    auto Progress = [this](uint32_t percent, bool quiet) {
+        if (m_loadingProgress)
+            m_loadingProgress(percent, quiet);
+        else
+            ShowLoadingProgress(percent, quiet);
+    };
+    Progress(0, false);
     FileStreamRef file(FileStream::Open(chosen.filePath));
     if (file.Get() == nullptr)
         return false;
 
-    ShowLoadingProgress(10, false);
+    Progress(10, false);
     uint8_t magic[4] = {};
     ScenarioInfo header;
     if (file->Read(magic, 4) != 4 || magic[0] != ScenarioMagic[0] || magic[1] != ScenarioMagic[1] ||
@@ -95,10 +106,10 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
         ScenarioInfo::NormalizePlayers(info);
     }
 
-    ShowLoadingProgress(25, false);
+    Progress(25, false);
     // Read whole into a World of its own: a refused body leaves the running game, and the view it is
     // shown in, untouched.
-    ShowLoadingProgress(30, false);
+    Progress(30, false);
     if (!m_world.Load(info, *file))
         return false;
 
@@ -113,15 +124,15 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     InstallServices();
     SwitchView(GameViewAdventure);
 
-    ShowLoadingProgress(50, false);
+    Progress(50, false);
     ComputePassability(m_world);
-    ShowLoadingProgress(60, false);
+    Progress(60, false);
     PlaceUltimateArtifact(m_world);
     // The ambient map sounds start with the media's controller; until it exists the map is silent.
-    ShowLoadingProgress(75, false);
-    ShowLoadingProgress(85, false);
+    Progress(75, false);
+    Progress(85, false);
     // A loaded game does not replay the timed events of the day it was saved on.
     m_world.Begin(info.currentPlayer, !newGame);
-    ShowLoadingProgress(100, false);
+    Progress(100, false);
     return true;
 }
