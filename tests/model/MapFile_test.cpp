@@ -439,13 +439,19 @@ TEST_F(MapFileTest, DamagedBodiesLeaveTheRunningGameAsItWas)
         EXPECT_FALSE(load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))));
         EXPECT_EQ(Take(m.world, m.database), before);
     }
-    // Values out of range: a terrain past the table, an unknown visitable template, a castle owner of
-    // no player.
+    // Values out of range: a terrain past the table, a decoration past the avatars, an unknown visitable
+    // template, a mine and a castle owned by a colour no player has.
     struct Patch {
         size_t at;
         uint8_t value;
     };
-    for (Patch patch : {Patch{2, 0x0C}, Patch{2 + 4 * 192 + 12 + 2, 0x40}}) {
+    const size_t visitables = 2 + 4 * 192 + 2 * 6;
+    const size_t ownables = visitables + 2 + 3 * 55;
+    const size_t castles = ownables + 2 + 49;
+    for (Patch patch : {Patch{2, 0x0C}, Patch{4, 0x05}, Patch{visitables + 2, 0x40}, Patch{ownables + 4, 3},
+                        Patch{castles + 2 + 2 + 4, 3}}) {
+        SCOPED_TRACE(patch.at);
+        ASSERT_EQ(good[castles + 2 + 2 + 4], 4) << "the first castle's owner";
         Bytes bad = good;
         bad[patch.at] = patch.value;
         EXPECT_FALSE(load(bad));
