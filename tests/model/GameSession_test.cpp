@@ -23,6 +23,7 @@
 #include "game/model/Globals.h"
 #include "game/model/Hero.h"
 #include "game/model/ObjectsFile.h"
+#include "game/model/Passability.h"
 #include "game/model/Player.h"
 #include "game/model/ScenarioInfo.h"
 #include "game/model/Settings.h"
@@ -653,5 +654,154 @@ INSTANTIATE_TEST_SUITE_P(
         EndingRow{"Vanquished", [](Game& g) { g.ShowVanquished(2); }, "Blue Player has been Vanquished!|", false,
                   false}),
     [](const ::testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.name); });
+
+// ---- Map feedback.
+
+class GameFeedbackTest : public GameSessionTest {
+protected:
+    GameFeedbackTest()
+    {
+        BuildWorld(2);
+        for (int heroClass = 0; heroClass < HeroClassCount; ++heroClass) {
+            HeroTemplate hero;
+            hero.templateIndex = static_cast<uint16_t>(heroClass);
+            hero.heroClass = static_cast<uint32_t>(heroClass);
+            game.Database().heroTemplates.push_back(hero);
+        }
+        World& w = game.GetWorld();
+        // A road across row 5 from column 6 on.
+        for (int32_t x = 6; x < w.Width(); ++x)
+            w.SetCell(x, 5, 0xFF01'3333u);
+        human = w.FindPlayer(1);
+        computer = w.FindPlayer(3);
+        humanHero = &Place(*human, {2, 5});
+        computerHero = &Place(*computer, {2, 1});
+        ComputePassability(w);
+        game.SwitchView(GameViewAdventure);
+        EXPECT_TRUE(w.Begin(1, true));
+        views.log.clear();
+    }
+    ~GameFeedbackTest() override { game.Database().heroTemplates.clear(); }
+    Hero& Place(Player& player, MapPoint at)
+    {
+        std::unique_ptr<Hero> hero = std::make_unique<Hero>(game.Database().heroTemplates[0]);
+        Hero& placed = *hero;
+        EXPECT_TRUE(game.GetWorld().AddHero(hero, player, at, 0, false));
+        placed.SetTravelPoints(5000);
+        return placed;
+    }
+    void Reveal(MapPoint at, int radius, Player* player = nullptr)
+    {
+        Player& who = player != nullptr ? *player : *human;
+        who.Fog().ApplySpans(at.x, at.y, radius, false);
+        who.UpdateVisibleObjects();
+        who.ClearVisibilityChanges();
+    }
+    // Plans and starts the walk; the first step has been announced when this returns.
+    void StartWalk(Hero& hero, MapPoint to)
+    {
+        hero.SetTargetAndMove(to);
+        ASSERT_FALSE(hero.GetPath().IsEmpty());
+        hero.SetTargetAndMove(to);
+    }
+    int Count(const std::string& entry) const
+    {
+        int n = 0;
+        for (const std::string& e : views.log)
+            n += e == entry ? 1 : 0;
+        return n;
+    }
+    RecordingView& MapView() { return *Map(); }
+
+    Player* human = nullptr;
+    Player* computer = nullptr;
+    Hero* humanHero = nullptr;
+    Hero* computerHero = nullptr;
+};
+
+TEST_F(GameFeedbackTest, VisibleWalkAnimatesEachStepWithThePanelOffUntilItEnds)
+{
+    Reveal({6, 5}, 12);
+    StartWalk(*humanHero, {8, 5});
+    // Each step waits for its animation; its end takes the step and announces the next.
+    int steps = 0;
+    while (!MapView().animated.empty() && steps < 20) {
+        Hero* hero = MapView().animated.back();
+        MapView().animated.clear();
+        hero->Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(humanHero->Position(), (MapPoint{8, 5}));
+    EXPECT_EQ(Count("animate step"), 6);
+    ASSERT_FALSE(views.log.empty());
+    EXPECT_EQ(views.log.front(), "panel off");
+    EXPECT_EQ(views.log.back(), "panel on");
+    // The last steps were on the road: its walking sound is the one chosen.
+    EXPECT_EQ(game.StepSoundId(), 20);
+}
+
+TEST_F(GameFeedbackTest, WalkingSoundFollowsTheGround)
+{
+    Reveal({4, 5}, 12);
+    StartWalk(*humanHero, {4, 5});
+    EXPECT_EQ(game.StepSoundId(), 15);  // grass
+    MapView().animates = false;  // the map cannot animate: the rest is taken at once
+    MapView().animated.back()->Step();
+    EXPECT_EQ(humanHero->Position(), (MapPoint{4, 5}));
+    EXPECT_EQ(views.log.back(), "panel on");
+}
+
+TEST_F(GameFeedbackTest, StepsTheActiveHumanCannotSeeAreTakenAtOnce)
+{
+    // The computer's hero walks where the human has never looked: the whole walk happens at once,
+    // silently and without touching the panel.
+    Reveal({6, 1}, 14, computer);
+    human->Fog().ApplySpans(6, 1, 6, true);
+    ASSERT_TRUE(human->Fog().IsCellHidden(2, 1));
+    StartWalk(*computerHero, {9, 1});
+    EXPECT_EQ(computerHero->Position(), (MapPoint{9, 1}));
+    EXPECT_FALSE(computerHero->IsMoving());
+    EXPECT_EQ(Count("animate step"), 0);
+    EXPECT_EQ(Count("panel off"), 0);
+    EXPECT_EQ(game.StepSoundId(), -1);
+}
+
+TEST_F(GameFeedbackTest, VisibleComputerStepsAreAnimatedWithoutSound)
+{
+    Reveal({5, 1}, 12);
+    Reveal({5, 1}, 12, computer);
+    StartWalk(*computerHero, {4, 1});
+    EXPECT_EQ(Count("animate step"), 1);
+    EXPECT_EQ(Count("panel off"), 0);
+    EXPECT_EQ(game.StepSoundId(), -1);
+}
+
+TEST_F(GameFeedbackTest, TextsMessagesCentringAndAnimationsReachTheMapInOrder)
+{
+    Reveal({2, 5}, 2);
+    game.ShowFloatingText(u"+50", 3, 4);
+    game.ShowMapMessage(u"Day 2");
+    game.CenterOnHero(*humanHero);     // seen, and the current player's: centred
+    game.CenterOnHero(*computerHero);  // not the current player's
+    game.PlayMapAnimation(77, {2, 5});
+    game.PlayMapAnimation(78, {11, 9});  // hidden: nothing
+    game.ShowTeleport(*computerHero, {11, 9}, {10, 9});  // a computer's, out of sight: nothing
+    game.ShowTeleport(*humanHero, {2, 5}, {3, 5});
+    EXPECT_EQ(views.log, (std::vector<std::string>{"text +50 at 3,4", "message Day 2", "centre 2,5", "fade 77",
+                                                   "cross-fade"}));
+}
+
+TEST_F(GameFeedbackTest, TurnChangesTellTheMapWhoseTurnItIs)
+{
+    game.GetWorld().NextPlayer();
+    game.GetWorld().NextPlayer();
+    // Each turn start: the map's controls, the date banner, the map centred on the player's hero where
+    // the human can see it.
+    EXPECT_EQ(views.log, (std::vector<std::string>{
+                             "controls 3 waiting", "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F92",
+                             "centre 2,1", "controls 1 active",
+                             "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F93", "centre 2,5"}));
+}
 
 }  // namespace
