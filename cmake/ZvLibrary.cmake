@@ -25,6 +25,8 @@ function(zv_test_suite name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zv_test_env ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Suites that read the generated sample data find it built.
+  add_dependencies(${name} sample_data)
   # Where the sources (fixtures, seeds) and the assembled program folder are, also for a suite run by hand.
   target_compile_definitions(${name} PRIVATE
     ZV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZV_TEST_PROGRAM_DIR="${ZV_PROGRAM_DIR}")

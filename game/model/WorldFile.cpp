@@ -43,7 +43,6 @@
 namespace {
 
 inline constexpr uint16_t NotDrawnMarker = 0xFFFF;
-inline constexpr uint32_t TimedEventMinBytes = 4 + 4 + 4 + 4 + 28;
 inline constexpr uint32_t VisitableMinBytes = 2 + 4 + 7 * 6 + 4 + 2 + 1;
 inline constexpr uint32_t OwnableMinBytes = 2 + 1 + 4 + 7 * 6;
 inline constexpr uint32_t CastleMinBytes = 2 + 4 + 1 + 4 + 1;
@@ -158,21 +157,8 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     world.timedEvents.clear();
 
     // 1. Timed events.
-    uint16_t count = 0;
-    if (!ReadCount(in, TimedEventMinBytes, count))
+    if (!ReadTimedEvents(in, world.timedEvents))
         return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        TimedEvent event;
-        if (!ReadString(in, event.message))
-            return false;
-        in.ReadU32(event.playerMask);
-        in.ReadU32(event.firstDay);
-        in.ReadU32(event.periodIndex);
-        ReadResourceSet(in, event.amounts);
-        if (!in.Ok() || event.periodIndex >= TimedEvent::PeriodCount)
-            return false;
-        world.timedEvents.push_back(std::move(event));
-    }
 
     // 2. Cells.
     if (!world.Reset(info.width, info.height))
@@ -212,6 +198,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
             return false;
 
     // 4. Visitable constructions.
+    uint16_t count = 0;
     if (!ReadCount(in, VisitableMinBytes, count))
         return false;
     for (uint16_t i = 0; i < count; ++i) {
@@ -462,16 +449,7 @@ bool World::SaveBody(MemoryStream& out) const
     const GameObjectDatabase* database = Services().database;
     bool ok = true;
     // 1. Timed events.
-    if (timedEvents.size() > 0xFFFF)
-        return false;
-    ok = out.WriteU16(static_cast<uint16_t>(timedEvents.size())) && ok;
-    for (const TimedEvent& event : timedEvents) {
-        ok = WriteString(out, event.message) && ok;
-        ok = out.WriteU32(event.playerMask) && ok;
-        ok = out.WriteU32(event.firstDay) && ok;
-        ok = out.WriteU32(event.periodIndex) && ok;
-        WriteResourceSet(out, event.amounts);
-    }
+    ok = WriteTimedEvents(out, timedEvents) && ok;
     // 2. Cells.
     for (int32_t y = 0; y < Height(); ++y)
         for (int32_t x = 0; x < Width(); ++x)
