@@ -212,6 +212,7 @@ void Game::EndGame(bool toMainMenu)
         TheApplication.Sound().StopChannel(m_stepSoundChannel);
     m_stepSoundChannel = -1;
     m_stepSoundId = -1;
+    m_stepNow = nullptr;
     m_world.Clear();
     m_database.ReleasePools();
     // A driver left by a battle that never ended goes with the game, once no call of it runs any more.

@@ -63,7 +63,8 @@ public:
     // events). The new game is read whole into a World of its own before anything of a running game is
     // touched: a file that cannot be opened, lacks the magic, or whose header or body is refused answers
     // false and leaves a running game as it was, still playable. On success the old game is gone, the
-    // adventure map is shown and the first turn has begun.
+    // adventure map is shown and the first turn has begun. The in-game load therefore calls this alone:
+    // ending the running game first would lose it to a file that then fails.
     bool LoadGame(const ScenarioInfo& info, bool newGame);
     // What shows the load's progress (percent, quiet); the loading box by default. Tests watch it.
     using LoadingProgress = std::function<void(uint32_t percent, bool quiet)>;

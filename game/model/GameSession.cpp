@@ -131,8 +131,13 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     // The ambient map sounds start with the media's controller; until it exists the map is silent.
     Progress(75, false);
     Progress(85, false);
-    // A loaded game does not replay the timed events of the day it was saved on.
-    m_world.Begin(info.currentPlayer, !newGame);
+    // A loaded game does not replay the timed events of the day it was saved on. A game without a single
+    // player has no turn to begin: it is not left on the map with nothing to play.
+    if (!m_world.Begin(info.currentPlayer, !newGame)) {
+        EndGame(false);
+        SwitchView(GameViewMainMenu);
+        return false;
+    }
     Progress(100, false);
     return true;
 }

@@ -388,6 +388,28 @@ TEST_F(GameSessionTest, NewGameRunsTheFirstDaysTimedEventsAndALoadedOneDoesNot)
     EXPECT_EQ(game.GetWorld().FindPlayer(1)->Resources()[0], goldLoaded + 500);
 }
 
+TEST_F(GameSessionTest, GameWithoutPlayersIsNotLeftOnTheMap)
+{
+    World& w = game.GetWorld();
+    ASSERT_TRUE(w.Reset(8, 8));
+    for (int32_t y = 0; y < w.Height(); ++y)
+        for (int32_t x = 0; x < w.Width(); ++x)
+            w.SetCell(x, y, GrassCell);
+    const std::filesystem::path path = folder / "Save" / "empty.zvs";
+    {
+        FileStreamRef file(FileStream::Create(GamePathOf(path, false)));
+        ASSERT_NE(file.Get(), nullptr);
+        ASSERT_TRUE(w.Save(*file));
+    }
+    ScenarioInfo info;
+    info.filePath = GamePathOf(path, false);
+    w.Clear();
+    game.SwitchView(GameViewMainMenu);
+    EXPECT_FALSE(game.LoadGame(info, false));
+    EXPECT_EQ(game.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(game.GetWorld().PlayerCount(), 0);
+}
+
 // ---- Resuming the last session at start-up.
 
 class GameResume : public GameSessionTest {
