@@ -2,6 +2,7 @@
 
 #include "device/Utf16.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -202,10 +203,29 @@ uint32_t Read(int handle, void* buffer, uint32_t count)
     return done;
 }
 
+namespace {
+
+// Writes left before the injected failure; 0: none armed.
+std::atomic<uint32_t> g_writesBeforeFailure{0};
+
+}  // namespace
+
+void FailNthWrite(uint32_t n)
+{
+    g_writesBeforeFailure = n;
+}
+
 uint32_t Write(int handle, const void* buffer, uint32_t count)
 {
     if (handle < 0 || buffer == nullptr) {
         SetLastError(EBADF);
+        return 0;
+    }
+    uint32_t armed = g_writesBeforeFailure.load();
+    while (armed != 0 && !g_writesBeforeFailure.compare_exchange_weak(armed, armed - 1)) {
+    }
+    if (armed == 1) {
+        SetLastError(ENOSPC);
         return 0;
     }
     const auto* in = static_cast<const uint8_t*>(buffer);

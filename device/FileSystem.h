@@ -45,6 +45,9 @@ void Close(int handle);
 // Bytes actually moved (0 on failure or at the end).
 uint32_t Read(int handle, void* buffer, uint32_t count);
 uint32_t Write(int handle, const void* buffer, uint32_t count);
+// For tests of crash safety: the n-th file write from now fails as a full disk would (nothing written,
+// the error code ENOSPC); 0 turns it off. The failure happens once.
+void FailNthWrite(uint32_t n);
 // Origin 0 start, 1 current, 2 end (any other value counts as 0). The new position, or nothing when the
 // seek failed (a position before the start, or beyond what 32 bits can tell).
 std::optional<uint32_t> Seek(int handle, int64_t offset, int origin);

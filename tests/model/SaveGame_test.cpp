@@ -3,6 +3,7 @@
 
 #include "ModelTestSupport.h"
 
+#include "device/FileSystem.h"
 #include "game/model/HeroRecord.h"
 #include "game/model/SaveGame.h"
 #include "game/model/SaveSlots.h"
@@ -133,6 +134,43 @@ TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
     EXPECT_TRUE(m.world.Load(read, *file));
     EXPECT_EQ(m.world.Day(), 1);
     EXPECT_EQ(m.world.FindPlayer(2)->HeroCount(), 1);
+}
+
+// The device fails one write call at a time, the first, the second and so on: wherever the save is
+// cut off, it reports the failure, leaves no temporary file and the old slot still loads.
+TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
+{
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    m.world.SetDay(12);
+    uint32_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        device::FileSystem::FailNthWrite(n);
+        const bool saved = SaveGame(m.world, SaveFolder(), Slot());
+        device::FileSystem::FailNthWrite(0);
+        if (saved)
+            break;  // n is past the save's last write
+        EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+        EXPECT_EQ(m.dialogs.messages.back().text, "Unable to save game!");
+        ScenarioInfo info;
+        ASSERT_TRUE(ReadScenarioFile(Slot(), info));
+        EXPECT_EQ(info.day, 1);
+        FileStreamRef file(FileStream::Open(Slot()));
+        char magic[4];
+        ASSERT_EQ(file->Read(magic, 4), 4u);
+        ScenarioInfo read;
+        ASSERT_TRUE(ScenarioInfo::Read(read, *file));
+        ScenarioInfo::NormalizePlayers(read);
+        ModelWorld other(12, 10, 5);
+        other.database.ResetPools();
+        EXPECT_TRUE(other.world.Load(read, *file));
+        EXPECT_EQ(other.world.Day(), 1);
+        other.world.Clear();
+        other.database.ReleasePools();
+        ASSERT_LT(n, 1000u);
+    }
+    EXPECT_GT(n, 2u);  // the save took several writes, each of which was failed once
+    EXPECT_EQ(HeaderOf(Slot()).day, 12);
 }
 
 TEST_F(SaveGameTest, FolderThatCannotBeCreatedOnlyWarns)
