@@ -1,6 +1,8 @@
 // The largest sample map: its whole load (decipher, unpack and every section read into a World) beside the
-// decipher and unpack of the same file alone, so the reading's own share shows; and saving the game it
-// makes, beside packing and enciphering the same body alone.
+// decipher and unpack of the same file alone, so the reading's own share shows; saving the game it makes,
+// beside packing and enciphering the same body alone; and a hundred days of the model alone (every player
+// ending its turn) beside a single day, so the cost of a day shows.
+#include "game/ai/AiPlayer.h"
 #include "game/model/DataCipher.h"
 #include "game/model/GameObjectDatabase.h"
 #include "game/model/GameServices.h"
@@ -20,20 +22,14 @@
 
 namespace {
 
-class BenchComputer : public Player {
-public:
-    using Player::Player;
-    int Kind() const override { return KindComputer; }
-};
-
 class BenchComputers : public ComputerPlayers {
 public:
     std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
                                    int32_t height) override
     {
-        return std::make_unique<BenchComputer>(typeByte, colour, faction, width, height);
+        return std::make_unique<AiPlayer>(typeByte, colour, faction, width, height);
     }
-    int JoinGuard(Player&, Army&, const CreatureStack&) override { return 0; }
+    int JoinGuard(Player&, Army& army, const CreatureStack& group) override { return AiPlayer::JoinGuard(army, group); }
 };
 
 struct LargestMap {
@@ -77,6 +73,68 @@ struct Installed {
     BenchComputers computers;
     std::unique_ptr<ScopedServices> scope;
 };
+
+// Reads the map into the installed World as a new game does.
+bool LoadInto(Installed& game, const LargestMap& map)
+{
+    DataFileKind kind;
+    if (!DataFileKindForScenario(map.info.kind, kind))
+        return false;
+    std::vector<uint8_t> copy = map.body;
+    MemoryStream body;
+    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
+    body.Rewind();
+    return game.world.LoadBody(map.info, body) && game.world.Begin(map.info.currentPlayer, false);
+}
+
+// Every player ends its turn until `days` more days have begun.
+void PlayDays(World& world, int32_t days)
+{
+    const int32_t last = world.Day() + days;
+    for (int steps = 0; world.Day() < last && world.CurrentPlayer() && steps < 1000000; ++steps) {
+        if (world.CurrentPlayer()->Kind() == Player::KindHuman)
+            world.NextPlayer();
+        else
+            world.Tick(0x10000);
+    }
+}
+
+void PlayLargestMap(benchmark::State& state, int32_t days)
+{
+    LargestMap& map = TheMap();
+    if (!map.ready) {
+        state.SkipWithError("no generated sample map or objects.dat");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Installed game(map);
+        map.database.ResetPools();
+        if (!LoadInto(game, map)) {
+            state.SkipWithError("the sample map does not load");
+            break;
+        }
+        state.ResumeTiming();
+        PlayDays(game.world, days);
+        benchmark::DoNotOptimize(game.world.Day());
+        state.PauseTiming();
+        game.world.Clear();
+        map.database.ReleasePools();
+        state.ResumeTiming();
+    }
+}
+
+void BM_HundredDaysLargestMap(benchmark::State& state)
+{
+    PlayLargestMap(state, 100);
+}
+BENCHMARK(BM_HundredDaysLargestMap)->Unit(benchmark::kMillisecond);
+
+void BM_HundredDaysLargestMapBaseline(benchmark::State& state)
+{
+    PlayLargestMap(state, 1);
+}
+BENCHMARK(BM_HundredDaysLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestMap(benchmark::State& state)
 {
