@@ -1,8 +1,8 @@
 // The data-file cipher against libsodium's Salsa20/12 keystream over the same bytes, and the LZ block
 // unpacker against a bare call of the decompressor on the same block. Both report bytes per second, so
 // their throughputs compare directly.
-#include "game/model/DataCipher.h"
-#include "game/model/LzBlock.h"
+#include "game/media/DataCipher.h"
+#include "game/media/LzBlock.h"
 
 #include <benchmark/benchmark.h>
 #include <lzo/lzo1x.h>

@@ -3,10 +3,10 @@
 // beside packing and enciphering the same body alone; and a hundred days of the model alone (every player
 // ending its turn) beside a single day, so the cost of a day shows.
 #include "game/ai/AiPlayer.h"
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 #include "game/model/GameObjectDatabase.h"
 #include "game/model/GameServices.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/ObjectsFile.h"
 #include "game/model/Player.h"
 #include "game/model/ScenarioInfo.h"

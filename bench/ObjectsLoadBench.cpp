@@ -1,6 +1,6 @@
 // Reading objects.dat: the whole load (decipher, unpack and every section parsed into a database) beside
 // the decipher and unpack of the same file alone, so the parsing's own share shows.
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/ObjectsFile.h"
 #include "vuvoz/FileStream.h"
 

@@ -1,8 +1,8 @@
 #include "game/model/MapFile.h"
 
 #include "game/model/Castle.h"
-#include "game/model/DataCipher.h"
-#include "game/model/LzBlock.h"
+#include "game/media/DataCipher.h"
+#include "game/media/LzBlock.h"
 #include "game/model/ScenarioInfo.h"
 #include "game/model/VisitableConstruction.h"
 #include "vuvoz/MemoryStream.h"

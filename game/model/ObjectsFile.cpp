@@ -2,7 +2,7 @@
 
 #include "device/MessageBox.h"
 #include "game/model/ArtifactSet.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/RecordArchive.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/StreamRecords.h"

@@ -1,7 +1,7 @@
 // The LZ block reader on untrusted bytes. The first byte picks how the rest is read: 0-4 as an enciphered
 // data body of that file kind (deciphered, then unpacked), anything else as a plain LZ block. A success
 // must produce exactly the declared size; a failure must leave the previous stream untouched.
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 
 #include <cstdint>
 #include <cstdlib>

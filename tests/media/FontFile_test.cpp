@@ -1,6 +1,6 @@
 #include "game/media/FontFile.h"
 
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "game/model/Castle.h"
 #include "game/model/HeroRecord.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/MapEvent.h"
 #include "game/model/MapFile.h"
 #include "game/model/MapGuard.h"

@@ -1,5 +1,5 @@
 #include "game/model/ArtifactSet.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/ObjectsFile.h"
 #include <gtest/gtest.h>
 #include <cstring>

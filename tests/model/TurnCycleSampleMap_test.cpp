@@ -3,11 +3,11 @@
 // arrives, and the same seed gives the same game, also across a save and reload on the same day.
 
 #include "game/ai/AiPlayer.h"
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 #include "game/model/GameObjectDatabase.h"
 #include "game/model/GameServices.h"
 #include "game/model/HeroStat.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/MapGuard.h"
 #include "game/model/ObjectsFile.h"
 #include "game/model/Player.h"

@@ -5,10 +5,10 @@
 #include "tools/builder/SampleMaps.h"
 
 #include "game/model/Castle.h"
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 #include "game/model/GameServices.h"
 #include "game/model/Hero.h"
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 #include "game/model/MapEvent.h"
 #include "game/model/MapGuard.h"
 #include "game/model/MapItem.h"

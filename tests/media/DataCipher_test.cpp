@@ -1,4 +1,4 @@
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>

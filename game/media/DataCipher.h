@@ -5,7 +5,7 @@
 // length enciphers differently. The same call enciphers and deciphers (the keystream is combined by
 // exclusive-or); it allocates nothing and wipes its key and state before returning.
 
-#include "game/model/DataCipherKeys.h"
+#include "game/media/DataCipherKeys.h"
 
 #include <array>
 #include <cstdint>

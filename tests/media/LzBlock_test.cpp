@@ -1,6 +1,6 @@
-#include "game/model/LzBlock.h"
+#include "game/media/LzBlock.h"
 
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 // unpacking checks the head against the limits and the input's length, bounds the output by the declared
 // size and accepts the result only when exactly that many bytes came out and all input was used.
 
-#include "game/model/DataCipherKeys.h"
+#include "game/media/DataCipherKeys.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/model/DataCipher.h"
+#include "game/media/DataCipher.h"
 
 #include <cstring>
 
