@@ -1,5 +1,6 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
 #include "game/ai/AiPlayer.h"
+#include "game/combat/StandInBattles.h"
 #include "game/model/Game.h"
 #include "game/model/Globals.h"
 #include "game/model/Startup.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     TheGame.SetViewFactory(&screens);
     // The computer players come from their own folder; the model creates them through its services.
     InstallComputerPlayers();
+    // Battles are decided by the stand-in until the battle engine takes their place.
+    InstallStandInBattles(TheGame);
     // Shown as an ordinary window: the instance and show state mean nothing here.
     return WinMain(nullptr, nullptr, commandLine.Chars(), 1);
 }
