@@ -4,6 +4,8 @@
 #   run_program.sh PROGRAM_DIR SCRATCH_DIR [options] [-- program arguments]
 #     --require FILE     skip (exit 77) unless the program folder holds FILE (relative path)
 #     --remove FILE      delete FILE from the scratch copy before the run
+#     --put SOURCE FILE  copy SOURCE to FILE in the scratch copy before the run
+#     --expect-missing F the scratch folder must not hold F after the run
 #     --volume N         write a ZorVane.cfg with sound volume N (the other settings at their defaults)
 #     --frames N         ZV_FRAMES for the run (default 60)
 #     --expect-code N    the exit status the run must end with (-1 is 255)
@@ -17,11 +19,13 @@ set -u
 program_dir=$1
 scratch=$2
 shift 2
-requires=() removes=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 args=()
+requires=() removes=() puts=() missing=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 args=()
 while [ $# -gt 0 ]; do
     case $1 in
         --require) requires+=("$2"); shift 2 ;;
         --remove) removes+=("$2"); shift 2 ;;
+        --put) puts+=("$2" "$3"); shift 3 ;;
+        --expect-missing) missing+=("$2"); shift 2 ;;
         --volume) volume=$2; shift 2 ;;
         --frames) frames=$2; shift 2 ;;
         --expect-code) code=$2; shift 2 ;;
@@ -49,6 +53,10 @@ cp -R "$program_dir/." "$scratch/"
 rm -f "$scratch/ZorVane.cfg" "$scratch"/*.lock "$scratch/DeviceRegistry.txt"
 for f in "${removes[@]}"; do
     rm -f "$scratch/$f"
+done
+for ((i = 0; i < ${#puts[@]}; i += 2)); do
+    mkdir -p "$(dirname "$scratch/${puts[i + 1]}")"
+    cp "${puts[i]}" "$scratch/${puts[i + 1]}"
 done
 if [ -n "$volume" ]; then
     "$(dirname "$0")/write_cfg.sh" "$volume" "$scratch/ZorVane.cfg" || exit 2
@@ -102,6 +110,12 @@ fi
 for f in "${files[@]}"; do
     if [ ! -e "$scratch/$f" ]; then
         echo "the program folder lacks $f after the run"
+        failed=1
+    fi
+done
+for f in "${missing[@]}"; do
+    if [ -e "$scratch/$f" ]; then
+        echo "the program folder still holds $f after the run"
         failed=1
     fi
 done

@@ -1,0 +1,81 @@
+// zv_saved_game_variants PROGRAM_FOLDER OUT_FOLDER: turns the sample duel map into a saved game, as the
+// quit command leaves one for the next start, and writes damaged copies of it: the resume tests put them
+// into Save\ as lastses.zvs.
+#include "game/ai/AiPlayer.h"
+#include "game/model/GameObjectDatabase.h"
+#include "game/model/GameServices.h"
+#include "game/model/ObjectsFile.h"
+#include "game/model/ScenarioInfo.h"
+#include "game/model/World.h"
+#include "vuvoz/FileStream.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+String Path(const std::string& path) { return String(path.c_str()); }
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return WriteWholeFile(Path(path), bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER OUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string program = argv[1];
+    const std::string out = argv[2];
+
+    GameObjectDatabase database;
+    MemoryStream objects;
+    if (!ReadWholeFile(Path(program + "/Data/objects.dat"), objects) ||
+        ReadGameObjects(objects, database) != ObjectsLoadResult::Ok)
+        return 1;
+    World world;
+    ModelServices services;
+    services.world = &world;
+    services.database = &database;
+    ScopedServices scope(services);
+    InstallComputerPlayers();
+    database.ResetPools();
+
+    FileStreamRef map(FileStream::Open(Path(program + "/Maps/duel.zvm")));
+    char magic[4];
+    ScenarioInfo info;
+    if (!map || map->Read(magic, 4) != 4 || !ScenarioInfo::Read(info, *map))
+        return 1;
+    info.isMap = 1;
+    ScenarioInfo::NormalizePlayers(info);
+    if (!world.Load(info, *map) || !world.Begin(info.currentPlayer, false))
+        return 1;
+
+    const std::string good = out + "/lastses_good.zvs";
+    {
+        FileStreamRef saved(FileStream::Create(Path(good)));
+        if (!saved || !world.Save(*saved))
+            return 1;
+    }
+    world.Clear();
+    database.ReleasePools();
+
+    MemoryStream image;
+    if (!ReadWholeFile(Path(good), image))
+        return 1;
+    const std::vector<uint8_t> bytes(image.Data(), image.Data() + image.Size());
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    std::vector<uint8_t> flipped = bytes;
+    flipped[flipped.size() - 40] ^= 0x5A;
+    std::vector<uint8_t> foreign = bytes;
+    foreign[0] = 'X';
+    return WriteBytes(out + "/lastses_cut.zvs", cut) && WriteBytes(out + "/lastses_flipped.zvs", flipped) &&
+                   WriteBytes(out + "/lastses_foreign.zvs", foreign)
+               ? 0
+               : 1;
+}
