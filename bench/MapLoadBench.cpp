@@ -183,13 +183,7 @@ void BM_SaveLargestMap(benchmark::State& state)
         return;
     }
     Installed game(map);
-    DataFileKind kind;
-    DataFileKindForScenario(map.info.kind, kind);
-    std::vector<uint8_t> copy = map.body;
-    MemoryStream loaded;
-    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), loaded);
-    loaded.Rewind();
-    if (!game.world.LoadBody(map.info, loaded)) {
+    if (!LoadInto(game, map)) {
         state.SkipWithError("the sample map does not load");
         return;
     }
@@ -210,13 +204,10 @@ void BM_SaveLargestMapBaseline(benchmark::State& state)
         return;
     }
     Installed game(map);
-    DataFileKind kind;
-    DataFileKindForScenario(map.info.kind, kind);
-    std::vector<uint8_t> copy = map.body;
-    MemoryStream loaded;
-    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), loaded);
-    loaded.Rewind();
-    game.world.LoadBody(map.info, loaded);
+    if (!LoadInto(game, map)) {
+        state.SkipWithError("the sample map does not load");
+        return;
+    }
     MemoryStream body;
     game.world.SaveBody(body);
     for (auto _ : state) {
