@@ -11,6 +11,7 @@
 #include "game/model/MapGuard.h"
 #include "game/model/MapItem.h"
 #include "game/model/OwnableConstruction.h"
+#include "game/model/VisitableConstruction.h"
 #include "game/model/World.h"
 
 namespace {
@@ -95,6 +96,13 @@ void StandInBattleStarter::HeroVsOwnable(Hero& hero, OwnableConstruction& constr
     StandInSide a(hero.OwnerColour(), hero.GetArmy(), [&hero, &construction] { hero.ActivateObject(construction); },
                   HeroLeaves(hero));
     StandInSide d(construction.Owner(), construction.Guards(), nullptr, nullptr);
+    m_game.StartBattle(BattleSides{&a, &d});
+}
+
+void StandInBattleStarter::HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site)
+{
+    StandInSide a(hero.OwnerColour(), hero.GetArmy(), [&hero, &site] { hero.ActivateObject(site); }, HeroLeaves(hero));
+    StandInSide d(-1, site.Guards(), nullptr, nullptr);
     m_game.StartBattle(BattleSides{&a, &d});
 }
 

@@ -58,6 +58,7 @@ public:
     void HeroVsHero(Hero& attacker, Hero& defender) override;
     void HeroVsCastle(Hero& attacker, MapConstruction& castle) override;
     void HeroVsOwnable(Hero& hero, OwnableConstruction& construction) override;
+    void HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site) override;
     void HeroVsMapItem(Hero& hero, MapItem& item) override;
     void HeroVsMapGuard(Hero& hero, MapGuard& guard) override;
     void HeroVsMapEvent(Hero& hero, MapEvent& event) override;

@@ -1,6 +1,7 @@
 #include "game/model/GameServices.h"
 
 #include "game/model/GameRandom.h"
+#include "game/model/VisitServices.h"
 #include "game/model/World.h"
 
 ModelServices& Services()
@@ -34,4 +35,9 @@ void ModelGame::ApplyTimedEvents(Player& player)
 {
     if (World* world = Services().world)
         world->ApplyTimedEvents(player);
+}
+
+void ModelGame::StartSiteBattle(Hero& hero, VisitableConstruction& site)
+{
+    Battles().HeroVsVisitableConstruction(hero, site);
 }

@@ -82,7 +82,8 @@ public:
     virtual void ShowFloatingText(const String& text, int32_t x, int32_t y) { (void)text; (void)x; (void)y; }
     virtual void PlaySound(int32_t soundId) { (void)soundId; }
     // Builds the two sides of a hero fighting a site's guards and starts the battle.
-    virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site) { (void)hero; (void)site; }
+    // Hands the fight for a guarded site to the installed battles.
+    virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site);
     // The day's timed events for a player at its turn start. The default runs them in the installed
     // World (World::ApplyTimedEvents); an override that only watches must call it to keep them.
     virtual void ApplyTimedEvents(Player& player);

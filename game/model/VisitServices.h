@@ -25,6 +25,7 @@
 class Hero;
 class MapConstruction;
 class MapEvent;
+class VisitableConstruction;
 class MapGuard;
 class MapItem;
 class OwnableConstruction;
@@ -90,6 +91,8 @@ public:
     virtual void HeroVsMapItem(Hero& hero, MapItem& item) { (void)hero; (void)item; }
     virtual void HeroVsMapGuard(Hero& hero, MapGuard& guard) { (void)hero; (void)guard; }
     virtual void HeroVsMapEvent(Hero& hero, MapEvent& event) { (void)hero; (void)event; }
+    // A visitable site's guards; when the hero wins, the site is visited again (now unguarded).
+    virtual void HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site) { (void)hero; (void)site; }
 };
 
 // The adventure map's side of a walk. OnHeroStep is told of each step the hero starts; the map then calls

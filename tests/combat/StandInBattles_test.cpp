@@ -10,7 +10,9 @@
 #include "game/model/Hero.h"
 #include "game/model/MapGuard.h"
 #include "game/model/Player.h"
+#include "game/model/ObjectTemplate.h"
 #include "game/model/VisitServices.h"
+#include "game/model/VisitableConstruction.h"
 #include "tests/harness/Harness.h"
 #include "tests/model/ModelTestSupport.h"
 
@@ -113,6 +115,35 @@ TEST_F(StandInBattleTest, BeatenGroupLeavesAndAWinningGroupStays)
     EXPECT_EQ(blue->HeroCount(), 1);
     EXPECT_EQ(strongGroup.Stack().count, 90);
     EXPECT_EQ(game.GetWorld().ObjectAt(7, 6), &strongGroup);
+}
+
+TEST_F(StandInBattleTest, ABeatenSiteGuardLeavesTheSiteVisited)
+{
+    // Guards are fought through the Game's hooks, as a visit asks for them; winning visits the site.
+    auto site = MakeVisitableTemplate(static_cast<uint32_t>(VisitableKind::PlainSite));
+    auto guarded = site->CreateInstance(MapPoint{3, 3});
+    VisitableConstruction& guardedSite = *guarded;
+    guardedSite.Guards().SetSlot(0, 0, 5);
+    game.GetWorld().AddConstruction(std::move(guarded));
+    redHero->GetArmy().Clear();
+    redHero->GetArmy().SetSlot(0, 10, 40);
+    VisitServices().battles = &starter;
+    EXPECT_FALSE(guardedSite.Visit(*redHero, false));
+    EXPECT_EQ(guardedSite.Guards().StackCount(), 0);
+    EXPECT_TRUE(guardedSite.IsVisited(*redHero));
+    EXPECT_EQ(redHero->GetArmy().CountOf(10), 40);
+
+    // A guard too strong for the hero stays, and the hero leaves the map.
+    auto other = site->CreateInstance(MapPoint{7, 7});
+    VisitableConstruction& strongSite = *other;
+    strongSite.Guards().SetSlot(0, 35, 50);
+    game.GetWorld().AddConstruction(std::move(other));
+    blueHero->GetArmy().Clear();
+    blueHero->GetArmy().SetSlot(0, 0, 1);
+    EXPECT_FALSE(strongSite.Visit(*blueHero, false));
+    EXPECT_EQ(strongSite.Guards().CountOf(35), 50);
+    EXPECT_FALSE(strongSite.IsVisited(*blueHero));
+    EXPECT_EQ(blue->HeroCount(), 1);
 }
 
 }  // namespace
