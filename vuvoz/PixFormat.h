@@ -105,7 +105,7 @@ constexpr int32_t C2_562915447 = 167963;
 constexpr int32_t C3_072711026 = 201373;
 } // namespace PixDct
 
-// A Huffman table specification as it travels in the image: counts[0] is unused, symbols by increasing length.
+// A Huffman table as it travels in the image: counts[0] is unused, symbols by increasing length.
 struct PixHuffmanSpec {
     uint8_t counts[17] = {};
     uint8_t symbols[257] = {};

@@ -103,6 +103,23 @@ bool ReadCount(MemoryStream& stream, uint32_t minRecordBytes, uint16_t& count)
     return true;
 }
 
+// A counted list of records, each read whole by readOne and handed to addOne; false at the first that
+// fails.
+template <typename ReadOne, typename AddOne>
+bool ReadRecordList(MemoryStream& stream, uint32_t minRecordBytes, ReadOne readOne, AddOne addOne)
+{
+    uint16_t count = 0;
+    if (!ReadCount(stream, minRecordBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        auto record = readOne(stream);
+        if (!record)
+            return false;
+        addOne(std::move(record));
+    }
+    return true;
+}
+
 // The hero pool and castle names the read draws from, in the database for the life of the object; the
 // running game's are put back unless the read is kept.
 class PoolExchange {
@@ -252,30 +269,13 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     world.ultimateCell = ultimate;
 
     // 8. Items, 9. events, 10. wandering groups.
-    if (!ReadCount(in, ItemMinBytes, count))
+    if (!ReadRecordList(in, ItemMinBytes, ReadMapItemRecord,
+                        [&world](std::unique_ptr<MapItem> item) { world.AddMapItem(std::move(item)); }) ||
+        !ReadRecordList(in, EventMinBytes, ReadMapEventRecord,
+                        [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) ||
+        !ReadRecordList(in, GuardMinBytes, ReadMapGuardRecord,
+                        [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); }))
         return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<MapItem> item = ReadMapItemRecord(in);
-        if (!item)
-            return false;
-        world.AddMapItem(std::move(item));
-    }
-    if (!ReadCount(in, EventMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<MapEvent> event = ReadMapEventRecord(in);
-        if (!event)
-            return false;
-        world.AddMapEvent(std::move(event));
-    }
-    if (!ReadCount(in, GuardMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<MapGuard> guard = ReadMapGuardRecord(in);
-        if (!guard)
-            return false;
-        world.AddGuard(std::move(guard));
-    }
 
     // 11. Heroes on the map, each taken from the pool and put into its cell.
     if (!ReadCount(in, HeroMinBytes, count))
