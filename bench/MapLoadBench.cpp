@@ -87,6 +87,23 @@ bool LoadInto(Installed& game, const LargestMap& map)
     return game.world.LoadBody(map.info, body) && game.world.Begin(map.info.currentPlayer, false);
 }
 
+// The sample data is there; else the benchmark is skipped with the reason.
+bool MapOrSkip(benchmark::State& state)
+{
+    if (TheMap().ready)
+        return true;
+    state.SkipWithError("no generated sample map or objects.dat");
+    return false;
+}
+
+bool LoadedOrSkip(benchmark::State& state, Installed& game, const LargestMap& map)
+{
+    if (LoadInto(game, map))
+        return true;
+    state.SkipWithError("the sample map does not load");
+    return false;
+}
+
 // Every player ends its turn until `days` more days have begun.
 void PlayDays(World& world, int32_t days)
 {
@@ -101,19 +118,15 @@ void PlayDays(World& world, int32_t days)
 
 void PlayLargestMap(benchmark::State& state, int32_t days)
 {
-    LargestMap& map = TheMap();
-    if (!map.ready) {
-        state.SkipWithError("no generated sample map or objects.dat");
+    if (!MapOrSkip(state))
         return;
-    }
+    LargestMap& map = TheMap();
     for (auto _ : state) {
         state.PauseTiming();
         Installed game(map);
         map.database.ResetPools();
-        if (!LoadInto(game, map)) {
-            state.SkipWithError("the sample map does not load");
+        if (!LoadedOrSkip(state, game, map))
             break;
-        }
         state.ResumeTiming();
         PlayDays(game.world, days);
         benchmark::DoNotOptimize(game.world.Day());
@@ -138,11 +151,9 @@ BENCHMARK(BM_HundredDaysLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestMap(benchmark::State& state)
 {
-    LargestMap& map = TheMap();
-    if (!map.ready) {
-        state.SkipWithError("no generated sample map or objects.dat");
+    if (!MapOrSkip(state))
         return;
-    }
+    LargestMap& map = TheMap();
     Installed game(map);
     DataFileKind kind;
     DataFileKindForScenario(map.info.kind, kind);
@@ -159,11 +170,9 @@ BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestMapBaseline(benchmark::State& state)
 {
-    LargestMap& map = TheMap();
-    if (!map.ready) {
-        state.SkipWithError("no generated sample map or objects.dat");
+    if (!MapOrSkip(state))
         return;
-    }
+    LargestMap& map = TheMap();
     DataFileKind kind;
     DataFileKindForScenario(map.info.kind, kind);
     for (auto _ : state) {
@@ -177,16 +186,12 @@ BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestMap(benchmark::State& state)
 {
+    if (!MapOrSkip(state))
+        return;
     LargestMap& map = TheMap();
-    if (!map.ready) {
-        state.SkipWithError("no generated sample map or objects.dat");
-        return;
-    }
     Installed game(map);
-    if (!LoadInto(game, map)) {
-        state.SkipWithError("the sample map does not load");
+    if (!LoadedOrSkip(state, game, map))
         return;
-    }
     for (auto _ : state) {
         MemoryStream body;
         game.world.SaveBody(body);
@@ -198,16 +203,12 @@ BENCHMARK(BM_SaveLargestMap)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestMapBaseline(benchmark::State& state)
 {
+    if (!MapOrSkip(state))
+        return;
     LargestMap& map = TheMap();
-    if (!map.ready) {
-        state.SkipWithError("no generated sample map or objects.dat");
-        return;
-    }
     Installed game(map);
-    if (!LoadInto(game, map)) {
-        state.SkipWithError("the sample map does not load");
+    if (!LoadedOrSkip(state, game, map))
         return;
-    }
     MemoryStream body;
     game.world.SaveBody(body);
     for (auto _ : state) {
