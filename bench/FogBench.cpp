@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/model/FogMap.h"
+#include "game/model/world/FogMap.h"
 #include "vuvoz/SpanList.h"
 
 namespace {

@@ -4,13 +4,13 @@
 // ending its turn) beside a single day, so the cost of a day shows.
 #include "game/ai/AiPlayer.h"
 #include "game/media/DataCipher.h"
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/GameServices.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
 #include "game/media/LzBlock.h"
-#include "game/model/ObjectsFile.h"
-#include "game/model/Player.h"
-#include "game/model/ScenarioInfo.h"
-#include "game/model/World.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
 #include "vuvoz/FileStream.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Reading objects.dat: the whole load (decipher, unpack and every section parsed into a database) beside
 // the decipher and unpack of the same file alone, so the parsing's own share shows.
 #include "game/media/LzBlock.h"
-#include "game/model/ObjectsFile.h"
+#include "game/model/files/ObjectsFile.h"
 #include "vuvoz/FileStream.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // only walk runs every corridor), at three map sizes, beside a textbook Dijkstra search with
 // std::priority_queue over the same cost grid.
 
-#include "game/model/PathFinder.h"
+#include "game/model/world/PathFinder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,10 +16,10 @@ function(zv_library name folder)
 endfunction()
 
 # zv_test_suite(name folder LIBS libs...)
-# One GoogleTest executable per test folder, built from every .cpp in it.
+# One GoogleTest executable per test folder, built from every .cpp in it and in its sub-folders.
 function(zv_test_suite name folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*/*.cpp")
   if(NOT sources)
     return()
   endif()

@@ -1,9 +1,9 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
 #include "game/ai/AiPlayer.h"
 #include "game/combat/StandInBattles.h"
-#include "game/model/Game.h"
-#include "game/model/Globals.h"
-#include "game/model/Startup.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Startup.h"
 #include "game/screens/ScreenFactory.h"
 #include "vuvoz/String.h"
 

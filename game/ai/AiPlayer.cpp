@@ -1,9 +1,9 @@
 #include "game/ai/AiPlayer.h"
 
-#include "game/model/CreatureTable.h"
-#include "game/model/GameServices.h"
-#include "game/model/VisitServices.h"
-#include "game/model/World.h"
+#include "game/model/armies/CreatureTable.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "game/model/world/World.h"
 
 #include <algorithm>
 #include <new>

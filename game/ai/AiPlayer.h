@@ -8,8 +8,8 @@
 // The model never includes this folder: it creates computer players through the ComputerPlayers
 // interface of game/model/GameServices.h, which InstallComputerPlayers puts in place at start-up.
 
-#include "game/model/Army.h"
-#include "game/model/Player.h"
+#include "game/model/armies/Army.h"
+#include "game/model/heroes/Player.h"
 
 class AiPlayer final : public Player {
     ZV_TYPED_OBJECT(AiPlayer)

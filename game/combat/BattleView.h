@@ -4,7 +4,7 @@
 // when the battle begins and leaves it when the battle ends; its field, toolbar and the advancing of the
 // battle in its update join it with the battle code.
 
-#include "game/model/GameView.h"
+#include "game/model/program/GameView.h"
 
 class BattleView : public GameView {
 public:

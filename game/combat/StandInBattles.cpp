@@ -2,17 +2,17 @@
 
 #include <utility>
 
-#include "game/model/Army.h"
-#include "game/model/Castle.h"
-#include "game/model/Game.h"
-#include "game/model/GameServices.h"
-#include "game/model/Hero.h"
-#include "game/model/MapEvent.h"
-#include "game/model/MapGuard.h"
-#include "game/model/MapItem.h"
-#include "game/model/OwnableConstruction.h"
-#include "game/model/VisitableConstruction.h"
-#include "game/model/World.h"
+#include "game/model/armies/Army.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/World.h"
 
 namespace {
 

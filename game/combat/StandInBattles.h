@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "game/model/GameBattles.h"
-#include "game/model/VisitServices.h"
+#include "game/model/program/GameBattles.h"
+#include "game/model/mapobjects/VisitServices.h"
 
 class Army;
 class Game;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/model/GameView.h"
-#include "game/model/GameViewHooks.h"
+#include "game/model/program/GameView.h"
+#include "game/model/program/GameViewHooks.h"
 #include "vuvoz/String.h"
 
 class MapView;

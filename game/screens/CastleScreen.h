@@ -3,7 +3,7 @@
 // The castle screen: one castle of the current player, returning to the adventure map. Left for the hero
 // screen it stays alive and is shown again, page and selection kept, when the hero screen returns.
 
-#include "game/model/GameView.h"
+#include "game/model/program/GameView.h"
 
 class Castle;
 

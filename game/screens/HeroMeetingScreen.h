@@ -3,7 +3,7 @@
 // The meeting of two heroes of one player, trading armies and artifacts; it returns to the adventure
 // map. Left for the hero screen it stays alive and is shown again when the hero screen returns.
 
-#include "game/model/GameView.h"
+#include "game/model/program/GameView.h"
 
 class Hero;
 

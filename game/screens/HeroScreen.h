@@ -3,7 +3,7 @@
 // The hero screen: one hero's skills, army and artifacts. It returns to the view it was opened from (the
 // adventure map, the castle screen or the meeting screen).
 
-#include "game/model/GameView.h"
+#include "game/model/program/GameView.h"
 
 class Hero;
 

@@ -3,7 +3,7 @@
 // The adventure map's view inside the adventure screen. As far as it is built it keeps the cell at its
 // centre (with the pixel offset it was scrolled by); the isometric drawing comes with the map renderer.
 
-#include "game/model/MapObject.h"
+#include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/View.h"
 
 class MapView : public View {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/model/GameServices.h"
-#include "game/model/World.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/World.h"
 
 WorldOverviewScreen::WorldOverviewScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false) {}
 

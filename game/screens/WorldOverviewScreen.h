@@ -3,8 +3,8 @@
 // The world overview: the whole map at a small scale, returning to the adventure map. It keeps a chosen
 // cell, which the adventure map centres on when the overview is left.
 
-#include "game/model/GameView.h"
-#include "game/model/GameViewHooks.h"
+#include "game/model/program/GameView.h"
+#include "game/model/program/GameViewHooks.h"
 
 class WorldOverviewScreen : public GameView, public WorldOverviewHooks {
 public:

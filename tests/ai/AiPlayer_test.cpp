@@ -1,7 +1,7 @@
 #include "game/ai/AiPlayer.h"
 
-#include "game/model/GameServices.h"
-#include "game/model/World.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/World.h"
 
 #include <gtest/gtest.h>
 

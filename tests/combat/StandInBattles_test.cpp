@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "game/combat/StandInBattles.h"
-#include "game/model/Game.h"
-#include "game/model/GameServices.h"
-#include "game/model/Hero.h"
-#include "game/model/MapGuard.h"
-#include "game/model/Player.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/VisitServices.h"
-#include "game/model/VisitableConstruction.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
 #include "tests/harness/Harness.h"
-#include "tests/model/ModelTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 namespace {
 

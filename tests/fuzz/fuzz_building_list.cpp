@@ -1,9 +1,9 @@
 // A castle's building list from untrusted bytes. The first byte picks the castle's race and size; the rest
 // is the record. A refused record must leave the list exactly as it was; an accepted one must write a
 // record that reads back the same, and stand the day's and week's broadcasts.
-#include "game/model/BuildingKinds.h"
-#include "game/model/Castle.h"
-#include "game/model/ObjectTemplate.h"
+#include "game/model/castles/BuildingKinds.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

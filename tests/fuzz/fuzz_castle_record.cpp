@@ -1,13 +1,13 @@
 // A castle record of a map or saved game from untrusted bytes, read against castle templates of every
 // race and size and a random-race one, in a small World with two players. A refused record gives no castle
 // and a failed stream; an accepted one writes back a record that reads into the same castle.
-#include "game/model/BuildingKinds.h"
-#include "game/model/Castle.h"
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/GameServices.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/Player.h"
-#include "game/model/World.h"
+#include "game/model/castles/BuildingKinds.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

@@ -1,15 +1,15 @@
 // The body of a scenario map or saved game, deciphered and unpacked, read into the World over a small
 // object database. Whatever the bytes, the reader either refuses them with the running game untouched or
 // builds a game whose every index is one the game may use, and which saves again.
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/GameServices.h"
-#include "game/model/Hero.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/Player.h"
-#include "game/model/ScenarioInfo.h"
-#include "game/model/TravelGate.h"
-#include "game/model/VisitableConstruction.h"
-#include "game/model/World.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/mapobjects/TravelGate.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

@@ -2,14 +2,14 @@
 // constructions and every visitable kind's record. The first byte picks the reader (and, for visitable
 // constructions, the kind). A record that is read must hold only values the game may index with, and
 // must write back to a record that reads again to the same bytes.
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/GameServices.h"
-#include "game/model/MapEvent.h"
-#include "game/model/MapGuard.h"
-#include "game/model/MapItem.h"
-#include "game/model/OwnableConstruction.h"
-#include "game/model/VisitableConstruction.h"
-#include "game/model/World.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

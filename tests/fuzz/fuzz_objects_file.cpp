@@ -1,7 +1,7 @@
 // objects.dat from untrusted bytes. Even first bytes feed a whole file image (header, enciphered LZ block);
 // odd ones feed the unpacked body straight to the section readers, which is where the records are parsed.
 // A failed read must leave the database exactly as it was.
-#include "game/model/ObjectsFile.h"
+#include "game/model/files/ObjectsFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Scenario headers from untrusted bytes. A refused header must leave the caller's record exactly as it
 // was; an accepted one must hold only values the rest of the game may index with, and write back to
 // the same bytes it was read from.
-#include "game/model/ScenarioInfo.h"
+#include "game/model/world/ScenarioInfo.h"
 
 #include "vuvoz/MemoryStream.h"
 

@@ -1,7 +1,7 @@
 // Settings from an untrusted ZorVane.cfg and command line: the first byte splits the input into a command
 // line (bytes taken as UTF-16 units) and a file image. Every loaded word must lie in its limits and every
 // key assignment be a logical key or none.
-#include "game/model/Settings.h"
+#include "game/model/program/Settings.h"
 
 #include <cstdint>
 #include <cstdlib>

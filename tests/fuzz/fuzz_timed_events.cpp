@@ -2,7 +2,7 @@
 // list exactly as it was; an accepted one holds only period indexes the period table has, answers the
 // due test for any day without fault, and what it writes reads back as the same list (a message's bytes
 // may differ only where a zero unit ended it early).
-#include "game/model/TimedEvent.h"
+#include "game/model/world/TimedEvent.h"
 
 #include "vuvoz/MemoryStream.h"
 

@@ -1,10 +1,10 @@
 // The base record of a visitable construction and a player's fog, as a map or saved game carries them,
 // from untrusted bytes. A refused record must leave the construction (or the fog) as it was; an accepted
 // one holds only creatures the table knows and counts that are not negative.
-#include "game/model/CreatureRecord.h"
-#include "game/model/FogMap.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/VisitableConstruction.h"
+#include "game/model/armies/CreatureRecord.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
 
 #include "vuvoz/MemoryStream.h"
 

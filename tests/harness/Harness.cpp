@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/model/Globals.h"
+#include "game/model/program/Globals.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Input.h"
 #include "vuvoz/Surface.h"

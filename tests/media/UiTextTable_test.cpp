@@ -1,11 +1,11 @@
 #include "game/media/UiText.h"
-#include "game/model/ArtifactTemplate.h"
-#include "game/model/BuildingDescriptionTable.h"
-#include "game/model/BuildingKinds.h"
-#include "game/model/CastleNamePool.h"
-#include "game/model/CreatureRecord.h"
-#include "game/model/SecondarySkillTable.h"
-#include "game/model/SpellTable.h"
+#include "game/model/heroes/ArtifactTemplate.h"
+#include "game/model/castles/BuildingDescriptionTable.h"
+#include "game/model/castles/BuildingKinds.h"
+#include "game/model/castles/CastleNamePool.h"
+#include "game/model/armies/CreatureRecord.h"
+#include "game/model/heroes/SecondarySkillTable.h"
+#include "game/model/spells/SpellTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // zv_objects_variants FOLDER: writes objects.dat images that start-up must refuse, each with the loader's
 // own message: a header of another version, a body without avatars, and templates with a value out of
 // range. The valid parts are written by the game's own writer.
-#include "game/model/ObjectsFile.h"
+#include "game/model/files/ObjectsFile.h"
 #include "vuvoz/FileStream.h"
 
 #include <cstdio>

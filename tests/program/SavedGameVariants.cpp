@@ -2,11 +2,11 @@
 // quit command leaves one for the next start, and writes damaged copies of it: the resume tests put them
 // into Save\ as lastses.zvs.
 #include "game/ai/AiPlayer.h"
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/GameServices.h"
-#include "game/model/ObjectsFile.h"
-#include "game/model/ScenarioInfo.h"
-#include "game/model/World.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
 #include "vuvoz/FileStream.h"
 
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "device/KeyCodes.h"
 #include "device/Session.h"
 #include "device/Window.h"
-#include "game/model/Globals.h"
+#include "game/model/program/Globals.h"
 #include "tests/harness/Harness.h"
 #include "vuvoz/AppClient.h"
 #include "vuvoz/Application.h"

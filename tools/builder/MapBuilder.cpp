@@ -1,12 +1,12 @@
 #include "tools/builder/MapBuilder.h"
 
-#include "game/model/Castle.h"
-#include "game/model/Hero.h"
-#include "game/model/MapEvent.h"
-#include "game/model/MapGuard.h"
-#include "game/model/MapItem.h"
-#include "game/model/OwnableConstruction.h"
-#include "game/model/VisitableConstruction.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
 #include "vuvoz/StreamRecords.h"
 
 namespace {

@@ -4,10 +4,10 @@
 // with the game's record writer; the body is packed and enciphered with the game's key for the header's
 // kind. The builder never writes a layout of its own.
 
-#include "game/model/GameObjectDatabase.h"
-#include "game/model/MapFile.h"
-#include "game/model/ScenarioInfo.h"
-#include "game/model/TimedEvent.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/MapFile.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/TimedEvent.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>

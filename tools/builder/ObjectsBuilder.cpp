@@ -1,7 +1,7 @@
 #include "tools/builder/ObjectsBuilder.h"
 
 #include "device/FileSystem.h"
-#include "game/model/ObjectsFile.h"
+#include "game/model/files/ObjectsFile.h"
 #include "tools/builder/ObjectsContent.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/MemoryStream.h"

@@ -2,7 +2,7 @@
 // The sample objects.dat: the content tables of ObjectsContent.h made into the game's own records and
 // written through the game's objects.dat writer. The output is the same on every build.
 
-#include "game/model/GameObjectDatabase.h"
+#include "game/model/files/GameObjectDatabase.h"
 
 #include <cstdint>
 #include <string>

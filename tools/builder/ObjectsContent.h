@@ -6,11 +6,11 @@
 // indexes given here, so both agree on what each index is.
 
 #include "game/media/SoundIds.h"
-#include "game/model/HeroStat.h"
-#include "game/model/HeroTemplate.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/ResourceSet.h"
-#include "game/model/RewardItem.h"
+#include "game/model/heroes/HeroStat.h"
+#include "game/model/heroes/HeroTemplate.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/armies/ResourceSet.h"
+#include "game/model/mapobjects/RewardItem.h"
 #include "tools/builder/SpriteManifest.h"
 
 #include <array>

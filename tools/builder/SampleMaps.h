@@ -11,7 +11,7 @@
 //
 // The output is the same on every build.
 
-#include "game/model/GameObjectDatabase.h"
+#include "game/model/files/GameObjectDatabase.h"
 
 #include <cstdint>
 #include <string>

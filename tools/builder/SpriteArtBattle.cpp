@@ -2,7 +2,7 @@
 // arrows and cursors, hit marks and the siege works.
 #include "tools/builder/SpriteArt.h"
 
-#include "game/model/CreatureTable.h"
+#include "game/model/armies/CreatureTable.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
 
-#include "game/model/CreatureTable.h"
+#include "game/model/armies/CreatureTable.h"
 
 #include <string>
 

@@ -1,0 +1,46 @@
+#pragma once
+// Every definition the scenario maps refer to by number, read once from objects.dat at start-up and kept
+// until exit; constructions, heroes and items keep plain pointers into it, so nothing is removed while the
+// program runs.
+
+#include "game/model/heroes/ArtifactTemplate.h"
+#include "game/model/mapobjects/Avatar.h"
+#include "game/model/castles/CastleNamePool.h"
+#include "game/model/heroes/HeroPool.h"
+#include "game/model/heroes/HeroTemplate.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/spells/SpellObjectTable.h"
+#include "vuvoz/String.h"
+
+#include <memory>
+#include <vector>
+
+class GameObjectDatabase {
+public:
+    CastleNamePool castleNamePool;
+    std::vector<PathElementKind> pathElementKinds;
+    ArtifactTemplateList artifacts;
+    std::vector<std::unique_ptr<VisitableTemplate>> visitableTemplates;
+    std::vector<std::unique_ptr<OwnableTemplate>> ownableTemplates;
+    std::vector<std::unique_ptr<CastleTemplate>> castleTemplates;
+    AvatarList avatars;
+    std::vector<String> strings;
+    std::vector<HeroTemplate> heroTemplates;
+    HeroPool heroPool;
+    bool heroPoolFilled = false;
+    std::vector<BattleObstacleKind> obstacleKinds;
+    // The 46 spell objects, built with the database; not read from the file.
+    SpellObjectTable spellObjects;
+
+    // Empties every list read from the file (the pools keep their own state).
+    void ClearTemplates();
+    // One new hero per hero template, in template order, appended to the pool.
+    void BuildHeroPool();
+    // Before a game's body is read: the hero pool built (not emptied first: a running game is ended
+    // before another starts), the castle names refilled, the pool flag set.
+    void ResetPools();
+    // When a game ends: every pooled hero deleted, the flag cleared.
+    void ReleasePools();
+    // Moves the file's contents of another database into this one, replacing what was read before.
+    void TakeTemplatesFrom(GameObjectDatabase& other);
+};

@@ -1,0 +1,551 @@
+#include "game/model/files/ObjectsFile.h"
+
+#include "device/MessageBox.h"
+#include "game/model/heroes/ArtifactSet.h"
+#include "game/media/LzBlock.h"
+#include "game/model/files/RecordArchive.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/StreamRecords.h"
+
+#include <cstring>
+
+namespace {
+
+// Each Transfer lists a record's fields once in file order; RecordReader checks them, RecordWriter
+// writes them.
+
+template <typename Archive>
+void TransferString(Archive& a, String& s)
+{
+    if (!a.Ok())
+        return;
+    bool done;
+    if constexpr (Archive::Reading)
+        done = ReadString(a.Stream(), s);
+    else
+        done = WriteString(a.Stream(), s);
+    a.Require(done);
+}
+
+template <typename Archive>
+void TransferResources(Archive& a, ResourceSet& r)
+{
+    for (int k = 0; k < ResourceKindCount; ++k)
+        a.template As<uint32_t>(r[k]);
+}
+
+// A creature id is stored as u16 with 0xFFFF for an empty slot; any other id must name a creature.
+template <typename Archive>
+void TransferArmy(Archive& a, Army& army)
+{
+    for (CreatureStack& s : army.slots) {
+        uint16_t type = s.IsEmpty() ? 0xFFFF : static_cast<uint16_t>(s.type);
+        a.template As<uint16_t>(type);
+        a.template As<uint32_t>(s.count);
+        if constexpr (Archive::Reading) {
+            a.Require(type == 0xFFFF || type < CreatureCount);
+            a.Require(s.count >= 0);
+            s.type = type == 0xFFFF ? NoCreature : type;
+        }
+    }
+}
+
+template <typename Archive>
+void TransferItems(Archive& a, RewardItemList& items)
+{
+    if (!a.Ok())
+        return;
+    bool done;
+    if constexpr (Archive::Reading)
+        done = ReadItemList(a.Stream(), items);
+    else
+        done = WriteItemList(a.Stream(), items);
+    a.Require(done);
+}
+
+// A bonus table is stored sparse: (stat, value) entries; entries of unknown stats are skipped on reading.
+template <typename Archive>
+void TransferBonusTable(Archive& a, std::array<int32_t, HeroStatCount>& table)
+{
+    if constexpr (Archive::Reading) {
+        table.fill(0);
+        std::vector<char> entries;
+        if (!a.template Count<uint16_t>(entries, 4))
+            return;
+        for (size_t i = 0; i < entries.size() && a.Ok(); ++i) {
+            uint16_t stat = 0;
+            int16_t value = 0;
+            a.template As<uint16_t>(stat);
+            a.template As<int16_t>(value);
+            if (a.Ok() && stat < HeroStatCount)
+                table[stat] = value;
+        }
+    } else {
+        std::vector<uint16_t> used;
+        for (int stat = 0; stat < HeroStatCount; ++stat)
+            if (table[static_cast<size_t>(stat)] != 0)
+                used.push_back(static_cast<uint16_t>(stat));
+        a.template Count<uint16_t>(used, 4);
+        for (uint16_t stat : used) {
+            const int32_t value = table[stat];
+            a.Require(value >= INT16_MIN && value <= INT16_MAX);
+            a.template As<uint16_t>(stat);
+            a.template As<int16_t>(table[stat]);
+        }
+    }
+}
+
+template <typename Archive>
+void TransferAvatar(Archive& a, Avatar& avatar)
+{
+    a.template As<uint16_t>(avatar.nameTextId);
+    a.template As<uint16_t>(avatar.ambientSoundId);
+    if (a.template Count<uint8_t>(avatar.layers, 7))
+        for (AvatarLayer& layer : avatar.layers) {
+            a.template As<uint16_t>(layer.spriteId);
+            a.template As<uint8_t>(layer.drawFlags);
+            a.template As<int16_t>(layer.dx);
+            a.template As<int16_t>(layer.dy);
+        }
+    if (a.template Count<uint8_t>(avatar.footprint, 5))
+        for (FootprintCell& cell : avatar.footprint) {
+            a.template As<int8_t>(cell.passability);
+            a.template As<int16_t>(cell.dx);
+            a.template As<int16_t>(cell.dy);
+        }
+    if (a.template Count<uint8_t>(avatar.secondCells, 4))
+        for (AvatarCell& cell : avatar.secondCells) {
+            a.template As<int16_t>(cell.dx);
+            a.template As<int16_t>(cell.dy);
+        }
+}
+
+template <typename Archive>
+void TransferHero(Archive& a, HeroTemplate& hero)
+{
+    a.template As<uint8_t>(hero.heroClass);
+    a.template As<uint16_t>(hero.pictureSpriteId);
+    a.template As<uint16_t>(hero.portraitSpriteId);
+    a.template As<uint16_t>(hero.nameTextId);
+    TransferBonusTable(a, hero.bonus);
+    if (a.template Count<uint8_t>(hero.skills, 2))
+        for (SkillEntry& entry : hero.skills) {
+            a.template As<uint8_t>(entry.skill);
+            a.template As<uint8_t>(entry.level);
+            if constexpr (Archive::Reading)
+                a.Require(entry.skill < SecondarySkillCount && entry.level < SkillLevelCount);
+        }
+    if constexpr (Archive::Reading) {
+        // Spell ids past the spell table are dropped, keeping the others in file order.
+        std::vector<uint16_t> listed;
+        if (a.template Count<uint16_t>(listed, 2))
+            for (uint16_t& id : listed)
+                a.template As<uint16_t>(id);
+        hero.spells.clear();
+        for (uint16_t id : listed)
+            if (id < SpellCount)
+                hero.spells.push_back(id);
+        a.Require(hero.heroClass < HeroClassCount);
+    } else {
+        a.template Count<uint16_t>(hero.spells, 2);
+        for (uint16_t& id : hero.spells)
+            a.template As<uint16_t>(id);
+    }
+    TransferResources(a, hero.recruitCost);
+}
+
+template <typename Archive>
+void TransferPathElement(Archive& a, PathElementKind& kind)
+{
+    a.template As<uint8_t>(kind.elementClass);
+    a.template As<uint16_t>(kind.nameTextId);
+    a.template As<uint16_t>(kind.baseSpriteId);
+    a.template As<uint8_t>(kind.drawFlags);
+    a.template As<int8_t>(kind.passabilityOverride);
+}
+
+template <typename Archive>
+void TransferTreasury(Archive& a, TreasuryRecordList& records)
+{
+    if (!a.template Count<uint16_t>(records, 1 + 7 * 6 + 2))
+        return;
+    for (TreasuryRecord& record : records) {
+        a.template As<uint8_t>(record.chance);
+        TransferArmy(a, record.guards);
+        TransferItems(a, record.items);
+    }
+}
+
+template <typename Archive>
+void TransferKindFields(Archive& a, VisitableKind kind, VisitableKindFields& f)
+{
+    switch (kind) {
+    case VisitableKind::Stables: a.template As<int16_t>(f.travelPointBonus); break;
+    case VisitableKind::ManaSource: a.template As<int16_t>(f.spellPointMultiplier); break;
+    case VisitableKind::LuckMoraleSite:
+        a.template As<int8_t>(f.moraleBonus);
+        a.template As<int8_t>(f.luckBonus);
+        break;
+    case VisitableKind::PrimarySkillSite:
+        for (int32_t& gain : f.primarySkillGains)
+            a.template As<uint32_t>(gain);
+        break;
+    case VisitableKind::Dwelling: {
+        uint16_t creature = static_cast<uint16_t>(f.creature);
+        a.template As<uint16_t>(creature);
+        if constexpr (Archive::Reading) {
+            a.Require(creature < CreatureCount);
+            f.creature = creature;
+        }
+        break;
+    }
+    case VisitableKind::Shrine:
+        a.template As<uint8_t>(f.spellLevel);
+        a.Require(f.spellLevel <= 4);
+        break;
+    case VisitableKind::Treasury: TransferTreasury(a, f.treasury); break;
+    case VisitableKind::TravelGate:
+        a.template As<uint8_t>(f.gateFlags);
+        a.template As<uint8_t>(f.gateGroup);
+        break;
+    case VisitableKind::KeymasterTent: a.template As<uint8_t>(f.keyColour); break;
+    case VisitableKind::ResourceCache: TransferResources(a, f.resources); break;
+    default: break;
+    }
+}
+
+// Sprite parts follow every construction template; each names an avatar, which must exist.
+template <typename Archive>
+void TransferSpriteParts(Archive& a, ObjectTemplate& t, const AvatarList& avatars)
+{
+    if constexpr (Archive::Reading) {
+        std::vector<SpritePart> parts;
+        if (!a.template Count<uint16_t>(parts, 6))
+            return;
+        for (SpritePart& part : parts) {
+            a.template As<uint16_t>(part.avatarIndex);
+            a.template As<int16_t>(part.dx);
+            a.template As<int16_t>(part.dy);
+            a.Require(part.avatarIndex < avatars.avatars.size());
+            if (!a.Ok())
+                return;
+            t.AddSpriteCells(avatars, part.avatarIndex, part.dx, part.dy);
+        }
+    } else {
+        a.template Count<uint16_t>(t.spriteParts, 6);
+        for (SpritePart& part : t.spriteParts) {
+            a.template As<uint16_t>(part.avatarIndex);
+            a.template As<int16_t>(part.dx);
+            a.template As<int16_t>(part.dy);
+        }
+    }
+}
+
+template <typename Archive>
+void TransferObstacle(Archive& a, BattleObstacleKind& o)
+{
+    a.template As<uint16_t>(o.terrainMask);
+    a.template As<uint16_t>(o.spriteId);
+    a.template As<int16_t>(o.dx);
+    a.template As<int16_t>(o.dy);
+    a.template As<uint8_t>(o.width);
+    a.template As<uint8_t>(o.reserved);
+    if constexpr (Archive::Reading)
+        a.Require(o.width == 1 || o.width == 2);
+}
+
+// The shared fields of an artifact record; the bonus table of type 1 follows.
+template <typename Archive>
+void TransferArtifactFields(Archive& a, ArtifactTemplate& t)
+{
+    a.template As<uint16_t>(t.nameTextId);
+    a.template As<uint16_t>(t.descriptionTextId);
+    a.template As<uint16_t>(t.spriteId);
+    a.template As<uint16_t>(t.type);
+    a.template As<uint8_t>(t.level);
+    a.template As<uint8_t>(t.bodySlotKind);
+    a.template As<uint16_t>(t.minimumHeroLevel);
+    a.template As<int8_t>(t.requiredSkill);
+    if constexpr (Archive::Reading)
+        a.Require(t.bodySlotKind <= MaxBodySlotKind && t.requiredSkill >= -1 && t.requiredSkill < SecondarySkillCount);
+}
+
+// ---- reading ----
+
+bool ReadVisitableTemplates(RecordReader& r, GameObjectDatabase& db)
+{
+    std::vector<char> count;
+    if (!r.Count<uint16_t>(count, 8 + 2))
+        return false;
+    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+        uint16_t kind = 0;
+        r.As<uint16_t>(kind);
+        std::unique_ptr<VisitableTemplate> t = MakeVisitableTemplate(kind);
+        if (!r.Ok() || !t)
+            return false;
+        t->templateIndex = static_cast<uint16_t>(i);
+        r.As<uint16_t>(t->nameTextId);
+        r.As<uint16_t>(t->firstVisitTextId);
+        r.As<uint16_t>(t->alreadyVisitedTextId);
+        TransferKindFields(r, t->kind, t->fields);
+        TransferSpriteParts(r, *t, db.avatars);
+        db.visitableTemplates.push_back(std::move(t));
+    }
+    return r.Ok();
+}
+
+bool ReadOwnableTemplates(RecordReader& r, GameObjectDatabase& db)
+{
+    std::vector<char> count;
+    if (!r.Count<uint16_t>(count, 9 + 2))
+        return false;
+    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+        uint16_t kind = 0;
+        r.As<uint16_t>(kind);
+        if (!r.Ok() || kind > 1)
+            return false;
+        std::unique_ptr<OwnableTemplate> t;
+        if (kind == 1)
+            t = std::make_unique<BonusOwnableTemplate>();
+        else
+            t = std::make_unique<OwnableTemplate>();
+        t->kind = kind;
+        t->templateIndex = static_cast<uint16_t>(i);
+        r.As<uint8_t>(t->sightRadius);
+        r.As<uint16_t>(t->nameTextId);
+        r.As<uint16_t>(t->captureTextId);
+        r.As<uint16_t>(t->captureSpriteId);
+        if (auto* bonus = QueryAs<BonusOwnableTemplate>(t.get()))
+            TransferBonusTable(r, bonus->kingdomBonus);
+        TransferSpriteParts(r, *t, db.avatars);
+        db.ownableTemplates.push_back(std::move(t));
+    }
+    return r.Ok();
+}
+
+bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
+{
+    std::vector<char> count;
+    if (!r.Count<uint16_t>(count, 5 + 2))
+        return false;
+    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+        auto t = std::make_unique<CastleTemplate>();
+        t->templateIndex = static_cast<uint16_t>(i);
+        r.As<uint8_t>(t->race);
+        r.As<uint8_t>(t->size);
+        r.As<uint8_t>(t->gateOrientation);
+        r.As<uint16_t>(t->layoutGroup);
+        r.Require(t->race <= RandomCastleRace && t->size >= 1 && t->size <= 3 && t->gateOrientation <= 1);
+        t->nameTextId = static_cast<uint16_t>(CastleNameTextBase + t->race);
+        TransferSpriteParts(r, *t, db.avatars);
+        db.castleTemplates.push_back(std::move(t));
+    }
+    return r.Ok();
+}
+
+bool ReadArtifactTemplates(RecordReader& r, GameObjectDatabase& db)
+{
+    std::vector<char> count;
+    if (!r.Count<uint16_t>(count, 13))
+        return false;
+    // Artifact ids from 0xF00 up mean the ultimate artifact and random artifacts: no template may take one.
+    if (count.size() >= UltimateArtifactId)
+        return false;
+    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+        ArtifactTemplate fields;
+        TransferArtifactFields(r, fields);
+        if (!r.Ok() || fields.type < 1 || fields.type > 4)
+            return false;
+        std::unique_ptr<ArtifactTemplate> t;
+        if (fields.type == 1) {
+            auto bonus = std::make_unique<BonusArtifactTemplate>();
+            static_cast<ArtifactTemplate&>(*bonus) = fields;
+            TransferBonusTable(r, bonus->bonus);
+            t = std::move(bonus);
+        } else {
+            t = std::make_unique<ArtifactTemplate>(fields);
+        }
+        db.artifacts.templates.push_back(std::move(t));
+    }
+    return r.Ok();
+}
+
+template <typename Archive, typename Vector, typename Transfer>
+bool TransferList(Archive& a, Vector& items, uint32_t minElementSize, Transfer transfer)
+{
+    if (!a.template Count<uint16_t>(items, minElementSize))
+        return false;
+    for (auto& item : items) {
+        transfer(a, item);
+        if (!a.Ok())
+            return false;
+    }
+    return a.Ok();
+}
+
+// ---- writing ----
+
+void WriteVisitableTemplates(RecordWriter& w, const GameObjectDatabase& db)
+{
+    w.Count<uint16_t>(db.visitableTemplates, 0);
+    for (const auto& t : db.visitableTemplates) {
+        uint32_t kind = static_cast<uint32_t>(t->kind);
+        w.As<uint16_t>(kind);
+        uint16_t name = t->nameTextId, first = t->firstVisitTextId, again = t->alreadyVisitedTextId;
+        w.As<uint16_t>(name);
+        w.As<uint16_t>(first);
+        w.As<uint16_t>(again);
+        VisitableKindFields fields = t->fields;
+        TransferKindFields(w, t->kind, fields);
+        TransferSpriteParts(w, *t, db.avatars);
+    }
+}
+
+void WriteOwnableTemplates(RecordWriter& w, const GameObjectDatabase& db)
+{
+    w.Count<uint16_t>(db.ownableTemplates, 0);
+    for (const auto& t : db.ownableTemplates) {
+        const auto* bonus = QueryAs<BonusOwnableTemplate>(t.get());
+        uint32_t kind = bonus ? 1 : 0;
+        w.As<uint16_t>(kind);
+        OwnableTemplate& o = *t;
+        w.As<uint8_t>(o.sightRadius);
+        w.As<uint16_t>(o.nameTextId);
+        w.As<uint16_t>(o.captureTextId);
+        w.As<uint16_t>(o.captureSpriteId);
+        if (bonus) {
+            BonusTable table = bonus->kingdomBonus;
+            TransferBonusTable(w, table);
+        }
+        TransferSpriteParts(w, o, db.avatars);
+    }
+}
+
+void WriteCastleTemplates(RecordWriter& w, const GameObjectDatabase& db)
+{
+    w.Count<uint16_t>(db.castleTemplates, 0);
+    for (const auto& t : db.castleTemplates) {
+        w.As<uint8_t>(t->race);
+        w.As<uint8_t>(t->size);
+        w.As<uint8_t>(t->gateOrientation);
+        w.As<uint16_t>(t->layoutGroup);
+        TransferSpriteParts(w, *t, db.avatars);
+    }
+}
+
+void WriteArtifactTemplates(RecordWriter& w, const GameObjectDatabase& db)
+{
+    w.Count<uint16_t>(db.artifacts.templates, 0);
+    for (const auto& t : db.artifacts.templates) {
+        ArtifactTemplate fields = *t;
+        TransferArtifactFields(w, fields);
+        w.Require(t->type >= 1 && t->type <= 4 && (t->type == 1) == (t->BonusTable() != nullptr));
+        if (const auto* bonus = t->BonusTable()) {
+            auto table = *bonus;
+            TransferBonusTable(w, table);
+        }
+    }
+}
+
+}  // namespace
+
+const char16_t* ObjectsLoadMessage(ObjectsLoadResult result)
+{
+    switch (result) {
+    case ObjectsLoadResult::Ok: return nullptr;
+    case ObjectsLoadResult::CannotOpen: return u"Unable to open game objects file!";
+    case ObjectsLoadResult::Corrupted: return u"Game objects file is corrupted!";
+    case ObjectsLoadResult::BadAvatars: return u"Unable to load game avatars!";
+    case ObjectsLoadResult::BadTemplates: return u"Unable to load game object templates!";
+    }
+    return nullptr;
+}
+
+bool ReadAvatars(MemoryStream& body, AvatarList& avatars)
+{
+    RecordReader r(body);
+    if (!TransferList(r, avatars.avatars, 7, [](RecordReader& a, Avatar& avatar) { TransferAvatar(a, avatar); }))
+        return false;
+    // A cell's decoration values from 0xFF00 up name roads, rivers and nothing: avatars stay below them.
+    return avatars.avatars.size() < PathElementDecoration;
+}
+
+bool ReadGameObjectTemplates(MemoryStream& body, GameObjectDatabase& db)
+{
+    RecordReader r(body);
+    if (!TransferList(r, db.heroTemplates, 1 + 6 + 2 + 1 + 2 + 28, [](RecordReader& a, HeroTemplate& hero) { TransferHero(a, hero); }))
+        return false;
+    for (size_t i = 0; i < db.heroTemplates.size(); ++i)
+        db.heroTemplates[i].templateIndex = static_cast<uint16_t>(i);
+    if (!TransferList(r, db.pathElementKinds, 7, [](RecordReader& a, PathElementKind& k) { TransferPathElement(a, k); }))
+        return false;
+    if (!ReadVisitableTemplates(r, db) || !ReadOwnableTemplates(r, db) || !ReadCastleTemplates(r, db) ||
+        !ReadArtifactTemplates(r, db))
+        return false;
+    if (!TransferList(r, db.obstacleKinds, 10, [](RecordReader& a, BattleObstacleKind& o) { TransferObstacle(a, o); }))
+        return false;
+    return TransferList(r, db.strings, 4, [](RecordReader& a, String& s) { TransferString(a, s); });
+}
+
+ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& database)
+{
+    if (file.Size() < ObjectsFileHeaderSize)
+        return ObjectsLoadResult::Corrupted;
+    file.Rewind();
+    uint32_t magic = 0;
+    uint16_t version = 0;
+    if (!file.ReadU32(magic) || !file.ReadU16(version) || magic != ObjectsFileMagic || version != ObjectsFileVersion)
+        return ObjectsLoadResult::Corrupted;
+
+    MemoryStream body;
+    uint8_t* bodyBytes = file.MutableData() ? file.MutableData() + ObjectsFileHeaderSize : nullptr;
+    const uint32_t bodyLength = file.Size() - ObjectsFileHeaderSize;
+    if (bodyBytes && bodyLength != 0)
+        UnpackDataBody(DataFileKind::Objects, bodyBytes, bodyLength, body);
+    body.Rewind();
+
+    // Everything is read into a fresh database first, so a bad file leaves no half-built lists behind.
+    GameObjectDatabase fresh;
+    if (!ReadAvatars(body, fresh.avatars))
+        return ObjectsLoadResult::BadAvatars;
+    if (!ReadGameObjectTemplates(body, fresh))
+        return ObjectsLoadResult::BadTemplates;
+    database.TakeTemplatesFrom(fresh);
+    return ObjectsLoadResult::Ok;
+}
+
+bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder)
+{
+    MemoryStream file;
+    ObjectsLoadResult result = ObjectsLoadResult::CannotOpen;
+    if (ReadWholeFile(String::ConcatLiteral(dataFolder, u"objects.dat"), file))
+        result = ReadGameObjects(file, database);
+    if (result != ObjectsLoadResult::Ok)
+        device::ShowMessageBox(nullptr, ObjectsLoadMessage(result), nullptr, device::MessageBoxOk);
+    return result == ObjectsLoadResult::Ok;
+}
+
+bool WriteGameObjects(const GameObjectDatabase& database, MemoryStream& file)
+{
+    // The writer walks the same field lists as the reader; it takes copies where a list is only read.
+    GameObjectDatabase& db = const_cast<GameObjectDatabase&>(database);
+    MemoryStream body;
+    RecordWriter w(body);
+    TransferList(w, db.avatars.avatars, 0, [](RecordWriter& a, Avatar& avatar) { TransferAvatar(a, avatar); });
+    TransferList(w, db.heroTemplates, 0, [](RecordWriter& a, HeroTemplate& hero) { TransferHero(a, hero); });
+    TransferList(w, db.pathElementKinds, 0, [](RecordWriter& a, PathElementKind& k) { TransferPathElement(a, k); });
+    WriteVisitableTemplates(w, db);
+    WriteOwnableTemplates(w, db);
+    WriteCastleTemplates(w, db);
+    WriteArtifactTemplates(w, db);
+    TransferList(w, db.obstacleKinds, 0, [](RecordWriter& a, BattleObstacleKind& o) { TransferObstacle(a, o); });
+    TransferList(w, db.strings, 0, [](RecordWriter& a, String& s) { TransferString(a, s); });
+    if (!w.Ok())
+        return false;
+
+    const uint32_t start = file.Size();
+    file.SetPosition(start);
+    if (!file.WriteU32(ObjectsFileMagic) || !file.WriteU16(ObjectsFileVersion))
+        return false;
+    return PackDataBody(DataFileKind::Objects, body.Data(), body.Size(), file) != 0;
+}

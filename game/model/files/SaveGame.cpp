@@ -1,0 +1,81 @@
+#include "game/model/files/SaveGame.h"
+
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/World.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/FileSystem.h"
+
+namespace {
+
+int32_t MessageColour(const World& world)
+{
+    const Player* human = world.ActiveHuman();
+    return human ? human->Colour() : -1;
+}
+
+void ShowFailure(const World& world, const String& text)
+{
+    Dialogs().ShowMessage(MessageColour(world), String(u"Failure"), text);
+}
+
+// Creates the temporary file and writes the game into it; false when anything was not written.
+bool WriteTemporary(World& world, FileStream& file)
+{
+    if (!world.Save(file))
+        return false;
+    return file.Flush();
+}
+
+}  // namespace
+
+bool WriteSavedGame(World& world, const String& tempPath, const String& path)
+{
+    bool written = false;
+    {
+        FileStreamRef file(FileStream::Create(tempPath));
+        if (!file)
+            return false;
+        written = WriteTemporary(world, *file);
+    }
+    if (written && FileSystem::ReplaceFile(tempPath, path))
+        return true;
+    FileSystem::DeleteFile(tempPath);
+    return false;
+}
+
+bool SaveGame(World& world, const String& saveFolder, const String& path)
+{
+    String folder = saveFolder;
+    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
+        folder.Truncate(folder.Length() - 1);
+    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
+        Dialogs().ShowMessage(MessageColour(world), String(),
+                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X", folder.Chars(),
+                                             FileSystem::LastError()));
+    }
+
+    const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
+    FileStreamRef file(FileStream::Create(tempPath));
+    if (!file) {
+        ShowFailure(world, String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+        return false;
+    }
+    const bool written = WriteTemporary(world, *file);
+    file.Reset();
+    if (!written || !FileSystem::ReplaceFile(tempPath, path)) {
+        FileSystem::DeleteFile(tempPath);
+        ShowFailure(world, String(u"Unable to save game!"));
+        return false;
+    }
+    return true;
+}
+
+bool SaveGame(const String& path)
+{
+    World* world = Services().world;
+    if (!world)
+        return false;
+    return SaveGame(*world, SaveFolder, path);
+}

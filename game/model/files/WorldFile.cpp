@@ -1,0 +1,580 @@
+// The body of scenario maps and saved games: timed events, cells, each player's puzzle and fog, the
+// visitable, capturable and castle constructions, the ultimate artifact, items, events, wandering groups,
+// the heroes on the map and the hero pool, packed and enciphered after the plain header.
+//
+// A file is untrusted. The body is read into a World of its own, with a hero pool and castle names of its
+// own installed in the database for the time of the read; any short read, unknown kind, index, count or
+// size out of range refuses the whole file and the running game is untouched. Only a body read to its end
+// takes the place of the current game.
+//
+// The players' puzzle and fog records go by ascending colour, as the header of a saved game lists its
+// slots: a reload that builds the players in another order (humans first) still gives each its own.
+
+#include "game/model/world/World.h"
+
+#include "device/Clock.h"
+#include "game/model/castles/Castle.h"
+#include "game/media/DataCipher.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/HeroRecord.h"
+#include "game/media/LzBlock.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/world/Passability.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/PlayerVisibility.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/heroes/StartingResources.h"
+#include "game/model/world/Terrain.h"
+#include "game/model/mapobjects/TravelGate.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/StreamRecords.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+namespace {
+
+inline constexpr uint16_t NotDrawnMarker = 0xFFFF;
+inline constexpr uint32_t VisitableMinBytes = 2 + 4 + 7 * 6 + 4 + 2 + 1;
+inline constexpr uint32_t OwnableMinBytes = 2 + 1 + 4 + 7 * 6;
+inline constexpr uint32_t CastleMinBytes = 2 + 4 + 1 + 4 + 1;
+inline constexpr uint32_t ItemMinBytes = 1 + 4 + 7 * 6 + 4;
+inline constexpr uint32_t EventMinBytes = 4 + 7 * 6 + 4 + 4 + 4 + 2 + 1;
+inline constexpr uint32_t GuardMinBytes = 6 + 3 + 4 + 4;
+inline constexpr uint32_t HeroMinBytes = 2 + 1 + 4 + 1 + 4 + 4 + 4 + 4;
+inline constexpr uint32_t MapSaveTimeDivisor = 600000000u;
+
+// The players in ascending colour: the order of their puzzle and fog records.
+std::vector<Player*> PlayersByColour(const World& world)
+{
+    std::vector<Player*> players;
+    for (int i = 0; i < world.PlayerCount(); ++i)
+        players.push_back(world.PlayerAt(i));
+    std::sort(players.begin(), players.end(), [](const Player* a, const Player* b) { return a->Colour() < b->Colour(); });
+    return players;
+}
+
+uint32_t SaveTimeNow()
+{
+    uint64_t fileTime = 0;
+    if (!device::LocalTimeToFileTime(device::GetLocalTime(), fileTime))
+        return 0;
+    return static_cast<uint32_t>(fileTime / MapSaveTimeDivisor);
+}
+
+bool ValidCell(uint32_t cell, const GameObjectDatabase& database)
+{
+    for (int corner = 0; corner < 4; ++corner)
+        if (CornerKind(cell, corner) >= TerrainKindCount)
+            return false;
+    const uint32_t decoration = cell >> 16;
+    if (decoration == 0xFFFF)
+        return true;
+    if (decoration >= 0xFF00)
+        return decoration - 0xFF00 < database.pathElementKinds.size();
+    return static_cast<int64_t>(decoration) < database.avatars.Count();
+}
+
+bool ValidArmy(const Army& army)
+{
+    for (const CreatureStack& stack : army.slots)
+        if (stack.type < NoCreature || stack.type >= CreatureCount || stack.count < 0)
+            return false;
+    return true;
+}
+
+// Reads the section's u16 count and checks that the records can be there at all.
+bool ReadCount(MemoryStream& stream, uint32_t minRecordBytes, uint16_t& count)
+{
+    if (!stream.ReadU16(count))
+        return false;
+    if (uint64_t{count} * minRecordBytes > stream.Remaining()) {
+        stream.MarkFailed();
+        return false;
+    }
+    return true;
+}
+
+// A counted list of records, each read whole by readOne and handed to addOne; false at the first that
+// fails.
+template <typename ReadOne, typename AddOne>
+bool ReadRecordList(MemoryStream& stream, uint32_t minRecordBytes, ReadOne readOne, AddOne addOne)
+{
+    uint16_t count = 0;
+    if (!ReadCount(stream, minRecordBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        auto record = readOne(stream);
+        if (!record)
+            return false;
+        addOne(std::move(record));
+    }
+    return true;
+}
+
+// The hero pool and castle names the read draws from, in the database for the life of the object; the
+// running game's are put back unless the read is kept.
+class PoolExchange {
+public:
+    explicit PoolExchange(GameObjectDatabase& database) : m_database(database)
+    {
+        std::swap(m_database.heroPool, m_pool);
+        std::swap(m_database.castleNamePool, m_names);
+        std::swap(m_database.heroPoolFilled, m_filled);
+    }
+    ~PoolExchange()
+    {
+        if (!m_kept)
+            Exchange();
+    }
+    void Exchange()
+    {
+        std::swap(m_database.heroPool, m_pool);
+        std::swap(m_database.castleNamePool, m_names);
+        std::swap(m_database.heroPoolFilled, m_filled);
+    }
+    // The read pools stay; the running game's are freed with this object.
+    void Keep() { m_kept = true; }
+
+private:
+    GameObjectDatabase& m_database;
+    HeroPool m_pool;
+    CastleNamePool m_names;
+    bool m_filled = false;
+    bool m_kept = false;
+};
+
+struct LoadedHero {
+    Hero* hero;
+    MapPoint destination;
+};
+
+// Reads the body into a World that holds nothing yet; false at the first damaged record.
+bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObjectDatabase& database,
+              std::vector<LoadedHero>& walks)
+{
+    GameRandom& random = world.Random();
+    world.SetGameMode(info.gameMode);
+    world.SetDifficulty(info.difficulty);
+    world.SetMapSizeClass(info.mapSizeClass);
+    world.name = info.name;
+    world.description = info.description;
+    world.thirdText = info.thirdText;
+    world.author = info.author;
+    world.SetDay(info.day);
+    world.SetWeekNews(WeekInfo{0, 0, -1, 0});
+    world.timedEvents.clear();
+
+    // 1. Timed events.
+    if (!ReadTimedEvents(in, world.timedEvents))
+        return false;
+
+    // 2. Cells.
+    if (!world.Reset(info.width, info.height))
+        return false;
+    const uint64_t cellBytes = uint64_t{static_cast<uint32_t>(info.width)} * static_cast<uint32_t>(info.height) * 4;
+    if (cellBytes > in.Remaining())
+        return false;
+    for (int32_t y = 0; y < info.height; ++y) {
+        for (int32_t x = 0; x < info.width; ++x) {
+            uint32_t cell = 0;
+            in.ReadU32(cell);
+            if (!ValidCell(cell, database))
+                return false;
+            world.SetCell(x, y, cell);
+        }
+    }
+
+    // Players, one per slot in slot order.
+    const bool fromMap = info.isMap != 0;
+    for (const PlayerSlot& slot : info.slots) {
+        if (slot.race < 0 || slot.race > PlayerSlot::RandomRace)
+            return false;
+        const int32_t faction = slot.race == PlayerSlot::RandomRace ? random.Random(FactionCount) : slot.race;
+        Player* player = world.CreatePlayer(slot.typeByte, slot.colour, faction + 1, slot.control);
+        if (!player)
+            return false;
+        player->SetKeyMask(slot.keys);
+        const bool computer = slot.control == PlayerSlot::ControlComputer;
+        player->Resources() = fromMap ? StartingResources(info.difficulty, computer) : slot.resources;
+    }
+    if (world.PlayerCount() == 0)
+        return false;
+
+    // 3. Each player's puzzle and fog, by ascending colour.
+    for (Player* player : PlayersByColour(world))
+        if (!LoadPlayerMapState(*player, in, random))
+            return false;
+
+    // 4. Visitable constructions.
+    uint16_t count = 0;
+    if (!ReadCount(in, VisitableMinBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        MapPoint cell;
+        in.ReadU16(index);
+        ReadPoint(in, cell);
+        if (!in.Ok() || index >= database.visitableTemplates.size() || !database.visitableTemplates[index])
+            return false;
+        std::unique_ptr<VisitableConstruction> construction = database.visitableTemplates[index]->CreateInstance(cell);
+        uint8_t state = 0;
+        if (!construction || !construction->Load(in, state) || !ValidArmy(construction->Guards()))
+            return false;
+        world.AddConstruction(std::move(construction));
+    }
+
+    // 5. Capturable constructions, then 6. castles: unowned first, then each player's.
+    if (!ReadCount(in, OwnableMinBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<OwnableConstruction> construction = ReadOwnableRecord(in, database.ownableTemplates);
+        if (!construction)
+            return false;
+        if (construction->Owner() != NoOwner && !world.FindPlayer(construction->Owner()))
+            return false;
+        world.AddOwnableConstruction(std::move(construction), false);
+    }
+    if (!ReadCount(in, CastleMinBytes, count))
+        return false;
+    std::vector<Castle*> castles;
+    for (uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<Castle> castle = ReadCastleRecord(in, database.castleTemplates);
+        if (!castle)
+            return false;
+        if (castle->Owner() != NoOwner && !world.FindPlayer(castle->Owner()))
+            return false;
+        castles.push_back(castle.get());
+        world.AddCastle(std::move(castle), false);
+    }
+
+    // 7. The ultimate artifact.
+    uint16_t obelisks = 0;
+    MapPoint ultimate;
+    in.ReadU16(obelisks);
+    ReadPoint(in, ultimate);
+    in.ReadU8(world.ultimateSearchHalfSize);
+    in.ReadU8(world.ultimateFound);
+    if (!in.Ok())
+        return false;
+    world.SetObeliskCount(obelisks);
+    world.ultimateCell = ultimate;
+
+    // 8. Items, 9. events, 10. wandering groups.
+    if (!ReadRecordList(in, ItemMinBytes, ReadMapItemRecord,
+                        [&world](std::unique_ptr<MapItem> item) { world.AddMapItem(std::move(item)); }) ||
+        !ReadRecordList(in, EventMinBytes, ReadMapEventRecord,
+                        [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) ||
+        !ReadRecordList(in, GuardMinBytes, ReadMapGuardRecord,
+                        [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); }))
+        return false;
+
+    // 11. Heroes on the map, each taken from the pool and put into its cell.
+    if (!ReadCount(in, HeroMinBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        if (!in.ReadU16(index))
+            return false;
+        std::unique_ptr<Hero> hero = database.heroPool.Take(index);
+        if (!hero)
+            return false;  // no such template, or that hero is on the map already
+        HeroPlacement placement;
+        if (!hero->Load(in, true, placement))
+            return false;
+        Player* owner = placement.owner == NoOwner ? nullptr : world.FindPlayer(placement.owner);
+        const MapPoint cell = placement.position;
+        if (!owner || !world.Contains(cell.x, cell.y))
+            return false;
+        // A hero stands on open ground or on a construction, never on a second hero, an item or a group.
+        if (const MapEntity* present = world.ObjectAt(cell.x, cell.y); present && !present->IsConstruction())
+            return false;
+        Hero* placed = hero.get();
+        if (!world.AddHero(hero, *owner, cell, placement.facing, false))
+            return false;
+        walks.push_back({placed, placement.destination});
+    }
+
+    // 12. The hero pool.
+    if (!ReadCount(in, HeroMinBytes, count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t index = 0;
+        if (!in.ReadU16(index))
+            return false;
+        std::unique_ptr<Hero> hero = database.heroPool.Take(index);
+        if (!hero)
+            return false;
+        HeroPlacement placement;
+        if (!hero->Load(in, false, placement))
+            return false;
+        hero->ReturnToPool(false);
+        database.heroPool.Add(std::move(hero));
+    }
+    if (!in.Ok())
+        return false;
+
+    // After reading: castles set up in read order, taverns, the selected heroes, the gates paired.
+    for (Castle* castle : castles)
+        castle->InitAfterLoad();
+    for (int i = 0; i < world.PlayerCount(); ++i) {
+        Player* player = world.PlayerAt(i);
+        player->PickTavernHero(nullptr);
+        if (player->Kind() != Player::KindHuman)
+            continue;
+        for (const PlayerSlot& slot : info.slots)
+            if (slot.colour == player->Colour() && slot.heroId != PlayerSlot::NoHero)
+                player->SelectHeroById(slot.heroId);
+    }
+    PairTravelGates(world);
+    return true;
+}
+
+}  // namespace
+
+// ---- Swapping.
+
+void World::Swap(World& other)
+{
+    std::swap(m_cells, other.m_cells);
+    std::swap(m_players, other.m_players);
+    std::swap(m_visitables, other.m_visitables);
+    std::swap(m_unownedOwnables, other.m_unownedOwnables);
+    std::swap(m_unownedCastles, other.m_unownedCastles);
+    std::swap(m_items, other.m_items);
+    std::swap(m_events, other.m_events);
+    std::swap(m_guards, other.m_guards);
+    std::swap(m_day, other.m_day);
+    std::swap(m_objects, other.m_objects);
+    std::swap(m_passability, other.m_passability);
+    std::swap(m_travelGates, other.m_travelGates);
+    std::swap(m_random, other.m_random);
+    std::swap(m_weekNews, other.m_weekNews);
+    std::swap(m_currentPlayer, other.m_currentPlayer);
+    std::swap(m_activeHuman, other.m_activeHuman);
+    std::swap(m_mapSizeClass, other.m_mapSizeClass);
+    std::swap(m_gameMode, other.m_gameMode);
+    std::swap(m_difficulty, other.m_difficulty);
+    std::swap(m_obeliskCount, other.m_obeliskCount);
+    std::swap(name, other.name);
+    std::swap(description, other.description);
+    std::swap(thirdText, other.thirdText);
+    std::swap(author, other.author);
+    std::swap(ultimateCell, other.ultimateCell);
+    std::swap(ultimateSearchHalfSize, other.ultimateSearchHalfSize);
+    std::swap(ultimateFound, other.ultimateFound);
+    std::swap(timedEvents, other.timedEvents);
+}
+
+// ---- Loading.
+
+bool World::Load(const ScenarioInfo& info, FileStream& file)
+{
+    DataFileKind kind;
+    if (!DataFileKindForScenario(info.kind, kind))
+        return false;
+    const uint32_t start = file.Tell();
+    const uint32_t size = file.GetSize();
+    if (start == FileStream::SeekFailed || size <= start)
+        return false;
+    const uint32_t length = size - start;
+    MemoryStream packed(length);
+    if (packed.Capacity() != length || file.Read(packed.MutableData(), length) != length)
+        return false;
+    MemoryStream body;
+    if (UnpackDataBody(kind, packed.MutableData(), length, body) == 0)
+        return false;
+    body.Rewind();
+    return LoadBody(info, body);
+}
+
+bool World::LoadBody(const ScenarioInfo& info, MemoryStream& body)
+{
+    GameObjectDatabase* database = Services().database;
+    if (!database || info.kind > ScenarioInfo::KindSavedGame)
+        return false;
+    std::unique_ptr<World> fresh(new (std::nothrow) World());
+    if (!fresh)
+        return false;
+    World* const installed = Services().world;
+    Services().world = fresh.get();
+    fresh->SetSeed(info.seed != 0 ? info.seed : device::TickCount());
+    fresh->SetDifficulty(info.difficulty);
+
+    bool ok = false;
+    std::vector<LoadedHero> walks;
+    {
+        PoolExchange pools(*database);
+        database->BuildHeroPool();
+        database->castleNamePool.Reset();
+        database->heroPoolFilled = true;
+        ok = ReadBody(*fresh, info, body, *database, walks) && body.Ok();
+        if (!ok) {
+            // Torn down with the read pools in place: its tavern heroes go back to them, not to the game's.
+            fresh.reset();
+            Services().world = installed;
+            return false;
+        }
+        // The running game leaves with its own pools, so none of its heroes lands in the new pool.
+        Swap(*fresh);
+        pools.Exchange();
+        Services().world = fresh.get();
+        fresh.reset();
+        pools.Exchange();
+        pools.Keep();
+    }
+
+    // Saved walks are planned once passability and every object exist.
+    Services().world = this;
+    ComputePassability(*this);
+    for (const LoadedHero& walk : walks)
+        if (!(walk.destination == walk.hero->Position()) && Contains(walk.destination.x, walk.destination.y))
+            walk.hero->SetTargetAndMove(walk.destination);
+    Services().world = installed;
+    return true;
+}
+
+// ---- Saving.
+
+bool World::SaveBody(MemoryStream& out) const
+{
+    const GameObjectDatabase* database = Services().database;
+    bool ok = true;
+    // 1. Timed events.
+    ok = WriteTimedEvents(out, timedEvents) && ok;
+    // 2. Cells.
+    for (int32_t y = 0; y < Height(); ++y)
+        for (int32_t x = 0; x < Width(); ++x)
+            ok = out.WriteU32(CellAt(x, y)) && ok;
+    // 3. Puzzle and fog, by ascending colour.
+    for (const Player* player : PlayersByColour(*this))
+        ok = SavePlayerMapState(*player, out) && ok;
+    // 4. Visitable constructions.
+    if (m_visitables.size() > 0xFFFF)
+        return false;
+    ok = out.WriteU16(static_cast<uint16_t>(m_visitables.size())) && ok;
+    for (const auto& construction : m_visitables) {
+        ok = out.WriteU16(construction->Template().templateIndex) && ok;
+        WritePoint(out, construction->Position());
+        ok = construction->Save(out) && ok;
+    }
+    // 5. Capturable constructions and 6. castles.
+    auto writeConstructions = [&](auto&& unowned, auto ownedCount, auto ownedAt, auto save) {
+        size_t total = unowned.size();
+        for (int i = 0; i < PlayerCount(); ++i)
+            total += static_cast<size_t>(ownedCount(*PlayerAt(i)));
+        if (total > 0xFFFF)
+            return false;
+        bool written = out.WriteU16(static_cast<uint16_t>(total));
+        for (const auto& construction : unowned)
+            written = save(*construction) && written;
+        for (int i = 0; i < PlayerCount(); ++i)
+            for (int k = 0; k < ownedCount(*PlayerAt(i)); ++k)
+                written = save(*ownedAt(*PlayerAt(i), k)) && written;
+        return written;
+    };
+    ok = writeConstructions(
+             m_unownedOwnables, [](const Player& p) { return p.OwnedCount(); },
+             [](const Player& p, int k) { return p.OwnedAt(k); },
+             [&](const MapConstruction& c) {
+                 const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(const_cast<MapConstruction*>(&c));
+                 return ownable && ownable->Save(out);
+             }) && ok;
+    ok = writeConstructions(
+             m_unownedCastles, [](const Player& p) { return p.CastleCount(); },
+             [](const Player& p, int k) { return p.CastleAt(k); },
+             [&](const MapConstruction& c) {
+                 const Castle* castle = QueryAs<Castle>(const_cast<MapConstruction*>(&c));
+                 return castle && castle->Save(out);
+             }) && ok;
+    // 7. The ultimate artifact; the cell is fixed by now, so the search square is not kept.
+    ok = out.WriteU16(m_obeliskCount) && ok;
+    WritePoint(out, ultimateCell);
+    ok = out.WriteU8(0) && ok;
+    ok = out.WriteU8(ultimateFound) && ok;
+    // 8. Items, 9. events, 10. wandering groups.
+    if (m_items.size() > 0xFFFF || m_events.size() > 0xFFFF || m_guards.size() > 0xFFFF)
+        return false;
+    ok = out.WriteU16(static_cast<uint16_t>(m_items.size())) && ok;
+    for (const auto& object : m_items) {
+        const MapItem* item = AsMapItem(object.get());
+        ok = item && SaveMapItemRecord(out, *item) && ok;
+    }
+    ok = out.WriteU16(static_cast<uint16_t>(m_events.size())) && ok;
+    for (const auto& object : m_events) {
+        const MapEvent* event = QueryAs<MapEvent>(object.get());
+        ok = event && event->Save(out) && ok;
+    }
+    ok = out.WriteU16(static_cast<uint16_t>(m_guards.size())) && ok;
+    for (const auto& object : m_guards) {
+        const MapGuard* guard = QueryAs<MapGuard>(object.get());
+        ok = guard && guard->Save(out) && ok;
+    }
+    // 11. Heroes on the map, 12. the hero pool.
+    size_t heroes = 0;
+    for (int i = 0; i < PlayerCount(); ++i)
+        heroes += static_cast<size_t>(PlayerAt(i)->HeroCount());
+    if (heroes > 0xFFFF)
+        return false;
+    ok = out.WriteU16(static_cast<uint16_t>(heroes)) && ok;
+    for (int i = 0; i < PlayerCount(); ++i)
+        for (int k = 0; k < PlayerAt(i)->HeroCount(); ++k)
+            ok = PlayerAt(i)->HeroAt(k)->Save(out) && ok;
+    const int pooled = database ? database->heroPool.Count() : 0;
+    ok = out.WriteU16(static_cast<uint16_t>(pooled)) && ok;
+    for (int i = 0; i < pooled; ++i)
+        ok = database->heroPool.At(i)->Save(out) && ok;
+    return ok && out.Ok();
+}
+
+bool World::Save(FileStream& file)
+{
+    ScenarioInfo header;
+    header.kind = ScenarioInfo::KindSavedGame;
+    header.saveTime = SaveTimeNow();
+    header.seed = Seed();
+    header.mapSizeClass = m_mapSizeClass;
+    header.name = name;
+    header.description = description;
+    header.thirdText = thirdText;
+    header.author = author;
+    header.day = m_day;
+    header.gameMode = m_gameMode;
+    header.difficulty = m_difficulty;
+    for (const Player* player : PlayersByColour(*this)) {
+        PlayerSlot slot;
+        slot.colour = player->Colour();
+        slot.race = player->Faction() - 1;
+        slot.typeByte = player->SlotType();
+        slot.control = player->Kind();
+        slot.resources = player->Resources();
+        slot.heroId = player->CurrentHero() ? player->CurrentHero()->TemplateId() : PlayerSlot::NoHero;
+        slot.reserved = 0xFFFF;
+        slot.keys = player->KeyMask();
+        header.slots.push_back(slot);
+    }
+    header.currentPlayer = m_currentPlayer ? m_currentPlayer->Colour() : -1;
+    header.width = Width();
+    header.height = Height();
+
+    MemoryStream stream(0, MemoryStream::DefaultBlockSize);
+    if (!header.Write(stream))
+        return false;
+    if (file.Write(stream.Data(), stream.Size()) != stream.Size())
+        return false;
+    stream.Free();
+    if (!SaveBody(stream))
+        return false;
+    MemoryStream packed;
+    if (PackDataBody(DataFileKind::SavedGame, stream.Data(), stream.Size(), packed) == 0)
+        return false;
+    return file.Write(packed.Data(), packed.Size()) == packed.Size();
+}

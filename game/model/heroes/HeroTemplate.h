@@ -1,0 +1,32 @@
+#pragma once
+#include "game/model/heroes/HeroStat.h"
+#include "game/model/armies/ResourceSet.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+inline constexpr int HeroClassCount = 6;  // Knight, Barbarian, Wizard, Warlock, Sorceress, Necromancer
+inline constexpr int SecondarySkillCount = 22;
+inline constexpr int SkillLevelCount = 3;  // basic, advanced, expert
+inline constexpr int SpellCount = 46;
+
+struct SkillEntry {
+    uint8_t skill = 0;
+    uint8_t level = 0;
+    bool operator==(const SkillEntry&) const = default;
+};
+
+// One hero definition: the heroes of a game are built from these and pooled until they enter the map.
+struct HeroTemplate {
+    uint16_t templateIndex = 0;
+    uint16_t nameTextId = 0;
+    uint32_t heroClass = 0;
+    uint32_t pictureSpriteId = 0;   // the framed picture of the level-up dialog
+    uint32_t portraitSpriteId = 0;  // hero lists, tavern and information dialogs
+    std::array<int32_t, HeroStatCount> bonus{};
+    std::vector<SkillEntry> skills;
+    std::vector<uint16_t> spells;
+    ResourceSet recruitCost;  // what hiring the hero in a tavern costs
+    bool operator==(const HeroTemplate&) const = default;
+};

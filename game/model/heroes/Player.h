@@ -1,0 +1,167 @@
+#pragma once
+
+// One kingdom of the scenario, human or computer: its heroes, castles and captured constructions, its
+// seven resources, its kingdom-wide bonus table and its view of the map. The player owns what is in its
+// three lists; an object moves between a player and the World, or between players, only through the add
+// and remove operations here, so it is in exactly one list at a time.
+//
+// Castles and capturable constructions are held through their common base: the castle and capture code
+// pass their own classes, which convert to it.
+
+#include "game/model/world/FogMap.h"
+#include "game/model/heroes/HeroStat.h"
+#include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/armies/ResourceSet.h"
+#include "game/model/world/WeekInfo.h"
+#include "game/media/TypedObject.h"
+#include "vuvoz/Grid.h"
+#include "vuvoz/SortedArray.h"
+#include "vuvoz/String.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Hero;
+class MapEntity;
+
+inline constexpr int32_t MarketplaceBuilding = 43;
+inline constexpr int PuzzlePieceCount = 45;
+
+class Player : public TypedObject {
+    ZV_TYPED_OBJECT(Player)
+public:
+    static constexpr int KindHuman = 1;
+    static constexpr int KindComputer = 2;
+
+    Player(int32_t slotType, int32_t colour, int32_t faction, int32_t mapWidth, int32_t mapHeight);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // ---- The turn operations the World and the hero code call.
+    virtual void ProcessTurn(int32_t elapsed) { (void)elapsed; }
+    virtual int Kind() const { return KindHuman; }
+    virtual void OnTurnStart(bool newWeek, bool skipEvents);
+    // Makes the castle current and brings it into view.
+    virtual void SelectCastle(MapConstruction* castle);
+    virtual bool HasPendingVisibility() const { return !m_newlySeen.IsEmpty() || !m_lost.IsEmpty(); }
+
+    // ---- Heroes.
+    void AddHero(std::unique_ptr<Hero> hero, bool updateFog);
+    // Unlinks the hero and hands it back; null when it is not this player's.
+    std::unique_ptr<Hero> RemoveHero(Hero* hero);
+    Hero* NextHero();
+    Hero* PrevHero();
+    void SetCurrentHero(Hero* hero);
+    void SelectHeroById(uint16_t templateId);
+    int CurrentHeroIndex() const;
+    Hero* CurrentHero() const { return m_currentHero; }
+    int HeroCount() const { return static_cast<int>(m_heroes.size()); }
+    Hero* HeroAt(int i) const { return m_heroes[static_cast<size_t>(i)].get(); }
+    bool HasHero(const Hero* hero) const;
+
+    // ---- Castles.
+    void AddCastle(std::unique_ptr<MapConstruction> castle, bool updateFog);
+    std::unique_ptr<MapConstruction> RemoveCastle(MapConstruction* castle);
+    MapConstruction* NextCastle();
+    MapConstruction* PrevCastle();
+    void SetCurrentCastle(MapConstruction* castle);
+    int CurrentCastleIndex() const;
+    MapConstruction* CurrentCastle() const { return m_currentCastle; }
+    int CastleCount() const { return static_cast<int>(m_castles.size()); }
+    MapConstruction* CastleAt(int i) const { return m_castles[static_cast<size_t>(i)].get(); }
+    bool HasCastle(const MapConstruction* castle) const;
+    int CountMarketplaces() const;
+
+    // ---- Captured constructions.
+    void AddOwnedObject(std::unique_ptr<MapConstruction> construction, bool updateFog);
+    std::unique_ptr<MapConstruction> RemoveOwnedObject(MapConstruction* construction);
+    int OwnedCount() const { return static_cast<int>(m_owned.size()); }
+    MapConstruction* OwnedAt(int i) const { return m_owned[static_cast<size_t>(i)].get(); }
+    bool HasOwnedObject(const MapConstruction* construction) const;
+
+    // ---- Resources and bonuses.
+    int32_t GetResource(int kind) const;
+    // Adds a signed amount (saturating at the 32-bit limits); a result below 0 is stored as 0. Returns the
+    // new amount; a kind outside 0-6 changes nothing and answers 0.
+    int32_t AddResource(int kind, int32_t amount);
+    ResourceSet& Resources() { return m_resources; }
+    const ResourceSet& Resources() const { return m_resources; }
+    std::array<int32_t, HeroStatCount>& KingdomBonus() { return m_kingdomBonus; }
+    const std::array<int32_t, HeroStatCount>& KingdomBonus() const { return m_kingdomBonus; }
+
+    // ---- Turn hooks.
+    void NewDay();
+    void NewWeek(const WeekInfo& week);
+    // The date banner of a day: month, week and day, each counted from 1.
+    static String DateBanner(int32_t day);
+
+    // ---- Visibility.
+    void UpdateFog();
+    void UpdateVisibleObjects();
+    void ClearVisibilityChanges();
+    FogMap& Fog() { return m_fog; }
+    const FogMap& Fog() const { return m_fog; }
+    bool PassMapDirty() const { return m_passMapDirty != 0; }
+    void MarkPassMapDirty() { m_passMapDirty = 1; }
+    // Entries keyed by the objects' serial numbers.
+    const SortedArray<MapEntity*>& VisibleObjects() const { return m_visible; }
+    const SortedArray<MapEntity*>& NewlySeen() const { return m_newlySeen; }
+    const SortedArray<MapEntity*>& Lost() const { return m_lost; }
+
+    // ---- Tavern.
+    // A held tavern hero goes back to the pool; a given hero becomes the tavern hero; with none, a player
+    // with castles draws one of its castles' classes (any class when none of those is left).
+    void PickTavernHero(std::unique_ptr<Hero> hero);
+    Hero* TavernHero() const { return m_tavernHero.get(); }
+    // Empties the tavern slot and hands its hero over (null when empty).
+    std::unique_ptr<Hero> TakeTavernHero();
+
+    // ---- The pass map and the puzzle, kept here and worked on by PlayerVisibility.
+    ByteGrid& PassMap() { return m_passMap; }
+    const ByteGrid& PassMap() const { return m_passMap; }
+    void ClearPassMapDirty() { m_passMapDirty = 0; }
+    std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() { return m_puzzleOrder; }
+    const std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() const { return m_puzzleOrder; }
+
+    // ---- Identity and saved state.
+    int32_t Colour() const { return m_colour; }
+    int32_t Faction() const { return m_faction; }
+    int32_t SlotType() const { return m_slotType; }
+    uint8_t KeyMask() const { return m_keyMask; }
+    void SetKeyMask(uint8_t mask) { m_keyMask = mask; }
+    uint16_t ObelisksVisited() const { return m_obelisksVisited; }
+    void SetObelisksVisited(uint16_t count) { m_obelisksVisited = count; }
+
+private:
+    void ReturnTavernHero();
+    // Dims, reveals around the heroes, constructions and castles (of every player when showAll) and
+    // rebuilds the visible objects.
+    void RefreshFog(bool showAll);
+
+    std::vector<std::unique_ptr<MapConstruction>> m_owned;
+    int32_t m_slotType;
+    SortedArray<MapEntity*> m_visible;
+    SortedArray<MapEntity*> m_newlySeen;
+    SortedArray<MapEntity*> m_lost;
+    ByteGrid m_passMap;
+    uint8_t m_passMapDirty = 1;
+    std::array<int32_t, HeroStatCount> m_kingdomBonus{};
+    std::vector<std::unique_ptr<Hero>> m_heroes;
+    Hero* m_currentHero = nullptr;
+    std::unique_ptr<Hero> m_tavernHero;
+    std::vector<std::unique_ptr<MapConstruction>> m_castles;
+    MapConstruction* m_currentCastle = nullptr;
+    ResourceSet m_resources;
+    int32_t m_colour;
+    FogMap m_fog;
+    int32_t m_faction;
+    uint8_t m_keyMask = 0;
+    uint16_t m_obelisksVisited = 0;
+    std::array<uint8_t, PuzzlePieceCount> m_puzzleOrder{};
+};
+
+// a + b done wide and held within the 32-bit range.
+int32_t SaturatingAdd(int32_t a, int32_t b);

@@ -1,0 +1,160 @@
+#include "game/model/mapobjects/MapGuard.h"
+
+#include "game/media/DrawingRoutines.h"
+#include "game/media/SoundIds.h"
+#include "game/media/UiText.h"
+#include "game/model/armies/CreatureTable.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/StreamRecords.h"
+
+#include <algorithm>
+#include <vector>
+
+bool IsValidGuardSpec(int32_t spec)
+{
+    return (spec >= 0 && spec < CreatureCount) || (spec >= AnyCreatureSpec && spec <= AnyCreatureSpec + 6);
+}
+
+CreatureId PickGuardCreature(int32_t spec)
+{
+    if (!IsValidGuardSpec(spec))
+        return NoCreature;
+    if (spec < AnyCreatureSpec)
+        return spec;
+    if (spec == AnyCreatureSpec)
+        return Dice().Random(CreatureCount);
+    const int level = spec - AnyCreatureSpec;
+    std::vector<CreatureId> ofLevel;
+    for (CreatureId id = 0; id < CreatureCount; ++id)
+        if (CreatureOf(id).level == level)
+            ofLevel.push_back(id);
+    if (ofLevel.empty())
+        return NoCreature;
+    return ofLevel[static_cast<size_t>(Dice().Random(static_cast<int>(ofLevel.size())))];
+}
+
+int32_t RollGuardCount(CreatureId creature)
+{
+    if (creature < 0 || creature >= CreatureCount)
+        return 0;
+    const CreatureRecord& record = CreatureOf(creature);
+    const uint32_t root = std::max<uint32_t>(1, ISqrt(record.value));
+    const uint32_t r = static_cast<uint32_t>(Dice().Random(80));
+    return static_cast<int32_t>((150u + 10u * record.level + r) / root);
+}
+
+MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue,
+                   MapGuardDisposition disposition, bool noGrowth)
+    : MapObject(position, true), m_joinValue(joinValue), m_disposition(disposition), m_noGrowth(noGrowth ? 1 : 0)
+{
+    const CreatureId creature = PickGuardCreature(creatureSpec);
+    m_stack.type = creature;
+    m_stack.count = creature == NoCreature ? 0 : (count == 0 ? RollGuardCount(creature) : count);
+    m_sprite = CreatureMapSprite + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
+}
+
+MapGuardReaction MapGuard::Reaction(const Hero& hero) const
+{
+    // Strengths summed wide: a large army of dear creatures passes 32 bits.
+    const uint64_t guard = m_stack.IsEmpty() ? 0 : uint64_t(std::max(m_stack.count, 0)) * CreatureOf(m_stack.type).value;
+    uint64_t strength = 0;
+    for (const CreatureStack& stack : hero.GetArmy().slots)
+        if (!stack.IsEmpty() && stack.type < CreatureCount)
+            strength += uint64_t(std::max(stack.count, 0)) * CreatureOf(stack.type).value;
+    const bool scared = m_disposition != MapGuardDisposition::Hostile && strength > 2 * guard;
+    const int64_t threshold = std::min<int64_t>(int64_t{hero.GetStat(StatDiplomacy)} / 2 + 5, 100);
+    const bool joins = m_disposition == MapGuardDisposition::AlwaysJoins ||
+                       (m_disposition == MapGuardDisposition::MayJoin && strength > guard && threshold > m_joinValue);
+    if (scared && joins)
+        return MapGuardReaction::JoinsElseScatters;
+    if (scared)
+        return MapGuardReaction::Scatters;
+    if (joins)
+        return MapGuardReaction::JoinsElseFights;
+    return MapGuardReaction::Fights;
+}
+
+bool MapGuard::Encounter(Hero& hero, bool isActiveHuman)
+{
+    const MapGuardReaction reaction = Reaction(hero);
+    const bool offersToJoin =
+        reaction == MapGuardReaction::JoinsElseScatters || reaction == MapGuardReaction::JoinsElseFights;
+    if (!isActiveHuman) {
+        // A computer hero takes a group that offers itself, and pursues one that scatters.
+        ComputerPlayers* computers = Services().computers;
+        if (offersToJoin && computers && hero.Owner() && computers->JoinGuard(*hero.Owner(), hero.GetArmy(), m_stack) != 0)
+            return true;
+        Battles().HeroVsMapGuard(hero, *this);
+        return false;
+    }
+    const int32_t colour = hero.OwnerColour();
+    if (!m_message.IsEmpty())
+        Dialogs().ShowMessage(colour, String(), m_message);
+    const String title = UiTextString(CreatureTitleText(m_stack.type));
+    bool askScatter = reaction == MapGuardReaction::Scatters;
+    if (offersToJoin) {
+        if (VisitDialogBoxes().Ask(colour, String(), String::Format(UiText(151), title.Chars())) == VisitDialogs::Yes) {
+            if (!hero.GetArmy().AddCreatures(m_stack.type, m_stack.count))
+                Dialogs().MakeRoom(hero, m_stack);
+            GameHooks().PlaySound(SoundVanish);
+            return true;
+        }
+        askScatter = reaction == MapGuardReaction::JoinsElseScatters;
+    }
+    if (askScatter &&
+        VisitDialogBoxes().Ask(colour, String(), String::Format(UiText(152), title.Chars())) == VisitDialogs::No) {
+        GameHooks().PlaySound(SoundVanish);
+        return true;
+    }
+    Battles().HeroVsMapGuard(hero, *this);
+    return false;
+}
+
+void MapGuard::NewWeek(const WeekInfo& week)
+{
+    (void)week;
+    if (!m_noGrowth && !m_stack.IsEmpty())
+        m_stack.Grow(1);
+}
+
+bool MapGuard::Save(MemoryStream& stream) const
+{
+    WriteCreatureStack(stream, m_stack);
+    stream.WriteU8(static_cast<uint8_t>(m_joinValue));
+    stream.WriteU8(static_cast<uint8_t>(m_disposition));
+    stream.WriteU8(m_noGrowth);
+    WritePoint(stream, Position());
+    WriteString(stream, m_message);
+    return stream.Ok();
+}
+
+std::unique_ptr<MapGuard> ReadMapGuardRecord(MemoryStream& stream)
+{
+    CreatureStack stack;
+    int8_t join = 0;
+    uint8_t disposition = 0;
+    uint8_t noGrowth = 0;
+    MapPoint position;
+    String message;
+    ReadCreatureStack(stream, stack);
+    stream.ReadI8(join);
+    stream.ReadU8(disposition);
+    stream.ReadU8(noGrowth);
+    ReadPoint(stream, position);
+    if (stream.Ok())
+        ReadString(stream, message);
+    if (!stream.Ok() || !IsValidGuardSpec(stack.type) || stack.count < 0 || disposition > 2) {
+        stream.MarkFailed();
+        return nullptr;
+    }
+    const int32_t joinValue = join == -1 ? Dice().Random(100) : join;
+    auto guard = std::make_unique<MapGuard>(position, stack.type, stack.count, joinValue,
+                                            static_cast<MapGuardDisposition>(disposition), noGrowth != 0);
+    guard->SetMessage(message);
+    return guard;
+}

@@ -1,0 +1,459 @@
+#include "game/model/mapobjects/MapItem.h"
+
+#include "game/media/SoundIds.h"
+#include "game/media/UiText.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/StreamRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+inline constexpr int32_t ResourceIcon = 1363;
+inline constexpr int32_t SpellPointIcon = 96;
+inline constexpr int32_t SpellNameText = 1313;
+inline constexpr uint32_t SpellIconSprite = 784;
+inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
+
+bool IsGuarded(const Army& army)
+{
+    for (const CreatureStack& stack : army.slots)
+        if (!stack.IsEmpty())
+            return true;
+    return false;
+}
+
+void PlayPickUpSound(const MapItem& item)
+{
+    const MapPoint at = item.Position();
+    GameHooks().PlaySound(PickUpSoundFor(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
+}
+
+void Float(const MapItem& item, const String& text)
+{
+    GameHooks().ShowFloatingText(text, item.Position().x, item.Position().y);
+}
+
+int32_t ClampTo32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+// ---- The base.
+
+bool MapItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!isActiveHuman)
+        return true;
+    if (showMessage && !m_message.IsEmpty())
+        Dialogs().ShowMessage(hero.OwnerColour(), String(), m_message);
+    if (IsGuarded(m_guards)) {
+        if (Dialogs().AskGuards(UiTextString(NameTextId()), m_guards, -1, 2) == ModelDialogs::Yes)
+            Battles().HeroVsMapItem(hero, *this);
+        return false;
+    }
+    return true;
+}
+
+MapItem* AsMapItem(TypedObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (MapItem* item = QueryAs<ResourcePile>(object)) return item;
+    if (MapItem* item = QueryAs<ManaCrystal>(object)) return item;
+    if (MapItem* item = QueryAs<Campfire>(object)) return item;
+    if (MapItem* item = QueryAs<TreasureChest>(object)) return item;
+    if (MapItem* item = QueryAs<ArtifactItem>(object)) return item;
+    if (MapItem* item = QueryAs<SpellScrollItem>(object)) return item;
+    if (MapItem* item = QueryAs<Lamp>(object)) return item;
+    return QueryAs<KeyGuard>(object);
+}
+
+// ---- Resource pile.
+
+ResourcePile::ResourcePile(MapPoint at, int32_t resource, int32_t amount)
+    : MapItem(at, MapItemKind::ResourcePile, 1356u + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
+      resource(resource), amount(amount)
+{
+}
+
+bool ResourcePile::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    if (Player* owner = hero.Owner())
+        owner->AddResource(resource, amount);
+    if (isActiveHuman) {
+        PlayPickUpSound(*this);
+        Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(amount), ResourceIcon + resource));
+    }
+    return true;
+}
+
+void ResourcePile::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU8(static_cast<uint8_t>(resource));
+    stream.WriteU32(static_cast<uint32_t>(amount));
+}
+
+uint16_t ResourcePile::NameTextId() const { return static_cast<uint16_t>(476 + std::clamp(resource, 0, 6)); }
+
+// ---- Mana crystal.
+
+bool ManaCrystal::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    hero.SetSpellPoints(SaturatingAdd(hero.SpellPoints(), amount));
+    if (isActiveHuman) {
+        Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(amount), SpellPointIcon));
+        PlayPickUpSound(*this);
+    }
+    return true;
+}
+
+void ManaCrystal::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(amount)); }
+uint16_t ManaCrystal::NameTextId() const { return 483; }
+
+// ---- Campfire.
+
+bool Campfire::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    if (Player* owner = hero.Owner()) {
+        owner->AddResource(Gold, gold);
+        owner->AddResource(resource, amount);
+    }
+    if (isActiveHuman) {
+        Float(*this, String::Format(u"+%d#I%04X +%d#I%04X", static_cast<int>(gold), ResourceIcon,
+                                    static_cast<int>(amount), ResourceIcon + resource));
+        PlayPickUpSound(*this);
+    }
+    return true;
+}
+
+void Campfire::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU32(static_cast<uint32_t>(gold));
+    stream.WriteU8(static_cast<uint8_t>(resource));
+    stream.WriteU32(static_cast<uint32_t>(amount));
+}
+
+uint16_t Campfire::NameTextId() const { return 484; }
+
+// ---- Treasure chest.
+
+int32_t TreasureChest::GoldOffer() const
+{
+    return ClampTo32(int64_t{value} + value / 4);
+}
+
+int32_t TreasureChest::ExperienceOffer(const Hero& hero) const
+{
+    return ClampTo32(int64_t{value} + int64_t{value} * hero.GetStat(StatExperiencePercent) / 100);
+}
+
+bool TreasureChest::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    Player* owner = hero.Owner();
+    if (!isActiveHuman) {
+        // A computer hero of level 15 or more takes the gold, a younger one the experience.
+        if (hero.Level() >= 15) {
+            if (owner)
+                owner->AddResource(Gold, GoldOffer());
+        } else {
+            hero.AddExperience(ExperienceOffer(hero));
+        }
+        return true;
+    }
+    const int32_t goldOffer = GoldOffer();
+    const int32_t experienceOffer = ExperienceOffer(hero);
+    const int choice = VisitDialogBoxes().ChooseChest(hero, goldOffer, experienceOffer);
+    if (choice == VisitDialogs::ChestExperience) {
+        hero.AddExperience(experienceOffer);
+    } else {
+        if (owner)
+            owner->AddResource(Gold, goldOffer);
+        Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(goldOffer), ResourceIcon));
+    }
+    PlayPickUpSound(*this);
+    return true;
+}
+
+void TreasureChest::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(value)); }
+uint16_t TreasureChest::NameTextId() const { return 485; }
+
+// ---- Artifact.
+
+bool ArtifactItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    if (isActiveHuman) {
+        VisitDialogBoxes().ShowArtifactInfo(artifact, hero);
+        PlayPickUpSound(*this);
+        hero.Artifacts().EquipFree(artifact);
+    } else {
+        hero.Artifacts().AutoEquip(artifact);
+    }
+    return true;
+}
+
+void ArtifactItem::SaveKindPart(MemoryStream& stream) const { stream.WriteU16(artifact); }
+uint16_t ArtifactItem::NameTextId() const { return 488; }
+
+// ---- Spell scroll.
+
+bool SpellScrollItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    if (isActiveHuman) {
+        VisitDialogBoxes().ShowSpriteMessage(hero.OwnerColour(), UiTextString(487),
+                                             String::Format(UiText(493), UiText(SpellNameText + spell)),
+                                             SpellIconSprite + spell);
+        PlayPickUpSound(*this);
+    }
+    hero.LearnSpell(spell);
+    return true;
+}
+
+void SpellScrollItem::SaveKindPart(MemoryStream& stream) const { stream.WriteU16(spell); }
+uint16_t SpellScrollItem::NameTextId() const { return 487; }
+
+// ---- Lamp.
+
+bool Lamp::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    CreatureStack stack{Genie, count};
+    if (isActiveHuman) {
+        if (VisitDialogBoxes().Recruit(stack, hero.GetArmy(), hero.OwnerColour()) == VisitDialogs::Ok) {
+            count = std::clamp(stack.count, 0, count);
+            if (count == 0)
+                PlayPickUpSound(*this);
+        }
+    } else if (Player* owner = hero.Owner()) {
+        // Only a purchase lowers the count: the stack holds the number bought only then.
+        if (ComputerHooks().RecruitFromDwelling(*owner, hero.GetArmy(), stack))
+            count -= std::clamp(stack.count, 0, count);
+    }
+    return count == 0;
+}
+
+void Lamp::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(count)); }
+uint16_t Lamp::NameTextId() const { return 486; }
+
+// ---- Key guard.
+
+bool KeyGuard::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
+{
+    if (!MapItem::Activate(hero, isActiveHuman, showMessage))
+        return false;
+    const Player* owner = hero.Owner();
+    const bool hasKey = owner && keyColour < 8 && (owner->KeyMask() & (1u << keyColour)) != 0;
+    if (!isActiveHuman)
+        return hasKey;
+    if (!hasKey) {
+        Dialogs().ShowMessage(hero.OwnerColour(), UiTextString(489), UiTextString(491));
+        return false;
+    }
+    if (VisitDialogBoxes().Ask(hero.OwnerColour(), UiTextString(489), UiTextString(490)) != VisitDialogs::Yes)
+        return false;
+    GameHooks().PlaySound(SoundVanish);
+    return true;
+}
+
+void KeyGuard::SaveKindPart(MemoryStream& stream) const { stream.WriteU8(keyColour); }
+uint16_t KeyGuard::NameTextId() const { return 489; }
+
+// ---- Records.
+
+bool SaveMapItemRecord(MemoryStream& stream, const MapItem& item)
+{
+    stream.WriteU8(static_cast<uint8_t>(item.Kind()));
+    WritePoint(stream, item.Position());
+    for (const CreatureStack& stack : item.Guards().slots)
+        WriteCreatureStack(stream, stack);
+    WriteString(stream, item.Message());
+    item.SaveKindPart(stream);
+    return stream.Ok();
+}
+
+namespace {
+
+// A u32 amount: RolledByMap or 0 (as the kind says) asks for a roll; anything above the i32 range is no
+// amount the game writes.
+bool ReadAmount(MemoryStream& stream, int32_t& amount)
+{
+    uint32_t raw = 0;
+    if (!stream.ReadU32(raw))
+        return false;
+    if (raw == RolledByMap) {
+        amount = -1;
+        return true;
+    }
+    if (raw > static_cast<uint32_t>(INT32_MAX)) {
+        stream.MarkFailed();
+        return false;
+    }
+    amount = static_cast<int32_t>(raw);
+    return true;
+}
+
+bool ReadResourceKind(MemoryStream& stream, int32_t& kind)
+{
+    int8_t raw = 0;
+    if (!stream.ReadI8(raw))
+        return false;
+    if (raw < -1 || raw >= ResourceKindCount) {
+        stream.MarkFailed();
+        return false;
+    }
+    kind = raw;
+    return true;
+}
+
+std::unique_ptr<MapItem> ReadKindPart(MemoryStream& stream, uint8_t kind, MapPoint at)
+{
+    GameRandom& dice = Dice();
+    switch (static_cast<MapItemKind>(kind)) {
+    case MapItemKind::ResourcePile: {
+        int32_t resource = 0;
+        int32_t amount = 0;
+        if (!ReadResourceKind(stream, resource) || !ReadAmount(stream, amount) || amount < 0)
+            break;
+        if (resource == -1)
+            resource = dice.Random(7);
+        if (amount == 0) {
+            if (resource == Gold)
+                amount = 500 + dice.Random(501);
+            else if (resource == Ore || resource == Wood)
+                amount = 5 + dice.Random(6);
+            else
+                amount = 3 + dice.Random(4);
+        }
+        return std::make_unique<ResourcePile>(at, resource, amount);
+    }
+    case MapItemKind::ManaCrystal: {
+        int32_t amount = 0;
+        if (!ReadAmount(stream, amount) || amount < 0)
+            break;
+        if (amount == 0)
+            amount = 5 + dice.Random(20);
+        return std::make_unique<ManaCrystal>(at, amount);
+    }
+    case MapItemKind::Campfire: {
+        int32_t gold = 0;
+        int32_t resource = 0;
+        int32_t amount = 0;
+        if (!ReadAmount(stream, gold) || !ReadResourceKind(stream, resource) || !ReadAmount(stream, amount))
+            break;
+        if (gold == -1)
+            gold = 400 + 100 * dice.Random(3);
+        if (resource == -1)
+            resource = 1 + dice.Random(6);
+        if (amount == -1)
+            amount = 4 + dice.Random(3);
+        return std::make_unique<Campfire>(at, gold, resource, amount);
+    }
+    case MapItemKind::TreasureChest: {
+        int32_t value = 0;
+        if (!ReadAmount(stream, value))
+            break;
+        if (value == -1)
+            value = 500 + 100 * dice.Random(10);
+        return std::make_unique<TreasureChest>(at, value);
+    }
+    case MapItemKind::ArtifactItem: {
+        uint16_t id = 0;
+        if (!stream.ReadU16(id))
+            break;
+        const GameObjectDatabase* database = Services().database;
+        if (id >= RandomArtifactBase && id <= RandomArtifactBase + 4) {
+            id = database ? database->artifacts.DrawRandom(dice, id - RandomArtifactBase) : NoArtifact;
+        }
+        const ArtifactTemplate* record = database ? database->artifacts.Find(id) : nullptr;
+        // An artifact the database does not define would fit no slot and show no picture.
+        if (!record) {
+            stream.MarkFailed();
+            break;
+        }
+        return std::make_unique<ArtifactItem>(at, id, record->spriteId);
+    }
+    case MapItemKind::SpellScrollItem: {
+        uint16_t spell = 0;
+        if (!stream.ReadU16(spell))
+            break;
+        if (spell >= SpellCount) {
+            stream.MarkFailed();
+            break;
+        }
+        return std::make_unique<SpellScrollItem>(at, spell);
+    }
+    case MapItemKind::Lamp: {
+        int32_t count = 0;
+        if (!ReadAmount(stream, count))
+            break;
+        if (count == -1)
+            count = 2 + dice.Random(4);
+        return std::make_unique<Lamp>(at, count);
+    }
+    case MapItemKind::KeyGuard: {
+        uint8_t colour = 0;
+        if (!stream.ReadU8(colour))
+            break;
+        if (colour >= 8) {
+            stream.MarkFailed();
+            break;
+        }
+        return std::make_unique<KeyGuard>(at, colour);
+    }
+    }
+    stream.MarkFailed();
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<MapItem> ReadMapItemRecord(MemoryStream& stream)
+{
+    uint8_t kind = 0;
+    MapPoint at;
+    Army guards;
+    String message;
+    stream.ReadU8(kind);
+    ReadPoint(stream, at);
+    for (CreatureStack& stack : guards.slots) {
+        ReadCreatureStack(stream, stack);
+        if (stack.type < NoCreature || stack.type >= CreatureCount || stack.count < 0)
+            stream.MarkFailed();
+        if (stack.IsEmpty())
+            stack.count = 0;
+    }
+    if (stream.Ok())
+        ReadString(stream, message);
+    if (!stream.Ok() || kind >= MapItemKindCount) {
+        stream.MarkFailed();
+        return nullptr;
+    }
+    std::unique_ptr<MapItem> item = ReadKindPart(stream, kind, at);
+    if (!item || !stream.Ok())
+        return nullptr;
+    RandomizeEmptyCounts(Dice(), guards);
+    item->Guards() = guards;
+    item->SetMessage(message);
+    return item;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+// What the hero's walk and the map's constructions, items, guards and events ask of the program above
+// the model: the questions and notices of a visit, the battles an encounter starts, the step feedback of
+// the adventure map, the computer players' choices and the adventure spells. Like the model's other
+// services (GameServices.h) each is a small interface that the Game installs at start-up and tests fake;
+// a null pointer means the default, which is what a headless run needs: no dialog is shown, a question is
+// answered No, a dialog that could change something changes nothing, and no battle is fought.
+//
+// A battle is started here and decided elsewhere. When the hero wins, the battle's end calls back into
+// the model, so the encounter finishes as if it had been unguarded:
+//   a construction's guards (visitable or capturable)  -> Hero::ActivateObject(construction) again;
+//   a map item's guards                                  -> Hero::VisitMapItem(item, true);
+//   a wandering group                                    -> Hero::VisitGuard(guard, true);
+//   a map event's army                                   -> FinishMapEventBattle(hero, event);
+//   a castle                                             -> Hero::CaptureCastle(castle, true).
+
+#include "game/model/armies/Army.h"
+#include "game/model/mapobjects/MapObject.h"
+#include "game/model/mapobjects/RewardItem.h"
+#include "vuvoz/String.h"
+
+#include <cstdint>
+
+class Hero;
+class MapConstruction;
+class MapEvent;
+class VisitableConstruction;
+class MapGuard;
+class MapItem;
+class OwnableConstruction;
+class Player;
+struct PathStep;
+
+// The dialogs of visits beyond the message and guard questions of ModelDialogs. Colours are the player
+// colour of the dialog's frame, -1 for the neutral frame.
+class VisitDialogs {
+public:
+    static constexpr int Ok = 0;
+    static constexpr int Cancel = 1;
+    static constexpr int Yes = 2;
+    static constexpr int No = 3;
+    static constexpr int ChestGold = 100;
+    static constexpr int ChestExperience = 101;
+
+    virtual ~VisitDialogs() = default;
+    // A yes/no question; Yes or No.
+    virtual int Ask(int32_t colour, const String& title, const String& text)
+    {
+        (void)colour; (void)title; (void)text;
+        return No;
+    }
+    virtual void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite)
+    {
+        (void)colour; (void)title; (void)text; (void)sprite;
+    }
+    // Lists what a visit gave; changes nothing itself.
+    virtual void ShowRewards(Hero& hero, const String& title, const String& text, const RewardItemList& items)
+    {
+        (void)hero; (void)title; (void)text; (void)items;
+    }
+    virtual void ShowPuzzle(Player& player, int newlyRevealed) { (void)player; (void)newlyRevealed; }
+    virtual void ShowWitchHut(int32_t skill, int32_t colour) { (void)skill; (void)colour; }
+    virtual void ShowArtifactInfo(uint16_t artifact, Hero& hero) { (void)artifact; (void)hero; }
+    // The recruit dialog: on Ok it moves the bought creatures into the army, lowers the stack's count by
+    // as many, takes their price from the player and answers Ok; Cancel changes nothing.
+    virtual int Recruit(CreatureStack& stack, Army& target, int32_t colour)
+    {
+        (void)stack; (void)target; (void)colour;
+        return Cancel;
+    }
+    // The chest's two offers; ChestGold or ChestExperience. Changes nothing itself.
+    virtual int ChooseChest(Hero& hero, int32_t gold, int32_t experience)
+    {
+        (void)hero; (void)gold; (void)experience;
+        return ChestGold;
+    }
+    // Moving stacks between a hero's army and the garrison of its player's construction.
+    virtual void LeaveGuards(Hero& hero, OwnableConstruction& construction) { (void)hero; (void)construction; }
+};
+
+// Builds the two sides of an encounter and starts the battle (the Game picks the driver). An automatic
+// battle may be over, and its result applied, when the call returns: callers touch nothing of the
+// encounter afterwards.
+class BattleStarter {
+public:
+    virtual ~BattleStarter() = default;
+    virtual void HeroVsHero(Hero& attacker, Hero& defender) { (void)attacker; (void)defender; }
+    virtual void HeroVsCastle(Hero& attacker, MapConstruction& castle) { (void)attacker; (void)castle; }
+    virtual void HeroVsOwnable(Hero& hero, OwnableConstruction& construction) { (void)hero; (void)construction; }
+    virtual void HeroVsMapItem(Hero& hero, MapItem& item) { (void)hero; (void)item; }
+    virtual void HeroVsMapGuard(Hero& hero, MapGuard& guard) { (void)hero; (void)guard; }
+    virtual void HeroVsMapEvent(Hero& hero, MapEvent& event) { (void)hero; (void)event; }
+    // A visitable site's guards; when the hero wins, the site is visited again (now unguarded).
+    virtual void HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site) { (void)hero; (void)site; }
+};
+
+// The adventure map's side of a walk. OnHeroStep is told of each step the hero starts; the map then calls
+// Hero::Step again, at once or when the step's animation ends. The default plays nothing and calls
+// nothing back: whoever drives the walk (a headless run, a test) calls Hero::Step itself.
+class MoveFeedback {
+public:
+    virtual ~MoveFeedback() = default;
+    virtual void OnHeroStep(Hero& hero, const PathStep& step) { (void)hero; (void)step; }
+    virtual void StopHeroFeedback(Hero& hero) { (void)hero; }
+    virtual void UpdateAmbientAt(Hero& hero) { (void)hero; }
+    virtual void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) { (void)hero; (void)from; (void)to; }
+    virtual void ShowMeeting(Hero& hero, Hero& other) { (void)hero; (void)other; }
+    virtual void PlayMapAnimation(uint32_t sprite, MapPoint cell) { (void)sprite; (void)cell; }
+    // The castle screen for the owner's current castle.
+    virtual void ShowCastleView() {}
+};
+
+// What the computer players decide on the map.
+class ComputerHeroHooks {
+public:
+    virtual ~ComputerHeroHooks() = default;
+    virtual void MeetHeroes(Player& player, Hero& hero, Hero& other) { (void)player; (void)hero; (void)other; }
+    virtual void OnHeroStopped(Player& player) { (void)player; }
+    // Buys what the budget allows; true when it bought any, and then the stack's count holds the number
+    // bought.
+    virtual bool RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack)
+    {
+        (void)player; (void)army; (void)stack;
+        return false;
+    }
+    virtual void SetupUltimateSeek(Player& player) { (void)player; }
+};
+
+// The adventure spells the hero casts from the map. The defaults are the spell table's own: its cost
+// for the hero and the spell object's effect.
+class AdventureSpells {
+public:
+    virtual ~AdventureSpells() = default;
+    // What casting the spell costs the hero, in spell points and in travel points.
+    virtual int32_t ManaCost(int32_t spell, const Hero& hero) const;
+    // The spell's effect on the map; true when it took effect (and is then paid for). False for a spell
+    // that is not cast on the map.
+    virtual bool Cast(int32_t spell, Hero& hero);
+};
+
+struct VisitServiceSet {
+    VisitDialogs* dialogs = nullptr;
+    BattleStarter* battles = nullptr;
+    MoveFeedback* feedback = nullptr;
+    ComputerHeroHooks* computers = nullptr;
+    AdventureSpells* spells = nullptr;
+};
+
+VisitServiceSet& VisitServices();
+// Never null: the installed interfaces, or the defaults.
+VisitDialogs& VisitDialogBoxes();
+BattleStarter& Battles();
+MoveFeedback& Feedback();
+ComputerHeroHooks& ComputerHooks();
+AdventureSpells& SpellCasting();
+
+// Installs visit services for the life of the object and restores what was there before.
+class ScopedVisitServices {
+public:
+    explicit ScopedVisitServices(const VisitServiceSet& services) : m_saved(VisitServices())
+    {
+        VisitServices() = services;
+    }
+    ~ScopedVisitServices() { VisitServices() = m_saved; }
+    ScopedVisitServices(const ScopedVisitServices&) = delete;
+    ScopedVisitServices& operator=(const ScopedVisitServices&) = delete;
+
+private:
+    VisitServiceSet m_saved;
+};

@@ -1,0 +1,154 @@
+#include "game/model/mapobjects/VisitableConstruction.h"
+
+#include "game/media/UiText.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/StreamRecords.h"
+
+#include <algorithm>
+#include <new>
+
+VisitableConstruction::VisitableConstruction(const VisitableTemplate& visitableTemplate, MapPoint cell, bool ownText)
+    : MapConstruction(cell), m_ownText(ownText), m_template(&visitableTemplate)
+{
+}
+
+String VisitableConstruction::Name() const
+{
+    return UiTextString(m_template->nameTextId);
+}
+
+bool VisitableConstruction::HasVisitor(uint16_t id) const
+{
+    return std::find(m_visitors.begin(), m_visitors.end(), id) != m_visitors.end();
+}
+
+int VisitableConstruction::FootprintCount() const
+{
+    return static_cast<int>(m_template->footprint.size());
+}
+
+void VisitableConstruction::FootprintCell(int index, int32_t& dx, int32_t& dy) const
+{
+    const CellOffset& offset = m_template->footprint[static_cast<size_t>(index)];
+    dx = offset.dx;
+    dy = offset.dy;
+}
+
+bool VisitableConstruction::Visit(Hero& hero, bool isActiveHuman)
+{
+    const int32_t colour = hero.OwnerColour();
+    bool guarded = false;
+    for (const CreatureStack& stack : m_guards.slots)
+        guarded = guarded || !stack.IsEmpty();
+    if (guarded) {
+        if (!isActiveHuman || Dialogs().AskGuards(Name(), m_guards, colour, 1) == ModelDialogs::Yes)
+            GameHooks().StartSiteBattle(hero, *this);
+        return false;
+    }
+    if (!isActiveHuman) {
+        Reward(hero, false);
+        return true;
+    }
+    if (!m_message.IsEmpty()) {
+        Dialogs().ShowMessage(colour, String(), m_message);
+        Reward(hero, true);
+        return true;
+    }
+    if (m_ownText) {
+        Reward(hero, true);
+        return true;
+    }
+    if (IsVisited(hero)) {
+        Dialogs().ShowMessage(colour, Name(), UiTextString(m_template->alreadyVisitedTextId));
+        return false;
+    }
+    Dialogs().ShowMessage(colour, Name(), UiTextString(m_template->firstVisitTextId));
+    Reward(hero, true);
+    return true;
+}
+
+void VisitableConstruction::Reward(Hero& hero, bool isActiveHuman)
+{
+    (void)isActiveHuman;
+    // Each hero is listed once: kinds that reward every visit would otherwise grow the list (and the
+    // saved game) by one entry per visit.
+    if (!HasVisitor(hero.TemplateId()))
+        m_visitors.push_back(hero.TemplateId());
+}
+
+bool VisitableConstruction::IsVisited(const Hero& hero) const
+{
+    return HasVisitor(hero.TemplateId());
+}
+
+bool VisitableConstruction::Save(MemoryStream& stream) const
+{
+    if (m_visitors.size() > 0xFFFF) {
+        stream.MarkFailed();
+        return false;
+    }
+    for (const CreatureStack& stack : m_guards.slots)
+        WriteCreatureStack(stream, stack);
+    WriteString(stream, m_message);
+    stream.WriteU16(static_cast<uint16_t>(m_visitors.size()));
+    for (uint16_t id : m_visitors)
+        stream.WriteU16(id);
+    stream.WriteU8(1);
+    return stream.Ok();
+}
+
+bool VisitableConstruction::Load(MemoryStream& stream, uint8_t& state)
+{
+    Army guards;
+    for (CreatureStack& stack : guards.slots) {
+        ReadCreatureStack(stream, stack);
+        // A type the creature table does not know would index past it later: the slot is taken as empty.
+        if (stack.type < NoCreature || stack.type >= CreatureCount)
+            stream.MarkFailed();
+        if (stack.IsEmpty())
+            stack.count = 0;
+        if (stack.count < 0)
+            stream.MarkFailed();
+    }
+    String message;
+    if (stream.Ok())
+        ReadString(stream, message);
+    uint16_t count = 0;
+    stream.ReadU16(count);
+    if (!stream.Ok() || count > MaxVisitors || uint64_t{count} * 2 + 1 > stream.Remaining()) {
+        stream.MarkFailed();
+        return false;
+    }
+    std::vector<uint16_t> visitors(count);
+    for (uint16_t& id : visitors)
+        stream.ReadU16(id);
+    uint8_t stateByte = 0;
+    stream.ReadU8(stateByte);
+    if (!stream.Ok())
+        return false;
+    RandomizeEmptyCounts(Dice(), guards);
+    m_guards = guards;
+    m_message = message;
+    m_visitors.insert(m_visitors.end(), visitors.begin(), visitors.end());
+    state = stateByte;
+    return true;
+}
+
+std::unique_ptr<VisitableConstruction> CreateVisitableInstance(const VisitableTemplate& visitableTemplate, MapPoint cell)
+{
+    return std::unique_ptr<VisitableConstruction>(new (std::nothrow)
+                                                      VisitableConstruction(visitableTemplate, cell, false));
+}
+
+std::unique_ptr<VisitableConstruction> VisitableTemplate::CreateInstance(const MapPoint& cell) const
+{
+    // Only the plain kind's own class builds the base construction; every other kind brings its own.
+    const bool plainClass = const_cast<VisitableTemplate*>(this)->QueryType(VisitableTemplate::Tag) != nullptr;
+    if (!plainClass || kind != VisitableKind::Plain)
+        return nullptr;
+    return CreateVisitableInstance(*this, cell);
+}

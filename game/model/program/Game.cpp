@@ -1,0 +1,273 @@
+#include "game/model/program/Game.h"
+
+#include <utility>
+
+#include "game/media/UiText.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/GameViewFactory.h"
+#include "game/model/program/GameViewHooks.h"
+#include "game/model/program/Globals.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/program/Settings.h"
+#include "game/model/spells/SpellTable.h"
+#include "vuvoz/Application.h"
+#include "vuvoz/BmpWriter.h"
+#include "vuvoz/Display.h"
+#include "vuvoz/SoundDevice.h"
+#include "vuvoz/ViewDispatcher.h"
+
+namespace {
+
+constexpr int32_t ScreenshotSavedText = 142;
+
+bool IsViewIndex(int32_t index) { return index >= 0 && index < GameViewCount; }
+
+// Counts a call of the Game into a view for as long as it runs.
+class ViewCall {
+public:
+    explicit ViewCall(int32_t& calls) : m_calls(calls) { ++m_calls; }
+    ~ViewCall() { --m_calls; }
+    ViewCall(const ViewCall&) = delete;
+    ViewCall& operator=(const ViewCall&) = delete;
+
+private:
+    int32_t& m_calls;
+};
+
+// The spell rules the hero code asks for, from the spell table.
+class TableSpellRules : public SpellRules {
+public:
+    int SpellLevel(int32_t spell) const override { return IsSpellId(spell) ? SpellTable[static_cast<size_t>(spell)].level : 0; }
+};
+
+}  // namespace
+
+Game::Game() = default;
+
+Game::~Game()
+{
+    DestroyViews();
+    m_finishedDrivers.clear();
+    m_battleDriver.reset();
+    ModelServices& services = Services();
+    if (services.world == &m_world)
+        services.world = nullptr;
+    if (services.database == &m_database)
+        services.database = nullptr;
+    if (services.game == this)
+        services.game = nullptr;
+    if (VisitServices().feedback == this)
+        VisitServices().feedback = nullptr;
+    if (CastleServices().game == this)
+        CastleServices().game = nullptr;
+    if (InstalledSpellServices().feedback == this)
+        InstalledSpellServices().feedback = nullptr;
+}
+
+void Game::InstallServices()
+{
+    ModelServices& services = Services();
+    services.world = &m_world;
+    services.database = &m_database;
+    services.game = this;
+    services.settings = &TheSettings;
+    if (services.spells == nullptr) {
+        static TableSpellRules spellRules;
+        services.spells = &spellRules;
+    }
+    VisitServices().feedback = this;
+    CastleServices().game = this;
+    InstalledSpellServices().feedback = this;
+}
+
+GameView* Game::ViewAt(int32_t index) const
+{
+    return IsViewIndex(index) ? m_views[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void Game::SwitchView(int32_t index)
+{
+    const int32_t old = m_currentView;
+    if (!IsViewIndex(index) || index == old)
+        return;
+    ViewDispatcher& dispatcher = TheApplication.Dispatcher();
+
+    GameView* leaving = ViewAt(old);
+    if (leaving != nullptr) {
+        {
+            ViewCall call(m_viewCalls);
+            leaving->OnActivate(false);
+        }
+        leaving->SetVisible(false);
+        leaving->Invalidate();
+    }
+    if (IsViewIndex(old))
+        dispatcher.SetMainView(nullptr);
+
+    // A castle or meeting screen waits for the hero screen opened from it; any other view left goes,
+    // unless it is the adventure screen and the main menu is not coming.
+    const bool keptForHeroScreen = index == GameViewHero && old != GameViewAdventure;
+    if (IsViewIndex(old) && !keptForHeroScreen) {
+        if (old == GameViewWorldOverview && m_adventureScreen != nullptr && leaving != nullptr &&
+            leaving->OverviewHooks() != nullptr)
+            m_adventureScreen->CenterMapOn(leaving->OverviewHooks()->ChosenCell(), Point{0, 0});
+        if (leaving == nullptr || !leaving->KeepAlive() || index == GameViewMainMenu)
+            Retire(old);
+    }
+
+    // Nothing else outlives the switch: a screen kept for the hero screen goes once the hero screen is
+    // left for another view (it would otherwise linger, and a later visit would build a second one over
+    // it), and the main menu leaves no view of the game behind.
+    const bool returningFromHeroScreen =
+        old == GameViewHero && (index == GameViewCastle || index == GameViewHeroMeeting);
+    for (int32_t i = 0; i < GameViewCount; ++i) {
+        GameView* view = ViewAt(i);
+        if (view == nullptr || (i == old && keptForHeroScreen))
+            continue;
+        const bool reshown = i == index && (i == GameViewAdventure || returningFromHeroScreen);
+        const bool kept = i == GameViewAdventure && view->KeepAlive() && index != GameViewMainMenu;
+        if (!reshown && !kept)
+            Retire(i);
+    }
+
+    GameView* shown = ViewAt(index);
+    if (shown != nullptr) {
+        shown->SetVisible(true);
+        shown->Invalidate();
+    } else if (m_viewFactory != nullptr) {
+        // The hero screen returns to the view it was opened from.
+        m_views[static_cast<size_t>(index)] = m_viewFactory->CreateView(index, dispatcher, old);
+        shown = ViewAt(index);
+        if (shown != nullptr) {
+            shown->SetVisible(true);
+            if (index == GameViewAdventure)
+                m_adventureScreen = shown->AdventureHooks();
+            if (index == GameViewWorldOverview && m_adventureScreen != nullptr && shown->OverviewHooks() != nullptr)
+                shown->OverviewHooks()->CenterOn(m_adventureScreen->MapCenterCell());
+        }
+    }
+
+    if (shown != nullptr) {
+        ViewCall call(m_viewCalls);
+        shown->OnActivate(true);
+    }
+    dispatcher.SetMainView(shown);
+    m_currentView = index;
+}
+
+void Game::ReturnToView(int32_t index)
+{
+    const GameView* view = ViewAt(index);
+    if (view != nullptr)
+        SwitchView(view->ReturnTo());
+}
+
+void Game::Retire(int32_t index)
+{
+    std::unique_ptr<GameView> view = std::move(m_views[static_cast<size_t>(index)]);
+    if (index == GameViewAdventure)
+        m_adventureScreen = nullptr;
+    if (view == nullptr)
+        return;
+    view->SetVisible(false);
+    m_retired.push_back(std::move(view));
+}
+
+void Game::FreeRetired()
+{
+    // A destructor may itself leave views behind; keep going until none is left.
+    while (!m_retired.empty()) {
+        std::vector<std::unique_ptr<GameView>> retired = std::move(m_retired);
+        m_retired.clear();
+        for (std::unique_ptr<GameView>& view : retired) {
+            // The dispatcher holds the deletion back while an event's dispatch is still running.
+            ViewDispatcher* owner = view->Owner();
+            if (owner != nullptr)
+                owner->DeleteLater(std::move(view));
+            else
+                view.reset();
+        }
+    }
+}
+
+void Game::DestroyViews()
+{
+    for (int32_t i = 0; i < GameViewCount; ++i)
+        Retire(i);
+    m_currentView = GameViewNone;
+    // From inside a view's update the views wait for the next frame like any others left.
+    if (m_viewCalls == 0)
+        FreeRetired();
+    if (m_databaseLoaded != 0) {
+        m_database.ReleasePools();
+        m_database.ClearTemplates();
+        m_databaseLoaded = 0;
+    }
+}
+
+void Game::EndGame(bool toMainMenu)
+{
+    // The walking sound belongs to the game that ends.
+    if (m_stepSoundChannel != -1)
+        TheApplication.Sound().StopChannel(m_stepSoundChannel);
+    m_stepSoundChannel = -1;
+    m_stepSoundId = -1;
+    m_stepNow = nullptr;
+    m_world.Clear();
+    m_database.ReleasePools();
+    // A driver left by a battle that never ended goes with the game, once no call of it runs any more.
+    if (m_battleDriver)
+        m_finishedDrivers.push_back(std::move(m_battleDriver));
+    FreeFinishedDrivers();
+    if (toMainMenu)
+        SwitchView(GameViewMainMenu);
+}
+
+void Game::Tick(int32_t elapsed)
+{
+    // The start of a frame: views left during the last one are freed, unless this frame runs inside a
+    // view's own update (a dialog's loop), which must return first.
+    if (m_viewCalls == 0)
+        FreeRetired();
+    FreeFinishedDrivers();
+
+    if (m_endGamePending != 0) {
+        m_endGamePending = 0;
+        EndGame(true);
+        return;
+    }
+    GameView* view = CurrentGameView();
+    if (view == nullptr)
+        return;
+    bool worldMayAdvance = false;
+    {
+        ViewCall call(m_viewCalls);
+        worldMayAdvance = view->Update(elapsed);
+    }
+    // The update may have switched away from the map: the World only advances under it.
+    if (worldMayAdvance && m_currentView == GameViewAdventure)
+        m_world.Tick(elapsed);
+}
+
+void Game::OnKeyDown(int32_t /*key*/)
+{
+    // The hot keys act on release.
+}
+
+void Game::OnHotKey(int32_t key)
+{
+    if (key == TheSettings.Get(SettingKeyMinimize)) {
+        TheApplication.Minimize();
+    } else if (key == TheSettings.Get(SettingKeyScreenshot)) {
+        // An existing file is overwritten. The confirmation is shown only for a file that was written.
+        const bool saved = SaveBmp16(TheApplication.GetDisplay().BackBuffer(), ProgramFolder + u"screenshot.bmp");
+        if (saved && m_adventureScreen != nullptr)
+            m_adventureScreen->AddMessage(String(u"#F4B4") + UiText(ScreenshotSavedText));
+    }
+}
+
+void Game::OnDeactivate() {}
+
+void Game::OnActivate() {}
+
+void Game::QuitApplication() { TheApplication.Quit(); }

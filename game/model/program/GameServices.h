@@ -1,0 +1,142 @@
+#pragma once
+
+// What the game model asks of the parts of the program above it: dialogs, the adventure screen's
+// feedback, sounds, battles and the computer players. The model defines these small interfaces and calls
+// them; the folders above implement them and the start-up installs them, so the model never includes
+// dialogs, screens, combat or the computer players. Tests install fakes that record the calls and script
+// the answers.
+//
+// Each interface's defaults are what a headless run needs: no dialog is shown, a question is answered No,
+// a choice takes its first offer.
+
+#include "game/model/armies/Army.h"
+#include "game/model/heroes/LevelUpChoice.h"
+#include "game/model/world/WeekInfo.h"
+#include "vuvoz/String.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameObjectDatabase;
+class GameRandom;
+class Hero;
+class Player;
+class Settings;
+class VisitableConstruction;
+class World;
+
+// The modal dialogs the model opens. Results follow the dialog button ids: 0 Ok, 1 Cancel, 2 Yes, 3 No.
+class ModelDialogs {
+public:
+    static constexpr int Yes = 2;
+    static constexpr int No = 3;
+
+    virtual ~ModelDialogs() = default;
+    // A message with a title (empty for none) in the colour of the player concerned.
+    virtual void ShowMessage(int32_t colour, const String& title, const String& text)
+    {
+        (void)colour; (void)title; (void)text;
+    }
+    // The guards of a site: Yes means fight.
+    virtual int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode)
+    {
+        (void)siteName; (void)guards; (void)colour; (void)mode;
+        return No;
+    }
+    // The level-up dialog; answers the skill the player took: the first offer when the player only
+    // confirms, -1 when nothing was offered.
+    virtual int ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice)
+    {
+        (void)hero;
+        return choice.firstSkill;
+    }
+    virtual void ShowNewWeek(int32_t colour, const WeekInfo& week) { (void)colour; (void)week; }
+    // Lets the player rearrange the army for a group that found no room; the group counts as delivered.
+    virtual void MakeRoom(Hero& hero, const CreatureStack& group) { (void)hero; (void)group; }
+    virtual void ShowNecromancy(int32_t colour, CreatureId creature, int32_t count)
+    {
+        (void)colour; (void)creature; (void)count;
+    }
+    virtual void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts)
+    {
+        (void)hero; (void)artifacts;
+    }
+};
+
+// The Game's and the adventure screen's side of play.
+class ModelGame {
+public:
+    virtual ~ModelGame() = default;
+    virtual void ShowVanquished(int32_t colour) { (void)colour; }
+    virtual void OnDefeat(bool endGame) { (void)endGame; }
+    virtual void OnVictory() {}
+    virtual void OnPlayerTurn(Player& player, bool isActiveHuman) { (void)player; (void)isActiveHuman; }
+    virtual void ShowTurnNotice(Player& player, bool underAttack) { (void)player; (void)underAttack; }
+    virtual void OnHeroAdded(Player& player) { (void)player; }
+    virtual void OnHeroRemoved(Player& player) { (void)player; }
+    virtual void OnCastleAdded(Player& player) { (void)player; }
+    virtual void OnCastleRemoved(Player& player) { (void)player; }
+    virtual void ShowMapMessage(const String& text) { (void)text; }
+    virtual void CenterOnHero(Hero& hero) { (void)hero; }
+    virtual void ShowFloatingText(const String& text, int32_t x, int32_t y) { (void)text; (void)x; (void)y; }
+    virtual void PlaySound(int32_t soundId) { (void)soundId; }
+    // Builds the two sides of a hero fighting a site's guards and starts the battle.
+    // Hands the fight for a guarded site to the installed battles.
+    virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site);
+    // The day's timed events for a player at its turn start. The default runs them in the installed
+    // World (World::ApplyTimedEvents); an override that only watches must call it to keep them.
+    virtual void ApplyTimedEvents(Player& player);
+};
+
+// What the computer players add: the model creates them and hands their hero hooks over through this.
+class ComputerPlayers {
+public:
+    virtual ~ComputerPlayers() = default;
+    // A computer player for a scenario slot; null when it cannot be made.
+    virtual std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                           int32_t height) = 0;
+    // Puts a group into a computer hero's army; 1 when it joined, 0 when it is lost.
+    virtual int JoinGuard(Player& player, Army& army, const CreatureStack& group) = 0;
+};
+
+// The spell table's answers the hero code needs.
+class SpellRules {
+public:
+    virtual ~SpellRules() = default;
+    // The spell's level, 0-4.
+    virtual int SpellLevel(int32_t spell) const = 0;
+};
+
+// The installed services. The Game installs its own at start-up; every pointer may be null, and the
+// model then falls back on the defaults above (or, for the computer players, creates none).
+struct ModelServices {
+    World* world = nullptr;
+    GameObjectDatabase* database = nullptr;
+    ModelDialogs* dialogs = nullptr;
+    ModelGame* game = nullptr;
+    ComputerPlayers* computers = nullptr;
+    SpellRules* spells = nullptr;
+    // The command line's show-enemy-turn flag lets a human see what every player sees.
+    const Settings* settings = nullptr;
+};
+
+ModelServices& Services();
+// Never null: the installed interfaces, or shared defaults.
+ModelDialogs& Dialogs();
+ModelGame& GameHooks();
+// The one game generator: the World's when a World is installed; otherwise a spare one (only code that
+// runs with no game at all, such as tools, ever reaches it).
+GameRandom& Dice();
+
+// Installs services for the life of the object and restores what was there before.
+class ScopedServices {
+public:
+    explicit ScopedServices(const ModelServices& services) : m_saved(Services()) { Services() = services; }
+    ~ScopedServices() { Services() = m_saved; }
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    ModelServices m_saved;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+// What the Game calls of two particular game views. The screens implement these beside GameView and
+// hand them out through GameView::AdventureHooks and GameView::OverviewHooks, so that the Game reaches
+// them without knowing the screens' classes.
+
+#include <cstdint>
+
+#include "game/model/mapobjects/MapObject.h"
+#include "vuvoz/Rect.h"
+
+class Castle;
+class Hero;
+class Player;
+class String;
+
+// The adventure screen, with the map view it holds.
+class AdventureScreenHooks {
+public:
+    // Appends a line (shown for 4 s) to the screen's message bar and invalidates the screen.
+    virtual void AddMessage(const String& text) = 0;
+    // The cell at the map view's centre.
+    virtual MapPoint MapCenterCell() const = 0;
+    // Scrolls the map view so that the cell, moved by the pixel offset, is at its centre.
+    virtual void CenterMapOn(MapPoint cell, Point offset) = 0;
+
+    // The feedback of play. The defaults are a screen without a map renderer's animations: it draws
+    // nothing and refuses the animations, so the Game takes each step at once.
+    // A floating text over the cell.
+    virtual void AddMapText(const String& text, MapPoint cell) { (void)text; (void)cell; }
+    // The hero/castle side panel, disabled while a hero walks.
+    virtual void EnableSidePanel(bool enabled) { (void)enabled; }
+    // At every turn change: enabled for the active human's turn, else disabled under the player banner.
+    virtual void EnableControls(Player& player, bool isActiveHuman) { (void)player; (void)isActiveHuman; }
+    virtual void UpdateHeroButton() {}
+    virtual void UpdateCastleButton() {}
+    // A hero step animation becomes the map view's animation (replacing the one running); when it
+    // finishes the map view calls Hero::Step. False when the view cannot animate: the step is then taken
+    // at once.
+    virtual bool AnimateHeroStep(Hero& hero) { (void)hero; return false; }
+    // A full-screen blend from the current picture to the next (a teleport).
+    virtual void StartCrossFade() {}
+    // A sprite fading out at a cell (an object picked up or defeated, a hero leaving the map).
+    virtual void StartFade(uint32_t sprite, MapPoint cell) { (void)sprite; (void)cell; }
+
+protected:
+    ~AdventureScreenHooks() = default;
+};
+
+// The hero, meeting and castle screens: what they show.
+class HeroScreenHooks {
+public:
+    virtual void SetHero(Hero& hero) = 0;
+
+protected:
+    ~HeroScreenHooks() = default;
+};
+
+class HeroMeetingHooks {
+public:
+    virtual void SetHeroes(Hero& hero, Hero& other) = 0;
+
+protected:
+    ~HeroMeetingHooks() = default;
+};
+
+class CastleScreenHooks {
+public:
+    virtual void SetCastle(Castle& castle) = 0;
+
+protected:
+    ~CastleScreenHooks() = default;
+};
+
+// The world overview: the cell the player chose on it, which the adventure map centres on afterwards.
+class WorldOverviewHooks {
+public:
+    virtual MapPoint ChosenCell() const = 0;
+    // Sets the chosen cell, clamped to the map.
+    virtual void CenterOn(MapPoint cell) = 0;
+
+protected:
+    ~WorldOverviewHooks() = default;
+};

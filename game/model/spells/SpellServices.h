@@ -1,0 +1,42 @@
+#pragma once
+
+// What the spells ask of the parts above the model, beside the services of GameServices.h: the castle
+// selection of Town Portal and the teleport shown on the map. The Game installs its own; the defaults
+// are a headless run's: the selection is cancelled, nothing is shown.
+
+#include "game/model/mapobjects/MapObject.h"
+#include "vuvoz/String.h"
+
+#include <vector>
+
+class Hero;
+class MapConstruction;
+
+class SpellDialogs {
+public:
+    virtual ~SpellDialogs() = default;
+    // The castle selection dialog over the castles listed, with its title and confirm caption; the index
+    // of the chosen castle, or -1 when cancelled.
+    virtual int SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm)
+    {
+        (void)castles; (void)title; (void)confirm;
+        return -1;
+    }
+};
+
+class SpellFeedback {
+public:
+    virtual ~SpellFeedback() = default;
+    // The hero vanishing from one cell and appearing at another.
+    virtual void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) { (void)hero; (void)from; (void)to; }
+};
+
+struct SpellServices {
+    SpellDialogs* dialogs = nullptr;
+    SpellFeedback* feedback = nullptr;
+};
+
+// The installed services; null members fall back on the defaults.
+SpellServices& InstalledSpellServices();
+SpellDialogs& SpellDialogsOrDefault();
+SpellFeedback& SpellFeedbackOrDefault();

@@ -1,0 +1,127 @@
+#include "game/model/world/FogMap.h"
+
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/SpanList.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
+{
+    m_fogMode = fogMode;
+    if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
+        m_points.Free();
+        return false;
+    }
+    if (!m_points.Init(width + 2 * Border, height + 2 * Border))
+        return false;
+    m_points.Fill(Unexplored);
+    return true;
+}
+
+void FogMap::DimVisible()
+{
+    if (!m_fogMode || !m_points.HasCells())
+        return;
+    uint8_t* points = m_points.Cells();
+    for (int64_t i = 0; i < m_points.CellCount(); ++i)
+        if (points[i] == InSight)
+            points[i] = Explored;
+}
+
+void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
+{
+    if (!m_points.HasCells())
+        return;
+    const uint8_t value = hide ? Unexplored : InSight;
+    const SpanList spans = SpanList::MakeShape(SpanList::ShapeDisc, radius);
+    // Every cell of a span sets its four corners: on the span's own point row and the one below, the
+    // points from the first cell's left corner to the last cell's right corner. Those runs are clipped to
+    // the grid and filled; sums are done in 64 bits, so a centre near the i32 limits cannot wrap into it.
+    const int64_t gridWidth = m_points.Width();
+    const int64_t gridHeight = m_points.Height();
+    uint8_t* points = m_points.Cells();
+    for (int i = 0; i < spans.Count(); ++i) {
+        const Span& span = spans.At(i);
+        if (span.last < span.first)
+            continue;
+        const int64_t from = std::max<int64_t>(int64_t{x} + span.first + Border, 0);
+        const int64_t to = std::min<int64_t>(int64_t{x} + span.last + Border + 1, gridWidth - 1);
+        if (from > to)
+            continue;
+        const int64_t top = int64_t{y} + span.row + Border;
+        for (int64_t gy = top; gy <= top + 1; ++gy)
+            if (gy >= 0 && gy < gridHeight)
+                std::memset(points + gy * gridWidth + from, value, static_cast<size_t>(to - from + 1));
+    }
+}
+
+bool FogMap::GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hidden) const
+{
+    unexplored = 0;
+    hidden = 0;
+    const int64_t gx = int64_t{x} + Border;
+    const int64_t gy = int64_t{y} + Border;
+    const int64_t corners[4][2] = {{gx, gy}, {gx + 1, gy}, {gx + 1, gy + 1}, {gx, gy + 1}};
+    for (int bit = 0; bit < 4; ++bit) {
+        const int64_t px = corners[bit][0];
+        const int64_t py = corners[bit][1];
+        if (px < 0 || py < 0 || px >= m_points.Width() || py >= m_points.Height())
+            continue;
+        const uint8_t value = m_points.At(static_cast<int32_t>(px), static_cast<int32_t>(py));
+        if (value == Unexplored) {
+            unexplored |= static_cast<uint8_t>(1u << bit);
+            hidden |= static_cast<uint8_t>(1u << bit);
+        } else if (value == Explored && m_fogMode) {
+            hidden |= static_cast<uint8_t>(1u << bit);
+        }
+    }
+    return unexplored == 0 && hidden == 0;
+}
+
+bool FogMap::IsCellHidden(int32_t x, int32_t y) const
+{
+    uint8_t unexplored = 0;
+    uint8_t hidden = 0;
+    GetCellMasks(x, y, unexplored, hidden);
+    return hidden == 15;
+}
+
+bool FogMap::IsCellUnexplored(int32_t x, int32_t y) const
+{
+    uint8_t unexplored = 0;
+    uint8_t hidden = 0;
+    GetCellMasks(x, y, unexplored, hidden);
+    return unexplored == 15;
+}
+
+bool FogMap::Save(MemoryStream& stream) const
+{
+    const uint32_t count = static_cast<uint32_t>(m_points.CellCount());
+    if (count == 0)
+        return true;
+    return stream.Write(m_points.Cells(), count, 1) == count;
+}
+
+bool FogMap::Load(MemoryStream& stream)
+{
+    const uint32_t count = static_cast<uint32_t>(m_points.CellCount());
+    if (count == 0)
+        return true;
+    if (stream.Remaining() < count) {
+        stream.MarkFailed();
+        return false;
+    }
+    std::vector<uint8_t> bytes(count);
+    if (stream.Read(bytes.data(), count, 1) != count)
+        return false;
+    for (uint8_t value : bytes)
+        if (value > InSight) {
+            stream.MarkFailed();
+            return false;
+        }
+    std::copy(bytes.begin(), bytes.end(), m_points.Cells());
+    return true;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+// The hero's route planner: an A* search over a movement-cost grid (one byte a cell, read as signed: a
+// negative byte blocks the cell, 0-127 is what entering it costs) in eight directions, a diagonal step
+// costing one and a half times the cell's cost. Constructions are left and entered only through certain
+// sides, which the caller passes as two direction masks.
+//
+// Every finder owns its scratch: the per-cell records, the node slots and the open list. Nothing is
+// shared between finders, so one finder's teardown can never pull storage from under another. The open
+// list and the node slots grow with the search, so a search on the largest map cannot run out of room.
+// Each cell record carries the number of the search that last touched it; a record of an older search
+// counts as new, so a search costs what it visits, not the size of the map, and a finder can be kept and
+// asked again.
+//
+// Ties are broken the same way every time: the open list is ordered by estimated total cost, then by
+// node slot (the smaller first), and a closed node's slot goes to the node pushed last when it expanded.
+// The estimate 5 x (dx + dy) - 3 x min(dx, dy) assumes a step costs at least 5; on cheaper ground it can
+// overestimate, and the walk it finds may then not be the very cheapest (the game's paths have always
+// been planned that way).
+
+#include "game/model/world/Path.h"
+#include "vuvoz/Grid.h"
+#include "vuvoz/Rect.h"
+#include "vuvoz/String.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Directions 0-7 clockwise from north-west: 0 NW, 1 N, 2 NE, 3 E, 4 SE, 5 S, 6 SW, 7 W.
+struct PathDirectionInfo {
+    int8_t dx;
+    int8_t dy;
+    uint8_t multiplier;  // step cost = cell cost x multiplier / 2
+};
+inline constexpr PathDirectionInfo PathDirections[8] = {
+    {-1, -1, 3}, {0, -1, 2}, {1, -1, 3}, {1, 0, 2}, {1, 1, 3}, {0, 1, 2}, {-1, 1, 3}, {-1, 0, 2},
+};
+constexpr int ReversePathDirection(int d) { return (d + 4) & 7; }
+
+class PathFinder {
+public:
+    static constexpr uint8_t AllDirections = 0xFF;
+    // Exit masks of a hero standing on a construction: east, south-east, south; a castle: east, south.
+    static constexpr uint8_t ConstructionExits = 0x38;
+    static constexpr uint8_t CastleExits = 0x28;
+    // No bound on the cost of a walk: a path is found whenever one exists.
+    static constexpr uint32_t NoCostLimit = UINT32_MAX;
+    // The classic bound of a day's planning horizon, for callers that want a cheap bounded search.
+    static constexpr uint32_t TravelCostCap = 2048;
+
+    // Borrows the costs (width x height bytes, row-major), which must outlive the finder. A size that is
+    // not positive or cannot be allocated leaves a finder whose every search fails.
+    PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts);
+    explicit PathFinder(const ByteGrid& passMap);
+    PathFinder(const PathFinder&) = delete;
+    PathFinder& operator=(const PathFinder&) = delete;
+
+    bool IsValid() const { return m_cells != nullptr; }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+
+    // Searches with a walk cost above the limit are cut there: nodes dearer than the limit are not
+    // expanded and a goal costing the limit or more is unreachable. NoCostLimit by default.
+    void SetCostLimit(uint32_t limit) { m_costLimit = limit; }
+    uint32_t CostLimit() const { return m_costLimit; }
+
+    // 1 when a path was found, its steps (every cell after the start up to the goal, in walking order)
+    // put before the path's existing steps; -1 otherwise, with the path untouched. The start's first step
+    // may only take a direction of startExitMask, and the goal may only be entered by a step moving in a
+    // direction of goalEntryMask. A start or goal outside the grid is unreachable; start = goal answers 1
+    // with no steps.
+    int FindPath(Point start, Point goal, Path& path, uint8_t startExitMask = AllDirections,
+                 uint8_t goalEntryMask = AllDirections);
+
+    // Gives the open list and node slots back; the next search allocates them again.
+    void FreeScratch();
+    // How many cells the last search touched (opened or reached for the approach masks).
+    uint32_t CellsTouched() const { return m_touched; }
+
+    // 5 x (dx + dy) - 3 x min(dx, dy).
+    static uint32_t Heuristic(Point a, Point b);
+    // What entering a cell of that cost byte in direction d costs; 0 for a blocking byte.
+    static uint32_t StepCost(uint8_t costByte, int d);
+    // Directions that would leave a width x height map from (x, y) (every border mask OR'd, so a map one
+    // cell wide or high blocks both sides).
+    static uint8_t BorderMask(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The diagnostic listing of a path; DumpPath writes it to the debugger output.
+    static String DescribePath(const Path& path);
+    static void DumpPath(const Path& path);
+
+private:
+    enum : uint8_t { StateNew = 0, StateOpen = 1, StateClosed = 2 };
+
+    struct CellRecord {
+        uint32_t generation = 0;
+        uint32_t cost = 0;
+        uint32_t heapPosition = 0;
+        uint8_t state = StateNew;
+        uint8_t direction = 0;
+        uint8_t blocked = 0;  // directions closed for this search by the approach masks
+    };
+    struct HeapEntry {
+        uint32_t f;
+        uint32_t slot;
+        bool operator<(const HeapEntry& o) const { return f != o.f ? f < o.f : slot < o.slot; }
+    };
+
+    CellRecord& Touch(uint32_t index);
+    bool Neighbour(uint32_t index, int d, uint32_t& out) const;
+    void Place(uint32_t position, const HeapEntry& entry);
+    void Push(const HeapEntry& entry);
+    void PopTop();
+    void SiftUp(uint32_t position);
+    void SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask);
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    const uint8_t* m_costs = nullptr;
+    std::unique_ptr<CellRecord[]> m_cells;
+    std::vector<uint32_t> m_nodes;     // node slot -> cell index; slot 0 is never used
+    std::vector<HeapEntry> m_heap;     // 1-based minimum heap; position 0 is never used
+    uint32_t m_generation = 0;
+    uint32_t m_costLimit = NoCostLimit;
+    uint32_t m_touched = 0;
+};

@@ -1,0 +1,197 @@
+#include "game/model/world/PlayerVisibility.h"
+
+#include "game/model/castles/Castle.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/Terrain.h"
+#include "game/model/world/World.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+std::unique_ptr<Hero> Player::TakeTavernHero()
+{
+    return std::move(m_tavernHero);
+}
+
+bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
+{
+    const int32_t width = world.Width();
+    const int32_t height = world.Height();
+    if (costs.Width() != width || costs.Height() != height) {
+        if (!costs.Init(width, height))
+            return false;
+    }
+    const Hero* current = player.CurrentHero();
+    const int64_t percent = current ? current->PathfindingPercent() : 0;
+    const int64_t dirt = TerrainKinds[DirtTerrain].stepCost;
+    const bool human = player.Kind() == Player::KindHuman;
+    const FogMap& fog = player.Fog();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t v = static_cast<uint8_t>(world.Passability().Get(x, y, -1));
+            if (fog.IsCellUnexplored(x, y)) {
+                v = PassUnexplored;
+            } else if (const MapEntity* object = world.ObjectAt(x, y); object && object->Position() == MapPoint{x, y}) {
+                if (!(object->IsMovable() && human && fog.IsCellHidden(x, y)))
+                    v = PassObjectAnchor;
+            }
+            // Compared as signed bytes: 254 and 255 are below every cost and never lowered.
+            const int64_t cost = static_cast<int8_t>(v);
+            if (percent != 0 && cost > dirt)
+                v = static_cast<uint8_t>(std::clamp<int64_t>(cost - percent * (cost - dirt) / 100, 0, 127));
+            costs.At(x, y) = v;
+        }
+    }
+    return true;
+}
+
+void BuildPassMap(Player& player)
+{
+    if (!player.PassMapDirty())
+        return;
+    const World* world = Services().world;
+    if (!world)
+        return;
+    player.ClearPassMapDirty();
+    if (!FillPassMap(*world, player, player.PassMap()))
+        player.MarkPassMapDirty();
+}
+
+Hero* RecruitTavernHero(Player& player, Castle& castle)
+{
+    World* world = Services().world;
+    if (!world || !player.TavernHero())
+        return nullptr;
+    std::unique_ptr<Hero> hero = player.TakeTavernHero();
+    Hero* recruited = hero.get();
+    const ResourceSet cost = recruited->Template().recruitCost;
+    const uint8_t facing = castle.GateOrientation() == 1 ? 7 : 1;
+    if (!world->AddHero(hero, player, castle.Position(), facing, true)) {
+        player.PickTavernHero(std::move(hero));
+        return nullptr;
+    }
+    for (int kind = 0; kind < ResourceKindCount; ++kind)
+        player.AddResource(kind, -cost[kind]);
+    player.PickTavernHero(nullptr);
+    player.SetCurrentHero(recruited);
+    player.MarkPassMapDirty();
+    return recruited;
+}
+
+int RevealedPuzzlePieces(const Player& player)
+{
+    const World* world = Services().world;
+    const int64_t obelisks = world ? world->ObeliskCount() : 0;
+    if (obelisks == 0)
+        return 0;
+    const uint16_t visits = player.ObelisksVisited() == PuzzleNotDrawn ? 0 : player.ObelisksVisited();
+    return static_cast<int>(std::min<int64_t>(PuzzlePieceCount, int64_t{visits} * PuzzlePieceCount / obelisks));
+}
+
+int VisitObelisk(Player& player)
+{
+    const int before = RevealedPuzzlePieces(player);
+    const uint16_t visits = player.ObelisksVisited() == PuzzleNotDrawn ? 0 : player.ObelisksVisited();
+    // The count stops short of the value that marks an order never drawn.
+    if (visits < PuzzleNotDrawn - 1)
+        player.SetObelisksVisited(static_cast<uint16_t>(visits + 1));
+    return RevealedPuzzlePieces(player) - before;
+}
+
+int PuzzlePieceOrder(const Player& player, int n)
+{
+    const int index = n & 0xFF;
+    if (index >= PuzzlePieceCount)
+        return -1;
+    return player.PuzzleOrder()[static_cast<size_t>(index)];
+}
+
+namespace {
+
+std::array<uint8_t, PuzzlePieceCount> DrawOrder(GameRandom& random)
+{
+    std::vector<uint8_t> pieces;
+    for (int p = 0; p < PuzzlePieceCount; ++p)
+        if (p != PuzzleCentrePiece)
+            pieces.push_back(static_cast<uint8_t>(p));
+    std::array<uint8_t, PuzzlePieceCount> order{};
+    order[PuzzlePieceCount - 1] = PuzzleCentrePiece;
+    for (int k = 0; k < PuzzlePieceCount - 1; ++k) {
+        const int size = static_cast<int>(pieces.size());
+        const int i = std::min(random.Random(size), size - 1);
+        order[static_cast<size_t>(k)] = pieces[static_cast<size_t>(i)];
+        pieces.erase(pieces.begin() + i);
+    }
+    return order;
+}
+
+bool IsPermutation(const std::array<uint8_t, PuzzlePieceCount>& order)
+{
+    std::array<bool, PuzzlePieceCount> seen{};
+    for (uint8_t piece : order) {
+        if (piece >= PuzzlePieceCount || seen[piece])
+            return false;
+        seen[piece] = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawPuzzleOrder(Player& player, GameRandom& random)
+{
+    player.PuzzleOrder() = DrawOrder(random);
+    player.SetObelisksVisited(0);
+}
+
+bool SavePlayerMapState(const Player& player, MemoryStream& stream)
+{
+    const uint16_t visits = player.ObelisksVisited() == PuzzleNotDrawn ? 0 : player.ObelisksVisited();
+    stream.WriteU16(visits);
+    stream.Write(player.PuzzleOrder().data(), PuzzlePieceCount, 1);
+    const uint32_t fogSize = static_cast<uint32_t>(player.Fog().Points().CellCount());
+    stream.WriteU32(fogSize);
+    player.Fog().Save(stream);
+    return stream.Ok();
+}
+
+bool LoadPlayerMapState(Player& player, MemoryStream& stream, GameRandom& random)
+{
+    uint16_t visits = 0;
+    if (!stream.ReadU16(visits))
+        return false;
+    const bool draw = visits == PuzzleNotDrawn;
+    std::array<uint8_t, PuzzlePieceCount> order{};
+    if (!draw) {
+        if (stream.Read(order.data(), PuzzlePieceCount, 1) != PuzzlePieceCount)
+            return false;
+        if (!IsPermutation(order)) {
+            stream.MarkFailed();
+            return false;
+        }
+    }
+    uint32_t fogSize = 0;
+    if (!stream.ReadU32(fogSize))
+        return false;
+    if (fogSize != 0) {
+        // A fog of another map's size cannot be laid over this one.
+        if (fogSize != static_cast<uint64_t>(player.Fog().Points().CellCount()) || !player.Fog().Load(stream)) {
+            stream.MarkFailed();
+            return false;
+        }
+    }
+    if (draw) {
+        DrawPuzzleOrder(player, random);
+    } else {
+        player.PuzzleOrder() = order;
+        player.SetObelisksVisited(visits);
+    }
+    player.MarkPassMapDirty();
+    return true;
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+// The state of the scenario being played: the cells, the grid of map objects, the passability grid, the
+// players, the map objects no player holds, the day, the random seed, the week's news, the current and
+// the active human player, the scenario's texts and settings, and the hidden ultimate artifact.
+//
+// Every lookup and every write of a grid is checked against the map: a cell outside it (whatever a caller
+// or a file passes, negative coordinates included) is never read or written. The World owns every object
+// in its lists; a Player owns its heroes, castles and captured constructions.
+
+#include "game/model/world/GameRandom.h"
+#include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/mapobjects/MapObject.h"
+#include "game/model/world/TimedEvent.h"
+#include "game/model/world/WeekInfo.h"
+#include "vuvoz/Grid.h"
+#include "vuvoz/String.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FileStream;
+class Hero;
+class MapEvent;
+class MemoryStream;
+class Player;
+class VisitableConstruction;
+struct ScenarioInfo;
+
+// The cell array every map has: width x height 32-bit cells, row-major. Low half: four 4-bit terrain
+// kinds, one per corner (0 water); high half: 0xFFFF nothing, 0xFF00-0xFFFE a road or river, else a
+// decoration's avatar index.
+class CellMap {
+public:
+    virtual ~CellMap() = default;
+    int32_t Width() const { return m_cells.Width(); }
+    int32_t Height() const { return m_cells.Height(); }
+    bool Contains(int32_t x, int32_t y) const { return m_cells.Contains(x, y); }
+    // 0 outside the map.
+    uint32_t CellAt(int32_t x, int32_t y) const { return m_cells.Get(x, y, 0); }
+    // False, with nothing written, outside the map.
+    bool SetCell(int32_t x, int32_t y, uint32_t value);
+
+protected:
+    Grid<uint32_t> m_cells;
+};
+
+class World : public CellMap {
+public:
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Set-up and teardown.
+    // Clear, then cells (all 0), an empty object grid and a passability grid of the size. False (and an
+    // empty map) for a size that is not positive, too large or cannot be allocated.
+    bool Reset(int32_t width, int32_t height);
+    // Frees the grids and deletes every object and player; texts, day, seed and week news stay.
+    void Clear();
+    // Kind 1 a human player, kind 2 a computer player (through the installed computer players); appended
+    // to the players. Null for any other kind, a colour outside 0-5 or one already taken, or when no
+    // computer player can be made.
+    Player* CreatePlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t kind);
+
+    // ---- Lookups.
+    Player* FindPlayer(int32_t colour) const;
+    MapEntity* ObjectAt(int32_t x, int32_t y) const;
+    // The first event on the cell, when its player mask has the colour's bit (colours of 32 and above, or
+    // negative, match none); later events on the same cell are never considered.
+    MapEvent* FindMapEventAt(MapPoint cell, int32_t colour) const;
+    int PlayerCount() const { return static_cast<int>(m_players.size()); }
+    Player* PlayerAt(int i) const { return m_players[static_cast<size_t>(i)].get(); }
+    int PlayerIndex(const Player* player) const;
+
+    // ---- Adding (each takes ownership).
+    void AddConstruction(std::unique_ptr<VisitableConstruction> construction);
+    // Owner -1 (or a colour no player has) joins the unowned list; else the owner's list.
+    void AddOwnableConstruction(std::unique_ptr<MapConstruction> construction, bool recompute);
+    void AddCastle(std::unique_ptr<MapConstruction> castle, bool recompute);
+    // Items and guards occupy their own cell.
+    void AddMapItem(std::unique_ptr<MapObject> item);
+    void AddGuard(std::unique_ptr<MapObject> guard);
+    // Events never enter the object grid.
+    void AddMapEvent(std::unique_ptr<MapObject> event);
+    // Places the hero for the player. False, with the hero handed back through `hero`, when the cell is
+    // outside the map or the player is not in this World.
+    bool AddHero(std::unique_ptr<Hero>& hero, Player& player, MapPoint cell, uint8_t placement, bool recompute);
+
+    // ---- Moving and removing.
+    // False, with nothing changed, for a cell outside the map.
+    bool PlaceHero(Hero& hero, MapPoint cell);
+    // False, with nothing changed, when the from cell holds no hero or either cell is outside the map.
+    bool MoveHero(MapPoint from, MapPoint to);
+    void RemoveMapItem(MapObject* item);
+    void RemoveGuard(MapObject* guard);
+    void RemoveMapEvent(MapObject* event);
+    // The hero leaves the map and goes back to the hero pool (deleted when there is no pool).
+    void RemoveHero(Hero* hero, bool newArmy);
+    // The vanquished player leaves the turn order at once; the object itself is freed at the next world
+    // tick, since the call that vanquished it may be one of its own (a battle's end, a capture, its turn).
+    void RemovePlayer(Player* player);
+
+    // ---- The turn, the day, the week and the month (WorldCycle.cpp).
+    // Starts play with the player of the colour (the first for -1 or a colour no player has). False, with
+    // nothing started, when there are no players.
+    bool Begin(int32_t colour, bool skipEvents);
+    void Tick(int32_t elapsed);
+    Player* NextPlayer();
+    void SetActiveHuman(Player* player, bool underAttack);
+    void NewDay();
+    // Rolls the new week's news (and a new month's, every fourth week) from the game's generator, spawns
+    // the wandering groups of a month of a creature, then runs the weekly updates of every player,
+    // construction, wandering group and unowned castle with that news.
+    void NewWeek();
+    // New wandering groups of the creature on free passable cells, up to six tries per 16 x 16 block.
+    void SpawnMonthCreatures(CreatureId creature);
+    // The victory score: falls with the days played, more slowly on larger maps, and rises with the
+    // difficulty; 0 once the days outweigh the map.
+    int32_t Score() const;
+    // Every timed event due today for the player, in map order: its amounts go to the player's stock
+    // (never below 0) and a human reads its message.
+    void ApplyTimedEvents(Player& player);
+
+    // ---- State.
+    GameRandom& Random() { return m_random; }
+    uint32_t Seed() const { return m_random.Seed(); }
+    void SetSeed(uint32_t seed) { m_random.SetSeed(seed); }
+    int32_t Day() const { return m_day; }
+    void SetDay(int32_t day) { m_day = day; }
+    const WeekInfo& WeekNews() const { return m_weekNews; }
+    void SetWeekNews(const WeekInfo& week) { m_weekNews = week; }
+    Player* CurrentPlayer() const { return m_currentPlayer; }
+    Player* ActiveHuman() const { return m_activeHuman; }
+    int32_t GameMode() const { return m_gameMode; }
+    void SetGameMode(int32_t mode) { m_gameMode = mode; }
+    int32_t Difficulty() const { return m_difficulty; }
+    void SetDifficulty(int32_t difficulty) { m_difficulty = difficulty; }
+    int32_t MapSizeClass() const { return m_mapSizeClass; }
+    void SetMapSizeClass(int32_t sizeClass) { m_mapSizeClass = sizeClass; }
+    // Fog dims out-of-sight cells in every game above the easiest difficulty.
+    bool FogMode() const { return m_difficulty != 0; }
+    uint16_t ObeliskCount() const { return m_obeliskCount; }
+    void SetObeliskCount(uint16_t count) { m_obeliskCount = count; }
+
+    String name;
+    String description;
+    String thirdText;
+    String author;
+    MapPoint ultimateCell{0, 0};
+    uint8_t ultimateSearchHalfSize = 0;
+    uint8_t ultimateFound = 0;
+
+    // ---- The lists, for the loaders, the cycle and the visibility code.
+    const std::vector<std::unique_ptr<VisitableConstruction>>& Constructions() const { return m_visitables; }
+    const std::vector<std::unique_ptr<MapConstruction>>& UnownedOwnables() const { return m_unownedOwnables; }
+    const std::vector<std::unique_ptr<MapConstruction>>& UnownedCastles() const { return m_unownedCastles; }
+    const std::vector<std::unique_ptr<MapObject>>& MapItems() const { return m_items; }
+    const std::vector<std::unique_ptr<MapObject>>& MapEvents() const { return m_events; }
+    const std::vector<std::unique_ptr<MapObject>>& MapGuards() const { return m_guards; }
+    std::vector<VisitableConstruction*>& TravelGates() { return m_travelGates; }
+    CharGrid& Passability() { return m_passability; }
+    const CharGrid& Passability() const { return m_passability; }
+
+    // Takes an unowned castle or capturable construction out of the World's list (for a new owner);
+    // null when it is not there.
+    std::unique_ptr<MapConstruction> ReleaseUnownedCastle(MapConstruction* castle);
+    std::unique_ptr<MapConstruction> ReleaseUnownedOwnable(MapConstruction* construction);
+
+    // ---- Maps and saved games (WorldFile.cpp).
+    // Writes a saved game (header and enciphered body) to the file; false when any write fails.
+    bool Save(FileStream& file);
+    // Reads the body of a map or saved game from the file, just after its header, as the scenario info
+    // (the caller's edited copy) describes it. The game is read into a new World and takes the place of
+    // this one only when all of it was read; a damaged file answers false and changes nothing.
+    bool Load(const ScenarioInfo& info, FileStream& file);
+    // The same from a deciphered, unpacked body.
+    bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
+    // The unpacked body of the saved game; false when a value does not fit its field.
+    bool SaveBody(MemoryStream& body) const;
+    // Exchanges every piece of state with the other World.
+    void Swap(World& other);
+
+    std::vector<TimedEvent> timedEvents;
+
+private:
+    void MarkFootprint(MapConstruction& construction);
+    void SetObject(MapPoint cell, MapEntity* entity);
+
+    std::vector<std::unique_ptr<Player>> m_players;
+    std::vector<std::unique_ptr<Player>> m_vanquished;  // freed at the next tick
+    std::vector<std::unique_ptr<VisitableConstruction>> m_visitables;
+    std::vector<std::unique_ptr<MapConstruction>> m_unownedOwnables;
+    std::vector<std::unique_ptr<MapConstruction>> m_unownedCastles;
+    std::vector<std::unique_ptr<MapObject>> m_items;
+    std::vector<std::unique_ptr<MapObject>> m_events;
+    std::vector<std::unique_ptr<MapObject>> m_guards;
+    int32_t m_day = 1;
+    Grid<MapEntity*> m_objects;
+    CharGrid m_passability;
+    std::vector<VisitableConstruction*> m_travelGates;
+    GameRandom m_random{1};
+    WeekInfo m_weekNews;
+    Player* m_currentPlayer = nullptr;
+    Player* m_activeHuman = nullptr;
+    int32_t m_mapSizeClass = 0;
+    int32_t m_gameMode = 1;
+    int32_t m_difficulty = 0;
+    uint16_t m_obeliskCount = 0;
+};

@@ -1,0 +1,222 @@
+// The turn, the day, the week and the month: players take turns in list order; after the last one a new
+// day begins, every seventh day a new week with its news, every fourth week a new month. The week's news
+// and the month's new wandering groups are drawn from the game's one generator in a fixed order, so a
+// saved game replays the same weeks. The scenario's timed events reach each player at its turn start.
+
+#include "game/model/world/World.h"
+
+#include "game/media/DrawingRoutines.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+
+#include <array>
+#include <new>
+
+namespace {
+
+inline constexpr int32_t FactionCount = 6;
+inline constexpr int32_t CreaturesPerFaction = 6;
+inline constexpr int32_t WeekNameCount = 15;
+inline constexpr int32_t MonthNameCount = 10;
+inline constexpr int32_t SpawnBlockSize = 16;
+inline constexpr int SpawnTriesPerBlock = 6;
+
+// Score factors by map size class (the larger the map, the slower the score falls) and by difficulty.
+inline constexpr std::array<uint64_t, 4> ScoreSizeFactors = {120, 100, 80, 60};
+inline constexpr std::array<int64_t, 5> ScoreDifficultyFactors = {70, 100, 120, 140, 160};
+
+// The news of the week that begins on the day (already advanced, so day mod 7 is 1). The draws: the roll,
+// then for a week or month of a creature its faction and its level.
+WeekInfo DrawWeekNews(uint32_t day, GameRandom& random)
+{
+    WeekInfo week;
+    week.newMonth = (day / 7) % 4 == 0 ? 1 : 0;
+    const int32_t roll = random.Random(100);
+    if (week.newMonth) {
+        week.nameIndex = roll % MonthNameCount;
+        if (roll < 20) {
+            week.kind = 3;
+            const int32_t faction = random.Random(FactionCount);
+            const int32_t level = random.Random(3);  // only the three lowest levels swarm a month
+            week.creature = faction * CreaturesPerFaction + level;
+        } else {
+            week.kind = roll < 40 ? 1 : 0;
+            week.creature = NoCreature;
+        }
+    } else {
+        week.nameIndex = roll % WeekNameCount;
+        if (roll < 40) {
+            week.kind = 2;
+            const int32_t faction = random.Random(FactionCount);
+            const int32_t level = random.Random(CreaturesPerFaction);
+            week.creature = faction * CreaturesPerFaction + level;
+        } else {
+            week.kind = 0;
+            week.creature = NoCreature;
+        }
+    }
+    return week;
+}
+
+}  // namespace
+
+bool World::Begin(int32_t colour, bool skipEvents)
+{
+    if (m_players.empty())
+        return false;
+    Player* current = colour == -1 ? nullptr : FindPlayer(colour);
+    if (!current)
+        current = m_players.front().get();
+    m_currentPlayer = current;
+    if (m_gameMode == 1) {
+        // The one human is in front of the device, even when a saved game resumes on a computer's turn.
+        m_activeHuman = current->Kind() == Player::KindHuman ? current : nullptr;
+        for (size_t i = 0; !m_activeHuman && i < m_players.size(); ++i)
+            if (m_players[i]->Kind() == Player::KindHuman)
+                m_activeHuman = m_players[i].get();
+    }
+    SetActiveHuman(current->Kind() == Player::KindHuman ? current : m_activeHuman, false);
+    GameHooks().OnPlayerTurn(*current, current == m_activeHuman);
+    current->OnTurnStart(false, skipEvents);
+    return true;
+}
+
+void World::Tick(int32_t elapsed)
+{
+    // A safe point: no call of a vanquished player is running any more.
+    m_vanquished.clear();
+    if (m_currentPlayer)
+        m_currentPlayer->ProcessTurn(elapsed);
+}
+
+Player* World::NextPlayer()
+{
+    if (m_players.empty())
+        return nullptr;
+    const int index = PlayerIndex(m_currentPlayer);
+    size_t next = index < 0 ? 0 : static_cast<size_t>(index) + 1;
+    bool newWeek = false;
+    if (index >= 0 && next >= m_players.size()) {
+        NewDay();
+        if (static_cast<uint32_t>(m_day) % 7 == 1) {
+            NewWeek();
+            newWeek = true;
+        }
+        next = 0;
+    }
+    Player* player = m_players[next].get();
+    m_currentPlayer = player;
+    if (player->Kind() == Player::KindHuman)
+        SetActiveHuman(player, false);
+    GameHooks().OnPlayerTurn(*player, player == m_activeHuman);
+    player->OnTurnStart(newWeek, false);
+    return m_currentPlayer;
+}
+
+void World::SetActiveHuman(Player* player, bool underAttack)
+{
+    if (m_gameMode != 2 || !player || player == m_activeHuman)
+        return;
+    m_activeHuman = player;
+    GameHooks().ShowTurnNotice(*player, underAttack);
+}
+
+void World::NewDay()
+{
+    for (size_t i = 0; i < m_players.size(); ++i)
+        m_players[i]->NewDay();
+    for (size_t i = 0; i < m_visitables.size(); ++i)
+        m_visitables[i]->NewDay();
+    for (size_t i = 0; i < m_unownedOwnables.size(); ++i)
+        m_unownedOwnables[i]->NewDay();
+    m_day = static_cast<int32_t>(static_cast<uint32_t>(m_day) + 1u);
+}
+
+void World::NewWeek()
+{
+    m_weekNews = DrawWeekNews(static_cast<uint32_t>(m_day), m_random);
+    if (m_weekNews.kind == 3)
+        SpawnMonthCreatures(m_weekNews.creature);
+    // A copy: nothing a weekly update does may change the news the others are handed.
+    const WeekInfo week = m_weekNews;
+    for (size_t i = 0; i < m_players.size(); ++i)
+        m_players[i]->NewWeek(week);
+    for (size_t i = 0; i < m_visitables.size(); ++i)
+        m_visitables[i]->NewWeek(week, 0);
+    for (size_t i = 0; i < m_unownedOwnables.size(); ++i)
+        m_unownedOwnables[i]->NewWeek(week, 0);
+    for (size_t i = 0; i < m_guards.size(); ++i)
+        if (MapGuard* guard = QueryAs<MapGuard>(m_guards[i].get()))
+            guard->NewWeek(week);
+    for (size_t i = 0; i < m_unownedCastles.size(); ++i)
+        m_unownedCastles[i]->NewWeek(week, 0);
+}
+
+void World::SpawnMonthCreatures(CreatureId creature)
+{
+    const int32_t width = Width();
+    const int32_t height = Height();
+    ByteGrid reserved;
+    if (width <= 0 || height <= 0 || !reserved.Init(width, height))
+        return;
+    reserved.Fill(0);
+    // Events are invisible and stay out of the object grid, but no group may cover one.
+    for (const auto& event : m_events) {
+        const MapPoint cell = event->Position();
+        if (reserved.Contains(cell.x, cell.y))
+            reserved.At(cell.x, cell.y) = 1;
+    }
+    for (int32_t blockY = 0; blockY < height; blockY += SpawnBlockSize) {
+        for (int32_t blockX = 0; blockX < width; blockX += SpawnBlockSize) {
+            for (int attempt = 0; attempt < SpawnTriesPerBlock; ++attempt) {
+                const int32_t x = blockX + m_random.Random(SpawnBlockSize);
+                const int32_t y = blockY + m_random.Random(SpawnBlockSize);
+                if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || reserved.At(x, y))
+                    continue;
+                const int32_t joinValue = m_random.Random(100);
+                std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(
+                    MapPoint{x, y}, creature, 0, joinValue, MapGuardDisposition::MayJoin, false));
+                if (guard)
+                    AddGuard(std::move(guard));
+            }
+        }
+    }
+}
+
+int32_t World::Score() const
+{
+    const size_t sizeClass = static_cast<size_t>(m_mapSizeClass < 0 ? 0 : m_mapSizeClass > 3 ? 3 : m_mapSizeClass);
+    const size_t difficulty = static_cast<size_t>(m_difficulty < 0 ? 0 : m_difficulty > 4 ? 4 : m_difficulty);
+    // Wide: a very long game must not wrap back into a good score.
+    const int64_t a = 200 - static_cast<int64_t>(ScoreSizeFactors[sizeClass] * static_cast<uint32_t>(m_day) / 100);
+    if (a < 1)
+        return 0;
+    return static_cast<int32_t>(ScoreDifficultyFactors[difficulty] * a / 100);
+}
+
+void World::ApplyTimedEvents(Player& player)
+{
+    const uint32_t day = static_cast<uint32_t>(m_day);
+    const int32_t colour = player.Colour();
+    const bool human = player.Kind() == Player::KindHuman;
+    for (size_t i = 0; i < timedEvents.size(); ++i) {
+        if (!timedEvents[i].IsDue(colour, day))
+            continue;
+        // A copy: the message dialog runs the frame loop, and nothing may pull the event from under it.
+        const TimedEvent event = timedEvents[i];
+        for (int r = 0; r < ResourceKindCount; ++r)
+            if (event.amounts[r] != 0)
+                player.AddResource(r, event.amounts[r]);
+        if (human) {
+            String text = event.message;
+            text.Append(u"\n\n#FFF0");
+            int32_t amounts[ResourceKindCount] = {};
+            for (int r = 0; r < ResourceKindCount; ++r)
+                amounts[r] = event.amounts[r];
+            text.Append(FormatResourceList(amounts));
+            Dialogs().ShowMessage(colour, String(), text);
+        }
+    }
+}

@@ -1,0 +1,166 @@
+#include "game/model/world/FogMap.h"
+
+#include "vuvoz/MemoryStream.h"
+#include "vuvoz/SpanList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+int CountPoints(const FogMap& fog, uint8_t value)
+{
+    int n = 0;
+    const ByteGrid& points = fog.Points();
+    for (int y = 0; y < points.Height(); ++y)
+        for (int x = 0; x < points.Width(); ++x)
+            n += points.At(x, y) == value ? 1 : 0;
+    return n;
+}
+
+TEST(FogMap, NewFogIsAllUnexploredWithItsBorder)
+{
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(36, 36, true));
+    EXPECT_EQ(fog.Points().Width(), 68);
+    EXPECT_EQ(fog.Points().Height(), 68);
+    EXPECT_EQ(CountPoints(fog, FogMap::Unexplored), 68 * 68);
+    for (int y = 0; y < 36; y += 7)
+        for (int x = 0; x < 36; x += 5) {
+            EXPECT_TRUE(fog.IsCellHidden(x, y));
+            EXPECT_TRUE(fog.IsCellUnexplored(x, y));
+        }
+    FogMap bad;
+    EXPECT_FALSE(bad.Init(0, 10, true));
+    EXPECT_FALSE(bad.Init(10, -1, true));
+}
+
+TEST(FogMap, RadiusZeroRevealsOneCellAndSoftensItsNeighbours)
+{
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(36, 36, true));
+    fog.ApplySpans(0, 0, 0, false);
+    uint8_t unexplored = 0;
+    uint8_t hidden = 0;
+    EXPECT_TRUE(fog.GetCellMasks(0, 0, unexplored, hidden));
+    EXPECT_EQ(unexplored, 0);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_FALSE(fog.GetCellMasks(1, 0, unexplored, hidden));
+    EXPECT_EQ(unexplored, 6);
+    EXPECT_EQ(hidden, 6);
+    EXPECT_FALSE(fog.IsCellHidden(1, 0));
+    EXPECT_FALSE(fog.IsCellUnexplored(1, 0));
+    EXPECT_TRUE(fog.IsCellHidden(2, 0));
+    EXPECT_EQ(CountPoints(fog, FogMap::InSight), 4);
+}
+
+// Every corner of every cell within the disc of a radius, clipped to the grid, and nothing else.
+TEST(FogMap, DiscsOfEachRadiusAtEdgesAndCorners)
+{
+    struct Case {
+        int32_t x, y;
+        int radius;
+    };
+    const Case cases[] = {{8, 8, 0}, {8, 8, 1}, {8, 8, 3}, {0, 0, 2}, {15, 15, 2}, {0, 15, 4},
+                          {15, 0, 5}, {-3, 7, 4}, {7, 20, 6}, {8, 8, 17}, {0, 0, 40}};
+    for (const Case& c : cases) {
+        FogMap fog;
+        ASSERT_TRUE(fog.Init(16, 16, true));
+        fog.ApplySpans(c.x, c.y, c.radius, false);
+        const SpanList disc = SpanList::MakeShape(SpanList::ShapeDisc, c.radius);
+        ByteGrid expected;
+        ASSERT_TRUE(expected.Init(48, 48));
+        expected.Fill(0);
+        for (int i = 0; i < disc.Count(); ++i)
+            for (int col = disc.At(i).first; col <= disc.At(i).last; ++col)
+                for (int cy = 0; cy < 2; ++cy)
+                    for (int cx = 0; cx < 2; ++cx) {
+                        const int gx = c.x + col + 16 + cx;
+                        const int gy = c.y + disc.At(i).row + 16 + cy;
+                        if (expected.Contains(gx, gy))
+                            expected.At(gx, gy) = 2;
+                    }
+        for (int gy = 0; gy < 48; ++gy)
+            for (int gx = 0; gx < 48; ++gx)
+                ASSERT_EQ(fog.PointAt(gx, gy), expected.At(gx, gy))
+                    << "centre " << c.x << "," << c.y << " radius " << c.radius << " point " << gx << "," << gy;
+    }
+}
+
+TEST(FogMap, FarCentresAndHugeRadiiWriteNothingOutside)
+{
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(8, 8, true));
+    fog.ApplySpans(INT32_MAX, INT32_MAX, 3, false);
+    fog.ApplySpans(INT32_MIN, 0, 3, false);
+    fog.ApplySpans(100, 100, 5, false);
+    EXPECT_EQ(CountPoints(fog, FogMap::InSight), 0);
+    fog.ApplySpans(4, 4, 1000, false);  // the whole grid, clipped
+    EXPECT_EQ(CountPoints(fog, FogMap::InSight), 40 * 40);
+    EXPECT_FALSE(fog.IsCellHidden(-16, -16));  // a border cell counts as seen once revealed
+    FogMap fresh;
+    ASSERT_TRUE(fresh.Init(8, 8, true));
+    EXPECT_TRUE(fresh.IsCellHidden(-16, -16));
+    EXPECT_FALSE(fresh.IsCellHidden(-40, 3));  // no corner inside the grid: no bit is set
+}
+
+TEST(FogMap, DimmingHidesButKeepsExploredWithFogModeOnly)
+{
+    for (bool fogMode : {true, false}) {
+        FogMap fog;
+        ASSERT_TRUE(fog.Init(16, 16, fogMode));
+        fog.ApplySpans(5, 5, 2, false);
+        fog.DimVisible();
+        EXPECT_EQ(fog.IsCellHidden(5, 5), fogMode);
+        EXPECT_FALSE(fog.IsCellUnexplored(5, 5));
+        EXPECT_EQ(CountPoints(fog, FogMap::InSight), fogMode ? 0 : 32);
+    }
+}
+
+TEST(FogMap, HidingResetsCornersToUnexplored)
+{
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(16, 16, true));
+    fog.ApplySpans(8, 8, 4, false);
+    fog.ApplySpans(8, 8, 2, true);
+    EXPECT_TRUE(fog.IsCellUnexplored(8, 8));
+    EXPECT_TRUE(fog.IsCellUnexplored(10, 8));
+    EXPECT_FALSE(fog.IsCellHidden(12, 8));
+}
+
+TEST(FogMap, SavedPointsReadBackAndBadBytesAreRefused)
+{
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(4, 3, true));
+    fog.ApplySpans(1, 1, 1, false);
+    fog.DimVisible();
+    fog.ApplySpans(3, 2, 0, false);
+    MemoryStream stream;
+    ASSERT_TRUE(fog.Save(stream));
+    EXPECT_EQ(stream.Size(), 36u * 35u);
+
+    FogMap copy;
+    ASSERT_TRUE(copy.Init(4, 3, true));
+    stream.Rewind();
+    ASSERT_TRUE(copy.Load(stream));
+    for (int gy = 0; gy < 35; ++gy)
+        for (int gx = 0; gx < 36; ++gx)
+            ASSERT_EQ(copy.PointAt(gx, gy), fog.PointAt(gx, gy));
+
+    // A value above 2 or a short stream leaves the fog as it was.
+    MemoryStream bad;
+    for (uint32_t i = 0; i < 36u * 35u; ++i)
+        bad.WriteU8(i == 100 ? 3 : 2);
+    bad.Rewind();
+    EXPECT_FALSE(copy.Load(bad));
+    MemoryStream shortStream;
+    shortStream.WriteU8(2);
+    shortStream.Rewind();
+    EXPECT_FALSE(copy.Load(shortStream));
+    for (int gy = 0; gy < 35; ++gy)
+        for (int gx = 0; gx < 36; ++gx)
+            ASSERT_EQ(copy.PointAt(gx, gy), fog.PointAt(gx, gy));
+}
+
+}  // namespace

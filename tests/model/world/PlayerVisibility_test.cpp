@@ -1,0 +1,297 @@
+#include "game/model/castles/Castle.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/heroes/HeroPool.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/world/Passability.h"
+#include "game/model/world/PlayerVisibility.h"
+#include "vuvoz/MemoryStream.h"
+
+#include "tests/support/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(Puzzle, VisitsRevealTheirShare)
+{
+    struct Case {
+        uint16_t obelisks;
+        std::vector<int> increments;
+    };
+    const Case cases[] = {
+        {3, {15, 15, 15, 0}},
+        {7, {6, 6, 7, 6, 7, 6, 7, 0}},
+        {1, {45, 0}},
+        {0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TerrainWorld terrain(8, 8);
+        terrain.world.SetObeliskCount(c.obelisks);
+        Player& player = terrain.AddPlayer(0);
+        int total = 0;
+        for (int expected : c.increments) {
+            const int revealed = VisitObelisk(player);
+            EXPECT_EQ(revealed, expected) << c.obelisks << " obelisks";
+            total += revealed;
+            EXPECT_EQ(RevealedPuzzlePieces(player), total);
+        }
+        EXPECT_EQ(total, c.obelisks == 0 ? 0 : 45);
+    }
+}
+
+TEST(Puzzle, OrderKeepsTheCentreForLast)
+{
+    for (uint32_t seed : {1u, 2u, 99u, 123456u}) {
+        TerrainWorld terrain(8, 8);
+        Player& player = terrain.AddPlayer(0);
+        GameRandom random(seed);
+        GameRandom reference(seed);
+        DrawPuzzleOrder(player, random);
+        for (int i = 0; i < 44; ++i)
+            reference.Next();
+        EXPECT_EQ(random.Seed(), reference.Seed());  // 44 draws
+        std::set<int> pieces;
+        for (int n = 0; n < 45; ++n)
+            pieces.insert(PuzzlePieceOrder(player, n));
+        EXPECT_EQ(pieces.size(), 45u);
+        EXPECT_EQ(*pieces.begin(), 0);
+        EXPECT_EQ(*pieces.rbegin(), 44);
+        EXPECT_EQ(PuzzlePieceOrder(player, 44), PuzzleCentrePiece);
+        for (int n = 0; n < 44; ++n)
+            EXPECT_NE(PuzzlePieceOrder(player, n), PuzzleCentrePiece);
+        EXPECT_EQ(player.ObelisksVisited(), 0);
+    }
+}
+
+TEST(Puzzle, PieceOrderPositionsOutsideTheBoard)
+{
+    TerrainWorld terrain(8, 8);
+    Player& player = terrain.AddPlayer(0);
+    GameRandom random(5);
+    DrawPuzzleOrder(player, random);
+    EXPECT_EQ(PuzzlePieceOrder(player, 256), PuzzlePieceOrder(player, 0));
+    EXPECT_EQ(PuzzlePieceOrder(player, 300), PuzzlePieceOrder(player, 44));
+    EXPECT_EQ(PuzzlePieceOrder(player, 45), -1);
+    EXPECT_EQ(PuzzlePieceOrder(player, 255), -1);
+    EXPECT_EQ(PuzzlePieceOrder(player, -1), -1);
+}
+
+TEST(PassMap, CostsFogAndObjects)
+{
+    TerrainWorld terrain(12, 8);
+    terrain.world.SetDifficulty(1);  // fog mode: cells out of sight are hidden
+    terrain.world.SetCell(3, 1, UniformCell(4));  // swamp 14
+    terrain.world.SetCell(4, 1, UniformCell(10));  // pavement 4
+    ComputePassability(terrain.world);
+    Player& human = terrain.AddPlayer(0);
+    Player& other = terrain.AddPlayer(1);
+    Hero& hero = terrain.PlaceHero(human, {1, 1});
+    hero.OwnBonuses()[StatPathfindingPercent] = 50 - hero.GetStat(StatPathfindingPercent);
+    terrain.PlaceHero(other, {8, 1});
+    terrain.world.AddGuard(std::make_unique<MapObject>(MapPoint{9, 1}));
+    // The left part seen now; the right part seen once and now out of sight; the bottom row never.
+    human.Fog().ApplySpans(8, 1, 2, false);
+    human.Fog().DimVisible();
+    human.Fog().ApplySpans(2, 1, 3, false);
+
+    ByteGrid costs;
+    ASSERT_TRUE(FillPassMap(terrain.world, human, costs));
+    EXPECT_EQ(costs.At(3, 1), 10);  // 14 - 50 x 8 / 100
+    EXPECT_EQ(costs.At(4, 1), 4);
+    EXPECT_EQ(costs.At(0, 0), 6);
+    EXPECT_EQ(costs.At(1, 1), PassObjectAnchor);  // its own hero
+    EXPECT_EQ(costs.At(8, 1), 6);  // a hero in a fogged cell: a human sees ground
+    EXPECT_EQ(costs.At(9, 1), 6);  // a guard in a fogged cell
+    EXPECT_EQ(costs.At(0, 7), PassUnexplored);
+
+    class Computer : public Player {
+    public:
+        using Player::Player;
+        int Kind() const override { return KindComputer; }
+    } computer(0, 2, 1, 12, 8);
+    computer.Fog().ApplySpans(8, 1, 2, false);
+    computer.Fog().DimVisible();
+    ASSERT_TRUE(FillPassMap(terrain.world, computer, costs));
+    EXPECT_EQ(costs.At(8, 1), PassObjectAnchor);
+    EXPECT_EQ(costs.At(9, 1), PassObjectAnchor);
+    EXPECT_EQ(costs.At(3, 1), PassUnexplored);
+}
+
+TEST(PassMap, BuiltOnlyWhenDirty)
+{
+    TerrainWorld terrain(6, 6);
+    ComputePassability(terrain.world);
+    Player& player = terrain.AddPlayer(0);
+    player.Fog().ApplySpans(2, 2, 10, false);
+    player.MarkPassMapDirty();
+    BuildPassMap(player);
+    EXPECT_FALSE(player.PassMapDirty());
+    EXPECT_EQ(player.PassMap().At(0, 0), 6);
+    player.PassMap().At(0, 0) = 99;
+    BuildPassMap(player);  // clean: left alone
+    EXPECT_EQ(player.PassMap().At(0, 0), 99);
+    player.MarkPassMapDirty();
+    BuildPassMap(player);
+    EXPECT_EQ(player.PassMap().At(0, 0), 6);
+}
+
+class TavernTest : public ::testing::Test {
+protected:
+    TavernTest()
+    {
+        castleTemplate.race = 2;
+        castleTemplate.size = 1;
+        for (HeroTemplate& hero : terrain.database.heroTemplates)
+            hero.recruitCost[0] = 2500;
+        terrain.database.BuildHeroPool();
+    }
+    Castle& AddCastle(Player& player, MapPoint at)
+    {
+        auto castle = std::make_unique<Castle>(castleTemplate, at, String(u"Keep"), false);
+        Castle& added = *castle;
+        castle->SetOwner(player.Colour());
+        terrain.world.AddCastle(std::move(castle), false);
+        return added;
+    }
+
+    TerrainWorld terrain{24, 24};
+    CastleTemplate castleTemplate;
+};
+
+TEST_F(TavernTest, NoCastleNoTavernHero)
+{
+    Player& player = terrain.AddPlayer(0);
+    player.PickTavernHero(nullptr);
+    EXPECT_EQ(player.TavernHero(), nullptr);
+    EXPECT_EQ(terrain.database.heroPool.Count(), HeroClassCount);
+}
+
+TEST_F(TavernTest, RecruitPlacesPaysAndDrawsTheNext)
+{
+    Player& player = terrain.AddPlayer(0);
+    Castle& castle = AddCastle(player, {10, 10});
+    player.AddResource(0, 10000 - player.GetResource(0));
+    player.PickTavernHero(nullptr);
+    Hero* offered = player.TavernHero();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->GetType(), Wizard);  // the class of the castle's race
+    EXPECT_EQ(terrain.database.heroPool.Count(), HeroClassCount - 1);
+
+    Hero* recruited = RecruitTavernHero(player, castle);
+    ASSERT_EQ(recruited, offered);
+    EXPECT_EQ(recruited->Position(), castle.Position());
+    EXPECT_EQ(castle.VisitingHero(), recruited);
+    EXPECT_EQ(player.CurrentHero(), recruited);
+    EXPECT_TRUE(player.HasHero(recruited));
+    EXPECT_EQ(player.GetResource(0), 7500);
+    // The next one comes from the pool after the recruited hero left it: another class, as none of the
+    // castle's class is left.
+    ASSERT_NE(player.TavernHero(), nullptr);
+    EXPECT_NE(player.TavernHero(), recruited);
+    EXPECT_EQ(terrain.database.heroPool.Count(), HeroClassCount - 2);
+}
+
+TEST_F(TavernTest, EmptyTavernRecruitsNobody)
+{
+    Player& player = terrain.AddPlayer(0);
+    Castle& castle = AddCastle(player, {10, 10});
+    EXPECT_EQ(RecruitTavernHero(player, castle), nullptr);
+    EXPECT_EQ(player.HeroCount(), 0);
+}
+
+TEST(PlayerMapState, RoundTripAndScenarioDraw)
+{
+    TerrainWorld terrain(10, 9);
+    Player& player = terrain.AddPlayer(0);
+    GameRandom random(17);
+    DrawPuzzleOrder(player, random);
+    player.SetObelisksVisited(3);
+    player.Fog().ApplySpans(4, 4, 2, false);
+    MemoryStream stream;
+    ASSERT_TRUE(SavePlayerMapState(player, stream));
+    EXPECT_EQ(stream.Position(), 2u + 45u + 4u + 42u * 41u);
+
+    TerrainWorld other(10, 9);
+    Player& loaded = other.AddPlayer(0);
+    stream.SetPosition(0);
+    ASSERT_TRUE(LoadPlayerMapState(loaded, stream, random));
+    EXPECT_EQ(loaded.ObelisksVisited(), 3);
+    EXPECT_EQ(loaded.PuzzleOrder(), player.PuzzleOrder());
+    EXPECT_FALSE(loaded.Fog().IsCellUnexplored(4, 4));
+    EXPECT_TRUE(loaded.Fog().IsCellUnexplored(9, 0));
+
+    // A scenario map: 0xFFFF, no order, no fog; the order is drawn with 44 draws.
+    MemoryStream scenario;
+    scenario.WriteU16(0xFFFF);
+    scenario.WriteU32(0);
+    scenario.SetPosition(0);
+    GameRandom draws(3);
+    ASSERT_TRUE(LoadPlayerMapState(loaded, scenario, draws));
+    EXPECT_EQ(loaded.ObelisksVisited(), 0);
+    EXPECT_EQ(PuzzlePieceOrder(loaded, 44), PuzzleCentrePiece);
+    EXPECT_TRUE(loaded.Fog().IsCellUnexplored(9, 0) && !loaded.Fog().IsCellUnexplored(4, 4));  // fog kept
+}
+
+TEST(PlayerMapState, DamagedBlocksLeaveThePlayerAlone)
+{
+    TerrainWorld terrain(10, 9);
+    Player& player = terrain.AddPlayer(0);
+    GameRandom random(21);
+    DrawPuzzleOrder(player, random);
+    player.SetObelisksVisited(2);
+    const auto order = player.PuzzleOrder();
+
+    auto expectUnchanged = [&](MemoryStream& stream, const char* what) {
+        stream.SetPosition(0);
+        const uint32_t seed = random.Seed();
+        EXPECT_FALSE(LoadPlayerMapState(player, stream, random)) << what;
+        EXPECT_TRUE(stream.Failed()) << what;
+        EXPECT_EQ(player.PuzzleOrder(), order) << what;
+        EXPECT_EQ(player.ObelisksVisited(), 2) << what;
+        EXPECT_EQ(random.Seed(), seed) << what;
+    };
+    {
+        MemoryStream shortOrder;
+        shortOrder.WriteU16(5);
+        shortOrder.Write(order.data(), 20, 1);
+        expectUnchanged(shortOrder, "short order");
+    }
+    {
+        MemoryStream badPiece;
+        badPiece.WriteU16(5);
+        std::array<uint8_t, 45> bad = order;
+        bad[3] = 200;
+        badPiece.Write(bad.data(), 45, 1);
+        badPiece.WriteU32(0);
+        expectUnchanged(badPiece, "piece outside the board");
+    }
+    {
+        MemoryStream twice;
+        twice.WriteU16(5);
+        std::array<uint8_t, 45> bad = order;
+        bad[3] = bad[4];
+        twice.Write(bad.data(), 45, 1);
+        twice.WriteU32(0);
+        expectUnchanged(twice, "piece twice");
+    }
+    {
+        MemoryStream wrongFog;
+        wrongFog.WriteU16(5);
+        wrongFog.Write(order.data(), 45, 1);
+        wrongFog.WriteU32(100);
+        for (int i = 0; i < 100; ++i)
+            wrongFog.WriteU8(2);
+        expectUnchanged(wrongFog, "fog of another size");
+    }
+    {
+        MemoryStream shortFog;
+        shortFog.WriteU16(0xFFFF);
+        shortFog.WriteU32(42 * 41);
+        shortFog.WriteU8(1);
+        expectUnchanged(shortFog, "short fog");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,546 @@
+// The turn, the day, the week and the month: turn order, the week's news as drawn from the game's
+// generator, the order of the weekly updates, the month's new wandering groups, the score, and a run of
+// many days with computer players taking their turns through the stand-in.
+
+#include "tests/support/ModelTestSupport.h"
+
+#include "game/ai/AiPlayer.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Dialogs that keep every week's news shown.
+class NewsDialogs : public FakeDialogs {
+public:
+    std::vector<std::pair<int32_t, WeekInfo>> news;
+    void ShowNewWeek(int32_t colour, const WeekInfo& week) override
+    {
+        FakeDialogs::ShowNewWeek(colour, week);
+        news.push_back({colour, week});
+    }
+};
+
+// The Game's side that lets the timed events run, as the real one does.
+class EventsGame : public FakeGame {
+public:
+    void ApplyTimedEvents(Player& player) override
+    {
+        FakeGame::ApplyTimedEvents(player);
+        ModelGame::ApplyTimedEvents(player);
+    }
+};
+
+// Computer players are the real stand-in: each ends its turn at its first tick.
+class StandInComputers : public FakeComputers {
+public:
+    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                   int32_t height) override
+    {
+        return std::make_unique<AiPlayer>(typeByte, colour, faction, width, height);
+    }
+};
+
+// A ModelWorld whose dialogs, game hooks and computer players are the ones above.
+class CycleWorld : public ModelWorld {
+public:
+    explicit CycleWorld(int32_t size = 16, uint32_t seed = 12345) : ModelWorld(size, size, seed), m_scope(Make()) {}
+
+    NewsDialogs news;
+    EventsGame events;
+    StandInComputers standIns;
+
+private:
+    ModelServices Make()
+    {
+        ModelServices services = Services();
+        services.dialogs = &news;
+        services.game = &events;
+        services.computers = &standIns;
+        return services;
+    }
+    ScopedServices m_scope;
+};
+
+// Records the order in which the weekly hooks ran.
+class WeekProbe : public MapConstruction {
+    ZV_TYPED_OBJECT(WeekProbe)
+public:
+    WeekProbe(MapPoint at, std::vector<std::string>& log, std::string name, int32_t owner = NoOwner)
+        : MapConstruction(at), m_log(log), m_name(std::move(name)), m_owner(owner)
+    {
+    }
+    int32_t Owner() const override { return m_owner; }
+    void SetOwner(int32_t colour) override { m_owner = colour; }
+    void NewWeek(const WeekInfo& week, int32_t) override
+    {
+        m_log.push_back(m_name);
+        seen.push_back(week);
+    }
+    std::vector<WeekInfo> seen;
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    int32_t m_owner;
+};
+
+class VisitableProbe : public VisitableConstruction {
+public:
+    VisitableProbe(const VisitableTemplate& t, MapPoint at, std::vector<std::string>& log)
+        : VisitableConstruction(t, at, false), m_log(log)
+    {
+    }
+    void NewWeek(const WeekInfo&, int32_t) override { m_log.push_back("visitable"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// The first seed from 1 whose first draw, mod 100, is the roll.
+uint32_t SeedForRoll(int roll)
+{
+    for (uint32_t seed = 1;; ++seed) {
+        GameRandom probe(seed);
+        if (probe.Random(100) == roll)
+            return seed;
+    }
+}
+
+// Something that stands on a cell.
+class Rock : public MapObject {
+    ZV_TYPED_OBJECT(Rock)
+public:
+    explicit Rock(MapPoint at) : MapObject(at) {}
+};
+
+// Runs the new week of the day (advanced already, day mod 7 = 1) on a map of one 16 x 16 block where no
+// group can land, so a month of a creature draws its tries but spawns nothing.
+WeekInfo WeekOn(int32_t day, uint32_t seed, uint32_t* seedAfter = nullptr)
+{
+    ModelWorld m(16, 16, seed);
+    m.world.Passability().Fill(-1);
+    m.world.SetDay(day);
+    m.world.NewWeek();
+    if (seedAfter)
+        *seedAfter = m.world.Seed();
+    EXPECT_TRUE(m.world.MapGuards().empty());
+    return m.world.WeekNews();
+}
+
+TEST(WeekNews, RollsDecideTheKindInTheirOrderOfDraws)
+{
+    struct Case {
+        int32_t day;
+        int roll;
+        uint8_t newMonth;
+        int32_t kind;
+        int draws;  // the draws the news takes from the generator
+    };
+    const Case cases[] = {
+        {8, 0, 0, 2, 3},   {8, 39, 0, 2, 3},  {8, 40, 0, 0, 1},  {8, 99, 0, 0, 1},  // weeks
+        {29, 0, 1, 3, 3},  {29, 19, 1, 3, 3}, {29, 20, 1, 1, 1}, {29, 39, 1, 1, 1},  // months
+        {29, 40, 1, 0, 1}, {57, 77, 1, 0, 1}, {36, 19, 0, 2, 3}, {85, 5, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day << " roll " << c.roll);
+        const uint32_t seed = SeedForRoll(c.roll);
+        uint32_t after = 0;
+        const WeekInfo week = WeekOn(c.day, seed, &after);
+        EXPECT_EQ(week.newMonth, c.newMonth);
+        EXPECT_EQ(week.kind, c.kind);
+        EXPECT_EQ(week.nameIndex, c.roll % (c.newMonth ? 10 : 15));
+        GameRandom replay(seed);
+        replay.Random(100);
+        if (c.draws == 3) {
+            const int faction = replay.Random(6);
+            const int level = replay.Random(c.newMonth ? 3 : 6);
+            EXPECT_EQ(week.creature, faction * 6 + level);
+            if (c.newMonth) {
+                EXPECT_LT(week.creature % 6, 3);  // a month's creature is of level 1-3
+                for (int t = 0; t < 6 * 2; ++t)   // one block of 16 x 16: six tries of two draws
+                    replay.Random(16);
+            }
+        } else {
+            EXPECT_EQ(week.creature, -1);
+        }
+        EXPECT_EQ(after, replay.Seed());
+    }
+}
+
+TEST(WeekNews, TheSameSeedGivesTheSameWeeksAndAnotherSeedOthers)
+{
+    auto weeks = [](uint32_t seed) {
+        std::vector<WeekInfo> all;
+        ModelWorld m(16, 16, seed);
+        for (int32_t day = 8; day < 400; day += 7) {
+            m.world.SetDay(day);
+            m.world.NewWeek();
+            all.push_back(m.world.WeekNews());
+        }
+        return all;
+    };
+    EXPECT_EQ(weeks(7), weeks(7));
+    EXPECT_NE(weeks(7), weeks(8));
+}
+
+TEST(TurnCycle, TheLastPlayersTurnEndsTheDayAndEveryFourthWeekIsAMonth)
+{
+    CycleWorld m;
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1);
+    m.world.SetGameMode(2);
+    m.PlaceHero(red, {1, 1});
+    m.PlaceHero(blue, {5, 5});
+    ASSERT_TRUE(m.world.Begin(-1, false));
+    EXPECT_EQ(m.news.newWeekShown, 0);  // the first turn of a map shows no news
+    EXPECT_EQ(m.world.CurrentPlayer(), &red);
+    m.world.SetDay(7);
+    EXPECT_EQ(m.world.NextPlayer(), &blue);
+    EXPECT_EQ(m.world.Day(), 7);
+    EXPECT_EQ(m.world.NextPlayer(), &red);
+    EXPECT_EQ(m.world.Day(), 8);
+    ASSERT_EQ(m.news.news.size(), 1u);
+    EXPECT_EQ(m.news.news[0].first, 0);
+    EXPECT_EQ(m.news.news[0].second, m.world.WeekNews());
+    EXPECT_EQ(m.news.news[0].second.newMonth, 0);
+    m.world.NextPlayer();  // blue, same week: no news
+    EXPECT_EQ(m.news.news.size(), 1u);
+
+    m.world.SetDay(28);
+    m.world.NextPlayer();
+    EXPECT_EQ(m.world.Day(), 29);
+    ASSERT_EQ(m.news.news.size(), 2u);
+    EXPECT_EQ(m.news.news[1].second.newMonth, 1);
+    // Two humans take turns: each turn of the other human is announced.
+    EXPECT_EQ(m.events.turnNotices, 5);
+}
+
+TEST(TurnCycle, WeeklyUpdatesRunInTheirOrderWithTheSameNews)
+{
+    CycleWorld m;
+    std::vector<std::string> log;
+    Player& red = m.AddPlayer(0);
+    m.PlaceHero(red, {1, 1});
+    VisitableTemplate site;
+    site.footprint = {{0, 0}};
+    m.world.AddConstruction(std::make_unique<VisitableProbe>(site, MapPoint{2, 2}, log));
+    auto unownedCastle = std::make_unique<WeekProbe>(MapPoint{9, 9}, log, "unowned castle");
+    WeekProbe* castleProbe = unownedCastle.get();
+    m.world.AddCastle(std::move(unownedCastle), false);
+    m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{4, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
+    m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{5, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, true));
+    m.world.AddOwnableConstruction(std::make_unique<WeekProbe>(MapPoint{6, 6}, log, "unowned mine"), false);
+    m.world.AddOwnableConstruction(std::make_unique<WeekProbe>(MapPoint{7, 7}, log, "red mine", 0), false);
+    m.world.SetDay(15);
+    m.world.NewWeek();
+    const std::vector<std::string> expected = {"red mine", "visitable", "unowned mine", "unowned castle"};
+    EXPECT_EQ(log, expected);
+    ASSERT_EQ(castleProbe->seen.size(), 1u);
+    EXPECT_EQ(castleProbe->seen[0], m.world.WeekNews());
+    // Wandering groups grow with the week unless they are told not to.
+    const auto* growing = QueryAs<MapGuard>(m.world.MapGuards()[0].get());
+    const auto* still = QueryAs<MapGuard>(m.world.MapGuards()[1].get());
+    EXPECT_GT(growing->Stack().count, 50);
+    EXPECT_EQ(still->Stack().count, 50);
+}
+
+TEST(TurnCycle, AMonthOfACreatureSpawnsItsGroupsBeforeTheWeekGrowsThem)
+{
+    const uint32_t seed = SeedForRoll(7);
+    ModelWorld m(32, 32, seed);
+    m.world.SetDay(29);
+    m.world.NewWeek();
+    ASSERT_EQ(m.world.WeekNews().kind, 3);
+    ASSERT_FALSE(m.world.MapGuards().empty());
+    for (const auto& object : m.world.MapGuards()) {
+        const auto* guard = QueryAs<MapGuard>(object.get());
+        ASSERT_NE(guard, nullptr);
+        EXPECT_EQ(guard->Stack().type, m.world.WeekNews().creature);
+        EXPECT_GT(guard->Stack().count, 0);
+        EXPECT_EQ(guard->Disposition(), MapGuardDisposition::MayJoin);
+        EXPECT_FALSE(guard->NoGrowth());
+        EXPECT_GE(guard->JoinValue(), 0);
+        EXPECT_LT(guard->JoinValue(), 100);
+    }
+}
+
+TEST(SpawnMonthCreatures, GroupsLandOnlyOnFreePassableCellsInsideTheMap)
+{
+    // 36 x 36: three blocks a row, the last ones reaching past the map.
+    ModelWorld m(36, 36, 99);
+    for (int32_t x = 0; x < 36; ++x)
+        m.world.Passability().At(x, 3) = -1;  // a row of water
+    auto event = std::make_unique<MapEvent>(MapPoint{10, 10});
+    m.world.AddMapEvent(std::move(event));
+    m.world.AddMapItem(std::make_unique<Rock>(MapPoint{11, 11}));
+
+    GameRandom replay(99);
+    std::vector<MapPoint> expected;
+    std::vector<std::vector<bool>> taken(36, std::vector<bool>(36, false));
+    taken[11][11] = true;
+    for (int32_t by = 0; by < 36; by += 16)
+        for (int32_t bx = 0; bx < 36; bx += 16)
+            for (int t = 0; t < 6; ++t) {
+                const int32_t x = bx + replay.Random(16);
+                const int32_t y = by + replay.Random(16);
+                if (x >= 36 || y >= 36 || y == 3 || (x == 10 && y == 10) || taken[static_cast<size_t>(x)][static_cast<size_t>(y)])
+                    continue;
+                replay.Random(100);  // the join value
+                // the group's size: one draw
+                replay.Random(80);
+                taken[static_cast<size_t>(x)][static_cast<size_t>(y)] = true;
+                expected.push_back({x, y});
+            }
+    m.world.SpawnMonthCreatures(2);
+    ASSERT_EQ(m.world.MapGuards().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const MapObject& guard = *m.world.MapGuards()[i];
+        EXPECT_EQ(guard.Position(), expected[i]);
+        EXPECT_EQ(m.world.ObjectAt(expected[i].x, expected[i].y), &guard);
+    }
+    EXPECT_EQ(m.world.Seed(), replay.Seed());
+    EXPECT_LE(expected.size(), 54u);
+}
+
+TEST(Score, FallsWithTheDaysAndRisesWithTheDifficulty)
+{
+    struct Case {
+        int32_t sizeClass;
+        int32_t difficulty;
+        int32_t day;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {0, 2, 50, 168},  {0, 4, 1, 318},   {3, 0, 400, 0},  {3, 4, 333, 1},  {3, 4, 334, 0},
+        {3, 4, 331, 3},   {1, 1, 1, 199},   {2, 3, 100, 168}, {0, 4, 166, 1}, {0, 0, 166, 0},
+        {0, 4, 167, 0},   {1, 2, 0x7FFFFFFF, 0},
+        {3, 2, -1, 0},  // a day past the unsigned range's top is as old as a game gets
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sizeClass << " " << c.difficulty << " " << c.day);
+        ModelWorld m;
+        m.world.SetMapSizeClass(c.sizeClass);
+        m.world.SetDifficulty(c.difficulty);
+        m.world.SetDay(c.day);
+        EXPECT_EQ(m.world.Score(), c.score);
+    }
+}
+
+TEST(TurnCycle, ComputerPlayersEndTheirTurnsThroughTheStandIn)
+{
+    CycleWorld m;
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1, Player::KindComputer);
+    Player& green = m.AddPlayer(2, Player::KindComputer);
+    ASSERT_NE(QueryAs<AiPlayer>(static_cast<TypedObject*>(&blue)), nullptr);
+    m.PlaceHero(red, {1, 1});
+    m.PlaceHero(blue, {8, 8});
+    m.PlaceHero(green, {12, 12});
+    ASSERT_TRUE(m.world.Begin(-1, false));
+    m.world.Tick(0x10000);  // a human's tick does nothing
+    EXPECT_EQ(m.world.CurrentPlayer(), &red);
+    m.world.NextPlayer();
+    EXPECT_EQ(m.world.CurrentPlayer(), &blue);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(m.world.CurrentPlayer(), &red);
+    EXPECT_EQ(m.world.Day(), 2);
+    const std::vector<int32_t> turns = {0, 1, 2, 0};
+    EXPECT_EQ(m.events.playerTurns, turns);
+}
+
+TEST(TurnCycle, TurnNoticesOnlyWhenAnotherHumanTakesOver)
+{
+    for (int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        CycleWorld m;
+        Player& red = m.AddPlayer(0);
+        Player& blue = m.AddPlayer(1, Player::KindComputer);
+        m.PlaceHero(red, {1, 1});
+        m.PlaceHero(blue, {8, 8});
+        m.world.SetGameMode(mode);
+        ASSERT_TRUE(m.world.Begin(-1, false));
+        for (int day = 0; day < 3; ++day) {
+            m.world.NextPlayer();
+            m.world.Tick(0x10000);
+        }
+        EXPECT_EQ(m.world.Day(), 4);
+        EXPECT_EQ(m.world.ActiveHuman(), &red);
+        // Mode 1 never announces a turn; in mode 2 the one human is announced once, not at each return.
+        EXPECT_EQ(m.events.turnNotices, mode == 1 ? 0 : 1);
+    }
+}
+
+// A computer kingdom that loses its only hero during its own turn and still looks at itself afterwards,
+// as a turn whose battle went wrong does.
+class LosingComputer : public Player {
+public:
+    using Player::Player;
+    ~LosingComputer() override { ++destroyed; }
+    int Kind() const override { return KindComputer; }
+    void ProcessTurn(int32_t) override
+    {
+        if (HeroCount() == 0)
+            return;
+        Services().world->RemoveHero(HeroAt(0), false);
+        colourAfterwards = Colour();
+    }
+    static inline int destroyed = 0;
+    int32_t colourAfterwards = -1;
+};
+
+class LosingComputers : public FakeComputers {
+public:
+    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                   int32_t height) override
+    {
+        if (colour == 1)
+            return std::make_unique<LosingComputer>(typeByte, colour, faction, width, height);
+        return FakeComputers::Create(typeByte, colour, faction, width, height);
+    }
+};
+
+TEST(TurnCycle, APlayerVanquishedInItsOwnTurnIsFreedAtTheNextTick)
+{
+    ModelWorld m;
+    LosingComputers computers;
+    ModelServices services = Services();
+    services.computers = &computers;
+    ScopedServices scope(services);
+    LosingComputer::destroyed = 0;
+    Player& red = m.AddPlayer(0);
+    auto* blue = static_cast<LosingComputer*>(&m.AddPlayer(1, Player::KindComputer));
+    Player& green = m.AddPlayer(2, Player::KindComputer);
+    m.PlaceHero(red, {1, 1});
+    m.PlaceHero(*blue, {5, 5});
+    m.PlaceHero(green, {9, 9});
+    ASSERT_TRUE(m.world.Begin(1, false));
+    m.world.Tick(0x10000);
+    // Out of the game at once: the turn has passed on and no one finds it.
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+    EXPECT_EQ(m.world.PlayerCount(), 2);
+    EXPECT_EQ(m.world.FindPlayer(1), nullptr);
+    EXPECT_EQ(m.game.vanquished, std::vector<int32_t>{1});
+    EXPECT_EQ(m.game.victories, 0);
+    // But alive until its own call had returned.
+    EXPECT_EQ(blue->colourAfterwards, 1);
+    EXPECT_EQ(LosingComputer::destroyed, 0);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(LosingComputer::destroyed, 1);
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+}
+
+// A game of one human and two computer players played for many days by ending every turn.
+struct PlayedGame {
+    std::vector<WeekInfo> news;
+    int32_t redGold = 0;
+    int32_t blueGold = 0;
+    int32_t guardCount = 0;
+    int32_t firstGuardSize = 0;
+    uint32_t seed = 0;
+    int32_t day = 0;
+    std::vector<int32_t> eventDays;
+    bool operator==(const PlayedGame&) const = default;
+};
+
+PlayedGame PlayDays(uint32_t seed, int32_t lastDay)
+{
+    CycleWorld m(32, seed);
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1, Player::KindComputer);
+    Player& green = m.AddPlayer(2, Player::KindComputer);
+    m.PlaceHero(red, {1, 1});
+    m.PlaceHero(blue, {20, 20});
+    m.PlaceHero(green, {28, 28});
+    red.KingdomBonus()[StatGoldIncome] = 100;
+    blue.KingdomBonus()[StatGoldIncome] = 10;
+    m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{16, 2}, 0, 40, 30, MapGuardDisposition::MayJoin, false));
+    TimedEvent weekly;
+    weekly.message = String(u"Tribute");
+    weekly.playerMask = 1u | 2u;  // red and blue
+    weekly.firstDay = 3;
+    weekly.periodIndex = 7;
+    weekly.amounts[Gold] = 1000;
+    TimedEvent once;
+    once.message = String(u"Tax");
+    once.playerMask = 1u;
+    once.firstDay = 50;
+    once.amounts[Gold] = -100000;
+    m.world.timedEvents = {weekly, once};
+
+    PlayedGame run;
+    EXPECT_TRUE(m.world.Begin(-1, false));
+    size_t shown = 0;
+    while (m.world.Day() < lastDay) {
+        if (m.world.CurrentPlayer() == &red) {
+            for (; shown < m.news.messages.size(); ++shown)
+                run.eventDays.push_back(m.world.Day());
+            m.world.NextPlayer();
+        } else {
+            m.world.Tick(0x10000);
+        }
+    }
+    for (const auto& [colour, week] : m.news.news) {
+        EXPECT_EQ(colour, 0);  // only the human reads the news
+        run.news.push_back(week);
+    }
+    run.redGold = red.GetResource(Gold);
+    run.blueGold = blue.GetResource(Gold);
+    run.guardCount = static_cast<int32_t>(m.world.MapGuards().size());
+    run.firstGuardSize = QueryAs<MapGuard>(m.world.MapGuards()[0].get())->Stack().count;
+    run.seed = m.world.Seed();
+    run.day = m.world.Day();
+    return run;
+}
+
+TEST(TurnCycle, AHundredDaysOfTurnsWithWeeksMonthsAndTimedEvents)
+{
+    const PlayedGame run = PlayDays(4242, 101);
+    EXPECT_EQ(run.day, 101);
+    // New weeks begin on days 8, 15, ... 99: fourteen of them, every fourth a month.
+    ASSERT_EQ(run.news.size(), 14u);
+    for (size_t i = 0; i < run.news.size(); ++i)
+        EXPECT_EQ(run.news[i].newMonth, (i + 1) % 4 == 0 ? 1 : 0) << i;
+    // The human reads the tribute on days 3, 10, ... 94 and the tax on day 50 (the run stops as day 101's
+    // turn of the human begins, so that day's tribute is paid but not recorded).
+    std::vector<int32_t> expectedDays;
+    for (int32_t day = 3; day <= 100; day += 7) {
+        if (day > 50 && expectedDays.back() < 50)
+            expectedDays.push_back(50);
+        expectedDays.push_back(day);
+    }
+    EXPECT_EQ(run.eventDays, expectedDays);
+    // Red: 100 a day from day 2 on, 1000 a tribute, everything taken by the tax of day 50, which comes
+    // after that day's income.
+    int32_t red = 0;
+    for (int32_t day = 2; day <= 101; ++day) {
+        red += 100;
+        if (day == 50)
+            red = 0;
+        if ((day - 3) % 7 == 0)
+            red += 1000;
+    }
+    EXPECT_EQ(run.redGold, red);
+    // Blue's tributes arrive at its own turn starts, silently; it pays no tax. Its turn of day 101 has not
+    // begun yet.
+    int32_t blue = 10 * 100;
+    for (int32_t day = 3; day <= 100; day += 7)
+        blue += 1000;
+    EXPECT_EQ(run.blueGold, blue);
+    // The first wandering group has grown for fourteen weeks.
+    EXPECT_GT(run.firstGuardSize, 40);
+    EXPECT_GE(run.guardCount, 1);
+    EXPECT_EQ(run, PlayDays(4242, 101));
+    EXPECT_NE(run.seed, PlayDays(4243, 101).seed);
+}
+
+}  // namespace

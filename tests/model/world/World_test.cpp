@@ -1,0 +1,341 @@
+#include "tests/support/ModelTestSupport.h"
+
+#include "game/model/mapobjects/VisitableConstruction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Item : public MapObject {
+    ZV_TYPED_OBJECT(Item)
+public:
+    explicit Item(MapPoint at) : MapObject(at) {}
+};
+
+TEST(World, ResetGivesEmptyCellsAndRefusesBadSizes)
+{
+    ModelWorld m(20, 10);
+    EXPECT_EQ(m.world.Width(), 20);
+    EXPECT_EQ(m.world.Height(), 10);
+    EXPECT_EQ(m.world.CellAt(19, 9), 0u);
+    EXPECT_TRUE(m.world.SetCell(3, 4, 0xFFFF1234u));
+    EXPECT_EQ(m.world.CellAt(3, 4), 0xFFFF1234u);
+    for (MapPoint outside : {MapPoint{-1, 0}, MapPoint{20, 0}, MapPoint{0, 10}, MapPoint{0, -1}, MapPoint{INT32_MIN, INT32_MAX}}) {
+        EXPECT_FALSE(m.world.SetCell(outside.x, outside.y, 7));
+        EXPECT_EQ(m.world.CellAt(outside.x, outside.y), 0u);
+        EXPECT_EQ(m.world.ObjectAt(outside.x, outside.y), nullptr);
+    }
+    EXPECT_EQ(m.world.ObjectAt(0, 0), nullptr);
+    for (auto size : {std::pair{0, 5}, std::pair{5, -1}, std::pair{100000, 100000}}) {
+        EXPECT_FALSE(m.world.Reset(size.first, size.second));
+        EXPECT_EQ(m.world.Width(), 0);
+        EXPECT_EQ(m.world.ObjectAt(0, 0), nullptr);
+    }
+}
+
+TEST(World, PlayersAreCreatedByKindAndFoundByColour)
+{
+    ModelWorld m;
+    Player* human = m.world.CreatePlayer(0, 2, 3, Player::KindHuman);
+    Player* computer = m.world.CreatePlayer(1, 4, 1, Player::KindComputer);
+    ASSERT_TRUE(human && computer);
+    EXPECT_EQ(human->Kind(), Player::KindHuman);
+    EXPECT_EQ(computer->Kind(), Player::KindComputer);
+    EXPECT_EQ(human->Faction(), 3);
+    EXPECT_EQ(m.world.FindPlayer(4), computer);
+    EXPECT_EQ(m.world.FindPlayer(0), nullptr);
+    EXPECT_EQ(m.world.CreatePlayer(0, 5, 1, 3), nullptr);  // no such kind
+    EXPECT_EQ(m.world.CreatePlayer(0, 2, 1, 1), nullptr);  // colour taken
+    EXPECT_EQ(m.world.CreatePlayer(0, 6, 1, 1), nullptr);  // no such colour
+    EXPECT_EQ(m.world.PlayerCount(), 2);
+    EXPECT_EQ(human->Fog().Points().Width(), 16 + 32);
+}
+
+TEST(World, FootprintsMarkCellsInsideTheMapAndTheLastAddedWins)
+{
+    ModelWorld m(8, 8);
+    VisitableTemplate site;
+    site.footprint = {{0, 0}, {-1, 0}, {0, -1}, {1, 1}};
+    auto first = CreateVisitableInstance(site, {0, 0});
+    VisitableConstruction* firstSite = first.get();
+    m.world.AddConstruction(std::move(first));
+    EXPECT_EQ(m.world.ObjectAt(0, 0), firstSite);
+    EXPECT_EQ(m.world.ObjectAt(1, 1), firstSite);
+    auto second = CreateVisitableInstance(site, {2, 2});
+    VisitableConstruction* secondSite = second.get();
+    m.world.AddConstruction(std::move(second));
+    EXPECT_EQ(m.world.ObjectAt(1, 1), firstSite);  // (2,2)+(-1,0) = (1,2); (1,1) is not the second's
+    EXPECT_EQ(m.world.ObjectAt(2, 1), secondSite);
+    auto third = CreateVisitableInstance(site, {0, 1});
+    m.world.AddConstruction(std::move(third));
+    EXPECT_NE(m.world.ObjectAt(0, 0), firstSite);  // (0,1)+(0,-1) overwrote it
+    EXPECT_EQ(m.world.Constructions().size(), 3u);
+}
+
+TEST(World, OwnedConstructionsAndCastlesGoToTheirOwners)
+{
+    ModelWorld m;
+    Player& red = m.AddPlayer(0);
+    auto mine = std::make_unique<TestConstruction>(MapPoint{3, 3}, 0);
+    auto free = std::make_unique<TestConstruction>(MapPoint{5, 5}, NoOwner);
+    auto orphan = std::make_unique<TestConstruction>(MapPoint{6, 6}, 4);  // a colour no player has
+    TestConstruction* minePtr = mine.get();
+    TestConstruction* orphanPtr = orphan.get();
+    m.world.AddOwnableConstruction(std::move(mine), false);
+    m.world.AddOwnableConstruction(std::move(free), false);
+    m.world.AddOwnableConstruction(std::move(orphan), false);
+    EXPECT_TRUE(red.HasOwnedObject(minePtr));
+    EXPECT_EQ(m.world.UnownedOwnables().size(), 2u);
+    EXPECT_EQ(orphanPtr->owner, NoOwner);
+    EXPECT_EQ(m.world.ObjectAt(3, 3), minePtr);
+
+    auto castle = std::make_unique<TestConstruction>(MapPoint{8, 8}, 0, std::vector<std::pair<int, int>>{{0, 0}, {1, 0}});
+    TestConstruction* castlePtr = castle.get();
+    m.world.AddCastle(std::move(castle), true);
+    EXPECT_TRUE(red.HasCastle(castlePtr));
+    EXPECT_EQ(red.CurrentCastle(), castlePtr);
+    EXPECT_EQ(m.world.ObjectAt(9, 8), castlePtr);
+    EXPECT_FALSE(red.Fog().IsCellHidden(8, 8));  // recomputed: the castle's sight is revealed
+}
+
+TEST(World, HeroOnAConstructionRemembersItAndGivesItBack)
+{
+    ModelWorld m;
+    Player& red = m.AddPlayer(0);
+    auto mine = std::make_unique<TestConstruction>(MapPoint{4, 4});
+    TestConstruction* minePtr = mine.get();
+    m.world.AddOwnableConstruction(std::move(mine), false);
+    Hero& hero = m.PlaceHero(red, {3, 4});
+    EXPECT_EQ(m.world.ObjectAt(3, 4), &hero);
+    EXPECT_EQ(hero.ObjectUnder(), nullptr);
+
+    ASSERT_TRUE(m.world.MoveHero({3, 4}, {4, 4}));
+    EXPECT_EQ(m.world.ObjectAt(4, 4), &hero);
+    EXPECT_EQ(m.world.ObjectAt(3, 4), nullptr);
+    EXPECT_EQ(hero.ObjectUnder(), minePtr);
+    EXPECT_EQ(minePtr->entered, 1);
+    EXPECT_EQ(hero.Position(), (MapPoint{4, 4}));
+
+    ASSERT_TRUE(m.world.MoveHero({4, 4}, {5, 4}));
+    EXPECT_EQ(m.world.ObjectAt(4, 4), minePtr);
+    EXPECT_EQ(hero.ObjectUnder(), nullptr);
+    EXPECT_EQ(minePtr->left, 1);
+}
+
+TEST(World, MovesAndPlacementsOutsideTheMapOrFromEmptyCellsAreRefused)
+{
+    ModelWorld m(8, 8);
+    Player& red = m.AddPlayer(0);
+    Hero& hero = m.PlaceHero(red, {2, 2});
+    EXPECT_FALSE(m.world.MoveHero({3, 3}, {4, 4}));   // nobody there
+    EXPECT_FALSE(m.world.MoveHero({-1, 2}, {4, 4}));
+    EXPECT_FALSE(m.world.MoveHero({2, 2}, {8, 2}));   // the hero stays where it was
+    EXPECT_EQ(m.world.ObjectAt(2, 2), &hero);
+    EXPECT_FALSE(m.world.PlaceHero(hero, {-5, 100}));
+    EXPECT_EQ(hero.Position(), (MapPoint{2, 2}));
+
+    m.world.AddMapItem(std::make_unique<Item>(MapPoint{5, 5}));
+    EXPECT_FALSE(m.world.MoveHero({5, 5}, {6, 6}));   // an item is not a hero
+
+    std::unique_ptr<Hero> outside = m.MakeHero();
+    EXPECT_FALSE(m.world.AddHero(outside, red, {8, 0}, 0, false));
+    ASSERT_TRUE(outside);  // handed back
+    EXPECT_EQ(red.HeroCount(), 1);
+}
+
+TEST(World, ItemsGuardsAndEventsAreListedAndRemoved)
+{
+    ModelWorld m;
+    auto item = std::make_unique<Item>(MapPoint{1, 1});
+    auto guard = std::make_unique<Item>(MapPoint{2, 1});
+    auto event = std::make_unique<Item>(MapPoint{3, 1});
+    MapObject* itemPtr = item.get();
+    MapObject* guardPtr = guard.get();
+    MapObject* eventPtr = event.get();
+    m.world.AddMapItem(std::move(item));
+    m.world.AddGuard(std::move(guard));
+    m.world.AddMapEvent(std::move(event));
+    EXPECT_EQ(m.world.ObjectAt(1, 1), itemPtr);
+    EXPECT_EQ(m.world.ObjectAt(2, 1), guardPtr);
+    EXPECT_EQ(m.world.ObjectAt(3, 1), nullptr);  // events stay out of the grid
+    m.world.RemoveMapItem(itemPtr);
+    m.world.RemoveGuard(guardPtr);
+    m.world.RemoveMapEvent(eventPtr);
+    m.world.RemoveMapEvent(nullptr);
+    EXPECT_EQ(m.world.ObjectAt(1, 1), nullptr);
+    EXPECT_EQ(m.world.ObjectAt(2, 1), nullptr);
+    EXPECT_TRUE(m.world.MapItems().empty());
+    EXPECT_TRUE(m.world.MapGuards().empty());
+    EXPECT_TRUE(m.world.MapEvents().empty());
+}
+
+TEST(World, RemovingTheOnlyHumansLastHeroEndsTheGameAndKeepsThePlayer)
+{
+    ModelWorld m;
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1, Player::KindComputer);
+    m.PlaceHero(blue, {9, 9});
+    Hero& hero = m.PlaceHero(red, {2, 2});
+    ASSERT_TRUE(m.world.Begin(0, true));
+    EXPECT_EQ(m.world.ActiveHuman(), &red);
+    m.world.RemoveHero(&hero, false);
+    EXPECT_EQ(m.game.vanquished, std::vector<int32_t>{0});
+    EXPECT_EQ(m.game.defeats, std::vector<bool>{true});
+    EXPECT_EQ(m.game.victories, 0);
+    EXPECT_EQ(m.world.PlayerCount(), 2);
+    EXPECT_EQ(m.world.ObjectAt(2, 2), nullptr);
+    EXPECT_EQ(m.database.heroPool.Count(), 1);  // back in the pool, not deleted
+    EXPECT_TRUE(hero.IsOffMap());
+    EXPECT_EQ(hero.Owner(), nullptr);
+}
+
+TEST(World, VanquishingAComputerEndsTheGameOnlyWithTwoPlayers)
+{
+    for (int players : {2, 3}) {
+        ModelWorld m;
+        Player& red = m.AddPlayer(0);
+        m.PlaceHero(red, {1, 1});
+        Player& blue = m.AddPlayer(1, Player::KindComputer);
+        if (players == 3)
+            m.PlaceHero(m.AddPlayer(2, Player::KindComputer), {12, 12});
+        Hero& blueHero = m.PlaceHero(blue, {9, 9});
+        auto mine = std::make_unique<TestConstruction>(MapPoint{5, 5}, 1);
+        TestConstruction* minePtr = mine.get();
+        m.world.AddOwnableConstruction(std::move(mine), false);
+        ASSERT_TRUE(m.world.Begin(0, true));
+        m.world.RemoveHero(&blueHero, false);
+        EXPECT_EQ(m.world.FindPlayer(1), nullptr);
+        EXPECT_EQ(m.world.PlayerCount(), players - 1);
+        EXPECT_EQ(m.game.victories, players == 2 ? 1 : 0);
+        EXPECT_TRUE(m.game.defeats.empty());
+        // Owned constructions alone do not keep a player; they go back to the World.
+        ASSERT_EQ(m.world.UnownedOwnables().size(), 1u);
+        EXPECT_EQ(m.world.UnownedOwnables()[0].get(), minePtr);
+        EXPECT_EQ(minePtr->owner, NoOwner);
+    }
+}
+
+TEST(World, RemovingTheCurrentPlayerPassesTheTurn)
+{
+    ModelWorld m;
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1, Player::KindComputer);
+    Player& green = m.AddPlayer(2, Player::KindComputer);
+    m.PlaceHero(red, {1, 1});
+    Hero& blueHero = m.PlaceHero(blue, {3, 3});
+    m.PlaceHero(green, {5, 5});
+    ASSERT_TRUE(m.world.Begin(1, false));
+    EXPECT_EQ(m.world.CurrentPlayer(), &blue);
+    m.world.RemoveHero(&blueHero, true);
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+    EXPECT_EQ(m.world.PlayerCount(), 2);
+}
+
+TEST(World, BeginIsGuarded)
+{
+    ModelWorld m;
+    EXPECT_FALSE(m.world.Begin(0, false));  // no players
+    EXPECT_EQ(m.world.CurrentPlayer(), nullptr);
+    Player& red = m.AddPlayer(3);
+    EXPECT_TRUE(m.world.Begin(5, false));   // an unknown colour starts with the first player
+    EXPECT_EQ(m.world.CurrentPlayer(), &red);
+    EXPECT_EQ(m.game.timedEvents, 1);
+    EXPECT_EQ(m.game.mapMessages.size(), 1u);
+}
+
+TEST(World, NextPlayerRunsTheDayAfterTheLastPlayerAndTheWeekOnDayEight)
+{
+    ModelWorld m;
+    Player& red = m.AddPlayer(0);
+    m.AddPlayer(1, Player::KindComputer);
+    red.KingdomBonus()[StatGoldIncome] = 100;
+    ASSERT_TRUE(m.world.Begin(-1, true));
+    for (int turn = 0; turn < 13; ++turn)
+        m.world.NextPlayer();
+    EXPECT_EQ(m.world.Day(), 7);
+    EXPECT_EQ(red.GetResource(Gold), 600);
+    EXPECT_EQ(m.dialogs.newWeekShown, 0);
+    m.world.NextPlayer();
+    m.world.NextPlayer();
+    EXPECT_EQ(m.world.Day(), 8);
+    EXPECT_EQ(m.dialogs.newWeekShown, 1);
+    EXPECT_EQ(m.game.mapMessages.back(), "#F4B4Month: #F9F91  #F4B4Week: #F9F92  #F4B4Day: #F9F91");
+}
+
+TEST(World, HidingArtifactCoversTheCarrierFromOtherPlayers)
+{
+    ModelWorld m;
+    const uint16_t cloak = m.AddBonusArtifact(0, 1, StatAttack, 0, 4);
+    Player& red = m.AddPlayer(0);
+    Player& blue = m.AddPlayer(1);
+    blue.Fog().ApplySpans(8, 8, 6, false);
+    red.Fog().ApplySpans(8, 8, 6, false);
+    Hero& hero = m.PlaceHero(red, {8, 8});
+    ASSERT_TRUE(hero.Artifacts().EquipFree(cloak));
+    ASSERT_TRUE(m.world.MoveHero({8, 8}, {9, 8}));
+    EXPECT_TRUE(blue.Fog().IsCellUnexplored(9, 8));
+    EXPECT_TRUE(blue.Fog().IsCellUnexplored(11, 8));
+    EXPECT_FALSE(blue.Fog().IsCellUnexplored(13, 8));
+    EXPECT_FALSE(red.Fog().IsCellUnexplored(9, 8));
+}
+
+}  // namespace
+
+#include "game/model/mapobjects/MapEvent.h"
+
+namespace {
+
+TEST(World, FindMapEventAtConsidersOnlyTheFirstEventOfACell)
+{
+    ModelWorld m;
+    auto first = std::make_unique<MapEvent>(MapPoint{4, 4});
+    first->SetPlayerMask(0x02);  // colour 1 only
+    auto second = std::make_unique<MapEvent>(MapPoint{4, 4});
+    second->SetPlayerMask(0x3F);
+    auto elsewhere = std::make_unique<MapEvent>(MapPoint{5, 4});
+    elsewhere->SetPlayerMask(0xFFFFFFFFu);
+    MapEvent* firstPtr = first.get();
+    MapEvent* elsewherePtr = elsewhere.get();
+    m.world.AddMapEvent(std::move(first));
+    m.world.AddMapEvent(std::move(second));
+    m.world.AddMapEvent(std::move(elsewhere));
+    EXPECT_EQ(m.world.FindMapEventAt({4, 4}, 1), firstPtr);
+    EXPECT_EQ(m.world.FindMapEventAt({4, 4}, 0), nullptr);  // never the second one
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, 31), elsewherePtr);
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, 32), nullptr);
+    EXPECT_EQ(m.world.FindMapEventAt({5, 4}, -1), nullptr);
+    EXPECT_EQ(m.world.FindMapEventAt({6, 4}, 1), nullptr);
+    EXPECT_EQ(m.world.ObjectAt(4, 4), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(World, ObjectsAFilePlacesOutsideTheMapNeverTouchTheGrid)
+{
+    ModelWorld m(6, 6);
+    m.world.AddMapItem(std::make_unique<Item>(MapPoint{-1, -1}));
+    m.world.AddGuard(std::make_unique<Item>(MapPoint{6, 0}));
+    m.world.AddMapItem(std::make_unique<Item>(MapPoint{INT32_MAX, INT32_MIN}));
+    VisitableTemplate site;
+    site.footprint = {{0, 0}, {1, 0}, {-1, 1}};
+    m.world.AddConstruction(CreateVisitableInstance(site, {INT32_MAX, INT32_MAX}));
+    m.world.AddConstruction(CreateVisitableInstance(site, {-1, 5}));  // only (0, 5) is on the map
+    m.world.AddOwnableConstruction(std::make_unique<TestConstruction>(MapPoint{INT32_MIN, 3}), false);
+    int occupied = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            occupied += m.world.ObjectAt(x, y) ? 1 : 0;
+    EXPECT_EQ(occupied, 1);
+    EXPECT_NE(m.world.ObjectAt(0, 5), nullptr);
+    EXPECT_EQ(m.world.MapItems().size(), 2u);
+    EXPECT_EQ(m.world.MapGuards().size(), 1u);
+    // Removing them is as safe as adding them.
+    m.world.RemoveMapItem(m.world.MapItems()[0].get());
+    m.world.RemoveGuard(m.world.MapGuards()[0].get());
+    EXPECT_EQ(m.world.MapItems().size(), 1u);
+    EXPECT_TRUE(m.world.MapGuards().empty());
+}
+
+}  // namespace
