@@ -1,10 +1,13 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
 #include "game/ai/AiPlayer.h"
 #include "game/combat/StandInBattles.h"
+#include "game/dialogs/GameDialogLook.h"
+#include "game/dialogs/GameDialogs.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
 #include "game/screens/ScreenFactory.h"
+#include "vuvoz/Application.h"
 #include "vuvoz/String.h"
 
 int main(int argc, char** argv)
@@ -22,6 +25,12 @@ int main(int argc, char** argv)
     TheGame.SetViewFactory(&screens);
     // The computer players come from their own folder; the model creates them through its services.
     InstallComputerPlayers();
+    // Every framed dialog draws with the game's frame, texts and buttons, and the model's dialogs are the
+    // game's own.
+    static GameDialogLook dialogLook;
+    SetFramedDialogLook(&dialogLook);
+    static GameDialogs dialogs(TheApplication.Dispatcher());
+    dialogs.Install();
     // Battles are decided by the stand-in until the battle engine takes their place.
     InstallStandInBattles(TheGame);
     // Shown as an ordinary window: the instance and show state mean nothing here.

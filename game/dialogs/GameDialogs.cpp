@@ -1,0 +1,34 @@
+#include "game/dialogs/GameDialogs.h"
+
+#include "game/media/TextStylePreset.h"
+#include "vuvoz/MessageDialog.h"
+
+void GameDialogs::Install()
+{
+    Services().dialogs = this;
+    VisitServices().dialogs = this;
+    InstalledSpellServices().dialogs = this;
+}
+
+void GameDialogs::Uninstall()
+{
+    if (Services().dialogs == this)
+        Services().dialogs = nullptr;
+    if (VisitServices().dialogs == this)
+        VisitServices().dialogs = nullptr;
+    if (InstalledSpellServices().dialogs == this)
+        InstalledSpellServices().dialogs = nullptr;
+}
+
+void GameDialogs::ShowMessage(int32_t colour, const String& title, const String& text)
+{
+    MessageDialog dialog(&m_dispatcher, title, text,
+                         MessageDialogStyle{colour, &TextStylePreset::Title, &TextStylePreset::Body});
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite)
+{
+    SpriteMessageDialog dialog(&m_dispatcher, title, text, sprite, colour);
+    dialog.DoModal();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// GameDialogs: the one object behind the model's dialog seams (ModelDialogs, VisitDialogs, SpellDialogs).
+// Each call builds the game dialog on the stack, runs it modally on the dispatcher and reads its answer.
+// Members not overridden here keep the seams' headless defaults until their dialogs are built.
+// The program installs one at start-up (Install); tests install their own around a harness.
+
+#include "game/model/program/GameServices.h"
+#include "game/model/spells/SpellServices.h"
+#include "game/model/mapobjects/VisitServices.h"
+
+class ViewDispatcher;
+
+class GameDialogs : public ModelDialogs, public VisitDialogs, public SpellDialogs {
+public:
+    explicit GameDialogs(ViewDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
+
+    // Puts this object into all three seams; Uninstall takes it out of every seam that still holds it.
+    void Install();
+    void Uninstall();
+
+    // ---- ModelDialogs.
+    void ShowMessage(int32_t colour, const String& title, const String& text) override;
+
+    // ---- VisitDialogs.
+    void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
+
+private:
+    ViewDispatcher& m_dispatcher;
+};

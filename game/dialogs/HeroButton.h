@@ -1,0 +1,22 @@
+#pragma once
+// HeroButton: a hero's small portrait in a bevel, or the empty portrait when no hero is shown. It is
+// enabled exactly while it shows a hero and darkened while disabled. It only points at the hero: the
+// owner replaces or clears it before the hero goes away (on every change of hero and before showing).
+
+#include "vuvoz/Button.h"
+
+class Hero;
+
+class HeroButton : public Button {
+public:
+    static constexpr uint32_t EmptySprite = 137;
+
+    HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
+
+    void SetHero(Hero* hero);
+    Hero* GetHero() const { return m_hero; }
+    void Draw() override;
+
+private:
+    Hero* m_hero = nullptr;
+};

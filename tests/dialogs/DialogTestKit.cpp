@@ -1,0 +1,101 @@
+#include "tests/dialogs/DialogTestKit.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/ViewDispatcher.h"
+
+namespace {
+
+constexpr uint16_t HostColour = 0x2104;
+
+std::vector<uint8_t> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool LoadSampleMedia()
+{
+    static const bool loaded = [] {
+        const std::string data = std::string(ZV_TEST_PROGRAM_DIR) + "/Data/";
+        const std::vector<uint8_t> bank = ReadFile(data + "game.gfx");
+        const std::vector<uint8_t> fonts = ReadFile(data + "fonts.dat");
+        return !bank.empty() && !fonts.empty() && TheSpriteManager.LoadBankFromMemory(0, bank.data(), bank.size()) &&
+               TheTextComposer.LoadFontsFromMemory(fonts.data(), static_cast<uint32_t>(fonts.size()));
+    }();
+    return loaded;
+}
+
+ScopedDialogLook::ScopedDialogLook()
+{
+    SetFramedDialogLook(&m_look);
+}
+
+ScopedDialogLook::~ScopedDialogLook()
+{
+    if (GetFramedDialogLook() == &m_look)
+        SetFramedDialogLook(nullptr);
+}
+
+std::ostream& operator<<(std::ostream& out, const Heard& heard)
+{
+    return out << "{id " << heard.id << ", code " << heard.code << ", value " << heard.value << "}";
+}
+
+HostScreen::HostScreen(ViewDispatcher* owner) : Screen(owner) {}
+
+void HostScreen::Draw()
+{
+    if (Surface* surface = BackBuffer())
+        FillRect(*surface, AbsoluteRect(), HostColour, 255);
+}
+
+DialogFixture::DialogFixture() : mediaLoaded(LoadSampleMedia())
+{
+    host = std::make_unique<HostScreen>(&h.Dispatcher());
+    h.Dispatcher().SetMainView(host.get());
+    h.Step(1);
+}
+
+DialogFixture::~DialogFixture()
+{
+    h.Dispatcher().SetMainView(nullptr);
+}
+
+Surface DialogFixture::ReferenceSurface()
+{
+    Surface surface;
+    surface.Create(Size{h.BackBuffer().Width(), h.BackBuffer().Height()});
+    FillRect(surface, Rect{0, 0, surface.Width(), surface.Height()}, HostColour, 255);
+    return surface;
+}
+
+::testing::AssertionResult DialogFixture::SameRegion(Surface& reference, const Rect& rect)
+{
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
+            const uint16_t want = reference.At(x, y);
+            const uint16_t got = h.Pixel(x, y);
+            if (want != got)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << got
+                                                     << ", the reference has " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void DialogFixture::Snapshot(const std::string& suffix)
+{
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    name += std::string("-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+    for (char& ch : name)
+        ch = (ch == '/' ? '_' : ch);
+    h.DumpPng(name);
+}
