@@ -1,7 +1,9 @@
 // zv_databuilder PROGRAM_FOLDER: writes the generated sample data (Data/, Maps/) into a program folder.
+// zv_databuilder --sheets FOLDER: writes contact sheets of the sample game.gfx into a folder instead.
 #include <cstdio>
 #include <string>
 
+#include "tools/builder/ContactSheets.h"
 #include "tools/builder/FontBuilder.h"
 #include "tools/builder/ObjectsBuilder.h"
 #include "tools/builder/SampleMaps.h"
@@ -11,8 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--sheets")
+        return WriteContactSheets(BuildSampleSpriteBank().Build(), std::string(argv[2]) + "/") ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM_FOLDER | --sheets FOLDER\n", argv[0]);
         return 2;
     }
     if (!BuildSoundBankFile(std::string(argv[1]) + "/Data/"))

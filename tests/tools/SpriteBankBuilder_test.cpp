@@ -5,7 +5,52 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
 namespace {
+
+// A decoded sprite: its size and its pixels, -1 where it is transparent.
+struct Decoded {
+    int32_t width = 0, height = 0;
+    std::vector<int32_t> pixels;
+    bool operator==(const Decoded&) const = default;
+    int32_t At(int32_t x, int32_t y) const { return pixels[size_t(y) * width + x]; }
+    Decoded Mirrored() const
+    {
+        Decoded m = *this;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                m.pixels[size_t(y) * width + x] = At(width - 1 - x, y);
+        return m;
+    }
+    // The mean of the opaque pixels in 8-bit channels.
+    std::array<int32_t, 3> MeanColour() const
+    {
+        std::array<int64_t, 3> sum{};
+        int64_t n = 0;
+        for (int32_t p : pixels)
+            if (p >= 0) {
+                sum[0] += (p >> 11) * 255 / 31;
+                sum[1] += ((p >> 5) & 63) * 255 / 63;
+                sum[2] += (p & 31) * 255 / 31;
+                ++n;
+            }
+        n = std::max<int64_t>(n, 1);
+        return {int32_t(sum[0] / n), int32_t(sum[1] / n), int32_t(sum[2] / n)};
+    }
+};
+
+Decoded DecodeImage(const SpriteImage& image)
+{
+    Decoded d{image.width, image.height, std::vector<int32_t>(size_t(image.width) * image.height)};
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            d.pixels[size_t(y) * image.width + x] = image.IsOpaque(x, y) ? image.pixels[size_t(y) * image.width + x] : -1;
+    return d;
+}
 
 class SampleBankTest : public ::testing::Test {
 protected:
@@ -29,6 +74,31 @@ protected:
             k += count + 1;
         }
         return n;
+    }
+    // The sprite's pixels as the bank holds them, walking the run words of a run-length sprite.
+    static Decoded Decode(uint32_t i)
+    {
+        const SpriteRecord& r = R(i);
+        Decoded d{r.width, r.height, std::vector<int32_t>(size_t(r.width) * r.height, -1)};
+        const uint16_t* p = bank.Pixels() + r.pixelOffset;
+        if (!r.IsRle()) {
+            for (size_t k = 0; k < d.pixels.size(); ++k)
+                d.pixels[k] = p[k];
+            return d;
+        }
+        const uint32_t total = *p++;
+        int32_t x = 0, y = 0;
+        for (uint32_t k = 0; k < total && y < r.height;) {
+            const uint16_t run = p[k++];
+            x += (run >> 8) & 0x7F;
+            for (uint32_t n = 0; n < (run & 0xFFu); ++n, ++x)
+                d.pixels[size_t(y) * r.width + x] = p[k++];
+            if (run & 0x8000) {
+                x = 0;
+                ++y;
+            }
+        }
+        return d;
     }
     static inline std::vector<uint8_t> file;
     static inline SpriteBank bank;
@@ -114,6 +184,140 @@ TEST_F(SampleBankTest, StandingMapObjectsCastShadowsAndFlatOnesDoNot)
     EXPECT_EQ(R(SpriteManifest::Lake).Kind(), 0);
     EXPECT_EQ(R(SpriteManifest::Road + 5).Kind(), 0);
     EXPECT_EQ(R(SpriteManifest::River).Kind(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Fixed indexes that no screen, dialog or map object draws; they keep the placeholder.
+bool NothingDraws(uint32_t i)
+{
+    static const std::set<uint32_t> unnamed = {0,   10,  11,  12,  13,  14,   15,   46,   47,   51,  52,
+                                               75,  108, 109, 110, 111, 136,  781,  832,  1390, 1391, 1392,
+                                               1393};
+    return unnamed.count(i) != 0;
+}
+
+TEST_F(SampleBankTest, EverySpriteTheGameDrawsIsPaintedAndTheUnusedRangeIsEmpty)
+{
+    const Decoded placeholder = DecodeImage(PlaceholderSprite());
+    // Among them the adventure menu's icons, the hero panel's buttons, the spell book's tabs and the
+    // map items (campfire, chest, lamp, crystal, scroll, the eight key guards).
+    for (uint32_t i : {49u, 50u, 53u, 57u, 58u, 59u, 60u, 147u, 148u, 1377u, 1381u, 1382u, 1389u})
+        EXPECT_FALSE(NothingDraws(i)) << i;
+    for (uint32_t i = 0; i < bank.Count(); ++i) {
+        if (i >= SpriteManifest::Unused && i < SpriteManifest::Unused + SpriteManifest::UnusedCount) {
+            EXPECT_EQ(R(i).width * R(i).height, 1) << i;
+            continue;
+        }
+        if (!NothingDraws(i)) {
+            EXPECT_NE(Decode(i), placeholder) << "sprite " << i << " is the placeholder";
+        }
+    }
+}
+
+struct DistinctGroup {
+    const char* what;
+    uint32_t first, count, step;
+};
+
+TEST_F(SampleBankTest, PicturesOfDifferentThingsDiffer)
+{
+    const DistinctGroup groups[] = {
+        {"standing creatures", 861, 45, 1},
+        {"striking creatures", 906, 45, 1},
+        {"creatures facing left", 1086, 45, 1},
+        {"creature icons", 1311, 45, 1},
+        {"mines and lookouts", SpriteManifest::Mine, SpriteManifest::MineCount + 2, 1},
+        {"visitable kinds and the gate exit", SpriteManifest::Visitable, SpriteManifest::VisitableCount + 1, 1},
+        {"hero classes and facings", 291, 48, 9},
+        {"resources", 1356, 7, 1},
+        {"large resources", 1370, 7, 1},
+        {"map items", 1377, 13, 1},
+        {"hero portraits", SpriteManifest::HeroPortrait, 24, 1},
+        {"hero pictures", SpriteManifest::HeroPicture, 24, 1},
+        {"skills", 738, 22, 1},
+        {"spells", 784, 46, 1},
+        {"artifacts", SpriteManifest::Artifact, SpriteManifest::ArtifactCount, 1},
+    };
+    for (const DistinctGroup& g : groups)
+        for (uint32_t a = 0; a < g.count; ++a)
+            for (uint32_t b = a + 1; b < g.count; ++b)
+                EXPECT_NE(Decode(g.first + a * g.step), Decode(g.first + b * g.step))
+                    << g.what << ": " << g.first + a * g.step << " and " << g.first + b * g.step;
+}
+
+TEST_F(SampleBankTest, HeroesFaceTheWayTheyWalk)
+{
+    for (uint32_t c = 0; c < 6; ++c) {
+        auto hero = [&](uint32_t d) { return Decode(291 + 9 * (d + 8 * c)); };
+        EXPECT_NE(hero(2), hero(2).Mirrored()) << "a side view is not symmetric, class " << c;
+        for (auto [right, left] : {std::pair{1u, 7u}, {2u, 6u}, {3u, 5u}})
+            EXPECT_EQ(hero(left), hero(right).Mirrored()) << "class " << c << " facing " << left;
+        EXPECT_NE(hero(1), hero(2)) << c;
+        EXPECT_NE(hero(3), hero(2)) << c;
+        EXPECT_NE(hero(0), hero(4)) << c;
+    }
+}
+
+// The share of a sprite's opaque pixels (in percent) whose 8-bit channels pass a test.
+template <typename Test> int32_t PercentOf(const Decoded& d, Test test)
+{
+    int32_t n = 0, pass = 0;
+    for (int32_t p : d.pixels)
+        if (p >= 0) {
+            ++n;
+            pass += test((p >> 11) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31);
+        }
+    return n ? 100 * pass / n : 0;
+}
+
+TEST_F(SampleBankTest, ColoursSayWhatThingsAre)
+{
+    EXPECT_GT(PercentOf(Decode(861 + 23), [](int r, int g, int b) { return r > 150 && r > g + 60 && r > b + 60; }), 40)
+        << "the red dragon is red";
+    EXPECT_GT(PercentOf(Decode(861 + 43), [](int r, int, int b) { return r > 200 && b < 120; }), 60)
+        << "the fire elemental burns";
+    EXPECT_LT(PercentOf(Decode(861 + 44), [](int r, int, int b) { return r > 200 && b < 120; }), 10)
+        << "the water elemental does not";
+    const auto gold = Decode(1370).MeanColour(), sulfur = Decode(1376).MeanColour();
+    EXPECT_GT(std::abs(gold[1] - sulfur[1]) + std::abs(gold[2] - sulfur[2]), 40) << "gold and sulfur differ";
+}
+
+TEST_F(SampleBankTest, EveryTwoTerrainKindsDifferInColour)
+{
+    for (uint32_t a = 0; a < 12; ++a)
+        for (uint32_t b = a + 1; b < 12; ++b) {
+            const auto x = Decode(200 + 4 * a).MeanColour(), y = Decode(200 + 4 * b).MeanColour();
+            EXPECT_GE(std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]), 45)
+                << "terrain " << a << " and " << b;
+        }
+}
+
+TEST_F(SampleBankTest, WholeTowersWearARoofAndBrokenOnesLoseTheirTop)
+{
+    for (uint32_t tower : {1401u, 1404u, 1409u, 1412u}) {
+        const Decoded d = Decode(tower);
+        int32_t apex = 0, eaves = 0;
+        for (int32_t x = 0; x < d.width; ++x) {
+            apex += d.At(x, 1) >= 0;
+            eaves += d.At(x, 11) >= 0;
+        }
+        EXPECT_GT(apex, 0) << tower;
+        EXPECT_LT(apex * 3, eaves) << "the roof narrows to its apex, tower " << tower;
+    }
+    for (uint32_t broken : {1402u, 1403u}) {
+        const Decoded d = Decode(broken);
+        for (int32_t x = 0; x < d.width; ++x)
+            EXPECT_LT(d.At(x, 1), 0) << broken;
+    }
+}
+
+TEST_F(SampleBankTest, FileStaysWithinTwiceTheSizeOfTheFirstSampleBank)
+{
+    // The first sample bank, with letters and numbers in place of pictures, was 2,016,804 bytes.
+    EXPECT_LE(file.size(), 2u * 2016804u);
 }
 
 }  // namespace

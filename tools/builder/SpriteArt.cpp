@@ -176,6 +176,64 @@ void Mirror(SpriteImage& s)
         }
 }
 
+void Stamp(SpriteImage& onto, const SpriteImage& picture, int32_t x, int32_t y)
+{
+    for (int32_t j = 0; j < picture.height; ++j)
+        for (int32_t i = 0; i < picture.width; ++i)
+            if (picture.IsOpaque(i, j))
+                onto.Put(x + i, y + j, picture.pixels[size_t(j) * picture.width + i]);
+}
+
+void Tint(SpriteImage& s, uint16_t colour, int32_t percent)
+{
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x)
+            if (s.IsOpaque(x, y))
+                s.At(x, y) = Mix(s.At(x, y), colour, percent);
+}
+
+SpriteImage ScaledAboutBase(const SpriteImage& s, int32_t percent)
+{
+    SpriteImage out = NewSprite(s.width, s.height, s.rle, s.anchorX, s.anchorY);
+    out.kind = s.kind;
+    const int32_t cx = s.width / 2, base = s.height - 1;
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x) {
+            const int32_t fx = cx + (x - cx) * 100 / percent, fy = base - (base - y) * 100 / percent;
+            if (fx >= 0 && fy >= 0 && fx < s.width && fy < s.height && s.IsOpaque(fx, fy))
+                out.Put(x, y, s.pixels[size_t(fy) * s.width + fx]);
+        }
+    return out;
+}
+
+SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle)
+{
+    int32_t left = s.width, top = s.height, right = -1, bottom = -1;
+    for (int32_t y = 0; y < s.height; ++y)
+        for (int32_t x = 0; x < s.width; ++x)
+            if (s.IsOpaque(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    SpriteImage out = NewSprite(w, h, rle);
+    if (right < 0)
+        return out;
+    const int32_t bw = right - left + 1, bh = bottom - top + 1;
+    // One scale for both axes (in 1/256), never enlarging.
+    const int32_t scale = std::min({256, w * 256 / bw, h * 256 / bh});
+    const int32_t ow = bw * scale / 256, oh = bh * scale / 256;
+    const int32_t ox = (w - ow) / 2, oy = (h - oh) / 2;
+    for (int32_t y = 0; y < oh; ++y)
+        for (int32_t x = 0; x < ow; ++x) {
+            const int32_t fx = left + x * 256 / scale, fy = top + y * 256 / scale;
+            if (s.IsOpaque(fx, fy))
+                out.Put(ox + x, oy + y, s.pixels[size_t(fy) * s.width + fx]);
+        }
+    return out;
+}
+
 void Label(SpriteImage& s, const std::string& text, int32_t cx, int32_t cy, uint16_t c, uint32_t pixelSize, bool bold)
 {
     // One rasteriser per face and size for the whole build.

@@ -55,6 +55,14 @@ void Outline(SpriteImage& s, uint16_t c);
 void KeepOutline(SpriteImage& s, uint16_t c);
 // Mirrors the picture left to right.
 void Mirror(SpriteImage& s);
+// Copies the opaque pixels of a picture onto another with its top-left at (x, y).
+void Stamp(SpriteImage& onto, const SpriteImage& picture, int32_t x, int32_t y);
+// Mixes every opaque pixel toward a colour by percent.
+void Tint(SpriteImage& s, uint16_t colour, int32_t percent);
+// The picture shrunk (or grown) by percent about its bottom centre, in a canvas of the same size.
+SpriteImage ScaledAboutBase(const SpriteImage& s, int32_t percent);
+// The picture fitted into a w x h canvas: its opaque box scaled down to fit, centred.
+SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle);
 // Text in a DejaVu face rasterised monochrome, centred on (cx, cy); the pixel size picks the face size.
 void Label(SpriteImage& s, const std::string& text, int32_t cx, int32_t cy, uint16_t c, uint32_t pixelSize = 9,
            bool bold = true);
@@ -67,9 +75,26 @@ bool InDiamond(int32_t x, int32_t y);
 // diamond, by bilinear interpolation over the cell.
 int32_t CornerWeight(int32_t mask, int32_t x, int32_t y);
 
+// The colour a resource is known by, and its pictogram (coins, ore, logs, a flask, a gem, crystals,
+// sulfur) painted into a box.
+uint16_t ResourceColour(int32_t resource);
+void PaintResource(SpriteImage& s, int32_t resource, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// Figures that icons are made of, painted into a box in a colour (some keep colours of their own).
+enum class Glyph {
+    Flame, Drop, Swirl, Rock, Skull, Book, Clover, Shield, Sword, Boot, Eye, Star, Heart, Bow, Banner, Orb,
+    Arrow, Bolt, Snowflake, Cross, Ring, Burst, Hourglass, Hand, Key, Crown, Shovel, Gear, Puzzle, Tower, Helmet,
+};
+void PaintFigureGlyph(SpriteImage& s, Glyph glyph, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour);
+
+// A creature's figure facing right in its battle canvas (40 x 44, two-cell creatures 64 x 44), standing
+// or striking.
+SpriteImage CreatureFigure(int32_t creature, bool attacking);
+
 // Families of sprites. Each sets the pictures of its index range into the writer; every one of them is
 // called by BuildSampleSpriteBank.
 void PaintInterfaceSprites(SpriteBankWriter& bank);
 void PaintMapSprites(SpriteBankWriter& bank);
 void PaintBattleSprites(SpriteBankWriter& bank);
 void PaintMapObjectSprites(SpriteBankWriter& bank);
+void PaintSiteSprites(SpriteBankWriter& bank);

@@ -17,55 +17,34 @@ constexpr uint16_t FactionColours[7] = {
 
 enum class Pose { Stand, Attack, Hit, Corpse, Selected };
 
-// A creature facing right; larger creatures by level, two-cell creatures twice as wide.
+// The standing figure turned on its back: rotated a quarter turn (the head to the right), squeezed
+// into the lower half of the canvas and darkened.
+SpriteImage Fallen(const SpriteImage& standing)
+{
+    SpriteImage turned = NewSprite(standing.height, standing.width, true);
+    for (int32_t y = 0; y < standing.height; ++y)
+        for (int32_t x = 0; x < standing.width; ++x)
+            if (standing.IsOpaque(x, y))
+                turned.Put(standing.height - 1 - y, x, standing.pixels[size_t(y) * standing.width + x]);
+    const SpriteImage lying = FittedInto(turned, standing.width, standing.height / 2, true);
+    SpriteImage s = NewSprite(standing.width, standing.height, true, standing.anchorX, standing.anchorY);
+    Stamp(s, lying, 0, standing.height - lying.height - 2);
+    Tint(s, Rgb(40, 30, 30), 45);
+    return s;
+}
+
 SpriteImage Creature(int32_t id, Pose pose)
 {
-    const CreatureRecord& c = CreatureTable[static_cast<size_t>(id)];
-    const int32_t w = c.width == 2 ? 64 : 40;
-    const int32_t h = 44;
-    SpriteImage s = NewSprite(w, h, true, 0, 16 - h);
-    const uint16_t body = Mix(FactionColours[c.faction], Rgb(40 * (id % 6), 30 * (id % 4), 25 * (id % 5)), 25);
-    const int32_t scale = 6 + c.level;  // body radius
-    const int32_t cx = w / 2, ground = h - 4;
-    if (pose == Pose::Corpse) {
-        FillEllipse(s, cx, ground - 3, scale + 6, 3, Shade(body, 45));
-        FillCircle(s, cx + scale + 4, ground - 4, 3, Shade(body, 55));
-        Outline(s, 0);
-        return s;
-    }
-    if (c.width == 2) {  // four legs and a long body
-        FillEllipse(s, cx, ground - scale - 4, scale + 12, scale, body);
-        for (int32_t leg : {-12, -6, 6, 12})
-            Line(s, cx + leg, ground - 6, cx + leg, ground, Shade(body, 60), 2);
-        FillCircle(s, cx + scale + 12, ground - 2 * scale - 4, scale / 2 + 2, Shade(body, 110));
-    } else {
-        FillEllipse(s, cx, ground - scale - 6, scale / 2 + 3, scale, body);
-        Line(s, cx - 3, ground - 7, cx - 3, ground, Shade(body, 60), 2);
-        Line(s, cx + 3, ground - 7, cx + 3, ground, Shade(body, 60), 2);
-        FillCircle(s, cx, ground - 2 * scale - 9, scale / 2 + 1, Shade(body, 115));
-    }
-    if (c.flies) {
-        FillTriangle(s, cx - 4, ground - scale - 10, cx - scale - 10, ground - 2 * scale - 12, cx - 2,
-                     ground - scale - 2, Shade(body, 140));
-    }
-    // The weapon arm: forward and up while attacking.
-    const int32_t armY = ground - scale - 8;
-    if (pose == Pose::Attack)
-        Line(s, cx + 2, armY, std::min(w - 2, cx + scale + 12), armY - 8, Rgb(220, 220, 230), 2);
-    else
-        Line(s, cx + 2, armY, cx + scale + 4, armY + 4, Rgb(200, 200, 210), 1);
-    Outline(s, Rgb(15, 10, 5));
-    if (pose == Pose::Hit) {
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                if (s.IsOpaque(x, y))
-                    s.At(x, y) = Mix(s.At(x, y), Rgb(255, 80, 60), 50);
-    }
-    if (pose == Pose::Selected) {
-        SpriteImage outline = s;
-        Outline(outline, Rgb(255, 240, 80));
-        KeepOutline(outline, Rgb(255, 240, 80));
-        return outline;
+    SpriteImage s = CreatureFigure(id, pose == Pose::Attack);
+    switch (pose) {
+    case Pose::Stand:
+    case Pose::Attack: break;
+    case Pose::Hit: Tint(s, Rgb(255, 80, 60), 50); break;
+    case Pose::Corpse: return Fallen(s);
+    case Pose::Selected:
+        Outline(s, Rgb(255, 240, 80));
+        KeepOutline(s, Rgb(255, 240, 80));
+        break;
     }
     return s;
 }
@@ -96,16 +75,23 @@ SpriteImage Arrow(int32_t sector)
     return s;
 }
 
+// A wall piece; towers carry a pointed roof above their top while whole. Damage lowers the top.
 SpriteImage Wall(int32_t w, int32_t h, int32_t damage, bool tower)
 {
     SpriteImage s = NewSprite(w, h, true, -w / 2, -h + 10);
     const uint16_t stone = Rgb(150, 140, 125);
-    const int32_t top = damage * h / 4;
+    const int32_t roof = tower ? 12 : 0;
+    const int32_t top = roof + damage * (h - roof) / 4;
     FillRect(s, 0, top, w, h - top, stone);
     for (int32_t y = top + 4; y < h; y += 6)
         Line(s, 0, y, w - 1, y, Shade(stone, 70));
-    if (tower && damage == 0)
-        FillTriangle(s, -2, top, w + 1, top, w / 2, top - 10 < 0 ? 0 : top - 10, Rgb(150, 40, 30));
+    for (int32_t x = 2; x < w; x += 6)  // battlements
+        FillRect(s, x, top, 3, 2, Shade(stone, 120));
+    if (tower && damage == 0) {
+        FillTriangle(s, 0, roof, w - 1, roof, w / 2, 0, Rgb(160, 40, 30));
+        Line(s, w / 2, 0, w - 1, roof, Rgb(110, 25, 20));
+        FillRect(s, w / 2 - 2, roof + 6, 4, 6, Rgb(40, 30, 25));  // window
+    }
     if (damage >= 3)
         FillRect(s, 0, h - 6, w, 6, Shade(stone, 60));
     Outline(s, Rgb(30, 25, 20));
@@ -124,11 +110,11 @@ void PaintBattleSprites(SpriteBankWriter& bank)
             Mirror(right);
             bank.Set(static_cast<uint32_t>(1086 + 45 * p + id), right);
         }
-        // The small icon of the info bar.
+        // The small icon of the info bar: the figure on a disc of its faction's colour.
         SpriteImage icon = NewSprite(14, 14, true);
         const CreatureRecord& c = CreatureTable[static_cast<size_t>(id)];
-        FillCircle(icon, 7, 7, 6, FactionColours[c.faction]);
-        Label(icon, std::to_string(c.level), 7, 7, 0, 8);
+        FillCircle(icon, 7, 7, 6, Shade(FactionColours[c.faction], 70));
+        Stamp(icon, FittedInto(Creature(id, Pose::Stand), 14, 14, true), 0, 0);
         bank.Set(static_cast<uint32_t>(1311 + id), icon);
     }
     bank.Set(181, Hex(0x0000, false));

@@ -235,6 +235,31 @@ SpriteImage Tick(int32_t size, uint16_t c)
     return s;
 }
 
+// A button face with a figure on it in place of a letter.
+SpriteImage GlyphBadge(int32_t w, int32_t h, uint16_t colour, Glyph glyph, uint16_t ink)
+{
+    SpriteImage s = IconBadge(w, h, colour, "");
+    PaintFigureGlyph(s, glyph, 3, 2, w - 6, h - 4, ink);
+    return s;
+}
+
+// The figure with a small arrow pointing on: "the next one".
+SpriteImage NextBadge(int32_t w, int32_t h, uint16_t colour, Glyph glyph, uint16_t ink)
+{
+    SpriteImage s = IconBadge(w, h, colour, "");
+    PaintFigureGlyph(s, glyph, 2, 2, h - 4, h - 4, ink);
+    FillTriangle(s, w - 7, 3, w - 7, h - 4, w - 2, h / 2, Rgb(250, 230, 120));
+    return s;
+}
+
+SpriteImage Pictogram(int32_t w, int32_t h, Glyph glyph, uint16_t colour)
+{
+    SpriteImage s = NewSprite(w, h, true);
+    PaintFigureGlyph(s, glyph, 1, 1, w - 2, h - 2, colour);
+    Outline(s, Rgb(20, 15, 10));
+    return s;
+}
+
 }  // namespace
 
 void PaintInterfaceSprites(SpriteBankWriter& bank)
@@ -267,6 +292,15 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
 
     for (const Icon& icon : Icons)
         Put(bank, icon.index, IconBadge(icon.w, icon.h, icon.colour, icon.label));
+    // The adventure menu's rows: the system menu, the puzzle map, the kingdom overview.
+    Put(bank, 49, Pictogram(16, 14, Glyph::Gear, Rgb(190, 190, 200)));
+    Put(bank, 50, Pictogram(16, 14, Glyph::Puzzle, Rgb(210, 170, 90)));
+    Put(bank, 53, Pictogram(16, 14, Glyph::Crown, Rgb(250, 200, 40)));
+    // The hero panel: spell book, dig, next hero; the castle panel: next castle.
+    Put(bank, 57, GlyphBadge(18, 14, 0x632C, Glyph::Book, Rgb(150, 40, 160)));
+    Put(bank, 58, GlyphBadge(18, 14, 0x632C, Glyph::Shovel, 0));
+    Put(bank, 59, NextBadge(18, 14, 0x632C, Glyph::Helmet, Rgb(200, 205, 215)));
+    Put(bank, 60, NextBadge(18, 14, 0x632C, Glyph::Tower, Rgb(200, 195, 180)));
 
     // Primary skills: small (inline) and large.
     const uint16_t skillColours[4] = {Rgb(220, 60, 40), Rgb(70, 110, 230), Rgb(190, 80, 220), Rgb(60, 190, 80)};
@@ -336,6 +370,18 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
         Put(bank, static_cast<uint32_t>(139 + s), Mark(10, schools[s], true));
         Put(bank, static_cast<uint32_t>(143 + s), Mark(10, schools[s], false));
     }
+    // The spell book's tabs beside the four schools: every school (a disc of their four colours) and the
+    // spells cast lately (an hourglass).
+    {
+        SpriteImage all = NewSprite(10, 10, true);
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 10; ++x)
+                if ((2 * x - 9) * (2 * x - 9) + (2 * y - 9) * (2 * y - 9) <= 81)
+                    all.Put(x, y, schools[(y < 5 ? 0 : 2) + (x < 5 ? 0 : 1)]);
+        Outline(all, 0);
+        Put(bank, 147, all);
+        Put(bank, 148, Pictogram(10, 10, Glyph::Hourglass, Rgb(220, 190, 120)));
+    }
     // Flags: on the map (8 x 10, two facings), in the interface, and the turn notice pictures.
     for (int32_t p = 0; p < 6; ++p) {
         SpriteImage map = Flag(9, 12, PlayerTint(p), true);
@@ -381,22 +427,17 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
     // Creature abilities (21 bits).
     for (int32_t b = 0; b < 21; ++b)
         Put(bank, static_cast<uint32_t>(839 + b), IconBadge(14, 14, Rgb(80, 60 + 8 * b, 140), std::string(1, char('a' + b)), 8));
-    // Resources: info-bar icons, inline mark-up icons and the larger pictures.
-    const uint16_t resources[7] = {Rgb(240, 200, 40), Rgb(120, 120, 130), Rgb(150, 90, 40), Rgb(200, 60, 200),
-                                   Rgb(60, 220, 120), Rgb(230, 230, 255), Rgb(230, 220, 60)};
-    const char* resourceLetters[7] = {"G", "O", "W", "M", "g", "C", "S"};
+    // Resources: info-bar icons (also the heaps on the map), inline mark-up icons and the larger pictures.
     for (int32_t r = 0; r < 7; ++r) {
-        Put(bank, static_cast<uint32_t>(1356 + r), IconBadge(14, 14, Shade(resources[r], 80), resourceLetters[r], 8));
-        SpriteImage inline_ = NewSprite(12, 11, true);
-        FillEllipse(inline_, 6, 5, 5, 5, resources[r]);
-        Outline(inline_, Shade(resources[r], 30));
-        Put(bank, static_cast<uint32_t>(1363 + r), inline_);
-        SpriteImage picture = r == 0 ? Coins(32, 24) : NewSprite(32, 24, true);
-        if (r != 0) {
-            FillEllipse(picture, 16, 14, 13, 8, resources[r]);
-            FillEllipse(picture, 12, 11, 5, 3, Shade(resources[r], 150));
-            Outline(picture, Shade(resources[r], 30));
+        const struct {
+            uint32_t first;
+            int32_t w, h;
+        } sizes[3] = {{1356, 14, 14}, {1363, 12, 11}, {1370, 32, 24}};
+        for (const auto& size : sizes) {
+            SpriteImage s = NewSprite(size.w, size.h, true);
+            PaintResource(s, r, 1, 1, size.w - 2, size.h - 2);
+            Outline(s, Rgb(30, 20, 10));
+            Put(bank, size.first + static_cast<uint32_t>(r), s);
         }
-        Put(bank, static_cast<uint32_t>(1370 + r), picture);
     }
 }

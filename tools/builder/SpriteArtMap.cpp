@@ -7,12 +7,12 @@
 
 namespace {
 
-// Terrain colours by kind: water, beach, dirt, grass, swamp, lava, wasteland, desert, snow, desert (the
-// second kind), pavement, barren.
+// Terrain colours by kind: water, beach, dirt, grass, swamp, lava, wasteland (grey and cracked), desert
+// (yellow sand), snow, the second desert (red clay), pavement, barren (pale olive steppe).
 constexpr uint16_t TerrainColours[12] = {
     Rgb(40, 80, 170),  Rgb(220, 200, 120), Rgb(130, 95, 55),  Rgb(60, 150, 50),
-    Rgb(70, 90, 50),   Rgb(90, 30, 20),    Rgb(120, 110, 90), Rgb(225, 170, 80),
-    Rgb(235, 240, 250), Rgb(215, 160, 95), Rgb(140, 140, 145), Rgb(160, 150, 100),
+    Rgb(70, 90, 50),   Rgb(90, 30, 20),    Rgb(105, 100, 95), Rgb(235, 195, 90),
+    Rgb(235, 240, 250), Rgb(195, 105, 65), Rgb(140, 140, 145), Rgb(175, 170, 100),
 };
 
 // The sprite anchor of every cell-sized picture: the diamond's left corner is the cell's anchor point.
@@ -33,7 +33,11 @@ SpriteImage TerrainTile(int32_t kind, int32_t variant)
         case 3: Line(s, x, y, x, y - 2, Shade(base, 60)); Line(s, x + 2, y, x + 3, y - 2, Shade(base, 70)); break;
         case 4: FillEllipse(s, x, y, 3, 1, Rgb(50, 70, 60)); break;                    // pools
         case 5: FillEllipse(s, x, y, 2, 1, Rgb(250, 140, 20)); break;                  // embers
+        case 6: Line(s, x - 3, y - 1, x, y, Shade(base, 55)); Line(s, x, y, x + 2, y + 2, Shade(base, 55)); break;
+        case 7: Line(s, x - 4, y, x - 1, y - 1, Shade(base, 80)); Line(s, x - 1, y - 1, x + 3, y, Shade(base, 80)); break;
         case 8: s.Put(x, y, Rgb(200, 210, 230)); break;
+        case 9: FillRect(s, x - 2, y, 5, 1, Shade(base, 65)); s.Put(x, y - 1, Shade(base, 65)); break;
+        case 11: Line(s, x, y, x - 1, y - 2, Rgb(120, 140, 60)); Line(s, x + 1, y, x + 2, y - 2, Rgb(120, 140, 60)); break;
         case 10: Line(s, x - 4, y, x + 4, y, Shade(base, 70)); break;                  // paving joints
         default: FillEllipse(s, x, y, 1, 1, Shade(base, 75)); break;                   // stones
         }
@@ -68,26 +72,157 @@ SpriteImage WaterBlend(int32_t landMask)
     return s;
 }
 
-// A hero on horseback: class colour for the rider, the horse turned by the direction, legs by frame.
+// What tells a hero class apart on the map: the horse, the clothes, the headgear and what it carries.
+struct HeroLook {
+    uint16_t horse, mane, body, cloak;
+    enum Head { Helmet, HornedHelm, PointedHat, HornedHood, LongHair, Hood } head;
+    uint16_t headColour;
+    enum Carry { Lance, Axe, Staff, Wand, Scythe } carry;
+    uint16_t accent;  // plume, orb or blade
+};
+
+constexpr HeroLook HeroLooks[6] = {
+    {Rgb(235, 235, 240), Rgb(180, 180, 190), Rgb(200, 205, 220), Rgb(40, 70, 200), HeroLook::Helmet,
+     Rgb(210, 215, 225), HeroLook::Lance, Rgb(220, 40, 40)},  // knight
+    {Rgb(140, 90, 45), Rgb(60, 35, 20), Rgb(215, 160, 110), Rgb(120, 85, 40), HeroLook::HornedHelm,
+     Rgb(160, 150, 140), HeroLook::Axe, Rgb(200, 200, 210)},  // barbarian
+    {Rgb(150, 150, 160), Rgb(90, 90, 100), Rgb(90, 70, 210), Rgb(60, 40, 160), HeroLook::PointedHat,
+     Rgb(90, 70, 210), HeroLook::Staff, Rgb(120, 220, 255)},  // wizard
+    {Rgb(45, 40, 45), Rgb(20, 15, 20), Rgb(150, 20, 30), Rgb(60, 10, 15), HeroLook::HornedHood, Rgb(30, 25, 30),
+     HeroLook::Staff, Rgb(255, 90, 40)},  // warlock
+    {Rgb(170, 100, 50), Rgb(240, 220, 150), Rgb(40, 170, 90), Rgb(20, 120, 60), HeroLook::LongHair,
+     Rgb(250, 220, 90), HeroLook::Wand, Rgb(255, 160, 230)},  // sorceress
+    {Rgb(150, 160, 140), Rgb(80, 90, 70), Rgb(40, 35, 45), Rgb(25, 20, 30), HeroLook::Hood, Rgb(40, 35, 45),
+     HeroLook::Scythe, Rgb(220, 220, 230)},  // necromancer
+};
+
+// A hero on horseback seen from one of five sides (0 from behind, 2 from the right, 4 from the front;
+// 1 and 3 in between); the left-facing directions are these mirrored. Legs move by frame.
+SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
+{
+    const HeroLook& look = HeroLooks[heroClass];
+    SpriteImage s = NewSprite(24, 34, true, 8, -30);
+    const int32_t stride = (frame % 4) - 1;
+    const uint16_t leg = Shade(look.horse, 70);
+    const bool side = view >= 1 && view <= 3;
+    // The horse.
+    if (side) {
+        const int32_t bodyRx = view == 2 ? 8 : 6;
+        for (int32_t k = 0; k < 4; ++k) {
+            const int32_t x = 12 - bodyRx + 2 + k * (2 * bodyRx - 4) / 3;
+            Line(s, x, 25, x + ((k % 2) ? stride : -stride), 32, leg);
+        }
+        if (view == 1)
+            Line(s, 12 - bodyRx, 21, 12 - bodyRx - 2, 28, look.mane, 2);  // tail toward the viewer
+        FillEllipse(s, 12, 22, bodyRx, 4, look.horse);
+        const int32_t hx = view == 1 ? 18 : (view == 2 ? 20 : 17), hy = view == 1 ? 15 : (view == 2 ? 17 : 21);
+        Line(s, 12 + bodyRx - 3, 20, hx, hy, look.horse, 3);
+        FillEllipse(s, hx, hy, view == 3 ? 3 : 3, view == 3 ? 3 : 2, look.horse);
+        Line(s, 12 + bodyRx - 4, 19, hx - 1, hy - 2, look.mane, 1);
+        if (view != 1)
+            s.Put(hx + (view == 2 ? 1 : 0), hy - 1, 0);
+        if (view == 2)
+            Line(s, 4, 20, 2, 27, look.mane, 2);  // tail
+    } else {
+        Line(s, 10, 25, 10 + stride, 32, leg, 2);
+        Line(s, 14, 25, 14 - stride, 32, leg, 2);
+        FillEllipse(s, 12, 22, 5, 5, look.horse);
+        if (view == 0) {
+            Line(s, 12, 25, 12, 31, look.mane, 2);  // tail
+        } else {
+            FillEllipse(s, 12, 25, 3, 4, Shade(look.horse, 110));  // head toward the viewer
+            s.Put(11, 24, 0);
+            s.Put(13, 24, 0);
+            Line(s, 12, 20, 12, 22, look.mane);
+        }
+    }
+    // The rider: cloak, body, head, headgear, the carried thing in the right hand.
+    const int32_t rx = 12, headY = 6;
+    if (view <= 1)
+        FillRect(s, rx - 4, 9, 9, 11, look.cloak);  // the back, under the cloak
+    else if (side)
+        FillTriangle(s, rx - 2, 9, rx - 2, 19, rx - 7, 20, look.cloak);
+    FillRect(s, rx - 3, 9, 7, 10, view <= 1 ? look.cloak : look.body);
+    if (view >= 2)
+        FillRect(s, rx - 3, 16, 7, 2, Shade(look.body, 70));  // belt
+    const uint16_t face = heroClass == 5 ? Rgb(230, 230, 215) : (heroClass == 1 ? Rgb(215, 160, 110) : Rgb(235, 190, 150));
+    FillCircle(s, rx, headY, 3, view == 0 ? look.headColour : face);
+    if (view >= 2) {
+        if (view == 4) {
+            s.Put(rx - 1, headY, 0);
+            s.Put(rx + 1, headY, 0);
+        } else {
+            s.Put(rx + 2, headY, 0);
+        }
+    }
+    switch (look.head) {
+    case HeroLook::Helmet:
+        FillRect(s, rx - 3, headY - 3, 7, 3, look.headColour);
+        Line(s, rx, headY - 4, rx - 2, headY - 7, look.accent, 2);  // plume
+        break;
+    case HeroLook::HornedHelm:
+        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+        Line(s, rx - 3, headY - 3, rx - 5, headY - 7, Rgb(245, 240, 225));
+        Line(s, rx + 3, headY - 3, rx + 5, headY - 7, Rgb(245, 240, 225));
+        break;
+    case HeroLook::PointedHat:
+        FillTriangle(s, rx - 5, headY - 2, rx + 5, headY - 2, rx - 1, headY - 11, look.headColour);
+        if (view >= 2)
+            FillTriangle(s, rx - 2, headY + 1, rx + 2, headY + 1, rx, headY + 6, Rgb(240, 240, 240));  // beard
+        break;
+    case HeroLook::HornedHood:
+        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+        FillRect(s, rx - 4, headY - 1, 2, 5, look.headColour);
+        Line(s, rx - 2, headY - 3, rx - 4, headY - 6, Rgb(200, 40, 40));
+        Line(s, rx + 2, headY - 3, rx + 4, headY - 6, Rgb(200, 40, 40));
+        break;
+    case HeroLook::LongHair:
+        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+        FillRect(s, view <= 1 ? rx - 3 : rx - 4, headY - 1, view <= 1 ? 7 : 2, 9, look.headColour);
+        break;
+    case HeroLook::Hood:
+        FillRect(s, rx - 4, headY - 4, 9, 3, look.headColour);
+        FillRect(s, rx - 4, headY - 2, 2, 6, look.headColour);
+        if (view != 0)
+            FillRect(s, rx + 3, headY - 2, 1, 5, look.headColour);
+        break;
+    }
+    const int32_t hand = view == 0 ? rx - 5 : rx + 5;
+    switch (look.carry) {
+    case HeroLook::Lance:
+        Line(s, hand, 20, hand + (side ? 4 : 0), 0, Rgb(140, 100, 60));
+        s.Put(hand + (side ? 4 : 0), 0, look.accent);
+        break;
+    case HeroLook::Axe:
+        Line(s, hand, 18, hand, 5, Rgb(120, 80, 40), 1);
+        FillTriangle(s, hand, 4, hand + 4, 2, hand + 4, 9, look.accent);
+        break;
+    case HeroLook::Staff:
+        Line(s, hand, 21, hand, 2, Rgb(120, 80, 40));
+        FillCircle(s, hand, 2, 2, look.accent);
+        break;
+    case HeroLook::Wand:
+        Line(s, hand, 14, hand + 2, 9, Rgb(240, 240, 240));
+        FillCircle(s, hand + 2, 8, 1, look.accent);
+        s.Put(hand + 4, 6, look.accent);
+        break;
+    case HeroLook::Scythe:
+        Line(s, hand, 21, hand, 1, Rgb(80, 70, 60));
+        Line(s, hand, 1, hand + 6, 4, look.accent);
+        Line(s, hand, 2, hand + 5, 5, look.accent);
+        break;
+    }
+    Outline(s, Rgb(20, 15, 10));
+    return s;
+}
+
+// The picture of a facing (0 up the screen, then clockwise): 1-3 turn right, 5-7 are them mirrored.
 SpriteImage Hero(int32_t heroClass, int32_t direction, int32_t frame)
 {
-    static constexpr uint16_t classColours[6] = {Rgb(200, 200, 220), Rgb(170, 80, 40),  Rgb(110, 60, 200),
-                                                 Rgb(160, 30, 50),   Rgb(40, 170, 90), Rgb(60, 60, 60)};
-    SpriteImage s = NewSprite(24, 34, true, 8, -30);
-    const bool left = direction > 3;
-    const uint16_t horse = Rgb(120, 80, 45);
-    FillEllipse(s, 12, 22, 8, 4, horse);                       // body
-    const int32_t head = left ? 4 : 19;
-    FillEllipse(s, head, 17 + (direction % 4 == 0 ? -1 : 0), 3, 2, horse);  // head
-    const int32_t stride = (frame % 4) - 1;
-    for (int32_t leg = 0; leg < 4; ++leg) {
-        const int32_t x = 6 + leg * 4 + ((leg % 2) ? stride : -stride);
-        Line(s, 6 + leg * 4, 25, x, 31, Shade(horse, 70));
-    }
-    FillRect(s, 10, 8, 5, 10, classColours[heroClass]);          // rider
-    FillCircle(s, 12, 5, 3, Rgb(230, 190, 150));                 // head
-    FillRect(s, 9, 2, 7, 2, Shade(classColours[heroClass], 70)); // helmet or hood
-    Outline(s, Rgb(20, 15, 10));
+    static constexpr int32_t views[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+    SpriteImage s = HeroView(heroClass, views[direction], frame);
+    if (direction > 4)
+        Mirror(s);
     return s;
 }
 
@@ -165,9 +300,7 @@ void PaintMapSprites(SpriteBankWriter& bank)
     for (int32_t c = 0; c < 6; ++c)
         for (int32_t d = 0; d < 8; ++d)
             for (int32_t f = 0; f < 9; ++f) {
-                SpriteImage s = Hero(c, d, f);
-                if (d > 3)
-                    Mirror(s);
+                const SpriteImage s = Hero(c, d, f);
                 bank.Set(static_cast<uint32_t>(291 + 9 * (d + 8 * c) + f), s);
             }
     for (int32_t k = 0; k < 6; ++k) {

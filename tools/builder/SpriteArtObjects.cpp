@@ -1,9 +1,7 @@
-// Pictures that objects.dat refers to: constructions, decorations, roads and rivers, items, wandering
-// groups, hero portraits, artifacts and battlefield obstacles (indexes in SpriteManifest.h).
+// Pictures that objects.dat refers to: castles, decorations, roads and rivers, hero portraits, artifacts
+// and battlefield obstacles (indexes in SpriteManifest.h); the constructions are in SpriteArtSites.cpp.
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
-
-#include "game/model/armies/CreatureTable.h"
 
 #include <string>
 
@@ -13,9 +11,6 @@ namespace M = SpriteManifest;
 
 constexpr uint16_t RaceColours[7] = {Rgb(200, 200, 210), Rgb(170, 90, 50), Rgb(120, 90, 220), Rgb(170, 40, 40),
                                      Rgb(60, 170, 80),   Rgb(90, 90, 90),  Rgb(200, 180, 60)};
-constexpr uint16_t ResourceColours[7] = {Rgb(240, 200, 40), Rgb(120, 120, 130), Rgb(150, 90, 40),
-                                         Rgb(200, 60, 200), Rgb(60, 220, 120),  Rgb(230, 230, 255),
-                                         Rgb(230, 220, 60)};
 
 SpriteImage MapCastle(int32_t race, int32_t size)
 {
@@ -30,16 +25,6 @@ SpriteImage MapCastle(int32_t race, int32_t size)
     }
     FillRect(s, w / 2 - 6, h - 16, 12, 14, Rgb(40, 25, 15));
     Outline(s, Rgb(20, 15, 10));
-    return s;
-}
-
-SpriteImage Building(int32_t w, int32_t h, uint16_t colour, const std::string& label)
-{
-    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
-    FillRect(s, 4, h / 3, w - 8, h * 2 / 3 - 1, colour);
-    FillTriangle(s, 0, h / 3, w - 1, h / 3, w / 2, 0, Shade(colour, 60));
-    Outline(s, Rgb(20, 15, 10));
-    Label(s, label, w / 2, h * 2 / 3, 0xFFFF, 9);
     return s;
 }
 
@@ -105,27 +90,6 @@ SpriteImage PathPiece(int32_t mask, bool river)
     return s;
 }
 
-SpriteImage Item(uint16_t colour, const std::string& label)
-{
-    SpriteImage s = NewSprite(20, 16, true, 10, -12);
-    FillEllipse(s, 10, 9, 9, 6, colour);
-    Outline(s, Shade(colour, 30));
-    Label(s, label, 10, 9, 0, 8);
-    return s;
-}
-
-SpriteImage Guard(int32_t creature)
-{
-    const CreatureRecord& c = CreatureTable[static_cast<size_t>(creature)];
-    SpriteImage s = NewSprite(22, 28, true, 9, -24);
-    const uint16_t body = c.faction ? RaceColours[c.faction - 1] : Rgb(170, 170, 170);
-    FillEllipse(s, 11, 17, 6, 8, body);
-    FillCircle(s, 11, 6, 5, Shade(body, 120));
-    Outline(s, 0);
-    Label(s, std::to_string(c.level), 11, 17, 0, 8);
-    return s;
-}
-
 // The kind the map renderer reads to pick a shadow for a picture on the map: 0 none (flat things: lakes,
 // dunes, roads and rivers), 1 the slanted shadow of standing things.
 constexpr uint8_t StandingKind = 1;
@@ -143,16 +107,6 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
     for (int32_t size = 1; size <= 3; ++size)
         for (int32_t race = 0; race < 7; ++race)
             bank.Set(M::MapCastle + race + 7 * (size - 1), Standing(MapCastle(race, size)));
-    const char* resourceLetters[7] = {"G", "O", "W", "M", "g", "C", "S"};
-    for (int32_t r = 0; r < 7; ++r) {
-        bank.Set(M::Mine + r, Standing(Building(60, 40, Shade(ResourceColours[r], 70), resourceLetters[r])));
-        bank.Set(M::ResourcePile + r, Item(ResourceColours[r], resourceLetters[r]));
-    }
-    bank.Set(M::Watchtower, Standing(Building(30, 50, Rgb(140, 130, 120), "T")));
-    bank.Set(M::Lighthouse, Standing(Building(30, 50, Rgb(230, 230, 230), "L")));
-    for (int32_t k = 0; k < static_cast<int32_t>(M::VisitableCount); ++k)
-        bank.Set(M::Visitable + k, Standing(Building(40, 40, Rgb(60 + 10 * k, 120, 200 - 8 * k), std::to_string(k))));
-    bank.Set(M::TravelGateExit, Standing(Building(40, 40, Rgb(60, 60, 200), "Ex")));
     for (int32_t k = 0; k < 6; ++k)
         bank.Set(M::Tree + k, Standing(Tree(1000 + k, false)));
     for (int32_t k = 0; k < 4; ++k)
@@ -171,19 +125,6 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
         bank.Set(M::Road + m, PathPiece(m, false));
         bank.Set(M::River + m, PathPiece(m, true));
     }
-    bank.Set(M::ManaCrystal, Item(Rgb(120, 160, 255), "M"));
-    bank.Set(M::Campfire, Item(Rgb(250, 120, 30), "F"));
-    bank.Set(M::TreasureChest, Item(Rgb(160, 110, 40), "$"));
-    bank.Set(M::ArtifactOnMap, Item(Rgb(230, 200, 60), "A"));
-    bank.Set(M::Lamp, Item(Rgb(220, 180, 90), "L"));
-    bank.Set(M::SpellScroll, Item(Rgb(240, 230, 200), "S"));
-    static constexpr uint16_t keyColours[8] = {Rgb(230, 40, 40),  Rgb(40, 200, 40),  Rgb(40, 80, 230),
-                                               Rgb(40, 200, 220), Rgb(200, 40, 220), Rgb(230, 220, 40),
-                                               Rgb(240, 240, 240), Rgb(40, 40, 40)};
-    for (int32_t k = 0; k < 8; ++k)
-        bank.Set(M::KeyGuard + k, Standing(Building(30, 40, keyColours[k], "K")));
-    for (int32_t c = 0; c < static_cast<int32_t>(M::MapGuardCount); ++c)
-        bank.Set(M::MapGuard + c, Guard(c));
     for (int32_t h = 0; h < 24; ++h) {
         const int32_t heroClass = h / 4;
         const uint16_t c = Mix(RaceColours[heroClass], Rgb(60 * (h % 4), 40, 90), 30);

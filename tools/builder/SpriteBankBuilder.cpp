@@ -5,9 +5,7 @@
 
 #include <cstdio>
 
-namespace {
-
-SpriteImage Placeholder()
+SpriteImage PlaceholderSprite()
 {
     SpriteImage s = NewSprite(8, 8, false, 0, 0, Rgb(90, 90, 100));
     for (int32_t i = 0; i < 8; ++i) {
@@ -17,8 +15,6 @@ SpriteImage Placeholder()
     return s;
 }
 
-}  // namespace
-
 SpriteBankWriter BuildSampleSpriteBank()
 {
     SpriteBankWriter bank;
@@ -27,7 +23,11 @@ SpriteBankWriter BuildSampleSpriteBank()
     PaintMapSprites(bank);
     PaintBattleSprites(bank);
     PaintMapObjectSprites(bank);
-    const SpriteImage placeholder = Placeholder();
+    PaintSiteSprites(bank);
+    const SpriteImage blank = NewSprite(1, 1, true);
+    for (uint32_t i = SpriteManifest::Unused; i < SpriteManifest::Unused + SpriteManifest::UnusedCount; ++i)
+        bank.Set(i, blank);
+    const SpriteImage placeholder = PlaceholderSprite();
     for (uint32_t i = 0; i < SpriteManifest::Count; ++i)
         if (!bank.IsSet(i))
             bank.Set(i, placeholder);

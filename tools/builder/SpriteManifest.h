@@ -40,20 +40,12 @@ inline constexpr uint32_t SnowDrift = Decoration + 23;
 // 8 (x - 1, y)); a path element's base sprite is Road or River.
 inline constexpr uint32_t Road = Decoration + DecorationCount;
 inline constexpr uint32_t River = Road + 16;
-// Pickable items on the map.
-inline constexpr uint32_t ResourcePile = River + 16;  // + resource kind (0-6)
-inline constexpr uint32_t ManaCrystal = ResourcePile + 7;
-inline constexpr uint32_t Campfire = ManaCrystal + 1;
-inline constexpr uint32_t TreasureChest = Campfire + 1;
-inline constexpr uint32_t ArtifactOnMap = TreasureChest + 1;
-inline constexpr uint32_t Lamp = ArtifactOnMap + 1;
-inline constexpr uint32_t SpellScroll = Lamp + 1;
-inline constexpr uint32_t KeyGuard = SpellScroll + 1;  // + key colour (0-7)
-// Wandering creature groups on the map: + creature id (0-44).
-inline constexpr uint32_t MapGuard = KeyGuard + 8;
-inline constexpr uint32_t MapGuardCount = 45;
+// Left empty: pictures of map items and wandering groups once stood here, but the game draws those
+// from the fixed range (items at 1356-1389, groups as their battle figures at 861 + creature).
+inline constexpr uint32_t Unused = River + 16;
+inline constexpr uint32_t UnusedCount = 66;
 // Heroes: + 4 x class (0-5) + n (0-3): the portrait (32 x 20) and the framed picture (50 x 50).
-inline constexpr uint32_t HeroPortrait = MapGuard + MapGuardCount;
+inline constexpr uint32_t HeroPortrait = Unused + UnusedCount;
 inline constexpr uint32_t HeroPicture = HeroPortrait + 24;
 inline constexpr uint32_t HeroesPerClass = 4;
 // Artifacts: + artifact index (0-63), 22 x 22.

@@ -1,0 +1,201 @@
+#include "tools/builder/ContactSheets.h"
+
+#include "tools/builder/SheetGroups.h"
+#include "tools/builder/SpriteArt.h"
+
+#include "device/Headless.h"
+#include "game/media/SpriteManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int32_t Zoom = 2;
+constexpr int32_t LabelHeight = 10;
+
+SpriteTarget TargetOf(SpriteImage& canvas) { return {canvas.pixels.data(), canvas.width, canvas.height}; }
+
+bool WritePicture(const SpriteImage& canvas, const std::string& path)
+{
+    device::headless::Picture picture;
+    picture.width = canvas.width * Zoom;
+    picture.height = canvas.height * Zoom;
+    picture.pixels.resize(size_t(picture.width) * picture.height);
+    for (int32_t y = 0; y < picture.height; ++y)
+        for (int32_t x = 0; x < picture.width; ++x)
+            picture.pixels[size_t(y) * picture.width + x] = canvas.pixels[size_t(y / Zoom) * canvas.width + x / Zoom];
+    if (device::headless::WritePng(picture, path))
+        return true;
+    std::fprintf(stderr, "contact sheets: cannot write %s\n", path.c_str());
+    return false;
+}
+
+// Draws a sprite with its top-left at (x, y) whatever its anchor, so that sheets line pictures up.
+void DrawAt(const SpriteManager& sprites, uint32_t index, SpriteImage& canvas, int32_t x, int32_t y)
+{
+    const Point anchor = sprites.GetAnchor(index);
+    sprites.Draw(index, TargetOf(canvas), x - anchor.x, y - anchor.y);
+}
+
+SpriteImage Sheet(const SpriteManager& sprites, const SheetGroup& group)
+{
+    int32_t cellW = 24, cellH = 8;
+    for (uint32_t k = 0; k < group.count; ++k) {
+        const Size size = sprites.GetSize(group.first + k * group.step);
+        cellW = std::max(cellW, size.w + 4);
+        cellH = std::max(cellH, size.h + 4);
+    }
+    cellH += LabelHeight;
+    const int32_t rows = (static_cast<int32_t>(group.count) + group.columns - 1) / group.columns;
+    SpriteImage canvas = NewSprite(cellW * group.columns + 1, cellH * rows + 1, false, 0, 0, Rgb(40, 40, 44));
+    for (uint32_t k = 0; k < group.count; ++k) {
+        const uint32_t index = group.first + k * group.step;
+        const int32_t x = static_cast<int32_t>(k % group.columns) * cellW + 1;
+        const int32_t y = static_cast<int32_t>(k / group.columns) * cellH + 1;
+        FillRect(canvas, x, y, cellW - 1, cellH - 1, group.background);
+        const Size size = sprites.GetSize(index);
+        DrawAt(sprites, index, canvas, x + (cellW - 1 - size.w) / 2, y + (cellH - LabelHeight - 1 - size.h) / 2);
+        Label(canvas, std::to_string(index), x + cellW / 2, y + cellH - LabelHeight / 2 - 1, 0xFFFF, 8, false);
+    }
+    return canvas;
+}
+
+// A standing picture with the slanted shadow the map renderer gives it.
+void DrawStanding(const SpriteManager& sprites, uint32_t index, SpriteImage& canvas, int32_t x, int32_t y)
+{
+    if (sprites.GetKind(index) == 1)
+        sprites.DrawEffect(index, TargetOf(canvas), x, y, SpriteEffect::SlantedShadow);
+    sprites.Draw(index, TargetOf(canvas), x, y);
+}
+
+struct Placed {
+    int32_t x, y;
+    uint32_t sprite;
+    int32_t flag;  // the owner's flag over it, -1 for none
+};
+
+// A corner of the adventure map: ground of several kinds, a castle, mines, sites, trees, heroes of
+// every class with their flags, wandering groups and items, drawn in the map's depth order.
+SpriteImage MockMap(const SpriteManager& sprites)
+{
+    SpriteImage canvas = NewSprite(320, 240, false);
+    const int32_t ox = 150, oy = -60;
+    auto anchor = [&](int32_t x, int32_t y, int32_t& px, int32_t& py) {
+        px = 20 * (x - y) + ox;
+        py = 10 * (x + y) + oy;
+    };
+    for (int32_t y = -2; y < 20; ++y)
+        for (int32_t x = -2; x < 20; ++x) {
+            // Bands of ground: grass, dirt, snow, desert, red clay, wasteland, barren, swamp, lava.
+            static constexpr int32_t kinds[9] = {3, 2, 8, 7, 9, 6, 11, 4, 5};
+            const int32_t kind = (x + y < 10) ? 3 : kinds[((x + 2 * y) / 5) % 9];
+            int32_t px, py;
+            anchor(x, y, px, py);
+            sprites.DrawThroughMask(static_cast<uint32_t>(200 + 4 * kind + (x * 7 + y * 3) % 4), 262, TargetOf(canvas),
+                                    px, py);
+        }
+    std::vector<Placed> placed = {
+        {6, 6, SpriteManifest::MapCastle + 7 * 2 + 0, 0},
+        {3, 8, SpriteManifest::Mine + 0, 2},
+        {9, 4, SpriteManifest::Mine + 6, 5},
+        {10, 9, SpriteManifest::Mine + 1, -1},
+        {2, 4, SpriteManifest::Visitable + 8, -1},
+        {8, 12, SpriteManifest::Visitable + 9, -1},
+        {12, 6, SpriteManifest::Visitable + 12, -1},
+        {5, 2, SpriteManifest::Tree + 1, -1},
+        {1, 1, SpriteManifest::PineTree, -1},
+        {13, 10, SpriteManifest::Tree + 3, -1},
+        {4, 12, SpriteManifest::Rock + 2, -1},
+        {2, 10, 291 + 9 * (3 + 8 * 0), 2},
+        {9, 7, 291 + 9 * (5 + 8 * 2), 0},
+        {7, 10, 291 + 9 * (2 + 8 * 4), 4},
+        {11, 12, 291 + 9 * (6 + 8 * 5), 1},
+        {4, 6, 291 + 9 * (4 + 8 * 1), 3},
+        {12, 3, 291 + 9 * (0 + 8 * 3), 5},
+        {6, 9, 861 + 23, -1},
+        {10, 13, 861 + 31, -1},
+        {3, 3, 1377, -1},
+        {8, 3, 1378, -1},
+        {5, 11, 1356 + 0, -1},
+        {11, 8, 1382 + 2, -1},
+        {13, 7, 1380, -1},
+    };
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return 11 * a.x + 10 * a.y < 11 * b.x + 10 * b.y; });
+    for (const Placed& p : placed) {
+        int32_t px, py;
+        anchor(p.x, p.y, px, py);
+        DrawStanding(sprites, p.sprite, canvas, px, py);
+        if (p.flag >= 0) {
+            const bool hero = p.sprite >= 291 && p.sprite < 723;
+            sprites.Draw(static_cast<uint32_t>(156 + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
+                         py + (hero ? -41 : -30));
+        }
+    }
+    return canvas;
+}
+
+// A battle between two factions' seven levels (with two neutral stacks), on the 13 x 11 hex field.
+SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right)
+{
+    SpriteImage canvas = NewSprite(320, 240, false);
+    sprites.TileRectPart(200 + 4 * 3, TargetOf(canvas), Rect{0, 0, 40, 20}, Rect{0, 0, 320, 240});
+    auto cell = [](int32_t column, int32_t row, int32_t& x, int32_t& y) {
+        x = 12 + 24 * column - 13 * (row % 2);
+        y = 31 + 17 * row;
+    };
+    for (int32_t row = 0; row < 11; ++row)
+        for (int32_t column = 0; column < 13; ++column) {
+            int32_t x, y;
+            cell(column, row, x, y);
+            sprites.DrawBlended(181, TargetOf(canvas), x, y, 20);
+        }
+    int32_t x, y;
+    cell(6, 4, x, y);
+    sprites.Draw(SpriteManifest::Obstacle + 1, TargetOf(canvas), x, y);
+    cell(5, 8, x, y);
+    sprites.Draw(SpriteManifest::Obstacle + 3, TargetOf(canvas), x, y);
+    for (int32_t k = 0; k < 7; ++k) {
+        const int32_t row = 1 + (k * 3) % 10;
+        const int32_t a = k < 6 ? 6 * left + k : 36 + left % 9;
+        const int32_t d = k < 6 ? 6 * right + k : 36 + (right + 4) % 9;
+        cell(k < 6 ? 1 : 3, row, x, y);
+        sprites.Draw(static_cast<uint32_t>(861 + a), TargetOf(canvas), x, y);
+        cell(k < 6 ? 10 : 8, row, x, y);
+        sprites.Draw(static_cast<uint32_t>(1086 + d), TargetOf(canvas), x, y);
+    }
+    return canvas;
+}
+
+}  // namespace
+
+bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string& folder)
+{
+    SpriteManager sprites;
+    if (!sprites.LoadBankFromMemory(0, bankFile.data(), bankFile.size())) {
+        std::fprintf(stderr, "contact sheets: the sprite bank does not load\n");
+        return false;
+    }
+    std::string index = "<!doctype html>\n<title>game.gfx contact sheets</title>\n<body style=\"background:#222;color:#eee\">\n";
+    auto add = [&](const SpriteImage& canvas, const std::string& name) {
+        index += "<h2>" + name + "</h2>\n<img src=\"" + name + ".png\">\n";
+        return WritePicture(canvas, folder + name + ".png");
+    };
+    bool ok = add(MockMap(sprites), "mock-adventure-map");
+    static constexpr int32_t pairs[3][2] = {{0, 3}, {1, 2}, {5, 4}};
+    for (const auto& pair : pairs)
+        ok = add(MockBattle(sprites, pair[0], pair[1]),
+                 "mock-battle-" + std::to_string(pair[0] + 1) + "-" + std::to_string(pair[1] + 1)) && ok;
+    for (const SheetGroup& group : SheetGroups)
+        ok = add(Sheet(sprites, group), group.name) && ok;
+    index += "</body>\n";
+    FILE* f = std::fopen((folder + "index.html").c_str(), "wb");
+    const bool written = f && std::fwrite(index.data(), 1, index.size(), f) == index.size();
+    if (f)
+        std::fclose(f);
+    if (!written)
+        std::fprintf(stderr, "contact sheets: cannot write %sindex.html\n", folder.c_str());
+    return ok && written;
+}
