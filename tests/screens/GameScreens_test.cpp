@@ -103,7 +103,9 @@ TEST(AdventureScreen, MessagesStayFourSeconds)
     EXPECT_EQ(screen.MessageAt(0), String(u"first"));
     screen.Update((2 << 16) - 1);
     EXPECT_EQ(screen.MessageCount(), 2u);
-    EXPECT_TRUE(screen.Update(1));  // the first line's 4 s are up; the World may go on
+    EXPECT_TRUE(screen.Update(1));  // exactly 4 s: still shown
+    EXPECT_EQ(screen.MessageCount(), 2u);
+    EXPECT_TRUE(screen.Update(1));  // the first line's 4 s are over; the World may go on
     ASSERT_EQ(screen.MessageCount(), 1u);
     EXPECT_EQ(screen.MessageAt(0), String(u"second"));
     screen.Update(2 << 16);
@@ -115,12 +117,18 @@ TEST(AdventureScreen, CentresItsMapView)
     Harness h;
     ASSERT_TRUE(h.Ready());
     AdventureScreen screen(&h.Dispatcher());
-    EXPECT_EQ(screen.Map().Parent(), &screen);
-    EXPECT_EQ(screen.Map().GetRect(), screen.GetRect());
+    World world;
+    ASSERT_TRUE(world.Reset(20, 10));
+    ModelServices services;
+    services.world = &world;
+    ScopedServices installed(services);
+    EXPECT_EQ(screen.Map().ViewRect(), (Rect{0, 15, 320, 204}));
     screen.CenterMapOn({17, 4}, {3, -2});
     EXPECT_EQ(screen.MapCenterCell(), (MapPoint{17, 4}));
     EXPECT_EQ(screen.Map().CenterCell(), (MapPoint{17, 4}));
-    EXPECT_EQ(screen.Map().CenterOffset(), (Point{3, -2}));
+    // The pixel offset moves the origin by as much.
+    EXPECT_EQ(screen.Map().Origin(), (Point{screen.Map().OriginForCell({17, 4}, {0, 0}).x + 3,
+                                            screen.Map().OriginForCell({17, 4}, {0, 0}).y - 2}));
 }
 
 struct ClampRow {

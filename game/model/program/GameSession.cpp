@@ -1,6 +1,7 @@
 // The Game's start, loads and the resume of the game left by the last quit.
 
 #include "game/model/program/Game.h"
+#include "game/model/program/GameViewHooks.h"
 
 #include "game/model/program/Globals.h"
 #include "game/model/files/ObjectsFile.h"
@@ -112,6 +113,8 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     Progress(30, false);
     if (!m_world.Load(info, *file))
         return false;
+    if (m_adventureScreen != nullptr)
+        m_adventureScreen->OnWorldReplaced();
 
     // The old game is gone (the World took the new one's place): what it left behind goes too.
     if (m_stepSoundChannel != -1)

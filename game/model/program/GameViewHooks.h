@@ -42,6 +42,11 @@ public:
     virtual void StartCrossFade() {}
     // A sprite fading out at a cell (an object picked up or defeated, a hero leaving the map).
     virtual void StartFade(uint32_t sprite, MapPoint cell) { (void)sprite; (void)cell; }
+    // The map's ground is drawn again from the cells and sprites (after the sprites' gamma changed).
+    virtual void InvalidateTerrain() {}
+    // A loaded game took the World's place: whatever the screen holds of the old one (a step under way,
+    // the cursor, texts, messages, a popup, a held press) is dropped unfinished, and the ground redrawn.
+    virtual void OnWorldReplaced() {}
 
 protected:
     ~AdventureScreenHooks() = default;
