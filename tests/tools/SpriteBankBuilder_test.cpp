@@ -314,6 +314,32 @@ TEST_F(SampleBankTest, WholeTowersWearARoofAndBrokenOnesLoseTheirTop)
     }
 }
 
+TEST_F(SampleBankTest, PlayerFlagsAreEdgedDarkAroundTheirColour)
+{
+    // Map flags in both facings and the interface flags, by player.
+    for (uint32_t first : {156u, 162u, 168u})
+        for (uint32_t p = 0; p < 6; ++p) {
+            const Decoded d = Decode(first + p);
+            auto opaque = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < d.width && y < d.height && d.At(x, y) >= 0; };
+            int32_t edge = 0, light = 0;
+            for (int32_t y = 0; y < d.height; ++y)
+                for (int32_t x = 0; x < d.width; ++x) {
+                    if (!opaque(x, y))
+                        continue;
+                    const int32_t c = d.At(x, y);
+                    const int32_t brightest = std::max({(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31});
+                    if (!opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
+                        ++edge;
+                        EXPECT_LT(brightest, 80) << "flag " << first + p << " at " << x << ", " << y;
+                    } else {
+                        light += brightest > 150;
+                    }
+                }
+            EXPECT_GT(edge, 0) << first + p;
+            EXPECT_GT(light, 0) << "the player's colour inside flag " << first + p;
+        }
+}
+
 TEST_F(SampleBankTest, FileStaysWithinTwiceTheSizeOfTheFirstSampleBank)
 {
     // The first sample bank, with letters and numbers in place of pictures, was 2,016,804 bytes.

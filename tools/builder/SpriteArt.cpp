@@ -206,21 +206,27 @@ SpriteImage ScaledAboutBase(const SpriteImage& s, int32_t percent)
     return out;
 }
 
-SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle)
+PixelBox OpaqueBox(const SpriteImage& s)
 {
-    int32_t left = s.width, top = s.height, right = -1, bottom = -1;
+    PixelBox box{s.width, s.height, -1, -1};
     for (int32_t y = 0; y < s.height; ++y)
         for (int32_t x = 0; x < s.width; ++x)
             if (s.IsOpaque(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
             }
+    return box;
+}
+
+SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle)
+{
+    const PixelBox box = OpaqueBox(s);
     SpriteImage out = NewSprite(w, h, rle);
-    if (right < 0)
+    if (box.Empty())
         return out;
-    const int32_t bw = right - left + 1, bh = bottom - top + 1;
+    const int32_t left = box.left, top = box.top, bw = box.Width(), bh = box.Height();
     // One scale for both axes (in 1/256), never enlarging.
     const int32_t scale = std::min({256, w * 256 / bw, h * 256 / bh});
     const int32_t ow = bw * scale / 256, oh = bh * scale / 256;

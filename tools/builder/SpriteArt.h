@@ -59,6 +59,14 @@ void Mirror(SpriteImage& s);
 void Stamp(SpriteImage& onto, const SpriteImage& picture, int32_t x, int32_t y);
 // Mixes every opaque pixel toward a colour by percent.
 void Tint(SpriteImage& s, uint16_t colour, int32_t percent);
+// The smallest box holding every opaque pixel; right < left when there is none.
+struct PixelBox {
+    int32_t left, top, right, bottom;
+    bool Empty() const { return right < left; }
+    int32_t Width() const { return right - left + 1; }
+    int32_t Height() const { return bottom - top + 1; }
+};
+PixelBox OpaqueBox(const SpriteImage& s);
 // The picture shrunk (or grown) by percent about its bottom centre, in a canvas of the same size.
 SpriteImage ScaledAboutBase(const SpriteImage& s, int32_t percent);
 // The picture fitted into a w x h canvas: its opaque box scaled down to fit, centred.
@@ -84,8 +92,13 @@ void PaintResource(SpriteImage& s, int32_t resource, int32_t x, int32_t y, int32
 enum class Glyph {
     Flame, Drop, Swirl, Rock, Skull, Book, Clover, Shield, Sword, Boot, Eye, Star, Heart, Bow, Banner, Orb,
     Arrow, Bolt, Snowflake, Cross, Ring, Burst, Hourglass, Hand, Key, Crown, Shovel, Gear, Puzzle, Tower, Helmet,
+    Amulet, Armour, Cloak, Belt, Staff, Coins, Gem,
 };
 void PaintFigureGlyph(SpriteImage& s, Glyph glyph, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour);
+// An icon's figure in a box, outlined dark, with its corner figure (if any) at the bottom right.
+struct IconGlyph;
+void PaintIconGlyph(SpriteImage& s, const IconGlyph& icon, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint16_t colour);
 
 // A creature's figure facing right in its battle canvas (40 x 44, two-cell creatures 64 x 44), standing
 // or striking.
@@ -98,3 +111,4 @@ void PaintMapSprites(SpriteBankWriter& bank);
 void PaintBattleSprites(SpriteBankWriter& bank);
 void PaintMapObjectSprites(SpriteBankWriter& bank);
 void PaintSiteSprites(SpriteBankWriter& bank);
+void PaintHeroPortraits(SpriteBankWriter& bank);

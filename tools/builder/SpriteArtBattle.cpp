@@ -1,5 +1,6 @@
 // Battlefield pictures: the creatures in their poses and facings (also their portraits), the cells,
 // arrows and cursors, hit marks and the siege works.
+#include "tools/builder/CreatureLooks.h"
 #include "tools/builder/SpriteArt.h"
 
 #include "game/model/armies/CreatureTable.h"
@@ -17,18 +18,49 @@ constexpr uint16_t FactionColours[7] = {
 
 enum class Pose { Stand, Attack, Hit, Corpse, Selected };
 
-// The standing figure turned on its back: rotated a quarter turn (the head to the right), squeezed
-// into the lower half of the canvas and darkened.
-SpriteImage Fallen(const SpriteImage& standing)
+// A fallen creature in the lower half of its canvas, darkened: figures on two legs lie on their back
+// (turned a quarter, the head to the right), animals roll over with their legs up, elementals sink into
+// a heap.
+SpriteImage Fallen(const SpriteImage& standing, CreatureBody body)
 {
-    SpriteImage turned = NewSprite(standing.height, standing.width, true);
-    for (int32_t y = 0; y < standing.height; ++y)
-        for (int32_t x = 0; x < standing.width; ++x)
-            if (standing.IsOpaque(x, y))
-                turned.Put(standing.height - 1 - y, x, standing.pixels[size_t(y) * standing.width + x]);
-    const SpriteImage lying = FittedInto(turned, standing.width, standing.height / 2, true);
+    SpriteImage turned;
+    switch (body) {
+    case CreatureBody::Beast:
+    case CreatureBody::Rider:
+    case CreatureBody::Dragon:
+    case CreatureBody::Hydra:
+    case CreatureBody::Bird:
+    case CreatureBody::Serpent:
+        turned = NewSprite(standing.width, standing.height, true);
+        for (int32_t y = 0; y < standing.height; ++y)
+            for (int32_t x = 0; x < standing.width; ++x)
+                if (standing.IsOpaque(x, y))
+                    turned.Put(x, standing.height - 1 - y, standing.pixels[size_t(y) * standing.width + x]);
+        break;
+    case CreatureBody::Elemental: turned = standing; break;
+    default:
+        turned = NewSprite(standing.height, standing.width, true);
+        for (int32_t y = 0; y < standing.height; ++y)
+            for (int32_t x = 0; x < standing.width; ++x)
+                if (standing.IsOpaque(x, y))
+                    turned.Put(standing.height - 1 - y, x, standing.pixels[size_t(y) * standing.width + x]);
+        break;
+    }
+    // Squeezed flat: the width kept, the height a third to a half.
+    const PixelBox box = OpaqueBox(turned);
     SpriteImage s = NewSprite(standing.width, standing.height, true, standing.anchorX, standing.anchorY);
-    Stamp(s, lying, 0, standing.height - lying.height - 2);
+    if (box.Empty())
+        return s;
+    const int32_t left = box.left, top = box.top, bw = box.Width(), bh = box.Height();
+    const int32_t ow = std::min(bw, standing.width - 2);
+    const int32_t oh = std::max(4, std::min(bh, body == CreatureBody::Elemental ? standing.height / 3 : standing.height / 2));
+    const int32_t ox = (standing.width - ow) / 2, oy = standing.height - 3 - oh;
+    for (int32_t y = 0; y < oh; ++y)
+        for (int32_t x = 0; x < ow; ++x) {
+            const int32_t fx = left + x * bw / ow, fy = top + y * bh / oh;
+            if (turned.IsOpaque(fx, fy))
+                s.Put(ox + x, oy + y, turned.pixels[size_t(fy) * turned.width + fx]);
+        }
     Tint(s, Rgb(40, 30, 30), 45);
     return s;
 }
@@ -40,7 +72,7 @@ SpriteImage Creature(int32_t id, Pose pose)
     case Pose::Stand:
     case Pose::Attack: break;
     case Pose::Hit: Tint(s, Rgb(255, 80, 60), 50); break;
-    case Pose::Corpse: return Fallen(s);
+    case Pose::Corpse: return Fallen(s, CreatureLooks[size_t(id)].body);
     case Pose::Selected:
         Outline(s, Rgb(255, 240, 80));
         KeepOutline(s, Rgb(255, 240, 80));

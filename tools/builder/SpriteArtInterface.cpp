@@ -1,5 +1,8 @@
 // Interface pictures: background tiles, dialog frames, button faces, icons and marks.
+#include "tools/builder/IconGlyphs.h"
 #include "tools/builder/SpriteArt.h"
+
+#include "game/model/spells/SpellTable.h"
 
 #include <string>
 
@@ -209,13 +212,16 @@ SpriteImage Mark(int32_t size, uint16_t c, bool filled)
     return s;
 }
 
+// A player's flag: the cloth edged dark, so that blue reads on water and yellow on sand.
 SpriteImage Flag(int32_t w, int32_t h, uint16_t c, bool pole)
 {
     SpriteImage s = NewSprite(w, h, true);
+    const int32_t left = pole ? 1 : 0, clothH = pole ? h * 2 / 3 : h;
     if (pole)
-        FillRect(s, 0, 0, 1, h, Rgb(90, 60, 30));
-    FillRect(s, pole ? 1 : 0, 0, w - (pole ? 1 : 0), h * 2 / 3, c);
-    FillRect(s, pole ? 1 : 0, 0, w - (pole ? 1 : 0), 1, Shade(c, 150));
+        FillRect(s, 0, 0, 1, h, Rgb(60, 40, 20));
+    FillRect(s, left, 0, w - left, clothH, Rgb(15, 10, 10));
+    FillRect(s, left + 1, 1, w - left - 2, clothH - 2, c);
+    FillRect(s, left + 1, 1, w - left - 2, 1, Shade(c, 150));
     return s;
 }
 
@@ -400,18 +406,23 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
                     notice.At(18 + x, 6 + y) = crest.At(x, y);
         Put(bank, static_cast<uint32_t>(174 + p), notice);
     }
-    // Skill icons (22 secondary skills) and spell pictures.
+    // Skill icons (22 secondary skills) and spell pictures: a figure, the spells over their school's
+    // colour with their level in pips.
     for (int32_t k = 0; k < 22; ++k) {
-        const uint16_t c = Mix(Rgb(60 + 8 * k, 90, 200 - 7 * k), Rgb(120, 80, 40), 30);
-        Put(bank, static_cast<uint32_t>(738 + k), IconBadge(32, 24, c, std::to_string(k + 1), 10));
+        SpriteImage icon = IconBadge(32, 24, Rgb(70, 60, 90), "");
+        PaintIconGlyph(icon, SkillGlyphs[size_t(k)], 6, 2, 20, 20, SkillGlyphs[size_t(k)].colour);
+        Put(bank, static_cast<uint32_t>(738 + k), icon);
     }
     for (int32_t sp = 0; sp < 46; ++sp) {
-        SpriteImage s = NewSprite(30, 28, false, 0, 0, schools[sp % 4]);
+        const SpellInfo& info = SpellTable[size_t(sp)];
+        const uint16_t school = schools[info.school];
+        SpriteImage s = NewSprite(30, 28, false, 0, 0, Shade(school, 80));
         ArtRandom random(700 + sp);
         Speckle(s, random, 10);
-        Bevel(s, 0, 0, 30, 28, Shade(schools[sp % 4], 160), Shade(schools[sp % 4], 40));
-        Label(s, std::to_string(sp), 16, 15, 0, 11);
-        Label(s, std::to_string(sp), 15, 14, 0xFFFF, 11);
+        Bevel(s, 0, 0, 30, 28, Shade(school, 160), Shade(school, 40));
+        PaintIconGlyph(s, SpellGlyphs[size_t(sp)], 5, 5, 20, 20, SpellGlyphs[size_t(sp)].colour);
+        for (int32_t pip = 0; pip <= info.level; ++pip)
+            FillRect(s, 3 + 3 * pip, 2, 2, 2, 0xFFFF);
         Put(bank, static_cast<uint32_t>(784 + sp), s);
     }
     {
@@ -423,7 +434,16 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
         Bevel(frame, 0, 0, 60, 42, Rgb(250, 220, 120), Rgb(110, 80, 20));
         Put(bank, 830, frame);
     }
-    Put(bank, 833, IconBadge(40, 40, Rgb(110, 80, 40), "Dig", 11));
+    // The ultimate artifact found by digging: the crown on a dark cushion.
+    {
+        SpriteImage crown = NewSprite(40, 40, false, 0, 0, Rgb(40, 25, 35));
+        Bevel(crown, 0, 0, 40, 40, Rgb(250, 220, 120), Rgb(110, 80, 20));
+        FillEllipse(crown, 20, 32, 15, 5, Rgb(150, 30, 50));
+        PaintFigureGlyph(crown, Glyph::Crown, 6, 4, 28, 28, Rgb(250, 205, 50));
+        for (int32_t k = 0; k < 3; ++k)
+            FillCircle(crown, 12 + 8 * k, 25, 1, k == 1 ? Rgb(60, 200, 90) : Rgb(220, 40, 60));
+        Put(bank, 833, crown);
+    }
     // Creature abilities (21 bits).
     for (int32_t b = 0; b < 21; ++b)
         Put(bank, static_cast<uint32_t>(839 + b), IconBadge(14, 14, Rgb(80, 60 + 8 * b, 140), std::string(1, char('a' + b)), 8));

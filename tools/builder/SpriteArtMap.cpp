@@ -1,5 +1,7 @@
 // Adventure-map pictures: terrain tiles and their blends, fog, the grid, heroes, path marks, cursors and
 // the castle icons.
+#include "tools/builder/HeroLooks.h"
+#include "tools/builder/RaceLooks.h"
 #include "tools/builder/SpriteArt.h"
 
 #include <algorithm>
@@ -71,30 +73,6 @@ SpriteImage WaterBlend(int32_t landMask)
         }
     return s;
 }
-
-// What tells a hero class apart on the map: the horse, the clothes, the headgear and what it carries.
-struct HeroLook {
-    uint16_t horse, mane, body, cloak;
-    enum Head { Helmet, HornedHelm, PointedHat, HornedHood, LongHair, Hood } head;
-    uint16_t headColour;
-    enum Carry { Lance, Axe, Staff, Wand, Scythe } carry;
-    uint16_t accent;  // plume, orb or blade
-};
-
-constexpr HeroLook HeroLooks[6] = {
-    {Rgb(235, 235, 240), Rgb(180, 180, 190), Rgb(200, 205, 220), Rgb(40, 70, 200), HeroLook::Helmet,
-     Rgb(210, 215, 225), HeroLook::Lance, Rgb(220, 40, 40)},  // knight
-    {Rgb(140, 90, 45), Rgb(60, 35, 20), Rgb(215, 160, 110), Rgb(120, 85, 40), HeroLook::HornedHelm,
-     Rgb(160, 150, 140), HeroLook::Axe, Rgb(200, 200, 210)},  // barbarian
-    {Rgb(150, 150, 160), Rgb(90, 90, 100), Rgb(90, 70, 210), Rgb(60, 40, 160), HeroLook::PointedHat,
-     Rgb(90, 70, 210), HeroLook::Staff, Rgb(120, 220, 255)},  // wizard
-    {Rgb(45, 40, 45), Rgb(20, 15, 20), Rgb(150, 20, 30), Rgb(60, 10, 15), HeroLook::HornedHood, Rgb(30, 25, 30),
-     HeroLook::Staff, Rgb(255, 90, 40)},  // warlock
-    {Rgb(170, 100, 50), Rgb(240, 220, 150), Rgb(40, 170, 90), Rgb(20, 120, 60), HeroLook::LongHair,
-     Rgb(250, 220, 90), HeroLook::Wand, Rgb(255, 160, 230)},  // sorceress
-    {Rgb(150, 160, 140), Rgb(80, 90, 70), Rgb(40, 35, 45), Rgb(25, 20, 30), HeroLook::Hood, Rgb(40, 35, 45),
-     HeroLook::Scythe, Rgb(220, 220, 230)},  // necromancer
-};
 
 // A hero on horseback seen from one of five sides (0 from behind, 2 from the right, 4 from the front;
 // 1 and 3 in between); the left-facing directions are these mirrored. Legs move by frame.
@@ -248,17 +226,14 @@ SpriteImage PathMark(int32_t kind, bool reachable)
 
 SpriteImage CastleIcon(int32_t race, int32_t size)
 {
-    static constexpr uint16_t raceColours[7] = {Rgb(200, 200, 210), Rgb(170, 90, 50), Rgb(120, 90, 220),
-                                                Rgb(170, 40, 40),   Rgb(60, 170, 80), Rgb(90, 90, 90),
-                                                Rgb(200, 180, 60)};
+    const RaceLook& look = RaceLooks[size_t(race)];
     SpriteImage s = NewSprite(32, 20, false, 0, 0, Rgb(60, 110, 60));
-    const uint16_t wall = raceColours[race];
     const int32_t towers = 1 + size;
-    FillRect(s, 4, 10, 24, 10, wall);
+    FillRect(s, 4, 11, 24, 9, look.wall);
     for (int32_t t = 0; t < towers; ++t) {
-        const int32_t x = 4 + t * 24 / std::max(1, towers - 1) - (t == towers - 1 ? 4 : 0);
-        FillRect(s, std::min(x, 24), 4, 5, 16, Shade(wall, 85));
-        FillTriangle(s, std::min(x, 24) - 1, 4, std::min(x, 24) + 5, 4, std::min(x, 24) + 2, 0, Rgb(170, 40, 30));
+        const int32_t x = std::min(4 + t * 24 / std::max(1, towers - 1) - (t == towers - 1 ? 4 : 0), 24);
+        FillRect(s, x, 7, 5, 13, Shade(look.wall, 85));
+        PaintTowerTop(s, look, x, 7, 5, 6);
     }
     FillRect(s, 13, 14, 6, 6, Rgb(40, 25, 15));
     Bevel(s, 0, 0, 32, 20, Rgb(200, 200, 200), Rgb(30, 30, 30));

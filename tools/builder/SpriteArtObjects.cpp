@@ -1,29 +1,42 @@
 // Pictures that objects.dat refers to: castles, decorations, roads and rivers, hero portraits, artifacts
 // and battlefield obstacles (indexes in SpriteManifest.h); the constructions are in SpriteArtSites.cpp.
+#include "tools/builder/IconGlyphs.h"
+#include "tools/builder/ObjectsContent.h"
+#include "tools/builder/RaceLooks.h"
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 namespace M = SpriteManifest;
-
-constexpr uint16_t RaceColours[7] = {Rgb(200, 200, 210), Rgb(170, 90, 50), Rgb(120, 90, 220), Rgb(170, 40, 40),
-                                     Rgb(60, 170, 80),   Rgb(90, 90, 90),  Rgb(200, 180, 60)};
+namespace C = ObjectsContent;
 
 SpriteImage MapCastle(int32_t race, int32_t size)
 {
     const int32_t w = 70 + 15 * size, h = 50 + 10 * size;
     SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
-    const uint16_t wall = RaceColours[race];
-    FillRect(s, 6, h / 3, w - 12, h * 2 / 3 - 2, wall);
+    const RaceLook& look = RaceLooks[size_t(race)];
+    const int32_t wallTop = h / 3, towerTop = h / 6 + 4;
+    FillRect(s, 6, wallTop, w - 12, h - wallTop - 2, look.wall);
+    for (int32_t x = 8; x < w - 8; x += 5)  // battlements
+        FillRect(s, x, wallTop - 2, 3, 2, look.wall);
     for (int32_t t = 0; t <= size + 1; ++t) {
         const int32_t x = 4 + t * (w - 16) / (size + 1);
-        FillRect(s, x, h / 6, 9, h * 5 / 6 - 2, Shade(wall, 85));
-        FillTriangle(s, x - 2, h / 6, x + 10, h / 6, x + 4, 0, Rgb(170, 40, 30));
+        FillRect(s, x, towerTop, 9, h - towerTop - 2, Shade(look.wall, 88));
+        FillRect(s, x + 3, towerTop + 6, 3, 4, Rgb(40, 30, 25));
+        PaintTowerTop(s, look, x, towerTop, 9, towerTop - 1);
     }
+    // The keep behind the gate, taller in larger castles.
+    const int32_t keepTop = std::max(6, h / 6 - 2 * size + 4);
+    FillRect(s, w / 2 - 8, keepTop, 16, h - keepTop - 2, Shade(look.wall, 95));
+    PaintTowerTop(s, look, w / 2 - 8, keepTop, 16, keepTop - 1);
     FillRect(s, w / 2 - 6, h - 16, 12, 14, Rgb(40, 25, 15));
+    FillEllipse(s, w / 2, h - 16, 6, 3, Rgb(40, 25, 15));
+    ArtRandom random(static_cast<uint32_t>(900 + race * 3 + size));
+    Speckle(s, random, 4);
     Outline(s, Rgb(20, 15, 10));
     return s;
 }
@@ -125,26 +138,22 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
         bank.Set(M::Road + m, PathPiece(m, false));
         bank.Set(M::River + m, PathPiece(m, true));
     }
-    for (int32_t h = 0; h < 24; ++h) {
-        const int32_t heroClass = h / 4;
-        const uint16_t c = Mix(RaceColours[heroClass], Rgb(60 * (h % 4), 40, 90), 30);
-        SpriteImage portrait = NewSprite(32, 20, false, 0, 0, Shade(c, 50));
-        FillCircle(portrait, 16, 9, 6, Rgb(230, 190, 150));
-        FillRect(portrait, 9, 15, 14, 5, c);
-        Bevel(portrait, 0, 0, 32, 20, Shade(c, 150), 0);
-        bank.Set(M::HeroPortrait + h, portrait);
-        SpriteImage picture = NewSprite(50, 50, false, 0, 0, Shade(c, 45));
-        FillCircle(picture, 25, 20, 12, Rgb(230, 190, 150));
-        FillRect(picture, 11, 34, 28, 16, c);
-        Label(picture, std::to_string(h % 4 + 1), 43, 8, 0xFFFF, 9);
-        Bevel(picture, 0, 0, 50, 50, Shade(c, 160), 0);
-        bank.Set(M::HeroPicture + h, picture);
-    }
+    // Artifacts: a figure in the metal of its level (copper, iron, gold, enchanted violet) on a dark tile
+    // framed in the same metal. The pictures past the sample artifacts are plain gems.
+    static constexpr uint16_t levelMetals[5] = {Rgb(170, 110, 60), Rgb(170, 110, 60), Rgb(185, 190, 200),
+                                                Rgb(240, 200, 60), Rgb(190, 130, 255)};
     for (int32_t a = 0; a < static_cast<int32_t>(M::ArtifactCount); ++a) {
-        const uint16_t c = Rgb(120 + (a * 37) % 120, 80 + (a * 53) % 150, 60 + (a * 29) % 180);
+        const bool sample = a < static_cast<int32_t>(ArtifactGlyphs.size());
+        const uint16_t metal = sample ? levelMetals[std::clamp<int32_t>(C::Artifacts[size_t(a)].level, 0, 4)]
+                                      : Rgb(120 + (a * 37) % 120, 80 + (a * 53) % 150, 60 + (a * 29) % 180);
         SpriteImage s = NewSprite(22, 22, false, 0, 0, Rgb(30, 25, 20));
-        FillCircle(s, 11, 11, 8, c);
-        Label(s, std::to_string(a), 11, 11, 0, 8);
+        Bevel(s, 0, 0, 22, 22, Shade(metal, 120), Shade(metal, 50));
+        if (sample) {
+            const IconGlyph& glyph = ArtifactGlyphs[size_t(a)];
+            PaintIconGlyph(s, glyph, 3, 3, 16, 16, glyph.colour ? glyph.colour : metal);
+        } else {
+            PaintFigureGlyph(s, Glyph::Gem, 4, 4, 14, 14, metal);
+        }
         bank.Set(M::Artifact + a, s);
     }
     for (int32_t o = 0; o < static_cast<int32_t>(M::ObstacleCount); ++o) {

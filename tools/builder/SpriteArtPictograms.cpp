@@ -1,5 +1,6 @@
 // Small pictures that stand for things: the seven resources and a set of figures (flame, drop, skull,
 // book...) that skill, spell and artifact icons are made of. Each paints into a box of any size.
+#include "tools/builder/IconGlyphs.h"
 #include "tools/builder/SpriteArt.h"
 
 #include <algorithm>
@@ -310,5 +311,53 @@ void PaintFigureGlyph(SpriteImage& s, Glyph glyph, int32_t x, int32_t y, int32_t
         FillRect(s, b.X(46), b.Y(52), b.W(8), b.H(40), dark);
         Line(s, b.X(50), b.Y(16), b.X(40), b.Y(2), Rgb(220, 40, 40), std::max(1, w / 8));
         break;
+    case Glyph::Amulet:
+        Line(s, b.X(15), b.Y(5), b.X(50), b.Y(55), c);
+        Line(s, b.X(85), b.Y(5), b.X(50), b.Y(55), c);
+        FillCircle(s, b.X(50), b.Y(68), std::min(b.W(24), b.H(24)), c);
+        FillCircle(s, b.X(50), b.Y(68), std::max(1, std::min(b.W(12), b.H(12))), Rgb(60, 200, 220));
+        break;
+    case Glyph::Armour:
+        FillRect(s, b.X(22), b.Y(15), b.W(56), b.H(78), c);
+        FillRect(s, b.X(5), b.Y(15), b.W(22), b.H(30), c);
+        FillRect(s, b.X(73), b.Y(15), b.W(22), b.H(30), c);
+        FillTriangle(s, b.X(36), b.Y(12), b.X(64), b.Y(12), b.X(50), b.Y(32), 0);
+        Line(s, b.X(50), b.Y(35), b.X(50), b.Y(88), dark);
+        break;
+    case Glyph::Cloak:
+        FillTriangle(s, b.X(30), b.Y(8), b.X(70), b.Y(8), b.X(95), b.Y(95), c);
+        FillTriangle(s, b.X(30), b.Y(8), b.X(5), b.Y(95), b.X(95), b.Y(95), c);
+        FillRect(s, b.X(28), b.Y(5), b.W(44), b.H(10), light);
+        Line(s, b.X(50), b.Y(16), b.X(50), b.Y(92), dark);
+        break;
+    case Glyph::Belt:
+        FillRect(s, b.X(2), b.Y(36), b.W(96), b.H(30), c);
+        FillRect(s, b.X(36), b.Y(28), b.W(28), b.H(46), Rgb(230, 200, 70));
+        FillRect(s, b.X(44), b.Y(38), b.W(12), b.H(26), dark);
+        break;
+    case Glyph::Staff:
+        Line(s, b.X(20), b.Y(95), b.X(70), b.Y(25), Rgb(130, 90, 45), std::max(1, w / 10));
+        FillCircle(s, b.X(76), b.Y(18), std::min(b.W(18), b.H(18)), c);
+        FillCircle(s, b.X(72), b.Y(14), 1, light);
+        break;
+    case Glyph::Coins: Coins(s, b); break;
+    case Glyph::Gem: Gem(s, b, c); break;
+    }
+}
+
+void PaintIconGlyph(SpriteImage& s, const IconGlyph& icon, int32_t x, int32_t y, int32_t w, int32_t h,
+                    uint16_t colour)
+{
+    // Painted apart and outlined, so that a figure reads over any background.
+    SpriteImage figure = NewSprite(w + 2, h + 2, true);
+    PaintFigureGlyph(figure, icon.main, 1, 1, w, h, colour);
+    Outline(figure, Rgb(15, 10, 10));
+    Stamp(s, figure, x - 1, y - 1);
+    if (icon.corner) {
+        const int32_t cw = std::max(5, w / 2), ch = std::max(5, h / 2);
+        SpriteImage corner = NewSprite(cw + 2, ch + 2, true);
+        PaintFigureGlyph(corner, *icon.corner, 1, 1, cw, ch, Shade(colour, 90));
+        Outline(corner, Rgb(15, 10, 10));
+        Stamp(s, corner, x + w - cw, y + h - ch);
     }
 }

@@ -24,6 +24,7 @@ SpriteBankWriter BuildSampleSpriteBank()
     PaintBattleSprites(bank);
     PaintMapObjectSprites(bank);
     PaintSiteSprites(bank);
+    PaintHeroPortraits(bank);
     const SpriteImage blank = NewSprite(1, 1, true);
     for (uint32_t i = SpriteManifest::Unused; i < SpriteManifest::Unused + SpriteManifest::UnusedCount; ++i)
         bank.Set(i, blank);
