@@ -7,7 +7,7 @@
 // (a tap outside it still reaches it) and the keys; keys it leaves go to the client's hot keys.
 //
 // Dialogs live on their caller's stack: built, run with DoModal, read, destroyed. The first EndDialog
-// wins. A quit message consumed by the dialog's loop ends the dialog with -1 (unless a result was set
+// wins, and from then on the dialog hears no pen or key event. A quit message consumed by the dialog's loop ends the dialog with -1 (unless a result was set
 // before it), and the loop around it goes on.
 
 #include "vuvoz/CommandListener.h"
@@ -44,6 +44,9 @@ public:
 
     // Marks the dialog dirty and invalidates the main view, which then repaints under it.
     void Invalidate() override;
+    // A dialog with a result takes no further input: a tap queued behind the one that ended it (a row of
+    // a list tapped in the same frame as Ok) must not change what the caller reads afterwards.
+    bool TakesInput() const override { return m_result == DialogRunning; }
 
     // The standard listener: a click ends the dialog with the sender's id.
     void OnCommand(View* sender, int32_t code, int32_t value) override;

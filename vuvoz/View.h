@@ -76,6 +76,9 @@ public:
     // Keys: true when consumed. Keys that the target root leaves unhandled go to the client's key slots.
     virtual bool OnKeyDown(int32_t key);
     virtual bool OnKeyUp(int32_t key);
+    // False while the view, as a root, must hear no pen or key event (a dialog that already has its
+    // result); the dispatcher then drops its pen events and hands its keys to the client's hot keys.
+    virtual bool TakesInput() const { return true; }
 
     // The tree. AddChild takes ownership; the child becomes the topmost. RemoveChild hands the child back
     // (null when it is not a direct child) without deleting it.

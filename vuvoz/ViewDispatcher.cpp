@@ -160,7 +160,11 @@ bool ViewDispatcher::DispatchEvent(const InputEvent& event)
     if (m_popup != nullptr) {
         DispatchToPopup(event);
     } else if (!m_modalStack.empty()) {
-        DispatchToRoot(m_modalStack.back(), event);
+        if (m_modalStack.back()->TakesInput()) {
+            DispatchToRoot(m_modalStack.back(), event);
+        } else if (event.IsKey()) {
+            KeyToClient(event);
+        }
     } else if (m_mainView != nullptr) {
         DispatchToRoot(m_mainView, event);
     } else if (event.IsKey()) {

@@ -9,7 +9,9 @@
 //
 // - Routing: the popup first, else the top of the modal stack, else the main view. Pen events go to the
 //   captured view when there is one; keys go to the target root and, when it leaves them, to the client.
-//   While a popup is open, keys go to the client only and a pen down outside it closes it.
+//   While a popup is open, keys go to the client only and a pen down outside it closes it. A modal root
+//   that takes no input (a dialog that has its result) hears nothing more: its pen events are dropped
+//   and its keys go to the client.
 // - Painting: the main view when it is dirty, every modal view bottom up, the popup, the overlay.
 // - Timers are one-shot and keyed to the views that handle them; a view's destruction drops its timers.
 // - Views deleted through the dispatcher while it is routing an event or firing timers (a popup row that

@@ -151,8 +151,8 @@ TEST(Dialog, DoubleTapOnAButtonEndsOnce)
         Point p = d.OkCentre();
         int16_t x = static_cast<int16_t>(p.x);
         int16_t y = static_cast<int16_t>(p.y);
-        // Both taps inside one frame, 100 ms apart: the second is a double click, which the standard
-        // listener ignores.
+        // Both taps inside one frame, 100 ms apart: the first ends the dialog, which then hears nothing
+        // more, so the second never becomes a double click.
         m.dispatcher.DispatchEvent(InputEvent::Pen(InputPenDown, x, y));
         m.dispatcher.DispatchEvent(InputEvent::Pen(InputPenUp, x, y));
         device::headless::AdvanceClock(100);
@@ -160,7 +160,46 @@ TEST(Dialog, DoubleTapOnAButtonEndsOnce)
         m.dispatcher.DispatchEvent(InputEvent::Pen(InputPenUp, x, y));
     });
     EXPECT_EQ(d.DoModal(), DialogOk);
-    EXPECT_EQ(m.TakeLog(), (Log{"d command 0 0", "d command 0 1"}));
+    EXPECT_EQ(m.TakeLog(), (Log{"d command 0 0"}));
+
+    // The standard listener ignores a double click of its own accord.
+    TestDialog other(&m.dispatcher, &m.log, "other", Size{100, 60});
+    Button button(&m.dispatcher, &other, Rect{0, 0, 10, 10}, DialogYes, ViewVisibleEnabled);
+    DialogCommand::OnCommand(other, &button, NotifyDoubleClick, 0);
+    EXPECT_EQ(other.Result(), DialogRunning);
+    DialogCommand::OnCommand(other, &button, NotifyClick, 0);
+    EXPECT_EQ(other.Result(), DialogYes);
+}
+
+TEST(Dialog, ADialogWithAResultHearsNoFurtherInput)
+{
+    ModalFixture m;
+    TestDialog d(&m.dispatcher, &m.log, "d", Size{100, 60});
+    Button* side = nullptr;
+    int sideClicks = 0;
+    d.onCommand = [&](View* sender, int32_t code, int32_t value) {
+        if (sender == side) {
+            ++sideClicks;
+        } else {
+            d.Dialog::OnCommand(sender, code, value);
+        }
+    };
+    m.frames.Idle();
+    m.frames.Action([&] {
+        side = d.AddNewChild<Button>(&m.dispatcher, &d, Rect{80, 40, 10, 10}, 77, ViewVisibleEnabled);
+        const Point ok = d.OkCentre();
+        const Rect s = side->AbsoluteRect();
+        // Ok, then in the same frame a tap on another control and a key: the dialog already has its
+        // result, so neither reaches it; the key goes on to the client as one the dialog left.
+        for (Point p : {ok, Point{s.x + 2, s.y + 2}}) {
+            m.dispatcher.DispatchEvent(InputEvent::Pen(InputPenDown, int16_t(p.x), int16_t(p.y)));
+            m.dispatcher.DispatchEvent(InputEvent::Pen(InputPenUp, int16_t(p.x), int16_t(p.y)));
+        }
+        m.dispatcher.DispatchEvent(InputEvent::Key(InputKeyDown, KeyEscape));
+    });
+    EXPECT_EQ(d.DoModal(), DialogOk);
+    EXPECT_EQ(sideClicks, 0);
+    EXPECT_EQ(m.TakeLog(), (Log{"d command 0 0", "client keydown 14"}));
 }
 
 TEST(Dialog, QuitEndsTheDialogWithMinusOneAfterPoppingIt)
