@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (info.slots.size() > 6 || info.width <= 0 || info.height <= 0 || info.width > ScenarioInfo::MaxMapSide ||
-        info.height > ScenarioInfo::MaxMapSide || info.difficulty < 0 || info.difficulty > 4 ||
+        info.height > ScenarioInfo::MaxMapSide || info.difficulty < (info.kind == 2 ? 0 : -1) || info.difficulty > 4 ||
         info.mapSizeClass < 0 || info.mapSizeClass > 3 || info.kind > 2)
         std::abort();
     uint32_t colours = 0;

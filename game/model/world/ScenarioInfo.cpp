@@ -72,7 +72,8 @@ bool ScenarioInfo::Read(ScenarioInfo& info, MemoryStream& stream)
     in.Require(read.day >= 0);
     read.gameMode = static_cast<int32_t>(in.U16());
     read.difficulty = in.S8();
-    in.Require(read.difficulty >= 0 && read.difficulty <= 4);
+    // A map may leave the difficulty open (-1) for the player to choose; a saved game has one.
+    in.Require(read.difficulty >= (read.kind == KindSavedGame ? 0 : DifficultyOpen) && read.difficulty <= 4);
     const uint32_t slotCount = in.U16();
     in.Require(slotCount <= MaxSlots && uint64_t{slotCount} * SlotBytes <= stream.Remaining());
     if (!in.Ok())
@@ -99,7 +100,7 @@ bool ScenarioInfo::Read(ScenarioInfo& info, MemoryStream& stream)
             break;
         coloursSeen |= 1u << slot.colour;
         if (slot.control == PlayerSlot::ControlOpen) {
-            if (!madeHuman && (slot.typeByte == 0 || slot.typeByte == 2)) {
+            if (!madeHuman && (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)) {
                 slot.control = PlayerSlot::ControlHuman;
                 madeHuman = true;
             } else {
@@ -173,6 +174,15 @@ bool ScenarioInfo::Write(MemoryStream& stream) const
     ok = stream.WriteU16(static_cast<uint16_t>(width)) && ok;
     ok = stream.WriteU16(static_cast<uint16_t>(height)) && ok;
     return ok;
+}
+
+int ScenarioInfo::CountPlayerSlots() const
+{
+    int count = 0;
+    for (const PlayerSlot& slot : slots)
+        if (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)
+            ++count;
+    return count;
 }
 
 void ScenarioInfo::NormalizePlayers(ScenarioInfo& info)

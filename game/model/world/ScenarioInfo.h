@@ -26,10 +26,14 @@ struct PlayerSlot {
     static constexpr int32_t ControlHuman = 1;
     static constexpr int32_t ControlComputer = 2;
     static constexpr int32_t RandomRace = 6;
+    // Who may play the slot (typeByte).
+    static constexpr int32_t AllowedHuman = 0;
+    static constexpr int32_t AllowedComputer = 1;
+    static constexpr int32_t AllowedEither = 2;
 
     ResourceSet resources;
     int32_t colour = 0;    // PlayerColour 0-5
-    int32_t typeByte = 0;  // 0, 1 or 2
+    int32_t typeByte = 0;  // who may play it: AllowedHuman, AllowedComputer or AllowedEither
     int32_t control = ControlOpen;
     int32_t race = 0;      // 0-5, 6 random
     uint16_t heroId = NoHero;
@@ -41,6 +45,7 @@ struct PlayerSlot {
 
 struct ScenarioInfo {
     static constexpr uint16_t KindSavedGame = 2;
+    static constexpr int32_t DifficultyOpen = -1;  // a map that lets the player choose
     static constexpr int MaxSlots = 6;
     static constexpr int32_t MaxMapSide = 1024;          // far above any map the game draws
     static constexpr uint32_t MaxTextLength = 8192;      // UTF-16 units per text
@@ -53,7 +58,7 @@ struct ScenarioInfo {
     uint32_t saveTime = 0;    // minutes since 1 January 1601, local time
     int32_t gameMode = 1;     // 1 one human, 2 several
     String filePath;          // set by the lists, not stored
-    int32_t difficulty = 0;   // 0-4
+    int32_t difficulty = 0;   // 0-4; DifficultyOpen in a map
     std::vector<PlayerSlot> slots;
     int32_t mapSizeClass = 0; // 0-3
     String name;
@@ -81,6 +86,9 @@ struct ScenarioInfo {
 
     // Writes the magic and the header as the reader expects it; false when a value does not fit.
     bool Write(MemoryStream& stream) const;
+
+    // The slots a human may take (allowed human or either).
+    int CountPlayerSlots() const;
 
     // Humans first, then computers, each in their order; game mode 1 with exactly one human, else 2.
     static void NormalizePlayers(ScenarioInfo& info);

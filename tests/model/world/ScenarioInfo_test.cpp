@@ -120,6 +120,47 @@ TEST(ScenarioInfo, OpenControlsAreDecidedByTypeByte)
     }
 }
 
+TEST(ScenarioInfo, OnlyMapsMayLeaveTheDifficultyOpen)
+{
+    struct Case {
+        uint16_t kind;
+        int32_t difficulty;
+        bool reads;
+    };
+    const Case cases[] = {
+        {0, -1, true}, {1, -1, true}, {2, -1, false}, {0, -2, false}, {1, -2, false}, {0, 4, true}, {2, 0, true},
+    };
+    for (const Case& c : cases) {
+        ScenarioInfo info = SampleInfo();
+        info.kind = c.kind;
+        info.difficulty = c.difficulty;
+        MemoryStream body = HeaderBody(info);
+        ScenarioInfo read;
+        EXPECT_EQ(ScenarioInfo::Read(read, body), c.reads) << "kind " << c.kind << " difficulty " << c.difficulty;
+        if (c.reads) {
+            EXPECT_EQ(read.difficulty, c.difficulty);
+        }
+    }
+}
+
+TEST(ScenarioInfo, CountsTheSlotsAHumanMayTake)
+{
+    struct Case {
+        std::vector<int> allowed;
+        int humanCapable;
+    };
+    const Case cases[] = {{{}, 0}, {{1, 1, 1}, 0}, {{0, 1, 2}, 2}, {{2, 2}, 2}, {{1, 0}, 1}};
+    for (const Case& c : cases) {
+        ScenarioInfo info;
+        for (int allowed : c.allowed) {
+            PlayerSlot slot;
+            slot.typeByte = allowed;
+            info.slots.push_back(slot);
+        }
+        EXPECT_EQ(info.CountPlayerSlots(), c.humanCapable) << c.allowed.size() << " slots";
+    }
+}
+
 TEST(ScenarioInfo, NormalizePutsHumansFirstAndSetsTheMode)
 {
     ScenarioInfo info;
