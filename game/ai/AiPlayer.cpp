@@ -99,10 +99,20 @@ public:
 
 }  // namespace
 
-void InstallComputerPlayers()
+ComputerPlayers& AiComputerPlayersService()
 {
     static AiComputerPlayers computers;
+    return computers;
+}
+
+ComputerHeroHooks& AiHeroHooksService()
+{
     static AiHeroHooks heroHooks;
-    Services().computers = &computers;
-    VisitServices().computers = &heroHooks;
+    return heroHooks;
+}
+
+void InstallComputerPlayers()
+{
+    Services().computers = &AiComputerPlayersService();
+    VisitServices().computers = &AiHeroHooksService();
 }

@@ -38,6 +38,12 @@ private:
     int m_turnsPlayed = 0;
 };
 
+class ComputerPlayers;
+class ComputerHeroHooks;
+// The computer players' factory and hero hooks, for the start-up and for tests that install them.
+ComputerPlayers& AiComputerPlayersService();
+ComputerHeroHooks& AiHeroHooksService();
+
 // Installs the computer players into the model's services and their hero hooks into the visit services
 // (for the life of the program).
 void InstallComputerPlayers();

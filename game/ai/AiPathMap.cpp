@@ -1,0 +1,371 @@
+#include "game/ai/AiPathMap.h"
+
+#include "game/model/Castle.h"
+#include "game/model/GameServices.h"
+#include "game/model/Hero.h"
+#include "game/model/MapGuard.h"
+#include "game/model/MapItem.h"
+#include "game/model/OwnableConstruction.h"
+#include "game/model/Path.h"
+#include "game/model/Player.h"
+#include "game/model/TravelGate.h"
+#include "game/model/VisitableConstruction.h"
+#include "game/model/World.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+inline constexpr int8_t Blocked = -1;  // the byte 255
+inline constexpr int8_t ConstructionCost = 5;
+inline constexpr int32_t PlainGround = 6;
+inline constexpr uint8_t CastleMask = 40;        // left toward directions 3 and 5 only
+inline constexpr uint8_t ConstructionMask = 56;  // directions 3, 4 and 5
+
+uint32_t PackCell(MapPoint cell) { return static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16; }
+MapPoint UnpackCell(uint32_t packed)
+{
+    return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
+}
+
+int8_t Reduced(int8_t cost, int32_t percent)
+{
+    if (percent == 0 || cost <= PlainGround)
+        return cost;
+    const int32_t lowered = cost - (cost - PlainGround) * percent / 100;
+    return static_cast<int8_t>(std::clamp<int32_t>(lowered, 0, 127));
+}
+
+int32_t OwnerId(const Hero& hero) { return hero.OwnerColour(); }
+
+// The World keeps its gate list for the loaders; reading it changes nothing.
+const std::vector<VisitableConstruction*>& Gates(const World& world)
+{
+    return const_cast<World&>(world).TravelGates();
+}
+
+// A gate's exit in the World's travel-gate list when the gate may be left that way; -1 otherwise.
+int32_t OutboundPair(const World& world, const VisitableConstruction& site)
+{
+    if (site.Template().kind != VisitableKind::TravelGate)
+        return -1;
+    const std::vector<VisitableConstruction*>& gates = Gates(world);
+    for (VisitableConstruction* listed : gates) {
+        if (listed != &site)
+            continue;
+        // The list holds only travel gates (PairTravelGates fills it).
+        const TravelGate& gate = static_cast<const TravelGate&>(site);
+        const int32_t exit = gate.IsEntrance() ? gate.Exit() : -1;
+        return exit >= 0 && static_cast<size_t>(exit) < gates.size() ? exit : -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+PathMap::PathMap(int32_t width, int32_t height)
+{
+    m_cells.Init(width, height);
+    m_cost.Init(width, height);
+    m_entry.Init(width, height);
+    m_stop.Init(width, height);
+    m_link.Init(width, height);
+    m_passBack.Init(width, height);
+    m_reachBack.Init(width, height);
+    m_jumpFrom.Init(width, height);
+}
+
+void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId)
+{
+    m_start = start;
+    const World* world = Services().world;
+    m_entry.Fill(255);
+    m_stop.Fill(0);
+    m_link.Fill(-1);
+    if (!world || world->Width() != Width() || world->Height() != Height()) {
+        m_cost.Fill(Blocked);
+        return;
+    }
+    const CharGrid& passability = world->Passability();
+    for (int32_t y = 0; y < Height(); ++y)
+        for (int32_t x = 0; x < Width(); ++x) {
+            const MapPoint cell{x, y};
+            m_cost.At(x, y) = passability.Get(x, y, Blocked);
+            MapEntity* object = world->ObjectAt(x, y);
+            if (object && object->Position() == cell)
+                PrepareObject(*world, cell, *object, strength, pathfindingPercent, playerId);
+            else
+                m_cost.At(x, y) = Reduced(m_cost.At(x, y), pathfindingPercent);
+        }
+}
+
+void PathMap::LinkGate(const World& world, MapPoint cell, int32_t exitIndex, uint32_t strength, int32_t playerId)
+{
+    const VisitableConstruction* exit = Gates(world)[static_cast<size_t>(exitIndex)];
+    const MapPoint to = exit->Position();
+    const Hero* there = QueryAs<Hero>(world.ObjectAt(to.x, to.y));
+    if (!there || there->Position() == m_start) {
+        m_link.At(cell.x, cell.y) = exitIndex;
+    } else if (OwnerId(*there) == playerId) {
+        // An own hero on the exit: the gate leads nowhere today.
+    } else if (there->GetArmy().Strength() > strength) {
+        m_cost.At(cell.x, cell.y) = Blocked;
+    } else {
+        m_link.At(cell.x, cell.y) = exitIndex;
+    }
+}
+
+void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object, uint32_t strength, int32_t percent,
+                            int32_t playerId)
+{
+    int8_t& cost = m_cost.At(cell.x, cell.y);
+    uint8_t& entry = m_entry.At(cell.x, cell.y);
+    uint8_t& stop = m_stop.At(cell.x, cell.y);
+    const auto stronger = [strength](uint32_t other) { return other > strength; };
+
+    if (Castle* castle = QueryAs<Castle>(&object)) {
+        cost = castle->Owner() == playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost : Blocked;
+        entry = CastleMask;
+        return;
+    }
+    if (OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&object)) {
+        cost = ownable->Owner() == playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost : Blocked;
+        entry = ConstructionMask;
+        return;
+    }
+    if (VisitableConstruction* site = QueryAs<VisitableConstruction>(&object)) {
+        cost = stronger(site->Guards().Strength()) ? Blocked : ConstructionCost;
+        entry = ConstructionMask;
+        const int32_t exit = OutboundPair(world, *site);
+        if (exit >= 0 && cost != Blocked)
+            LinkGate(world, cell, exit, strength, playerId);
+        return;
+    }
+    if (MapItem* item = AsMapItem(&object)) {
+        bool open = false;
+        if (KeyGuard* key = QueryAs<KeyGuard>(&object)) {
+            const Player* player = const_cast<World&>(world).FindPlayer(playerId);
+            open = player && key->keyColour < 8 && (player->KeyMask() & (1u << key->keyColour)) != 0;
+        } else {
+            open = !stronger(item->Guards().Strength());
+        }
+        cost = open ? Reduced(cost, percent) : Blocked;
+        stop = open ? PathStopVisit : PathStopNone;
+        return;
+    }
+    if (MapGuard* guard = QueryAs<MapGuard>(&object)) {
+        const CreatureStack& stack = guard->Stack();
+        const uint64_t worth = stack.IsEmpty() ? 0 : uint64_t{static_cast<uint32_t>(stack.count)} * CreatureOf(stack.type).value;
+        const bool open = worth <= strength;
+        cost = open ? Reduced(cost, percent) : Blocked;
+        stop = open ? PathStopVisit : PathStopNone;
+        return;
+    }
+    Hero* hero = QueryAs<Hero>(&object);
+    if (!hero) {
+        cost = Reduced(cost, percent);
+        return;
+    }
+    const bool atStart = cell == m_start;
+    const bool own = OwnerId(*hero) == playerId;
+    const bool strongerEnemy = !own && stronger(hero->GetArmy().Strength());
+    MapConstruction* under = hero->ObjectUnder();
+    if (!under) {
+        if (atStart || strongerEnemy) {
+            cost = Blocked;
+        } else if (own) {
+            cost = ConstructionCost;
+            stop = PathStopOwnHero;
+        } else {
+            cost = Reduced(cost, percent);
+            stop = PathStopVisit;
+        }
+        return;
+    }
+    entry = QueryAs<Castle>(under) ? CastleMask : ConstructionMask;
+    VisitableConstruction* gate = QueryAs<VisitableConstruction>(under);
+    const int32_t exit = gate ? OutboundPair(world, *gate) : -1;
+    if (gate && gate->Template().kind == VisitableKind::TravelGate) {
+        cost = strongerEnemy ? Blocked : ConstructionCost;
+        if (atStart) {
+            m_link.At(cell.x, cell.y) = exit;
+        } else if (!own && !strongerEnemy) {
+            m_link.At(cell.x, cell.y) = exit;
+            stop = PathStopVisit;
+        }
+        if (exit >= 0) {
+            const MapPoint to = Gates(world)[static_cast<size_t>(exit)]->Position();
+            const Hero* there = QueryAs<Hero>(world.ObjectAt(to.x, to.y));
+            if (there && there->Position() != m_start) {
+                if (OwnerId(*there) == playerId) {
+                    stop = PathStopNone;
+                    m_link.At(cell.x, cell.y) = -1;
+                } else if (there->GetArmy().Strength() > strength) {
+                    stop = PathStopNone;
+                    m_link.At(cell.x, cell.y) = -1;
+                    cost = Blocked;
+                }
+            }
+        }
+        return;
+    }
+    if (strongerEnemy) {
+        cost = Blocked;
+        return;
+    }
+    cost = ConstructionCost;
+    if (!atStart)
+        stop = own ? PathStopOwnHero : PathStopVisit;
+}
+
+void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
+{
+    uint32_t& word = m_cells.At(cell.x, cell.y);
+    word = (word & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
+    m_passBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
+}
+
+void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
+{
+    uint32_t& word = m_cells.At(cell.x, cell.y);
+    word = (word & ~((0x3FFFu << 18) | 0xFu)) | cost << 18 | direction;
+    m_reachBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
+}
+
+void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
+{
+    ++m_floods;
+    Prepare(start, strength, pathfindingPercent, playerId);
+    m_cells.Fill(0xFFFFFFFFu);
+    m_passBack.Fill(PathNoDirection);
+    m_reachBack.Fill(PathNoDirection);
+    m_jumpFrom.Fill(-1);
+    if (!Contains(start))
+        return;
+    budget = std::clamp(budget, 0, PathBudgetLimit);
+    const World* world = Services().world;
+    const std::vector<VisitableConstruction*>* gates = world ? &Gates(*world) : nullptr;
+
+    // The open list as one stack per cost: the cheapest entry first and, among equal costs, the one put
+    // in last, which is the order of a list sorted by -cost that takes its last entry.
+    std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(budget) + 1);
+    uint32_t& startWord = m_cells.At(start.x, start.y);
+    startWord &= ~(0x3FFFu << 4);
+    buckets[0].push_back(PackCell(start));
+    for (int32_t h = 0; h <= budget; ++h) {
+        std::vector<uint32_t>& bucket = buckets[static_cast<size_t>(h)];
+        while (!bucket.empty()) {
+            const MapPoint q = UnpackCell(bucket.back());
+            bucket.pop_back();
+            const int32_t link = m_link.At(q.x, q.y);
+            if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
+                const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
+                const int32_t o = h + 5;
+                if (Contains(exit) && o <= budget && static_cast<uint32_t>(o) < PassCost(exit)) {
+                    SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
+                    SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
+                    m_jumpFrom.At(exit.x, exit.y) = static_cast<int32_t>(PackCell(q));
+                    buckets[static_cast<size_t>(o)].push_back(PackCell(exit));
+                }
+            }
+            const uint8_t exits = m_entry.At(q.x, q.y);
+            for (int i = 0; i < 8; ++i) {
+                if (!(exits & (1u << i)))
+                    continue;
+                const MapPoint n{q.x + PathDirections[static_cast<size_t>(i)].x, q.y + PathDirections[static_cast<size_t>(i)].y};
+                if (!Contains(n) || m_cost.At(n.x, n.y) < 0 || !(m_entry.At(n.x, n.y) & (1u << ((i + 4) & 7))))
+                    continue;
+                const bool straight = (i & 1) != 0;
+                const uint32_t back = static_cast<uint32_t>((i + 4) & 7);
+                const uint8_t kind = m_stop.At(n.x, n.y) & 7;
+                const int32_t extra = kind == 0 ? 0 : (straight ? 5 : 7);
+                if (kind != 0) {
+                    const int32_t v = h + (straight ? 5 : 7);
+                    if (v <= budget && static_cast<uint32_t>(v) < ReachCost(n))
+                        SetReach(n, static_cast<uint32_t>(v), back);
+                }
+                if (kind == PathStopOwnHero)
+                    continue;
+                int32_t w = m_cost.At(n.x, n.y);
+                if (!straight)
+                    w += w / 2;
+                const int32_t u = h + w + extra;
+                if (u <= budget && static_cast<uint32_t>(u) < PassCost(n)) {
+                    SetPass(n, static_cast<uint32_t>(u), back);
+                    buckets[static_cast<size_t>(u)].push_back(PackCell(n));
+                }
+            }
+        }
+    }
+}
+
+MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
+{
+    const MapPoint start{path.origin.x, path.origin.y};
+    path.steps.clear();
+    if (!Contains(target) || !Contains(start) || target == start)
+        return start;
+
+    struct Back {
+        MapPoint cell;
+        int32_t cost;
+        bool viaGate;
+    };
+    std::vector<Back> walk;  // from the target back toward the start
+    const auto previous = [this](MapPoint cell, uint32_t direction, MapPoint& out) {
+        if (direction == PathGateDirection) {
+            const int32_t from = m_jumpFrom.At(cell.x, cell.y);
+            if (from < 0)
+                return false;
+            out = UnpackCell(static_cast<uint32_t>(from));
+            return true;
+        }
+        if (direction >= 8)
+            return false;
+        out = {cell.x + PathDirections[direction].x, cell.y + PathDirections[direction].y};
+        return Contains(out);
+    };
+    const auto stepCost = [](uint32_t to, uint32_t from) {
+        return static_cast<int32_t>(to > from ? to - from : 0);
+    };
+
+    MapPoint cell = target;
+    if (StopKindAt(target) != PathStopNone) {
+        if (ReachCost(target) == PathCostUnset)
+            return start;
+        const uint32_t direction = m_reachBack.At(target.x, target.y);
+        MapPoint from;
+        if (!previous(target, direction, from))
+            return start;
+        walk.push_back({target, stepCost(ReachCost(target), PassCost(from)), direction == PathGateDirection});
+        cell = from;
+    } else if (PassCost(target) == PathCostUnset) {
+        return start;
+    }
+    // A walk that has not met the start after as many moves as the map has cells follows a loop.
+    const int64_t limit = int64_t{Width()} * Height();
+    for (int64_t moves = 0; cell != start; ++moves) {
+        if (moves >= limit)
+            return start;
+        const uint32_t direction = m_passBack.At(cell.x, cell.y);
+        MapPoint from;
+        if (!previous(cell, direction, from))
+            return start;
+        walk.push_back({cell, stepCost(PassCost(cell), PassCost(from)), direction == PathGateDirection});
+        cell = from;
+    }
+    if (walk.empty() || walk.back().viaGate)
+        return start;  // the first move is the jump of the gate the hero stands on
+
+    MapPoint stopAt = start;
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+        if (it->viaGate)
+            return stopAt;
+        path.steps.push_back(PathStep{it->cell.x, it->cell.y, it->cost, Path::PlainMove});
+        stopAt = it->cell;
+        if (StopKindAt(it->cell) != PathStopNone)
+            return stopAt;
+    }
+    return target;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// The computer players' own flood of the map: from one cell and within a cost budget it records, for
+// every cell, what it costs a hero of a given army strength to stand there with the right to go on (the
+// pass cost) and to step onto what stands there (the reach cost), and the direction back toward the
+// start. One flood answers many questions: which targets a hero reaches and how far they are, how far an
+// enemy reaches in a day, whether a defender can catch an intruder.
+//
+// The flood knows the map objects: castles, mines and sites are entered only from their front sides;
+// guards, items and enemy heroes may be stepped onto but not walked through; the player's own heroes are
+// reached but never passed; travel gates jump to their exits; anything guarded by a stronger army is a
+// wall.
+//
+// Beside the cell words the map keeps, per cell, the back direction of each cost on its own and the gate
+// a jump came from, so a walk back always follows the move that set the cost it reads and never has to
+// guess which gate led to an exit (several gates of a group may lead to one).
+
+#include "game/model/MapObject.h"
+#include "vuvoz/Grid.h"
+#include "vuvoz/SortedArray.h"
+
+#include <array>
+#include <cstdint>
+
+class Path;
+class World;
+
+inline constexpr uint32_t PathCostUnset = 0x3FFF;
+inline constexpr uint32_t PathNoDirection = 15;
+inline constexpr uint32_t PathGateDirection = 8;
+inline constexpr int32_t PathBudgetLimit = 10000;
+
+// Directions 0-7 clockwise from the upper left; even ones diagonal, odd ones straight.
+inline constexpr std::array<MapPoint, 8> PathDirections = {{
+    {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
+}};
+
+enum PathStopKind : uint8_t {
+    PathStopNone = 0,
+    PathStopVisit = 1,    // stepped onto at the reach cost, walked through at the pass cost
+    PathStopOwnHero = 2,  // reached, never passed through
+};
+
+class PathMap {
+public:
+    PathMap(int32_t width, int32_t height);
+
+    // Fills the cost, entry-mask, stop and gate-link grids from the installed World.
+    void Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId);
+    // Prepare, then the flood. Costs above the budget (at most PathBudgetLimit) are never recorded.
+    void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget);
+
+    int32_t Width() const { return m_cells.Width(); }
+    int32_t Height() const { return m_cells.Height(); }
+    bool Contains(MapPoint cell) const { return m_cells.Contains(cell.x, cell.y); }
+    MapPoint Start() const { return m_start; }
+
+    // The cell word: bits 0-3 back direction, 4-17 pass cost, 18-31 reach cost; all bits set outside the map.
+    uint32_t Word(MapPoint cell) const { return m_cells.Get(cell.x, cell.y, 0xFFFFFFFFu); }
+    uint32_t PassCost(MapPoint cell) const { return (Word(cell) >> 4) & 0x3FFF; }
+    uint32_t ReachCost(MapPoint cell) const { return Word(cell) >> 18; }
+    uint32_t BackDirection(MapPoint cell) const { return Word(cell) & 0xF; }
+    bool IsReached(MapPoint cell) const { return PassCost(cell) != PathCostUnset || ReachCost(cell) != PathCostUnset; }
+
+    int32_t CostAt(MapPoint cell) const { return m_cost.Get(cell.x, cell.y, -1); }
+    uint8_t EntryMaskAt(MapPoint cell) const { return m_entry.Get(cell.x, cell.y, 0); }
+    uint8_t StopKindAt(MapPoint cell) const { return m_stop.Get(cell.x, cell.y, 0); }
+    // The index in the World's travel-gate list of the gate a flood jumps to from the cell; -1 none.
+    int32_t GateLinkAt(MapPoint cell) const { return m_link.Get(cell.x, cell.y, -1); }
+
+    // The walk back from the target to the flood's start as a hero path ending at the first object on the
+    // way (Path::origin must be the start). Answers the cell where the path stops: the start itself when
+    // the first move would be a gate jump or the target was not reached.
+    MapPoint BuildPath(MapPoint target, Path& path) const;
+
+    // How many floods this map has run (the benchmarks' counter).
+    uint64_t FloodCount() const { return m_floods; }
+
+private:
+    struct OpenEntry {
+        uint32_t cell;
+        int32_t cost;
+    };
+
+    void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
+    void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);
+    void PrepareObject(const World& world, MapPoint cell, MapEntity& object, uint32_t strength, int32_t percent,
+                       int32_t playerId);
+    void LinkGate(const World& world, MapPoint cell, int32_t exitIndex, uint32_t strength, int32_t playerId);
+
+    Grid<uint32_t> m_cells;
+    Grid<int8_t> m_cost;
+    ByteGrid m_entry;
+    ByteGrid m_stop;
+    Grid<int32_t> m_link;
+    ByteGrid m_passBack;
+    ByteGrid m_reachBack;
+    Grid<int32_t> m_jumpFrom;  // the gate index a jump to the cell left from
+    SortedArray<OpenEntry> m_open;
+    MapPoint m_start{0, 0};
+    uint64_t m_floods = 0;
+};

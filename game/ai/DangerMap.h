@@ -1,0 +1,49 @@
+#pragma once
+
+// A computer player's picture of the threats around it: for every map cell the strongest enemy hero that
+// could get there within one day of travel, and the enemy heroes whose day's reach covers one of the
+// player's castles (the danger actors). Rebuilt at the player's turn start, when a castle is chosen for a
+// hero and whenever a hero leaves the map during the player's turn.
+//
+// Heroes are remembered by their template ids, never by address: a hero beaten between two updates is
+// simply no longer found, and the cells it held count as safe.
+
+#include "game/ai/AiPathMap.h"
+#include "vuvoz/Grid.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Hero;
+
+inline constexpr uint8_t NoDanger = 255;
+
+class DangerMap {
+public:
+    explicit DangerMap(int32_t playerId);
+
+    void Update();
+    // The army strength of the hero recorded at the cell; 0 without one.
+    uint32_t DangerAt(MapPoint cell) const;
+    Hero* DangerHeroAt(MapPoint cell) const;
+    // Whether the hero threatens one of the player's castles.
+    bool IsDangerActor(const Hero& hero) const;
+    // How many times the hero is listed among the danger actors (once per castle it reaches).
+    int DangerActorCount(const Hero& hero) const;
+
+    int32_t PlayerId() const { return m_playerId; }
+    const std::vector<uint16_t>& EnemyHeroes() const { return m_enemies; }
+    uint8_t IndexAt(MapPoint cell) const { return m_grid.Get(cell.x, cell.y, NoDanger); }
+    uint64_t FloodCount() const { return m_paths ? m_paths->FloodCount() : 0; }
+
+private:
+    int32_t m_playerId;
+    ByteGrid m_grid;
+    std::vector<uint16_t> m_enemies;  // template ids, in the World's player order
+    std::vector<uint16_t> m_actors;
+    std::unique_ptr<PathMap> m_paths;
+};
+
+// The hero of that template on the map, or null.
+Hero* FindHeroOnMap(uint16_t templateId);

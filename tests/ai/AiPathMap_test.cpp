@@ -1,0 +1,342 @@
+#include "AiTestSupport.h"
+
+#include "game/ai/AiPathMap.h"
+#include "game/model/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <queue>
+#include <random>
+
+namespace {
+
+constexpr uint32_t Unset = PathCostUnset;
+
+struct Flooded {
+    AiWorld w;
+    Player& red;
+    Player& blue;
+    PathMap map;
+    Flooded(int32_t width = 16, int32_t height = 16)
+        : w(width, height), red(w.AddPlayer(0, Player::KindComputer)), blue(w.AddPlayer(1)), map(width, height)
+    {
+    }
+    void Flood(MapPoint start, uint32_t strength = 1000, int32_t budget = 1000, int32_t percent = 0)
+    {
+        map.Flood(start, strength, percent, 0, budget);
+    }
+};
+
+TEST(AiPathMap, TheStartKeepsNoDirectionAndNoReachAndCostsNothing)
+{
+    Flooded f;
+    f.Flood({5, 5});
+    EXPECT_EQ(f.map.PassCost({5, 5}), 0u);
+    EXPECT_EQ(f.map.ReachCost({5, 5}), Unset);
+    EXPECT_EQ(f.map.BackDirection({5, 5}), PathNoDirection);
+    EXPECT_EQ(f.map.PassCost({6, 5}), 6u);
+    EXPECT_EQ(f.map.BackDirection({6, 5}), 7u);
+    EXPECT_EQ(f.map.PassCost({6, 6}), 9u);
+    EXPECT_EQ(f.map.BackDirection({6, 6}), 0u);
+    EXPECT_EQ(f.map.PassCost({4, 4}), 9u);
+    EXPECT_EQ(f.map.BackDirection({4, 4}), 4u);
+}
+
+TEST(AiPathMap, ACorridorCostsSixStraightAndNineDiagonally)
+{
+    Flooded f;
+    // A corridor from (2, 2) to the right, then down-right diagonally from (6, 2).
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            f.w.world.Passability().At(x, y) = -1;
+    for (int32_t x = 2; x <= 6; ++x)
+        f.w.world.Passability().At(x, 2) = 6;
+    f.w.world.Passability().At(7, 3) = 6;
+    f.w.world.Passability().At(8, 4) = 6;
+    f.Flood({2, 2});
+    EXPECT_EQ(f.map.PassCost({6, 2}), 24u);
+    EXPECT_EQ(f.map.PassCost({7, 3}), 33u);
+    EXPECT_EQ(f.map.PassCost({8, 4}), 42u);
+    // A budget just short of a cell leaves it unreached.
+    f.Flood({2, 2}, 1000, 41);
+    EXPECT_EQ(f.map.PassCost({8, 4}), Unset);
+}
+
+TEST(AiPathMap, ConstructionsAreEnteredOnlyFromTheirFrontSides)
+{
+    // From each neighbour (by direction from the construction) with a budget that allows only a direct
+    // entry: a mine takes directions 3, 4 and 5; a castle 3 and 5.
+    const bool mine[8] = {false, false, false, true, true, true, false, false};
+    const bool castle[8] = {false, false, false, true, false, true, false, false};
+    for (int d = 0; d < 8; ++d) {
+        const MapPoint start{5 + PathDirections[static_cast<size_t>(d)].x, 5 + PathDirections[static_cast<size_t>(d)].y};
+        {
+            Flooded f;
+            f.w.AddMine({5, 5}, Gold, 1000);
+            f.Flood(start, 1000, 8);
+            EXPECT_EQ(f.map.PassCost({5, 5}) != Unset, mine[d]) << "mine from direction " << d;
+            if (mine[d]) {
+                EXPECT_EQ(f.map.PassCost({5, 5}), (d & 1) ? 5u : 7u);
+            }
+        }
+        {
+            Flooded f;
+            f.w.AddCastle(0, 1, NoOwner, {5, 5});
+            f.Flood(start, 1000, 8);
+            EXPECT_EQ(f.map.PassCost({5, 5}) != Unset, castle[d]) << "castle from direction " << d;
+        }
+    }
+}
+
+TEST(AiPathMap, ItemsAreReachedForAVisitAndPassedAtAPrice)
+{
+    Flooded f;
+    f.w.AddItem<TreasureChest>(MapPoint{6, 5}, 1000);
+    f.Flood({5, 5});
+    EXPECT_EQ(f.map.ReachCost({6, 5}), 5u);
+    EXPECT_EQ(f.map.PassCost({6, 5}), 11u);
+    EXPECT_EQ(f.map.StopKindAt({6, 5}), PathStopVisit);
+}
+
+TEST(AiPathMap, AnOwnHeroIsReachedButNeverPassed)
+{
+    Flooded f;
+    f.w.Wall({{5, 4}, {5, 6}, {6, 4}, {6, 6}, {4, 4}, {4, 6}, {4, 5}});
+    f.w.PlaceArmedHero(f.red, {5, 5}, 0, 0, 10);
+    f.w.PlaceArmedHero(f.red, {6, 5}, 1, 0, 10);
+    f.w.PlaceArmedHero(f.red, {6, 6}, 2, 0, 10);
+    f.w.world.Passability().At(6, 6) = 6;
+    f.Flood({5, 5});
+    EXPECT_EQ(f.map.ReachCost({6, 5}), 5u);
+    EXPECT_EQ(f.map.PassCost({6, 5}), Unset);
+    EXPECT_EQ(f.map.ReachCost({6, 6}), 7u);
+    EXPECT_EQ(f.map.PassCost({6, 6}), Unset);
+    // Behind the two heroes (and the walls) nothing is reached.
+    EXPECT_FALSE(f.map.IsReached({7, 5}));
+    EXPECT_FALSE(f.map.IsReached({8, 5}));
+}
+
+TEST(AiPathMap, AGuardAsStrongAsTheHeroIsAttackedOneCreatureMoreIsAWall)
+{
+    const uint32_t value = CreatureOf(3).value;
+    struct Row {
+        int32_t count;
+        uint32_t strength;
+        bool open;
+    } rows[] = {{10, 10 * value, true}, {11, 10 * value, false}, {10, 10 * value - 1, false}, {1, 0, false}};
+    for (const Row& row : rows) {
+        Flooded f;
+        f.w.AddGuard({6, 5}, 3, row.count);
+        f.Flood({5, 5}, row.strength);
+        EXPECT_EQ(f.map.ReachCost({6, 5}) != Unset, row.open) << row.count << " vs " << row.strength;
+        EXPECT_EQ(f.map.CostAt({6, 5}) >= 0, row.open);
+    }
+}
+
+TEST(AiPathMap, PathfindingLowersOnlyGroundDearerThanPlain)
+{
+    Flooded f;
+    f.w.world.Passability().At(6, 5) = 12;
+    f.w.world.Passability().At(4, 5) = 5;
+    f.Flood({5, 5}, 1000, 1000, 50);
+    EXPECT_EQ(f.map.CostAt({6, 5}), 9);
+    EXPECT_EQ(f.map.CostAt({4, 5}), 5);
+    EXPECT_EQ(f.map.CostAt({5, 6}), 6);
+    f.Flood({5, 5}, 1000, 1000, 0);
+    EXPECT_EQ(f.map.CostAt({6, 5}), 12);
+}
+
+TEST(AiPathMap, AGateLeadsToItsExitUnlessAStrongerEnemyHoldsIt)
+{
+    struct Row {
+        int32_t enemyCount;  // on the exit; 0 none
+        bool wall;
+    } rows[] = {{0, false}, {5, false}, {50, true}};
+    for (const Row& row : rows) {
+        Flooded f;
+        f.w.AddGate({6, 5}, 1);
+        f.w.AddGate({12, 12}, 1);
+        f.w.PairGates();
+        if (row.enemyCount > 0) {
+            f.w.PlaceArmedHero(f.blue, {12, 12}, 1, 3, row.enemyCount);
+        }
+        const uint32_t strength = 10 * CreatureOf(3).value;
+        f.Flood({7, 5}, strength, 20);
+        if (row.wall) {
+            EXPECT_LT(f.map.CostAt({6, 5}), 0);
+            EXPECT_FALSE(f.map.IsReached({12, 12}));
+            continue;
+        }
+        EXPECT_EQ(f.map.PassCost({6, 5}), 5u);
+        EXPECT_EQ(f.map.PassCost({12, 12}), 10u);
+        EXPECT_EQ(f.map.ReachCost({12, 12}), 10u);
+        EXPECT_EQ(f.map.BackDirection({12, 12}), PathGateDirection);
+        // The walk toward the exit (or the enemy on it) ends at the entrance gate, which the visit jumps.
+        Path path(Point{7, 5});
+        EXPECT_EQ(f.map.BuildPath({12, 12}, path), (MapPoint{6, 5}));
+        ASSERT_EQ(path.StepCount(), 1);
+        EXPECT_EQ(path.steps[0], (PathStep{6, 5, 5, Path::PlainMove}));
+    }
+}
+
+TEST(AiPathMap, ThreeGatesOfAGroupWalkBackThroughTheGateEachJumpLeftFrom)
+{
+    // Gate 0 leads to gate 2, gates 1 and 2 both lead to gate 0: a walk that guessed the inbound gate
+    // could run in circles.
+    Flooded f(24, 24);
+    f.w.AddGate({3, 3}, 7);
+    f.w.AddGate({20, 3}, 7);
+    f.w.AddGate({3, 20}, 7);
+    f.w.PairGates();
+    f.w.Wall({{4, 3}, {3, 4}, {4, 4}});  // gate 0 can only be left by its jump
+    f.Flood({21, 4}, 1000, 40);
+    // (21, 4) -> gate 1 (20, 3) diagonal 7, jump to gate 0 at 12, jump on to gate 2 at 17.
+    EXPECT_EQ(f.map.PassCost({20, 3}), 7u);
+    EXPECT_EQ(f.map.PassCost({3, 3}), 12u);
+    EXPECT_EQ(f.map.PassCost({3, 20}), 17u);
+    Path path(Point{21, 4});
+    EXPECT_EQ(f.map.BuildPath({4, 21}, path), (MapPoint{20, 3}));
+    ASSERT_EQ(path.StepCount(), 1);
+    EXPECT_EQ(path.steps[0].x, 20);
+    // A hero standing on gate 1 itself: the first move is the jump, so the path has no steps.
+    Flooded g(24, 24);
+    g.w.AddGate({3, 3}, 7);
+    g.w.AddGate({20, 3}, 7);
+    g.w.PairGates();
+    g.w.PlaceArmedHero(g.red, {20, 3}, 0, 0, 5);
+    g.Flood({20, 3}, 1000, 40);
+    EXPECT_EQ(g.map.PassCost({3, 3}), 5u);
+    Path none(Point{20, 3});
+    EXPECT_EQ(g.map.BuildPath({4, 4}, none), (MapPoint{20, 3}));
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST(AiPathMap, FortyGatesLinkEveryPairBeyondWhatFiveBitsHold)
+{
+    Flooded f(48, 48);
+    for (int i = 0; i < 40; ++i)
+        f.w.AddGate({(i % 20) * 2 + 2, i < 20 ? 2 : 40}, static_cast<uint8_t>(i % 20));
+    f.w.PairGates();
+    for (int i = 0; i < 40; ++i) {
+        const MapPoint at{(i % 20) * 2 + 2, i < 20 ? 2 : 40};
+        const MapPoint partner{at.x, i < 20 ? 40 : 2};
+        f.Flood({at.x + 1, at.y + 1}, 1000, 12);
+        EXPECT_EQ(f.map.GateLinkAt(at), i < 20 ? i + 20 : i - 20);
+        EXPECT_EQ(f.map.PassCost(partner), 12u) << "gate " << i;
+    }
+}
+
+// The flood over ground alone is a shortest-path search: the same costs as a plain Dijkstra with the
+// same step prices (straight w, diagonal w + w / 2 of the entered cell).
+TEST(AiPathMap, OverPlainGroundItEqualsAPlainDijkstra)
+{
+    std::mt19937 random(31);
+    for (int round = 0; round < 6; ++round) {
+        const int32_t side = 12 + round * 5;
+        Flooded f(side, side);
+        std::uniform_int_distribution<int> cost(-2, 14);
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                const int c = cost(random);
+                f.w.world.Passability().At(x, y) = static_cast<int8_t>(c < 3 ? -1 : c);
+            }
+        const MapPoint start{side / 2, side / 2};
+        f.w.world.Passability().At(start.x, start.y) = 6;
+        const int32_t budget = 40 + round * 30;
+        f.Flood(start, 1000, budget);
+
+        std::vector<int32_t> best(static_cast<size_t>(side * side), INT32_MAX);
+        using Item = std::pair<int32_t, int32_t>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+        best[static_cast<size_t>(start.y * side + start.x)] = 0;
+        open.push({0, start.y * side + start.x});
+        while (!open.empty()) {
+            auto [d, at] = open.top();
+            open.pop();
+            if (d > best[static_cast<size_t>(at)])
+                continue;
+            for (int i = 0; i < 8; ++i) {
+                const int32_t nx = at % side + PathDirections[static_cast<size_t>(i)].x;
+                const int32_t ny = at / side + PathDirections[static_cast<size_t>(i)].y;
+                if (nx < 0 || ny < 0 || nx >= side || ny >= side)
+                    continue;
+                int32_t w = f.w.world.Passability().At(nx, ny);
+                if (w < 0)
+                    continue;
+                if (!(i & 1))
+                    w += w / 2;
+                const int32_t nd = d + w;
+                if (nd <= budget && nd < best[static_cast<size_t>(ny * side + nx)]) {
+                    best[static_cast<size_t>(ny * side + nx)] = nd;
+                    open.push({nd, ny * side + nx});
+                }
+            }
+        }
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                const int32_t expected = best[static_cast<size_t>(y * side + x)];
+                EXPECT_EQ(f.map.PassCost({x, y}), expected == INT32_MAX ? Unset : static_cast<uint32_t>(expected))
+                    << "round " << round << " at " << x << "," << y;
+            }
+    }
+}
+
+// Every path built back from a reached cell is a chain of neighbouring cells from the start whose step
+// costs are never negative and add up to the cost the flood recorded, ending at the first object.
+TEST(AiPathMap, PathsWalkBackInNeighbouringStepsThatAddUpToTheRecordedCost)
+{
+    std::mt19937 random(7);
+    Flooded f(20, 20);
+    std::uniform_int_distribution<int> coin(0, 9);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const int c = coin(random);
+            if (c == 0)
+                f.w.world.Passability().At(x, y) = -1;
+            else if (c == 1 && MapPoint{x, y} != MapPoint{10, 10})
+                f.w.AddItem<TreasureChest>(MapPoint{x, y}, 1000);
+        }
+    f.w.world.Passability().At(10, 10) = 6;
+    f.Flood({10, 10}, 1000, 200);
+    int reached = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const MapPoint target{x, y};
+            if (target == MapPoint{10, 10} || !f.map.IsReached(target))
+                continue;
+            ++reached;
+            Path path(Point{10, 10});
+            const MapPoint stop = f.map.BuildPath(target, path);
+            ASSERT_FALSE(path.IsEmpty());
+            Point from = path.origin;
+            for (const PathStep& step : path.steps) {
+                EXPECT_LE(std::abs(step.x - from.x), 1);
+                EXPECT_LE(std::abs(step.y - from.y), 1);
+                EXPECT_GE(step.cost, 0);
+                from = Point{step.x, step.y};
+            }
+            EXPECT_EQ((MapPoint{path.LastStep().x, path.LastStep().y}), stop);
+            for (size_t i = 0; i + 1 < path.steps.size(); ++i)
+                EXPECT_EQ(f.map.StopKindAt({path.steps[i].x, path.steps[i].y}), PathStopNone);
+            if (stop == target) {
+                const uint32_t recorded = f.map.StopKindAt(target) ? f.map.ReachCost(target) : f.map.PassCost(target);
+                EXPECT_EQ(path.TotalCost(), static_cast<int64_t>(recorded));
+            }
+        }
+    EXPECT_GT(reached, 100);
+}
+
+TEST(AiPathMap, APathTowardACellBehindAnItemStopsAtTheItem)
+{
+    Flooded f;
+    f.w.Wall({{6, 4}, {6, 6}, {7, 4}, {7, 6}});
+    f.w.AddItem<ResourcePile>(MapPoint{6, 5}, Wood, 5);
+    f.Flood({5, 5});
+    Path path(Point{5, 5});
+    EXPECT_EQ(f.map.BuildPath({8, 5}, path), (MapPoint{6, 5}));
+    ASSERT_EQ(path.StepCount(), 1);
+    EXPECT_EQ(path.steps[0], (PathStep{6, 5, 11, Path::PlainMove}));
+    EXPECT_EQ(f.map.PassCost({8, 5}), 11u + 6 + 6);
+}
+
+}  // namespace
