@@ -1,16 +1,16 @@
 #include "game/ai/AiPathMap.h"
 
-#include "game/model/Castle.h"
-#include "game/model/GameServices.h"
-#include "game/model/Hero.h"
-#include "game/model/MapGuard.h"
-#include "game/model/MapItem.h"
-#include "game/model/OwnableConstruction.h"
-#include "game/model/Path.h"
-#include "game/model/Player.h"
-#include "game/model/TravelGate.h"
-#include "game/model/VisitableConstruction.h"
-#include "game/model/World.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/world/Path.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/TravelGate.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/World.h"
 
 #include <algorithm>
 #include <vector>

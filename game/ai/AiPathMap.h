@@ -15,7 +15,7 @@
 // a jump came from, so a walk back always follows the move that set the cost it reads and never has to
 // guess which gate led to an exit (several gates of a group may lead to one).
 
-#include "game/model/MapObject.h"
+#include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Grid.h"
 #include "vuvoz/SortedArray.h"
 

@@ -1,9 +1,10 @@
 #include "game/ai/DangerMap.h"
 
-#include "game/model/GameServices.h"
-#include "game/model/Hero.h"
-#include "game/model/Player.h"
-#include "game/model/World.h"
+#include "game/ai/AiPathMap.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/world/World.h"
 
 Hero* FindHeroOnMap(uint16_t templateId)
 {
@@ -25,6 +26,13 @@ DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId)
         m_grid.Init(world->Width(), world->Height());
         m_grid.Fill(NoDanger);
     }
+}
+
+DangerMap::~DangerMap() = default;
+
+uint64_t DangerMap::FloodCount() const
+{
+    return m_paths ? m_paths->FloodCount() : 0;
 }
 
 void DangerMap::Update()

@@ -8,7 +8,7 @@
 // Heroes are remembered by their template ids, never by address: a hero beaten between two updates is
 // simply no longer found, and the cells it held count as safe.
 
-#include "game/ai/AiPathMap.h"
+#include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Grid.h"
 
 #include <cstdint>
@@ -16,12 +16,16 @@
 #include <vector>
 
 class Hero;
+class PathMap;
 
 inline constexpr uint8_t NoDanger = 255;
 
 class DangerMap {
 public:
     explicit DangerMap(int32_t playerId);
+    ~DangerMap();
+    DangerMap(const DangerMap&) = delete;
+    DangerMap& operator=(const DangerMap&) = delete;
 
     void Update();
     // The army strength of the hero recorded at the cell; 0 without one.
@@ -35,7 +39,7 @@ public:
     int32_t PlayerId() const { return m_playerId; }
     const std::vector<uint16_t>& EnemyHeroes() const { return m_enemies; }
     uint8_t IndexAt(MapPoint cell) const { return m_grid.Get(cell.x, cell.y, NoDanger); }
-    uint64_t FloodCount() const { return m_paths ? m_paths->FloodCount() : 0; }
+    uint64_t FloodCount() const;
 
 private:
     int32_t m_playerId;

@@ -1,7 +1,7 @@
 #include "AiTestSupport.h"
 
 #include "game/ai/AiPathMap.h"
-#include "game/model/Path.h"
+#include "game/model/world/Path.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // services faked as in the model's tests, castle, site and mine templates made on demand, and the
 // computer players' own factory and hero hooks installed in place of the model's fakes.
 
-#include "tests/model/VisitTestSupport.h"
+#include "tests/support/VisitTestSupport.h"
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/model/Castle.h"
-#include "game/model/CastleServices.h"
-#include "game/model/MapGuard.h"
-#include "game/model/MapItem.h"
-#include "game/model/ObjectTemplate.h"
-#include "game/model/OwnableConstruction.h"
-#include "game/model/TravelGate.h"
-#include "game/model/VisitableConstruction.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/castles/CastleServices.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/TravelGate.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
 
 #include <functional>
 #include <memory>

@@ -125,6 +125,9 @@ public:
         return false;
     }
     virtual void SetupUltimateSeek(Player& player) { (void)player; }
+    // A hero left the map while the computer player was current (one of its own, or an enemy one of its
+    // heroes beat); the hero is off every list and about to go back to the pool.
+    virtual void OnHeroVanquished(Player& player, Hero& hero) { (void)player; (void)hero; }
 };
 
 // The adventure spells the hero casts from the map. The defaults are the spell table's own: its cost

@@ -8,6 +8,7 @@
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/mapobjects/VisitServices.h"
 
 #include <algorithm>
 #include <new>
@@ -299,6 +300,8 @@ void World::RemoveHero(Hero* hero, bool newArmy)
     std::unique_ptr<Hero> removed = owner ? owner->RemoveHero(hero) : nullptr;
     if (!removed)
         return;
+    if (m_currentPlayer && m_currentPlayer->Kind() == Player::KindComputer)
+        ComputerHooks().OnHeroVanquished(*m_currentPlayer, *removed);
     removed->ReturnToPool(newArmy);
     if (GameObjectDatabase* database = Services().database)
         database->heroPool.Add(std::move(removed));

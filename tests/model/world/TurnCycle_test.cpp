@@ -334,7 +334,19 @@ TEST(Score, FallsWithTheDaysAndRisesWithTheDifficulty)
     }
 }
 
-TEST(TurnCycle, ComputerPlayersEndTheirTurnsThroughTheStandIn)
+// Ticks the World until the turn has left the current player (a computer plays one step a tick).
+bool TickUntilTurnPasses(World& world, int limit = 20000)
+{
+    Player* playing = world.CurrentPlayer();
+    for (int tick = 0; tick < limit; ++tick) {
+        world.Tick(0x10000);
+        if (world.CurrentPlayer() != playing)
+            return true;
+    }
+    return false;
+}
+
+TEST(TurnCycle, ComputerPlayersPlayTheirTurnsAndHandThemOn)
 {
     CycleWorld m;
     Player& red = m.AddPlayer(0);
@@ -349,9 +361,9 @@ TEST(TurnCycle, ComputerPlayersEndTheirTurnsThroughTheStandIn)
     EXPECT_EQ(m.world.CurrentPlayer(), &red);
     m.world.NextPlayer();
     EXPECT_EQ(m.world.CurrentPlayer(), &blue);
-    m.world.Tick(0x10000);
+    ASSERT_TRUE(TickUntilTurnPasses(m.world));
     EXPECT_EQ(m.world.CurrentPlayer(), &green);
-    m.world.Tick(0x10000);
+    ASSERT_TRUE(TickUntilTurnPasses(m.world));
     EXPECT_EQ(m.world.CurrentPlayer(), &red);
     EXPECT_EQ(m.world.Day(), 2);
     const std::vector<int32_t> turns = {0, 1, 2, 0};
@@ -371,7 +383,7 @@ TEST(TurnCycle, TurnNoticesOnlyWhenAnotherHumanTakesOver)
         ASSERT_TRUE(m.world.Begin(-1, false));
         for (int day = 0; day < 3; ++day) {
             m.world.NextPlayer();
-            m.world.Tick(0x10000);
+            ASSERT_TRUE(TickUntilTurnPasses(m.world));
         }
         EXPECT_EQ(m.world.Day(), 4);
         EXPECT_EQ(m.world.ActiveHuman(), &red);

@@ -1,0 +1,59 @@
+#pragma once
+
+// One castle's wishes for one turn of a computer kingdom: a building from fixed priority lists (defence
+// first when an enemy hero can reach the castle today, then growth, the second and third tiers, the
+// economy), and, under threat, a garrison worth twice the danger. Each wish is a reservation in the
+// kingdom's budget; the plan answers when the budget serves it at the turn's end.
+
+#include "game/model/armies/ResourceSet.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class AiPlayer;
+class Building;
+class Castle;
+
+// Votes for buildings: the most wanted is the id with most votes, the first of equals.
+class BuildingVotes {
+public:
+    void Add(uint16_t id);
+    // 0xFFFF when nothing was voted for.
+    uint16_t MostWanted() const;
+
+private:
+    struct Vote {
+        uint16_t votes;
+        uint16_t id;
+    };
+    std::vector<Vote> m_votes;
+};
+
+class CastlePlan {
+public:
+    CastlePlan(AiPlayer& player, Castle& castle);
+    virtual ~CastlePlan() = default;
+    CastlePlan(const CastlePlan&) = delete;
+    CastlePlan& operator=(const CastlePlan&) = delete;
+
+    // Chooses the building and reserves it (and the garrison under threat).
+    void SelectConstruction();
+    // The budget serves one of this plan's reservations; true when it is served (its cost, as the plan
+    // leaves it, is taken from the running stock).
+    virtual bool OnBudgetPhase(ResourceSet& cost, int32_t kind);
+    // The first building of the list the castle has and has not built.
+    Building* FirstUnbuilt(std::span<const uint16_t> list) const;
+
+    Castle& GetCastle() const { return *m_castle; }
+    uint32_t Danger() const { return m_danger; }
+    Building* ChosenBuilding() const { return m_building; }
+    int32_t State() const { return m_state; }
+
+private:
+    AiPlayer* m_player;
+    Castle* m_castle;
+    uint32_t m_danger = 0;
+    Building* m_building = nullptr;
+    int32_t m_state = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// A computer kingdom spends once per turn, at its end. During the turn its castle plans reserve what they
+// want, each wish with a priority (1 first); the heroes ask what is left over for optional purchases; at
+// the end the reservations are served in priority order (equal priorities in the order they were made)
+// against a running copy of the stock.
+
+#include "game/model/armies/ResourceSet.h"
+#include "vuvoz/SortedArray.h"
+
+#include <cstdint>
+
+class CastlePlan;
+
+enum ReservationKind : int32_t {
+    ReserveBuilding = 0,
+    ReserveGarrison = 1,
+};
+
+class ResourceBudget {
+public:
+    struct Reservation {
+        int32_t priority;
+        ResourceSet cost;
+        CastlePlan* owner;
+        int32_t kind;
+    };
+
+    // Reads the stock in place: the player's own seven amounts.
+    explicit ResourceBudget(ResourceSet& stock) : m_stock(&stock) {}
+
+    // What of the request the stock holds beyond every reservation; true when that is all of it.
+    bool Available(const ResourceSet& request, ResourceSet& available) const;
+    void Reserve(const ResourceSet& cost, int32_t priority, CastlePlan* owner, int32_t kind);
+    // Serves every reservation and forgets them.
+    void Update();
+    // Forgets every reservation unserved (their plans are gone).
+    void Clear();
+
+    const ResourceSet& Reserved() const { return m_reserved; }
+    const SortedArray<Reservation>& Reservations() const { return m_reservations; }
+
+private:
+    SortedArray<Reservation> m_reservations;
+    ResourceSet m_reserved;
+    ResourceSet* m_stock;
+};
