@@ -10,7 +10,7 @@
 // turn), never by address: a hero can leave the map inside any call that fights.
 //
 // The model never includes this folder: it creates computer players through the ComputerPlayers
-// interface of game/model/GameServices.h and asks their hero hooks through VisitServices.h, both of which
+// interface of game/model/program/GameServices.h and asks their hero hooks through VisitServices.h, both of which
 // InstallComputerPlayers puts in place at start-up.
 
 #include "game/ai/CastlePlan.h"
