@@ -1,0 +1,174 @@
+#include "AiTestSupport.h"
+
+#include "game/ai/CastlePlan.h"
+#include "game/ai/ResourceBudget.h"
+#include "game/model/castles/BuildingKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Red, a computer kingdom, with medium knight castles; blue an enemy.
+struct Plans {
+    AiWorld w{24, 24};
+    Player& redPlayer = w.AddPlayer(0, Player::KindComputer);
+    AiPlayer& red = *QueryAs<AiPlayer>(&redPlayer);
+    Player& blue = w.AddPlayer(1);
+    AiLogCapture log;
+
+    Castle& AddCastle(MapPoint at)
+    {
+        Castle& castle = w.AddCastle(0, 2, 0, at);
+        castle.RefreshBuildStates();
+        return castle;
+    }
+    void SetStock(int32_t gold, int32_t wood = 1000, int32_t ore = 1000)
+    {
+        ResourceSet stock{{gold, ore, wood, 1000, 1000, 1000, 1000}};
+        redPlayer.Resources() = stock;
+    }
+    static void Built(Castle& castle, std::initializer_list<BuildingId> ids)
+    {
+        for (BuildingId id : ids)
+            castle.Buildings().FindById(id)->SetState(BuildingBuilt);
+        castle.RefreshBuildStates();
+    }
+};
+
+TEST(CastlePlan, AQuietCastleMissingItsTavernReservesItFirst)
+{
+    Plans p;
+    p.SetStock(5000);
+    Castle& castle = p.AddCastle({10, 10});
+    CastlePlan plan(p.red, castle);
+    ASSERT_EQ(p.red.Budget().Reservations().Size(), 1u);
+    const ResourceBudget::Reservation& wish = p.red.Budget().Reservations().ValueAt(0);
+    EXPECT_EQ(wish.priority, 1);
+    EXPECT_EQ(wish.kind, ReserveBuilding);
+    EXPECT_EQ(wish.cost, BuildingRow(TavernBuildingId).cost);
+    EXPECT_EQ(p.red.Budget().Reserved(), BuildingRow(TavernBuildingId).cost);
+    EXPECT_TRUE(p.log.Contains("<<<\n"));
+    p.red.Budget().Update();
+    EXPECT_TRUE(castle.HasBuilding(TavernBuildingId));
+    EXPECT_EQ(p.redPlayer.GetResource(Gold), 5000 - BuildingRow(TavernBuildingId).cost[Gold]);
+    EXPECT_EQ(p.red.Budget().Reservations().Size(), 0u);
+    EXPECT_EQ(p.red.Budget().Reserved(), ResourceSet{});
+}
+
+TEST(CastlePlan, AThreatenedCastleBuildsDefencesAndBuysAGarrisonWorthTwiceTheDanger)
+{
+    Plans p;
+    p.SetStock(100000);
+    Castle& castle = p.AddCastle({10, 10});
+    Plans::Built(castle, {TavernBuildingId, 0, 1});
+    auto* peasants = QueryAs<DwellingBuilding>(castle.Buildings().FindById(0));
+    auto* archers = QueryAs<DwellingBuilding>(castle.Buildings().FindById(1));
+    peasants->SetStock(500);
+    archers->SetStock(500);
+    Hero& enemy = p.w.PlaceArmedHero(p.blue, {13, 10}, 1, 3, 10);
+    p.red.Danger().Update();
+    const uint32_t danger = enemy.GetArmy().Strength();
+    CastlePlan plan(p.red, castle);
+    EXPECT_EQ(plan.Danger(), danger);
+    ASSERT_EQ(p.red.Budget().Reservations().Size(), 2u);
+    EXPECT_EQ(plan.ChosenBuilding()->Id(), MoatBuildingId);  // Cover of Darkness is not a knight's
+    EXPECT_EQ(p.red.Budget().Reservations().ValueAt(0).priority, 1);
+    EXPECT_EQ(p.red.Budget().Reservations().ValueAt(1).kind, ReserveGarrison);
+    EXPECT_EQ(p.red.Budget().Reservations().ValueAt(1).cost, ResourceSet{});
+    p.red.Budget().Update();
+    EXPECT_TRUE(castle.HasBuilding(MoatBuildingId));
+    // Archers (level 2) are bought before peasants, and only as many as twice the danger asks.
+    const uint32_t archerValue = CreatureOf(1).value;
+    EXPECT_GE(castle.Garrison().Strength(), 2 * danger);
+    EXPECT_LT(castle.Garrison().Strength(), 2 * danger + archerValue + 1);
+    EXPECT_GT(castle.Garrison().CountOf(1), 0);
+    EXPECT_EQ(castle.Garrison().CountOf(0), 0);
+    EXPECT_EQ(archers->Stock(), 500 - castle.Garrison().CountOf(1));
+    EXPECT_TRUE(p.log.Contains("Danger value: ")) << p.log.Text();
+    EXPECT_TRUE(p.log.Contains("\t\tRecruiting creatures ("));
+}
+
+TEST(CastlePlan, AnUnaffordableWishStillHoldsItsShareAgainstLaterOnes)
+{
+    Plans p;
+    const ResourceSet tavern = BuildingRow(TavernBuildingId).cost;
+    p.SetStock(tavern[Gold] + 500, tavern[Wood]);
+    Castle& first = p.AddCastle({4, 4});
+    Castle& second = p.AddCastle({10, 4});
+    Castle& third = p.AddCastle({16, 4});
+    Plans::Built(third, {TavernBuildingId});
+    CastlePlan a(p.red, first);
+    CastlePlan b(p.red, second);
+    CastlePlan c(p.red, third);
+    ASSERT_EQ(c.ChosenBuilding()->Id(), 0);  // the Peasants' Hut, 200 gold
+    p.red.Budget().Update();
+    EXPECT_TRUE(first.HasBuilding(TavernBuildingId));
+    EXPECT_FALSE(second.HasBuilding(TavernBuildingId));
+    // The stock would pay for the hut, but the second castle's unpaid tavern still counts against it.
+    EXPECT_FALSE(third.HasBuilding(0));
+    EXPECT_EQ(p.redPlayer.GetResource(Gold), 500);
+}
+
+TEST(CastlePlan, ACastleWithEverythingBuiltWishesOnlyForAGarrisonUnderThreat)
+{
+    for (bool threatened : {false, true}) {
+        Plans p;
+        p.SetStock(100000);
+        Castle& castle = p.AddCastle({10, 10});
+        for (int i = 0; i < castle.Buildings().Count(); ++i)
+            castle.Buildings().At(i)->SetState(BuildingBuilt);
+        if (threatened)
+            p.w.PlaceArmedHero(p.blue, {13, 10}, 1, 3, 10);
+        p.red.Danger().Update();
+        CastlePlan plan(p.red, castle);
+        EXPECT_EQ(plan.ChosenBuilding(), nullptr);
+        ASSERT_EQ(p.red.Budget().Reservations().Size(), threatened ? 1u : 0u);
+        if (threatened)
+            EXPECT_EQ(p.red.Budget().Reservations().ValueAt(0).kind, ReserveGarrison);
+    }
+}
+
+TEST(CastlePlan, ACastleThatMayNotBuildTodayKeepsItsWishButBuildsNothing)
+{
+    Plans p;
+    p.SetStock(100000);
+    Castle& castle = p.AddCastle({10, 10});
+    ASSERT_TRUE(castle.Build(*castle.Buildings().FindById(TavernBuildingId)));
+    ASSERT_FALSE(castle.CanBuildToday());
+    const ResourceSet before = p.redPlayer.Resources();
+    CastlePlan plan(p.red, castle);
+    ASSERT_NE(plan.ChosenBuilding(), nullptr);
+    EXPECT_EQ(plan.ChosenBuilding()->State(), BuildingUnavailable);
+    EXPECT_EQ(p.red.Budget().Reservations().Size(), 1u);
+    p.red.Budget().Update();
+    EXPECT_FALSE(castle.HasBuilding(plan.State() == 0 ? 0 : -1));
+    EXPECT_EQ(p.redPlayer.Resources(), before);
+}
+
+TEST(ResourceBudget, WhatIsAvailableIsTheStockBeyondEveryReservation)
+{
+    ResourceSet stock{{3000, 10, 0, 0, 0, 0, 0}};
+    ResourceBudget budget(stock);
+    budget.Reserve(ResourceSet{{2500, 0, 0, 0, 0, 0, 0}}, 3, nullptr, ReserveBuilding);
+    ResourceSet available;
+    EXPECT_FALSE(budget.Available(ResourceSet{{1000, 5, 0, 0, 0, 0, 0}}, available));
+    EXPECT_EQ(available, (ResourceSet{{500, 5, 0, 0, 0, 0, 0}}));
+    EXPECT_TRUE(budget.Available(ResourceSet{{500, 10, 0, 0, 0, 0, 0}}, available));
+    // A reservation larger than the stock leaves nothing, never less.
+    budget.Reserve(ResourceSet{{0, 50, 0, 0, 0, 0, 0}}, 1, nullptr, ReserveBuilding);
+    EXPECT_FALSE(budget.Available(ResourceSet{{0, 1, 0, 0, 0, 0, 0}}, available));
+    EXPECT_EQ(available[Ore], 0);
+}
+
+TEST(BuildingVotes, TheMostVotedIdWinsTheFirstOfEquals)
+{
+    BuildingVotes votes;
+    EXPECT_EQ(votes.MostWanted(), 0xFFFF);
+    votes.Add(7);
+    votes.Add(3);
+    EXPECT_EQ(votes.MostWanted(), 7);
+    votes.Add(3);
+    EXPECT_EQ(votes.MostWanted(), 3);
+}
+
+}  // namespace
