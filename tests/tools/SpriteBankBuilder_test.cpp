@@ -239,6 +239,7 @@ TEST_F(SampleBankTest, PicturesOfDifferentThingsDiffer)
         {"hero pictures", SpriteManifest::HeroPicture, 24, 1},
         {"skills", 738, 22, 1},
         {"spells", 784, 46, 1},
+        {"creature abilities", 839, 21, 1},
         {"artifacts", SpriteManifest::Artifact, SpriteManifest::ArtifactCount, 1},
     };
     for (const DistinctGroup& g : groups)

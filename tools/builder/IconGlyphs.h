@@ -147,3 +147,28 @@ inline constexpr std::array<IconGlyph, 48> ArtifactGlyphs = {{
     {Glyph::Orb, Glyph::Star, Rgb(120, 200, 120)}, // orb of the elements
     {Glyph::Coins, {}, IconGold},                  // dragon king's chest
 }};
+
+// The 21 creature abilities, by ability bit: shown in the creature information dialog.
+inline constexpr std::array<IconGlyph, 21> AbilityGlyphs = {{
+    {Glyph::Bow, Glyph::Arrow, IconWhite},           // shoots twice
+    {Glyph::Sword, Glyph::Sword, IconWhite},         // strikes twice
+    {Glyph::Bow, Glyph::Sword, IconGold},            // shoots without a penalty at close range
+    {Glyph::Shield, Glyph::Cross, IconRed},          // no retaliation
+    {Glyph::Shield, Glyph::Star, IconGold},          // retaliates every time
+    {Glyph::Flame, Glyph::Arrow, IconRed},           // strikes two cells
+    {Glyph::Burst, {}, IconGold},                    // strikes all around
+    {Glyph::Skull, Glyph::Swirl, Rgb(150, 230, 120)},  // death cloud
+    {Glyph::Skull, {}, IconWhite},                   // undead
+    {Glyph::Gear, {}, Rgb(180, 180, 190)},           // lifeless
+    {Glyph::Heart, Glyph::Star, Rgb(80, 220, 80)},   // regenerates
+    {Glyph::Arrow, Glyph::Boot, IconWhite},          // charges
+    {Glyph::Shield, Glyph::Swirl, Rgb(150, 220, 250)},  // immune to air
+    {Glyph::Shield, Glyph::Rock, Rgb(190, 140, 80)},    // immune to earth
+    {Glyph::Shield, Glyph::Flame, Rgb(250, 120, 60)},   // immune to fire
+    {Glyph::Shield, Glyph::Drop, Rgb(80, 140, 250)},    // immune to water
+    {Glyph::Orb, Glyph::Shield, Rgb(170, 120, 250)},    // resists magic
+    {Glyph::Shield, Glyph::Bolt, IconWhite},            // takes less spell damage
+    {Glyph::Skull, Glyph::Heart, Rgb(200, 220, 250)},   // raises ghosts
+    {Glyph::Burst, Glyph::Skull, Rgb(250, 90, 60)},     // destroys half
+    {Glyph::Drop, Glyph::Heart, IconRed},               // drains life
+}};

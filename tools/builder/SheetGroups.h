@@ -21,16 +21,19 @@ inline constexpr uint16_t SheetGrey = Rgb(96, 96, 104);
 inline constexpr uint16_t SheetGrass = Rgb(70, 120, 60);
 inline constexpr uint16_t SheetSand = Rgb(200, 180, 130);
 
-inline constexpr std::array<SheetGroup, 27> SheetGroups = {{
+inline constexpr std::array<SheetGroup, 30> SheetGroups = {{
     {"interface-frames", 1, 47, 1, 12, SheetGrey},
-    {"interface-icons", 48, 132, 1, 12, SheetGrey},
+    {"interface-icons", 48, 84, 1, 12, SheetGrey},
+    {"paper-doll", 132, 1, 1, 1, SheetGrey},
+    {"interface-marks-and-flags", 133, 47, 1, 12, SheetGrey},
     {"terrain-tiles", 180, 111, 1, 12, Rgb(30, 30, 30)},
     {"hero-facings", 291, 48, 9, 8, SheetGrass},
     {"hero-walk-knight", 291, 72, 1, 9, SheetGrass},
     {"path-marks-and-castle-icons", 723, 61, 1, 12, SheetGrass},
     {"skill-icons", 738, 22, 1, 11, SheetGrey},
     {"spell-icons", 784, 46, 1, 12, SheetGrey},
-    {"marks-and-holes", 830, 31, 1, 12, SheetGrass},
+    {"marks-and-holes", 830, 9, 1, 9, SheetGrass},
+    {"creature-abilities", 839, 22, 1, 11, SheetGrey},
     {"creatures-standing", 861, 45, 1, 6, SheetSand},
     {"creatures-striking", 906, 45, 1, 6, SheetSand},
     {"creatures-hit", 951, 45, 1, 6, SheetSand},

@@ -245,7 +245,7 @@ SpriteImage Tick(int32_t size, uint16_t c)
 SpriteImage GlyphBadge(int32_t w, int32_t h, uint16_t colour, Glyph glyph, uint16_t ink)
 {
     SpriteImage s = IconBadge(w, h, colour, "");
-    PaintFigureGlyph(s, glyph, 3, 2, w - 6, h - 4, ink);
+    PaintIconGlyph(s, IconGlyph{glyph, std::nullopt, ink}, 4, 3, w - 8, h - 6, ink);
     return s;
 }
 
@@ -253,7 +253,7 @@ SpriteImage GlyphBadge(int32_t w, int32_t h, uint16_t colour, Glyph glyph, uint1
 SpriteImage NextBadge(int32_t w, int32_t h, uint16_t colour, Glyph glyph, uint16_t ink)
 {
     SpriteImage s = IconBadge(w, h, colour, "");
-    PaintFigureGlyph(s, glyph, 2, 2, h - 4, h - 4, ink);
+    PaintIconGlyph(s, IconGlyph{glyph, std::nullopt, ink}, 3, 3, h - 6, h - 6, ink);
     FillTriangle(s, w - 7, 3, w - 7, h - 4, w - 2, h / 2, Rgb(250, 230, 120));
     return s;
 }
@@ -302,11 +302,17 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
     Put(bank, 49, Pictogram(16, 14, Glyph::Gear, Rgb(190, 190, 200)));
     Put(bank, 50, Pictogram(16, 14, Glyph::Puzzle, Rgb(210, 170, 90)));
     Put(bank, 53, Pictogram(16, 14, Glyph::Crown, Rgb(250, 200, 40)));
-    // The hero panel: spell book, dig, next hero; the castle panel: next castle.
+    // The hero panel: hero screen, show the hero, next hero, walk on, spell book, dig; the castle panel:
+    // castle screen, show the castle, next castle; the world overview.
+    Put(bank, 54, GlyphBadge(18, 14, 0x632C, Glyph::Helmet, Rgb(235, 235, 245)));
+    Put(bank, 55, GlyphBadge(18, 14, 0x632C, Glyph::Tower, Rgb(240, 230, 200)));
+    Put(bank, 56, NextBadge(18, 14, 0x632C, Glyph::Boot, Rgb(170, 120, 60)));
+    Put(bank, 61, GlyphBadge(18, 14, 0x632C, Glyph::Eye, Rgb(60, 140, 220)));
+    Put(bank, 62, GlyphBadge(20, 16, 0x2A6F, Glyph::Orb, Rgb(70, 170, 90)));
     Put(bank, 57, GlyphBadge(18, 14, 0x632C, Glyph::Book, Rgb(150, 40, 160)));
     Put(bank, 58, GlyphBadge(18, 14, 0x632C, Glyph::Shovel, 0));
-    Put(bank, 59, NextBadge(18, 14, 0x632C, Glyph::Helmet, Rgb(200, 205, 215)));
-    Put(bank, 60, NextBadge(18, 14, 0x632C, Glyph::Tower, Rgb(200, 195, 180)));
+    Put(bank, 59, NextBadge(18, 14, 0x632C, Glyph::Helmet, Rgb(235, 235, 245)));
+    Put(bank, 60, NextBadge(18, 14, 0x632C, Glyph::Tower, Rgb(240, 230, 200)));
 
     // Primary skills: small (inline) and large.
     const uint16_t skillColours[4] = {Rgb(220, 60, 40), Rgb(70, 110, 230), Rgb(190, 80, 220), Rgb(60, 190, 80)};
@@ -445,8 +451,11 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
         Put(bank, 833, crown);
     }
     // Creature abilities (21 bits).
-    for (int32_t b = 0; b < 21; ++b)
-        Put(bank, static_cast<uint32_t>(839 + b), IconBadge(14, 14, Rgb(80, 60 + 8 * b, 140), std::string(1, char('a' + b)), 8));
+    for (int32_t b = 0; b < 21; ++b) {
+        SpriteImage icon = IconBadge(14, 14, Rgb(60, 50, 80), "");
+        PaintIconGlyph(icon, AbilityGlyphs[size_t(b)], 2, 2, 10, 10, AbilityGlyphs[size_t(b)].colour);
+        Put(bank, static_cast<uint32_t>(839 + b), icon);
+    }
     // Resources: info-bar icons (also the heaps on the map), inline mark-up icons and the larger pictures.
     for (int32_t r = 0; r < 7; ++r) {
         const struct {
