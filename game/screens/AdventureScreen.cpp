@@ -19,8 +19,15 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/world/World.h"
+#include "game/screens/AdventurePanels.h"
+#include "game/screens/InfoBar.h"
 #include "game/screens/MapSprites.h"
 #include "game/screens/MapView.h"
+#include "game/screens/QuickInfoPopups.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/world/Passability.h"
+#include <cmath>
 #include "vuvoz/Application.h"
 #include "vuvoz/Blit.h"
 #include "vuvoz/Downscale.h"
@@ -60,6 +67,11 @@ AdventureScreen::AdventureScreen(ViewDispatcher* owner)
     : GameView(owner, GameViewMainMenu, true),
       m_mapView(std::make_unique<MapView>(Rect{0, 15, GetRect().w, GetRect().h - 36}, *this))
 {
+    const int32_t w = GetRect().w;
+    const int32_t h = GetRect().h;
+    m_infoBar = AddNewChild<InfoBar>(owner, this, Rect{0, 0, w, 15});
+    m_sidePanel = AddNewChild<SidePanel>(owner, this, Rect{0, h - 21, w, 21});
+    m_banner = AddNewChild<PlayerBanner>(owner, Rect{0, h - 21, w, 21});
     LayoutScrollZones();
 }
 
@@ -478,11 +490,12 @@ void AdventureScreen::DrawMessages(Surface& target)
 
 void AdventureScreen::OnCommand(View* sender, int32_t code, int32_t value)
 {
-    (void)sender;
     (void)value;
-    if (code == CommandEndTurn)
+    if (sender == nullptr || (code != NotifyClick && code != NotifyDoubleClick))
+        return;
+    if (sender->Id() == CommandEndTurn)
         EndTurn();
-    else if (code == CommandMenu)
+    else if (sender->Id() == CommandMenu)
         ShowMenu();
 }
 
@@ -583,22 +596,114 @@ void AdventureScreen::OnWorldReplaced()
 
 // ---- The panels.
 
-void AdventureScreen::EnablePanels(bool enabled) { (void)enabled; }
+void AdventureScreen::EnablePanels(bool enabled)
+{
+    m_infoBar->SetEnabled(enabled);
+    m_infoBar->Invalidate();
+    m_sidePanel->SetEnabled(enabled);
+    m_sidePanel->Invalidate();
+}
 
-void AdventureScreen::ShowMenu() {}
+void AdventureScreen::ShowMenu()
+{
+    // The game's menu opens with the popup lists.
+}
 
-void AdventureScreen::EnableSidePanel(bool enabled) { (void)enabled; }
+void AdventureScreen::EnableSidePanel(bool enabled)
+{
+    m_sidePanel->SetEnabled(enabled);
+    m_sidePanel->Invalidate();
+}
 
 void AdventureScreen::EnableControls(Player& player, bool isActiveHuman)
 {
-    (void)player;
     m_controlsEnabled = isActiveHuman ? 1 : 0;
     RefreshEnabled();
+    m_sidePanel->SetVisible(isActiveHuman);
+    m_banner->SetVisible(!isActiveHuman);
+    m_sidePanel->CastlePage()->SetEnabled(isActiveHuman && player.CurrentCastle() != nullptr);
+    m_sidePanel->HeroPage()->SetEnabled(isActiveHuman && player.CurrentHero() != nullptr);
+    m_sidePanel->CastlePage()->Refresh();
+    m_sidePanel->HeroPage()->Refresh();
+    m_sidePanel->Invalidate();
+    m_banner->Invalidate();
     Invalidate();
 }
 
-void AdventureScreen::UpdateHeroButton() {}
+void AdventureScreen::UpdateHeroButton()
+{
+    const World* world = TheMapWorld();
+    const Player* player = world != nullptr ? world->CurrentPlayer() : nullptr;
+    m_sidePanel->HeroPage()->SetEnabled(world != nullptr && world->ActiveHuman() != nullptr && player != nullptr &&
+                                        player->CurrentHero() != nullptr);
+    m_sidePanel->HeroPage()->Refresh();
+    m_sidePanel->Invalidate();
+}
 
-void AdventureScreen::UpdateCastleButton() {}
+void AdventureScreen::UpdateCastleButton()
+{
+    const World* world = TheMapWorld();
+    const Player* player = world != nullptr ? world->CurrentPlayer() : nullptr;
+    m_sidePanel->CastlePage()->SetEnabled(world != nullptr && world->ActiveHuman() != nullptr && player != nullptr &&
+                                          player->CurrentCastle() != nullptr);
+    m_sidePanel->CastlePage()->Refresh();
+    m_sidePanel->Invalidate();
+}
 
-void AdventureScreen::ShowCellInfo(Point point) { (void)point; }
+void AdventureScreen::ShowCellInfo(Point point)
+{
+    World* world = TheMapWorld();
+    if (world == nullptr)
+        return;
+    const MapPoint cell = m_mapView->CellAtScreen(point);
+    if (!world->Contains(cell.x, cell.y))
+        return;
+    CloseCellPopup();
+    const Player* human = world->ActiveHuman();
+    std::unique_ptr<FramedPopup> popup;
+    uint8_t unexplored = 15;
+    uint8_t hidden = 15;
+    if (human != nullptr)
+        human->Fog().GetCellMasks(cell.x, cell.y, unexplored, hidden);
+    if (unexplored == 15) {
+        popup = std::make_unique<TextPopup>(Owner(), String(u"Uncharted Territory"));
+    } else {
+        String name;
+        MapEntity* object = GetCellDescription(*world, cell, name);
+        if (object == nullptr) {
+            popup = std::make_unique<TextPopup>(Owner(), name);
+        } else {
+            const Hero* hero = CurrentHero();
+            int32_t level = 1;
+            if (hero != nullptr && human != nullptr && !human->Fog().IsCellHidden(object->Position().x, object->Position().y)) {
+                int32_t radius = 0;
+                level = hero->ObjectInfoLevel(radius);
+                const int64_t dx = object->Position().x - hero->Position().x;
+                const int64_t dy = object->Position().y - hero->Position().y;
+                if (level == 2 && static_cast<int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) > radius)
+                    level = 1;
+            }
+            const int32_t humanColour = human != nullptr ? human->Colour() : -2;
+            if (const VisitableConstruction* site = QueryAs<VisitableConstruction>(object)) {
+                popup = std::make_unique<GuardedObjectPopup>(Owner(), *site, level, hero);
+            } else if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(object)) {
+                popup = std::make_unique<OwnedObjectPopup>(Owner(), *ownable, ownable->Owner() == humanColour ? 2 : level);
+            } else if (const Castle* castle = QueryAs<Castle>(object)) {
+                popup = std::make_unique<CastlePopup>(Owner(), *castle, castle->Owner() == humanColour ? 2 : level);
+            } else if (const MapItem* item = AsMapItem(object)) {
+                popup = std::make_unique<TextPopup>(Owner(), UiTextString(item->NameTextId()));
+            } else if (const MapGuard* guard = QueryAs<MapGuard>(object)) {
+                popup = std::make_unique<CreaturePopup>(Owner(), *guard, level, hero);
+            } else if (const Hero* other = QueryAs<Hero>(object)) {
+                popup = std::make_unique<HeroPopup>(Owner(), *other, other->Owner() == human ? 2 : level);
+            }
+        }
+    }
+    if (popup == nullptr)
+        return;
+    FramedPopup* shown = popup.get();
+    AddChild(std::move(popup));
+    m_cellPopup = shown;
+    shown->PlaceAt(point, CellInfoArea, AlignRight | AlignBottom);
+    Invalidate();
+}

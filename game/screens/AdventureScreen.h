@@ -21,7 +21,9 @@
 #include "game/screens/FloatingText.h"
 #include "vuvoz/Surface.h"
 
-class AdventurePanels;
+class InfoBar;
+class PlayerBanner;
+class SidePanel;
 class Hero;
 class MapView;
 
@@ -80,7 +82,9 @@ public:
 
     // ---- State, for the tests.
     MapView& Map() const { return *m_mapView; }
-    AdventurePanels* Panels() const { return m_panels; }
+    InfoBar* TopBar() const { return m_infoBar; }
+    SidePanel* Side() const { return m_sidePanel; }
+    PlayerBanner* Banner() const { return m_banner; }
     size_t MessageCount() const { return m_messages.size(); }
     const String& MessageAt(size_t index) const;
     uint8_t PenScrollBits() const { return m_penScroll; }
@@ -116,7 +120,9 @@ private:
     std::unique_ptr<MapView> m_mapView;
     std::list<FloatingText> m_messages;
     View* m_cellPopup = nullptr;
-    AdventurePanels* m_panels = nullptr;
+    InfoBar* m_infoBar = nullptr;
+    SidePanel* m_sidePanel = nullptr;
+    PlayerBanner* m_banner = nullptr;
     uint8_t m_handMode = 0;
     Point m_dragStart{32767, 32767};
     Point m_dragOrigin{0, 0};

@@ -14,6 +14,7 @@
 #include "game/screens/MapAnimationTables.h"
 #include "game/screens/MapView.h"
 #include "tests/harness/Harness.h"
+#include "tests/screens/MapTestSupport.h"
 #include "tests/support/VisitTestSupport.h"
 #include "vuvoz/Surface.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -218,21 +219,6 @@ TEST(CrossFade, StartsOpaqueAndIsGoneAfterHalfASecond)
 }
 
 // ---- The view's tick.
-
-// Hands every announced step of the human's hero to the screen, as the Game does when it can see it.
-class ScreenFeedback : public FakeFeedback {
-public:
-    AdventureScreen* screen = nullptr;
-    int animated = 0;
-    void OnHeroStep(Hero& hero, const PathStep& step) override
-    {
-        FakeFeedback::OnHeroStep(hero, step);
-        if (screen != nullptr && screen->AnimateHeroStep(hero))
-            ++animated;
-        else
-            hero.Step();
-    }
-};
 
 class MapTick : public ::testing::Test {
 protected:

@@ -1,4 +1,6 @@
 #include "game/model/program/Game.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 
 #include <utility>
 
@@ -213,6 +215,7 @@ void Game::EndGame(bool toMainMenu)
     m_stepSoundChannel = -1;
     m_stepSoundId = -1;
     m_stepNow = nullptr;
+    m_ambient.Clear();
     m_world.Clear();
     m_database.ReleasePools();
     // A driver left by a battle that never ended goes with the game, once no call of it runs any more.
@@ -266,8 +269,14 @@ void Game::OnHotKey(int32_t key)
     }
 }
 
-void Game::OnDeactivate() {}
+void Game::OnDeactivate() { m_ambient.StopAll(); }
 
-void Game::OnActivate() {}
+void Game::OnActivate()
+{
+    // Back at the device: the map is heard again around the human's hero.
+    Player* human = m_world.ActiveHuman();
+    if (human != nullptr && human->CurrentHero() != nullptr && m_currentView == GameViewAdventure)
+        m_ambient.Update(human->CurrentHero()->Position());
+}
 
 void Game::QuitApplication() { TheApplication.Quit(); }

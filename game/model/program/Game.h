@@ -23,6 +23,7 @@
 #include "game/model/program/GameView.h"
 #include "game/model/spells/SpellServices.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/world/AmbientSounds.h"
 #include "game/model/world/World.h"
 #include "vuvoz/AppClient.h"
 
@@ -155,6 +156,8 @@ public:
     // The adventure screen while it exists.
     AdventureScreenHooks* Adventure() const { return m_adventureScreen; }
     World& GetWorld() { return m_world; }
+    // The sounds of the map around the human's hero.
+    AmbientSounds& Ambient() { return m_ambient; }
     GameObjectDatabase& Database() { return m_database; }
     bool DatabaseLoaded() const { return m_databaseLoaded != 0; }
 
@@ -172,6 +175,7 @@ private:
     uint8_t m_endGamePending = 0;
     GameObjectDatabase m_database;
     World m_world;
+    AmbientSounds m_ambient;
     std::unique_ptr<BattleController> m_battleDriver;
     uint8_t m_databaseLoaded = 0;
     int32_t m_stepSoundChannel = -1;

@@ -104,6 +104,7 @@ void Game::StartBattle(const BattleSides& sides)
     }
     if (!driver)
         return;
+    m_ambient.StopAll();
     BattleController* running = driver.get();
     m_battleDriver = std::move(driver);
     {

@@ -93,9 +93,10 @@ void Game::StopHeroFeedback(Hero& hero)
         m_adventureScreen->EnableSidePanel(true);
 }
 
-void Game::UpdateAmbientAt(Hero& /*hero*/)
+void Game::UpdateAmbientAt(Hero& hero)
 {
-    // The ambient map sounds come with the media's controller; until then the map is silent.
+    if (OwnedByActiveHuman(hero))
+        m_ambient.Update(hero.Position());
 }
 
 void Game::CenterOnHero(Hero& hero)
@@ -103,6 +104,7 @@ void Game::CenterOnHero(Hero& hero)
     if (!IsHiddenCell(hero.Position()) && hero.Owner() != nullptr && hero.Owner() == m_world.CurrentPlayer() &&
         m_adventureScreen != nullptr)
         m_adventureScreen->CenterMapOn(hero.Position(), Point{0, 0});
+    UpdateAmbientAt(hero);
     if (m_currentView == GameViewHero) {
         Player* human = m_world.ActiveHuman();
         GameView* view = CurrentGameView();
@@ -157,6 +159,7 @@ void Game::PlaySound(int32_t soundId)
 
 void Game::OnPlayerTurn(Player& player, bool isActiveHuman)
 {
+    m_ambient.StopAll();
     if (m_adventureScreen != nullptr)
         m_adventureScreen->EnableControls(player, isActiveHuman);
 }
@@ -169,6 +172,7 @@ void Game::OnHeroAdded(Player& /*player*/)
 
 void Game::OnHeroRemoved(Player& /*player*/)
 {
+    m_ambient.StopAll();
     // An open hero screen follows the active human's next hero, or closes when none is left.
     if (m_currentView == GameViewHero) {
         Player* human = m_world.ActiveHuman();

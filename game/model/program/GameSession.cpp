@@ -131,7 +131,7 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     ComputePassability(m_world);
     Progress(60, false);
     PlaceUltimateArtifact(m_world);
-    // The ambient map sounds start with the media's controller; until it exists the map is silent.
+    m_ambient.Start(m_world, m_database);
     Progress(75, false);
     Progress(85, false);
     // A loaded game does not replay the timed events of the day it was saved on. A game without a single
