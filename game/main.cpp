@@ -6,6 +6,7 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
+#include "game/screens/PuzzlePicture.h"
 #include "game/screens/ScreenFactory.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/String.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     // The game makes its views through the screens above the model.
     static ScreenFactory screens;
     TheGame.SetViewFactory(&screens);
+    // The puzzle dialog's picture is drawn by the adventure map's renderer.
+    static PuzzlePicture puzzlePicture;
+    InstalledMapPicturePainter() = &puzzlePicture;
     // The computer players come from their own folder; the model creates them through its services.
     InstallComputerPlayers();
     // Every framed dialog draws with the game's frame, texts and buttons, and the model's dialogs are the

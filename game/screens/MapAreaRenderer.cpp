@@ -101,7 +101,7 @@ struct AreaScene {
 
 }  // namespace
 
-void MapView::DrawArea(Surface& target, Point origin, bool puzzle, MapPoint mark) const
+void MapView::DrawArea(Surface& target, Point origin, bool puzzle, MapPoint mark)
 {
     const World* world = Services().world;
     const GameObjectDatabase* database = Services().database;

@@ -101,7 +101,7 @@ public:
     void Draw();
     // A still picture around the origin into the target, at full scale, using none of the view's state:
     // the survey map, or (puzzle) the bare land around the marked cell.
-    void DrawArea(Surface& target, Point origin, bool puzzle, MapPoint mark) const;
+    static void DrawArea(Surface& target, Point origin, bool puzzle, MapPoint mark);
     // The ground is rendered again at the next frame (a new game, a new gamma).
     void InvalidateTerrain() { m_cachedKey = InvalidPoint; }
     // The scroll origin the ground was last rendered for (32767, 32767 when it must be rendered again), and
