@@ -7,6 +7,7 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
+#include "game/model/world/Terrain.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/castles/CastleServices.h"
 #include "game/model/mapobjects/MapGuard.h"
@@ -125,6 +126,13 @@ public:
         return added;
     }
 
+    // Every cell of one land terrain kind, so that cells are clear ground to dig in.
+    void PaintLand(int kind)
+    {
+        for (int32_t y = 0; y < world.Height(); ++y)
+            for (int32_t x = 0; x < world.Width(); ++x)
+                world.SetCell(x, y, UniformCell(kind));
+    }
     // Walls: the listed cells cannot be entered.
     void Wall(const std::vector<MapPoint>& cells)
     {
