@@ -14,6 +14,11 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
+echo "== computer players: a short soak on the small sample maps"
+for map in duel twinrivers threecrowns; do
+  build/debug/tools/zv_ai_soak "build/debug/ZorVane/Maps/$map.zvm" 30 1 >/dev/null
+done
+
 echo "== AddressSanitizer + UBSan build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

@@ -1,0 +1,173 @@
+// zv_ai_soak MAP DAYS SEED [OUT]: plays a scenario map with every slot a computer player, battles fought
+// by the installed drivers, for DAYS days, printing one line a day with a hash of the saved game's body,
+// and saves the game to OUT at the end. The run fails (exit 1, with the last 200 decision texts) when a
+// hero reaches the decision limit of a turn or a turn lasts 100,000 ticks. Equal arguments print equal
+// lines on every run and in every build.
+
+#include "game/ai/AiLog.h"
+#include "game/ai/AiPlayer.h"
+#include "game/combat/StandInBattles.h"
+#include "game/media/DataCipher.h"
+#include "game/media/LzBlock.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+inline constexpr int TickLimit = 100000;
+inline constexpr size_t KeptTexts = 200;
+
+uint64_t BodyHash(const World& world)
+{
+    MemoryStream body;
+    if (!world.SaveBody(body))
+        return 0;
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t i = 0; i < body.Size(); ++i) {
+        hash ^= body.Data()[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool LoadMap(World& world, const std::string& path, uint32_t seed)
+{
+    MemoryStream image;
+    if (!ReadWholeFile(String(path.c_str()), image) || image.Size() < 4 ||
+        std::memcmp(image.Data(), ScenarioMagic, 4) != 0)
+        return false;
+    image.Rewind();
+    image.Skip(4);
+    ScenarioInfo info;
+    if (!ScenarioInfo::Read(info, image))
+        return false;
+    info.isMap = info.kind != ScenarioInfo::KindSavedGame ? 1 : 0;
+    for (PlayerSlot& slot : info.slots)
+        slot.control = PlayerSlot::ControlComputer;
+    if (info.difficulty == ScenarioInfo::DifficultyOpen)
+        info.difficulty = 1;
+    info.seed = seed == 0 ? 1 : seed;
+    ScenarioInfo::NormalizePlayers(info);
+    DataFileKind kind;
+    if (!DataFileKindForScenario(info.kind, kind))
+        return false;
+    const uint32_t at = image.Position();
+    if (image.Size() <= at)
+        return false;
+    std::vector<uint8_t> packed(image.Data() + at, image.Data() + image.Size());
+    MemoryStream body;
+    if (UnpackDataBody(kind, packed.data(), static_cast<uint32_t>(packed.size()), body) == 0)
+        return false;
+    body.Rewind();
+    return world.LoadBody(info, body) && world.Begin(info.currentPlayer, info.isMap == 0);
+}
+
+uint64_t LimitHits(const World& world)
+{
+    uint64_t hits = 0;
+    for (int i = 0; i < world.PlayerCount(); ++i)
+        if (const AiPlayer* ai = QueryAs<AiPlayer>(world.PlayerAt(i)))
+            hits += ai->DecisionLimitHits();
+    return hits;
+}
+
+void PrintLastTexts(const std::deque<std::string>& texts)
+{
+    std::fprintf(stderr, "-- the last %zu decision texts:\n", texts.size());
+    for (const std::string& text : texts)
+        std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4 || argc > 5) {
+        std::fprintf(stderr, "usage: zv_ai_soak MAP DAYS SEED [OUT]\n");
+        return 2;
+    }
+    const std::string map = argv[1];
+    const int32_t days = std::atoi(argv[2]);
+    const uint32_t seed = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
+    // objects.dat lies in Data beside the Maps folder of the map.
+    const size_t slash = map.find_last_of('/');
+    const std::string mapsDir = slash == std::string::npos ? std::string(".") : map.substr(0, slash);
+    const std::string objects = mapsDir + "/../Data/objects.dat";
+
+    static Game game;
+    game.InstallServices();
+    InstallComputerPlayers();
+    InstallStandInBattles(game);
+    MemoryStream objectsFile;
+    if (!ReadWholeFile(String(objects.c_str()), objectsFile) ||
+        ReadGameObjects(objectsFile, game.Database()) != ObjectsLoadResult::Ok) {
+        std::fprintf(stderr, "zv_ai_soak: cannot read %s\n", objects.c_str());
+        return 2;
+    }
+    World& world = game.GetWorld();
+    if (!LoadMap(world, map, seed)) {
+        std::fprintf(stderr, "zv_ai_soak: cannot load %s\n", map.c_str());
+        return 2;
+    }
+
+    std::deque<std::string> texts;
+    ScopedAiLogListener listen([&texts](const std::string& text) {
+        texts.push_back(text);
+        if (texts.size() > KeptTexts)
+            texts.pop_front();
+    });
+
+    int failures = 0;
+    int32_t day = world.Day();
+    Player* playing = world.CurrentPlayer();
+    int ticks = 0;
+    std::printf("day %d %016llx\n", day, static_cast<unsigned long long>(BodyHash(world)));
+    while (world.Day() < days && world.CurrentPlayer()) {
+        world.Tick(0x10000);
+        if (LimitHits(world) > 0) {
+            std::fprintf(stderr, "zv_ai_soak: a hero reached %u decisions in one turn on day %d\n",
+                         AiPlayer::DecisionLimit, world.Day());
+            failures = 1;
+            break;
+        }
+        if (world.CurrentPlayer() != playing) {
+            playing = world.CurrentPlayer();
+            ticks = 0;
+        } else if (++ticks >= TickLimit) {
+            std::fprintf(stderr, "zv_ai_soak: a turn lasted %d ticks on day %d\n", TickLimit, world.Day());
+            failures = 1;
+            break;
+        }
+        if (world.Day() != day) {
+            day = world.Day();
+            std::printf("day %d %016llx\n", day, static_cast<unsigned long long>(BodyHash(world)));
+        }
+    }
+    if (failures)
+        PrintLastTexts(texts);
+    else if (!world.CurrentPlayer())
+        std::printf("no player left on day %d\n", world.Day());
+    if (argc == 5) {
+        FileStreamRef out(FileStream::Create(String(argv[4])));
+        if (!out || !world.Save(*out)) {
+            std::fprintf(stderr, "zv_ai_soak: cannot save %s\n", argv[4]);
+            failures = 1;
+        }
+    }
+    world.Clear();
+    game.Database().ReleasePools();
+    return failures;
+}
