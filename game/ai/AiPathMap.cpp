@@ -222,6 +222,8 @@ void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     uint32_t& word = m_cells.At(cell.x, cell.y);
+    if (word == 0xFFFFFFFFu)
+        m_reached.push_back(cell);
     word = (word & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
     m_passBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
 }
@@ -229,6 +231,8 @@ void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     uint32_t& word = m_cells.At(cell.x, cell.y);
+    if (word == 0xFFFFFFFFu)
+        m_reached.push_back(cell);
     word = (word & ~((0x3FFFu << 18) | 0xFu)) | cost << 18 | direction;
     m_reachBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
 }
@@ -241,6 +245,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     m_passBack.Fill(PathNoDirection);
     m_reachBack.Fill(PathNoDirection);
     m_jumpFrom.Fill(-1);
+    m_reached.clear();
     if (!Contains(start))
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
@@ -252,6 +257,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(budget) + 1);
     uint32_t& startWord = m_cells.At(start.x, start.y);
     startWord &= ~(0x3FFFu << 4);
+    m_reached.push_back(start);
     buckets[0].push_back(PackCell(start));
     for (int32_t h = 0; h <= budget; ++h) {
         std::vector<uint32_t>& bucket = buckets[static_cast<size_t>(h)];

@@ -17,10 +17,10 @@
 
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Grid.h"
-#include "vuvoz/SortedArray.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class Path;
 class World;
@@ -73,15 +73,13 @@ public:
     // the first move would be a gate jump or the target was not reached.
     MapPoint BuildPath(MapPoint target, Path& path) const;
 
+    // The cells the last flood gave a cost, each once, in the order they were first reached.
+    const std::vector<MapPoint>& ReachedCells() const { return m_reached; }
+
     // How many floods this map has run (the benchmarks' counter).
     uint64_t FloodCount() const { return m_floods; }
 
 private:
-    struct OpenEntry {
-        uint32_t cell;
-        int32_t cost;
-    };
-
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
     void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);
     void PrepareObject(const World& world, MapPoint cell, MapEntity& object, uint32_t strength, int32_t percent,
@@ -96,7 +94,7 @@ private:
     ByteGrid m_passBack;
     ByteGrid m_reachBack;
     Grid<int32_t> m_jumpFrom;  // the gate index a jump to the cell left from
-    SortedArray<OpenEntry> m_open;
+    std::vector<MapPoint> m_reached;
     MapPoint m_start{0, 0};
     uint64_t m_floods = 0;
 };

@@ -67,14 +67,11 @@ void DangerMap::Update()
         strengths.push_back(strength);
         m_paths->Flood(hero.Position(), strength, hero.PathfindingPercent(), hero.OwnerColour(),
                        hero.TravelPointsPerDay());
-        for (int32_t y = 0; y < m_grid.Height(); ++y)
-            for (int32_t x = 0; x < m_grid.Width(); ++x) {
-                if (!m_paths->IsReached({x, y}))
-                    continue;
-                uint8_t& recorded = m_grid.At(x, y);
-                if (recorded == NoDanger || strengths[recorded] < strength)
-                    recorded = static_cast<uint8_t>(i);
-            }
+        for (MapPoint cell : m_paths->ReachedCells()) {
+            uint8_t& recorded = m_grid.At(cell.x, cell.y);
+            if (recorded == NoDanger || strengths[recorded] < strength)
+                recorded = static_cast<uint8_t>(i);
+        }
     }
     if (Player* owner = world->FindPlayer(m_playerId))
         for (int c = 0; c < owner->CastleCount(); ++c) {
