@@ -1,5 +1,6 @@
 #include "game/dialogs/GameDialogs.h"
 
+#include "game/dialogs/PuzzleMapDialog.h"
 #include "game/media/TextStylePreset.h"
 #include "vuvoz/MessageDialog.h"
 
@@ -30,5 +31,11 @@ void GameDialogs::ShowMessage(int32_t colour, const String& title, const String&
 void GameDialogs::ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite)
 {
     SpriteMessageDialog dialog(&m_dispatcher, title, text, sprite, colour);
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowPuzzle(Player& player, int newlyRevealed)
+{
+    PuzzleMapDialog dialog(&m_dispatcher, player, newlyRevealed);
     dialog.DoModal();
 }

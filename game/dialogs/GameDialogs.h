@@ -23,6 +23,8 @@ public:
 
     // ---- VisitDialogs.
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
+    // The puzzle map with the pieces the obelisk's visit uncovered fading out.
+    void ShowPuzzle(Player& player, int newlyRevealed) override;
 
 private:
     ViewDispatcher& m_dispatcher;

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the save-slot list and the map list share: the look of a row (sunken, or tiled and raised when
+// selected), the texts a scenario record shows in it, and the map's Info text.
+
+#include "vuvoz/Rect.h"
+#include "vuvoz/String.h"
+
+class Surface;
+struct ScenarioInfo;
+
+// The row's bevels and, when selected, its tiles; the rect inside the outer bevel.
+Rect DrawScenarioRow(Surface& surface, const Rect& row, bool selected);
+// The size class letter ("S", "M", "L", "XL").
+String SizeClassLetter(const ScenarioInfo& info);
+// "%d/%d": the slots a human may take, then all slots.
+String FormatPlayerCount(const ScenarioInfo& info);
+// The map's description, with "\n\nAuthor: %s" when it names its author.
+String ScenarioInfoText(const ScenarioInfo& info);
