@@ -3,6 +3,7 @@
 #include "game/combat/StandInBattles.h"
 #include "game/dialogs/GameDialogLook.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/dialogs/HallOfFameDialog.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
     SetFramedDialogLook(&dialogLook);
     static GameDialogs dialogs(TheApplication.Dispatcher());
     dialogs.Install();
+    // A won game enters the high-score table.
+    static HallOfFameEntry hallOfFame(TheApplication.Dispatcher());
+    TheGame.SetHallOfFame(&hallOfFame);
     // Battles are decided by the stand-in until the battle engine takes their place.
     InstallStandInBattles(TheGame);
     // Shown as an ordinary window: the instance and show state mean nothing here.
