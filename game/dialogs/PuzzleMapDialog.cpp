@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/dialogs/MapAreaDrawer.h"
+#include "game/dialogs/MapPicturePainter.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -46,14 +46,10 @@ void PuzzleMapDialog::DrawPuzzle()
     Surface work(Size{WorkWidth, WorkHeight});
     m_mapImage.Create(Size{PictureWidth, PictureHeight});
     const World* world = Services().world;
-    MapAreaDrawer* drawer = InstalledMapAreaDrawer();
-    if (world != nullptr && drawer != nullptr && !work.IsEmpty()) {
-        // The artifact's cell in the middle of the work picture.
-        const MapPoint cell = world->ultimateCell;
-        const Point origin{(cell.x - cell.y + world->Width() + 2) * 20 - PictureWidth,
-                           (cell.x + cell.y) * 10 + 50 - PictureHeight};
-        drawer->DrawArea(work, origin, true, cell);
-    }
+    MapPicturePainter* painter = InstalledMapPicturePainter();
+    // The land around the artifact's cell, the cell in the middle of the work picture.
+    if (world != nullptr && painter != nullptr && !work.IsEmpty())
+        painter->DrawPuzzlePicture(work, world->ultimateCell);
     if (!m_mapImage.IsEmpty()) {
         DownscaleAverage(work, m_mapImage, 1);
         GreyRect(m_mapImage, m_mapImage.Bounds());

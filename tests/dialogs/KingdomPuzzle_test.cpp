@@ -2,7 +2,7 @@
 // gains with "+" in the caption colour) and the puzzle map (pieces covered by the obelisks visited, the
 // picture drawn around the artifact's cell, the fade of new pieces and the timers it leaves).
 #include "game/dialogs/KingdomOverviewDialog.h"
-#include "game/dialogs/MapAreaDrawer.h"
+#include "game/dialogs/MapPicturePainter.h"
 #include "game/dialogs/PuzzleMapDialog.h"
 
 #include "game/media/DrawingRoutines.h"
@@ -81,21 +81,17 @@ TEST_F(KingdomDialogTest, ZeroInTheBodyColourGainsWithAPlusInTheCaptionColour)
     EXPECT_EQ(FormatNumber(0, true), String(u"0"));
 }
 
-// Paints the requested area in one colour and remembers what it was asked.
-class FakeAreaDrawer : public MapAreaDrawer {
+// Paints the requested picture in one colour and remembers what it was asked.
+class FakePainter : public MapPicturePainter {
 public:
-    void DrawArea(Surface& target, Point at, bool puzzleForm, MapPoint markCell) override
+    void DrawPuzzlePicture(Surface& target, MapPoint cell) override
     {
         ++calls;
-        origin = at;
-        puzzle = puzzleForm;
-        mark = markCell;
+        mark = cell;
         size = target.GetSize();
         Fill(target, 0xFFFF, 255);
     }
     int calls = 0;
-    Point origin{};
-    bool puzzle = false;
     MapPoint mark{};
     Size size{};
 };
@@ -104,13 +100,13 @@ class PuzzleTest : public DialogFixture {
 protected:
     PuzzleTest() : player(m.AddPlayer(0))
     {
-        SetMapAreaDrawer(&drawer);
+        InstalledMapPicturePainter() = &drawer;
         m.world.ultimateCell = MapPoint{7, 3};
         m.world.SetObeliskCount(5);
         std::iota(player.PuzzleOrder().begin(), player.PuzzleOrder().end(), uint8_t{0});
         std::reverse(player.PuzzleOrder().begin(), player.PuzzleOrder().end());
     }
-    ~PuzzleTest() override { SetMapAreaDrawer(nullptr); }
+    ~PuzzleTest() override { InstalledMapPicturePainter() = nullptr; }
 
     // The screen pixel one in from the top-left of piece p's cover.
     uint16_t PieceCorner(PuzzleMapDialog& dialog, int32_t p)
@@ -121,7 +117,7 @@ protected:
 
     ModelWorld m{16, 16};
     Player& player;
-    FakeAreaDrawer drawer;
+    FakePainter drawer;
 };
 
 TEST_F(PuzzleTest, FromTheMenuNothingFadesAndTheUnvisitedPiecesStayCovered)
@@ -130,10 +126,8 @@ TEST_F(PuzzleTest, FromTheMenuNothingFadesAndTheUnvisitedPiecesStayCovered)
     PuzzleMapDialog dialog(&h.Dispatcher(), player, 0);
     h.After(2, [&] {
         EXPECT_EQ(drawer.calls, 1);
-        EXPECT_TRUE(drawer.puzzle);
         EXPECT_EQ(drawer.mark, (MapPoint{7, 3}));
         EXPECT_EQ(drawer.size, (Size{502, 278}));
-        EXPECT_EQ(drawer.origin, (Point{(7 - 3 + 16 + 2) * 20 - 251, (7 + 3) * 10 + 50 - 139}));
         EXPECT_EQ(dialog.FadeAlpha(), 0);
         EXPECT_EQ(h.Dispatcher().TimerCount(), 0u);
         // The picture is the drawn area shrunk and greyed: white becomes the dim grey of its green.
