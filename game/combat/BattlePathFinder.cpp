@@ -1,0 +1,304 @@
+#include "game/combat/BattlePathFinder.h"
+
+#include "game/combat/BattleUnit.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t MoatSurcharge = 20;
+constexpr uint8_t MaxCost = 255;
+
+uint8_t Arrival(int step, int32_t facing)
+{
+    return static_cast<uint8_t>(((2 - step) << 1) | (facing & 1));
+}
+
+int32_t ArrivalFacing(uint8_t arrival)
+{
+    return arrival & 1;
+}
+
+int BackStep(uint8_t arrival)
+{
+    return (arrival >> 1) & 3;
+}
+
+// A back-step index read from a damaged cost cell is held to the three steps there are.
+int SafeBackStep(uint8_t arrival)
+{
+    const int b = BackStep(arrival);
+    return b > 2 ? 2 : b;
+}
+
+void Prepend(std::vector<PathStep>& out, std::vector<PathStep>& reversed)
+{
+    out.insert(out.begin(), reversed.rbegin(), reversed.rend());
+}
+
+}  // namespace
+
+Point StepBack(Point cell, uint8_t arrival)
+{
+    return ForwardStep(cell, 1 - ArrivalFacing(arrival), SafeBackStep(arrival));
+}
+
+void BattlePathFinder::Flood(bool unlimited)
+{
+    m_stack.ClearCostMap();
+    if (m_stack.Size() == 2)
+        FloodLarge(unlimited);
+    else
+        FloodSmall(unlimited);
+}
+
+std::vector<FloodEntry>& BattlePathFinder::StartQueue() const
+{
+    // The stack's own queue storage, kept from flood to flood: no allocation once it has grown.
+    std::vector<FloodEntry>& queue = m_stack.FloodQueue();
+    queue.clear();
+    if (InBattleField(m_stack.cell))
+        queue.push_back({m_stack.cell, 0, static_cast<uint8_t>(m_stack.Facing())});
+    return queue;
+}
+
+void BattlePathFinder::FloodSmall(bool unlimited)
+{
+    const bool flyer = m_stack.Flies();
+    const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
+    ByteGrid& map = m_stack.CellMap();
+    std::vector<FloodEntry>& queue = StartQueue();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const FloodEntry entry = queue[i];
+        if (!unlimited && entry.cost > speed)
+            continue;
+        uint8_t& cellByte = map.At(entry.cell.x, entry.cell.y);
+        const uint8_t code = cellByte & CellCodeMask;
+        const bool moat = code == CellMoat && entry.cost > 0;
+        if (entry.cost > 0) {
+            const bool standable = CanStandOn(code);
+            if (!standable && !flyer)
+                continue;
+            if (standable && (entry.cost <= speed || unlimited))
+                cellByte |= CellReachable;
+        }
+        const int32_t own = ArrivalFacing(entry.arrival);
+        for (int32_t facing : {own, 1 - own}) {
+            CostCell& stored = m_stack.CostAt(entry.cell, facing);
+            if (stored.cost != NotReached && stored.cost <= entry.cost)
+                continue;
+            stored.cost = static_cast<uint8_t>(entry.cost);
+            stored.arrival = entry.arrival;
+            // Entering the moat ends a walker's move; planning beyond it pays for the climb out.
+            uint32_t next = entry.cost + 1;
+            if (moat && !flyer) {
+                if (!unlimited)
+                    continue;
+                next = entry.cost + MoatSurcharge;
+            }
+            if (next >= MaxCost)
+                continue;
+            for (int step = 0; step < 3; ++step) {
+                const Point n = ForwardStep(entry.cell, facing, step);
+                if (InBattleField(n))
+                    queue.push_back({n, next, Arrival(step, facing)});
+            }
+        }
+    }
+}
+
+void BattlePathFinder::FloodLarge(bool unlimited)
+{
+    const bool flyer = m_stack.Flies();
+    const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
+    ByteGrid& map = m_stack.CellMap();
+    std::vector<FloodEntry>& queue = StartQueue();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const FloodEntry entry = queue[i];
+        const int32_t s = ArrivalFacing(entry.arrival);
+        const Point head = entry.cell;
+        const Point tail{head.x + TailOffset(s), head.y};
+        if (!InBattleField(head) || !InBattleField(tail))
+            continue;
+        if (!unlimited && entry.cost > speed)
+            continue;
+        const uint8_t headCode = map.At(head.x, head.y) & CellCodeMask;
+        const uint8_t tailCode = map.At(tail.x, tail.y) & CellCodeMask;
+        const bool standable = CanStandOn(headCode) && CanStandOn(tailCode);
+        if (entry.cost > 0 && !standable && !flyer)
+            continue;
+        const struct {
+            Point head;
+            int32_t facing;
+        } positions[2] = {{head, s}, {tail, 1 - s}};
+        for (const auto& position : positions) {
+            CostCell& stored = m_stack.CostAt(position.head, position.facing);
+            if (stored.cost != NotReached && stored.cost <= entry.cost)
+                continue;
+            stored.cost = static_cast<uint8_t>(entry.cost);
+            stored.arrival = entry.arrival;
+            if ((entry.cost <= speed || unlimited) && (!flyer || standable || entry.cost == 0))
+                map.At(position.head.x, position.head.y) |= CellReachable;
+            if (entry.cost > 0 && headCode == CellMoat && !flyer)
+                continue;
+            if (entry.cost + 1 >= MaxCost)
+                continue;
+            for (int step = 0; step < 3; ++step) {
+                const Point n = ForwardStep(position.head, position.facing, step);
+                if (InBattleField(n))
+                    queue.push_back({n, entry.cost + 1, Arrival(step, position.facing)});
+            }
+        }
+    }
+}
+
+bool BattlePathFinder::QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const
+{
+    if (!InBattleField(target))
+        return false;
+    if (m_stack.CostAt(target, 0).cost == NotReached && m_stack.CostAt(target, 1).cost == NotReached)
+        return false;
+    if (m_stack.Size() == 2)
+        QueuePathLarge(target, facing & 1, turnAtEnd, steps);
+    else
+        QueuePathSmall(target, facing & 1, steps);
+    return true;
+}
+
+void BattlePathFinder::QueuePathSmall(Point target, int32_t facing, std::vector<PathStep>& steps) const
+{
+    // Walked back from the target; reversed into walking order at the end.
+    std::vector<PathStep> back;
+    Point at = target;
+    int32_t current = facing;
+    for (int guard = 0; guard < BattleCellCount * 2; ++guard) {
+        const CostCell& c = m_stack.CostAt(at, current);
+        if (c.cost == 0 || c.cost == NotReached)
+            break;
+        if (current != ArrivalFacing(c.arrival)) {
+            back.push_back({PathStep::Kind::TurnAround, at});
+            current = ArrivalFacing(c.arrival);
+        }
+        back.push_back({PathStep::Kind::Move, at});
+        at = StepBack(at, c.arrival);
+    }
+    if (current != m_stack.Facing())
+        back.push_back({PathStep::Kind::TurnAround, at});
+    Prepend(steps, back);
+}
+
+void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const
+{
+    std::vector<PathStep> back;
+    int32_t current = facing;
+    Point head = target;
+    if (m_stack.CostAt(target, facing).cost == NotReached) {
+        // Reached only the other way round: arrive so, then turn to the facing asked for.
+        if (turnAtEnd)
+            back.push_back({PathStep::Kind::TurnAround, target});
+        current = 1 - facing;
+    }
+    for (int guard = 0; guard < BattleCellCount * 2; ++guard) {
+        const CostCell& c = m_stack.CostAt(head, current);
+        if (c.cost == 0 || c.cost == NotReached)
+            break;
+        const int32_t s = ArrivalFacing(c.arrival);
+        if (current == s) {
+            back.push_back({PathStep::Kind::Move, head});
+            head = StepBack(head, c.arrival);
+        } else {
+            // It arrived facing s with its head on the other cell, and turned here.
+            back.push_back({PathStep::Kind::TurnAround, head});
+            const Point arrivalHead{head.x + TailOffset(current), head.y};
+            back.push_back({PathStep::Kind::Move, arrivalHead});
+            head = StepBack(arrivalHead, c.arrival);
+        }
+        current = s;
+    }
+    if (current != m_stack.Facing())
+        back.push_back({PathStep::Kind::TurnAround, head});
+    Prepend(steps, back);
+}
+
+// ---- Where a stack that cannot reach its target this turn should go now.
+
+bool BattleUnit::ApproachCellFlyer(Point& target, int32_t& facing) const
+{
+    const int32_t speed = Speed();
+    bool found = false;
+    int best = 0;
+    Point bestCell;
+    int32_t bestFacing = 0;
+    for (int32_t y = 0; y < BattleFieldHeight; ++y)
+        for (int32_t x = 0; x < BattleFieldWidth; ++x) {
+            const Point at{x, y};
+            if (at == cell || !CanReach(x, y) || CellCode(at) == CellMoat)
+                continue;
+            for (int32_t f = 0; f < 2; ++f) {
+                if (CostAt(at, f).cost > speed)
+                    continue;
+                const int d = ApproachDistance(x, y, target.x, target.y);
+                if (!found || d < best) {
+                    found = true;
+                    best = d;
+                    bestCell = at;
+                    bestFacing = f;
+                }
+            }
+        }
+    if (!found)
+        return false;
+    target = bestCell;
+    facing = bestFacing;
+    return true;
+}
+
+bool BattleUnit::ApproachCell(Point& target, int32_t& facing) const
+{
+    if (!InBattleField(target))
+        return false;
+    if (Flies())
+        return ApproachCellFlyer(target, facing);
+    const int32_t speed = Speed();
+    Point at = target;
+    int32_t f = facing & 1;
+    if (CostAt(at, f).cost == NotReached) {
+        // Never reached in that facing: the other one, or nowhere to go.
+        if (CostAt(at, 1 - f).cost == NotReached)
+            return false;
+        f = 1 - f;
+    }
+    if (CostAt(at, f).cost <= speed) {
+        facing = f;
+        return true;
+    }
+    for (int guard = 0; guard < BattleCellCount * 2 && CanReach(at.x, at.y); ++guard) {
+        const uint8_t arrival = CostAt(at, f).arrival;
+        if (arrival == NotReached)
+            return false;
+        const int32_t s = arrival & 1;
+        const Point plain = StepBack(at, arrival);
+        int chosenCost = CostAt(plain, s).cost;
+        if (m_size == 2) {
+            const Point alt = ForwardStep(at, s, std::min((arrival >> 1) & 3, 2));
+            const int altCost = CostAt(alt, 1 - s).cost;
+            if (InBattleField(at.x + TailOffset(s), at.y) && InBattleField(alt) && altCost < chosenCost) {
+                at = alt;
+                f = 1 - f;
+                chosenCost = altCost;
+            } else {
+                at = plain;
+            }
+        } else {
+            at = plain;
+            f = s;
+        }
+        if (chosenCost == NotReached)
+            return false;
+        if (chosenCost <= speed)
+            break;
+    }
+    target = at;
+    facing = f;
+    return true;
+}
