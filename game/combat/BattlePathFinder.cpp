@@ -31,7 +31,7 @@ int SafeBackStep(uint8_t arrival)
     return b > 2 ? 2 : b;
 }
 
-void Prepend(std::vector<PathStep>& out, std::vector<PathStep>& reversed)
+void Prepend(std::vector<BattleStep>& out, std::vector<BattleStep>& reversed)
 {
     out.insert(out.begin(), reversed.rbegin(), reversed.rend());
 }
@@ -152,7 +152,7 @@ void BattlePathFinder::FloodLarge(bool unlimited)
     }
 }
 
-bool BattlePathFinder::QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const
+bool BattlePathFinder::QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const
 {
     if (!InBattleField(target))
         return false;
@@ -165,10 +165,10 @@ bool BattlePathFinder::QueuePath(Point target, int32_t facing, bool turnAtEnd, s
     return true;
 }
 
-void BattlePathFinder::QueuePathSmall(Point target, int32_t facing, std::vector<PathStep>& steps) const
+void BattlePathFinder::QueuePathSmall(Point target, int32_t facing, std::vector<BattleStep>& steps) const
 {
     // Walked back from the target; reversed into walking order at the end.
-    std::vector<PathStep> back;
+    std::vector<BattleStep> back;
     Point at = target;
     int32_t current = facing;
     for (int guard = 0; guard < BattleCellCount * 2; ++guard) {
@@ -176,26 +176,26 @@ void BattlePathFinder::QueuePathSmall(Point target, int32_t facing, std::vector<
         if (c.cost == 0 || c.cost == NotReached)
             break;
         if (current != ArrivalFacing(c.arrival)) {
-            back.push_back({PathStep::Kind::TurnAround, at});
+            back.push_back({BattleStep::Kind::TurnAround, at});
             current = ArrivalFacing(c.arrival);
         }
-        back.push_back({PathStep::Kind::Move, at});
+        back.push_back({BattleStep::Kind::Move, at});
         at = StepBack(at, c.arrival);
     }
     if (current != m_stack.Facing())
-        back.push_back({PathStep::Kind::TurnAround, at});
+        back.push_back({BattleStep::Kind::TurnAround, at});
     Prepend(steps, back);
 }
 
-void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const
+void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const
 {
-    std::vector<PathStep> back;
+    std::vector<BattleStep> back;
     int32_t current = facing;
     Point head = target;
     if (m_stack.CostAt(target, facing).cost == NotReached) {
         // Reached only the other way round: arrive so, then turn to the facing asked for.
         if (turnAtEnd)
-            back.push_back({PathStep::Kind::TurnAround, target});
+            back.push_back({BattleStep::Kind::TurnAround, target});
         current = 1 - facing;
     }
     for (int guard = 0; guard < BattleCellCount * 2; ++guard) {
@@ -204,19 +204,19 @@ void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtE
             break;
         const int32_t s = ArrivalFacing(c.arrival);
         if (current == s) {
-            back.push_back({PathStep::Kind::Move, head});
+            back.push_back({BattleStep::Kind::Move, head});
             head = StepBack(head, c.arrival);
         } else {
             // It arrived facing s with its head on the other cell, and turned here.
-            back.push_back({PathStep::Kind::TurnAround, head});
+            back.push_back({BattleStep::Kind::TurnAround, head});
             const Point arrivalHead{head.x + TailOffset(current), head.y};
-            back.push_back({PathStep::Kind::Move, arrivalHead});
+            back.push_back({BattleStep::Kind::Move, arrivalHead});
             head = StepBack(arrivalHead, c.arrival);
         }
         current = s;
     }
     if (current != m_stack.Facing())
-        back.push_back({PathStep::Kind::TurnAround, head});
+        back.push_back({BattleStep::Kind::TurnAround, head});
     Prepend(steps, back);
 }
 

@@ -15,12 +15,12 @@ class BattleUnit;
 struct FloodEntry;
 
 // One step of a path: a step forward onto the cell, or a turn in place.
-struct PathStep {
+struct BattleStep {
     enum class Kind : uint8_t { Move, TurnAround };
     Kind kind = Kind::Move;
     Point cell;  // the head cell after a move
 
-    bool operator==(const PathStep&) const = default;
+    bool operator==(const BattleStep&) const = default;
 };
 
 class BattlePathFinder {
@@ -32,14 +32,14 @@ public:
     void Flood(bool unlimited);
     // The path to the cell, arriving in the facing, put in front of the steps already in the list;
     // false, with the list unchanged, when the flood never got to the cell.
-    bool QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const;
+    bool QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const;
 
 private:
     std::vector<FloodEntry>& StartQueue() const;
     void FloodSmall(bool unlimited);
     void FloodLarge(bool unlimited);
-    void QueuePathSmall(Point target, int32_t facing, std::vector<PathStep>& steps) const;
-    void QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<PathStep>& steps) const;
+    void QueuePathSmall(Point target, int32_t facing, std::vector<BattleStep>& steps) const;
+    void QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const;
 
     BattleUnit& m_stack;
 };

@@ -220,15 +220,15 @@ TEST_F(BattlePathTest, PathsAreWalkableStepsEndingAtTheTarget)
                     const CostCell& c = unit->CostAt({x, y}, f);
                     if (c.cost == NotReached || !unit->CanReach(x, y))
                         continue;
-                    std::vector<PathStep> steps{{PathStep::Kind::Move, {99, 99}}};
+                    std::vector<BattleStep> steps{{BattleStep::Kind::Move, {99, 99}}};
                     ASSERT_TRUE(BattlePathFinder(*unit).QueuePath({x, y}, f, true, steps));
-                    ASSERT_EQ(steps.back(), (PathStep{PathStep::Kind::Move, {99, 99}})) << "put in front";
+                    ASSERT_EQ(steps.back(), (BattleStep{BattleStep::Kind::Move, {99, 99}})) << "put in front";
                     steps.pop_back();
                     Point head = unit->cell;
                     int32_t facing = unit->Facing();
                     int moves = 0;
-                    for (const PathStep& step : steps) {
-                        if (step.kind == PathStep::Kind::TurnAround) {
+                    for (const BattleStep& step : steps) {
+                        if (step.kind == BattleStep::Kind::TurnAround) {
                             if (unit->Size() == 2)
                                 head.x += TailOffset(facing);
                             facing = 1 - facing;
@@ -253,9 +253,9 @@ TEST_F(BattlePathTest, PathSpecialCases)
     auto peasant = Make(Peasant, {2, 4});
     Paint(*peasant, Obstacles);
     BattlePathFinder(*peasant).Flood(false);
-    std::vector<PathStep> steps;
+    std::vector<BattleStep> steps;
     ASSERT_TRUE(BattlePathFinder(*peasant).QueuePath({2, 4}, FacingLeft, true, steps));
-    EXPECT_EQ(steps, (std::vector<PathStep>{{PathStep::Kind::TurnAround, {2, 4}}}));
+    EXPECT_EQ(steps, (std::vector<BattleStep>{{BattleStep::Kind::TurnAround, {2, 4}}}));
     steps.clear();
     EXPECT_FALSE(BattlePathFinder(*peasant).QueuePath({12, 10}, FacingRight, true, steps));
     EXPECT_TRUE(steps.empty());

@@ -35,14 +35,15 @@ public:
     std::vector<Point> floatingCells;
 };
 
-// Answers the scripted values in order (each held below its bound), then 0; records every bound asked.
+// Answers the scripted values in order (each held below its bound), then the fallback; records every
+// bound asked.
 class ScriptedRandom : public BattleRandom {
 public:
     explicit ScriptedRandom(std::deque<int> script = {}) : m_script(std::move(script)) {}
     int Random(int n) override
     {
         bounds.push_back(n);
-        int value = 0;
+        int value = fallback;
         if (!m_script.empty()) {
             value = m_script.front();
             m_script.pop_front();
@@ -51,6 +52,7 @@ public:
     }
     void Script(std::deque<int> script) { m_script = std::move(script); }
     std::vector<int> bounds;
+    int fallback = 0;
 
 private:
     std::deque<int> m_script;

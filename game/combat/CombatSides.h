@@ -1,0 +1,27 @@
+#pragma once
+
+// The two sides of an encounter, owned: the encounter code builds them, the battle keeps them for its
+// whole length (an interactive battle outlives the call that started it), and the controller's end
+// releases them after both sides have applied the result.
+
+#include <memory>
+
+#include "game/combat/CombatParticipant.h"
+
+class Hero;
+
+struct CombatSides {
+    std::unique_ptr<CombatParticipant> attacker;
+    std::unique_ptr<CombatParticipant> defender;
+
+    // Deletes the attacker, then the defender.
+    void Release();
+    // The attacker is neutral or not a human player's.
+    bool AttackerIsComputer() const;
+    // The attacker's hero when it wears an artifact of the type, else the defender's, else none.
+    Hero* HeroWithArtifact(int32_t artifactType) const;
+};
+
+// Sides parked by the encounter code for the battle driver that the Game is about to make; the driver
+// takes them over when it begins with these two sides.
+CombatSides& PendingCombatSides();
