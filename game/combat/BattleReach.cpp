@@ -15,7 +15,7 @@ bool ComputerControlled(const CombatParticipant& side, bool automatic)
         return true;
     const World* world = Services().world;
     const Player* player = world != nullptr ? world->FindPlayer(side.OwnerPlayerId()) : nullptr;
-    return player == nullptr || player->Kind() == Player::KindComputer;
+    return player != nullptr && player->Kind() == Player::KindComputer;
 }
 
 struct SectorTest {

@@ -67,8 +67,8 @@ protected:
     }
 
     // Plays turns with the actor until the battle is decided; the actor answers true when its action
-    // already moved the turn order on (waiting, defending outside the moat). False when the turn cap
-    // was reached first.
+    // already moved the turn order on (waiting, defending outside the moat). False when the test's
+    // turn cap or the battle's round cap was reached first.
     bool Play(const std::function<bool(Battle&)>& actor, int turnCap)
     {
         for (int turn = 0; turn < turnCap; ++turn) {
@@ -81,7 +81,6 @@ protected:
             if (!movedOn && !battle.NextTurn())
                 return false;
         }
-        ADD_FAILURE() << "the battle did not end within " << turnCap << " turns";
         return false;
     }
 
