@@ -279,7 +279,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
             for (int i = 0; i < 8; ++i) {
                 if (!(exits & (1u << i)))
                     continue;
-                const MapPoint n{q.x + PathDirections[static_cast<size_t>(i)].x, q.y + PathDirections[static_cast<size_t>(i)].y};
+                const MapPoint n{q.x + AiPathDirections[static_cast<size_t>(i)].x, q.y + AiPathDirections[static_cast<size_t>(i)].y};
                 if (!Contains(n) || m_cost.At(n.x, n.y) < 0 || !(m_entry.At(n.x, n.y) & (1u << ((i + 4) & 7))))
                     continue;
                 const bool straight = (i & 1) != 0;
@@ -329,7 +329,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
         }
         if (direction >= 8)
             return false;
-        out = {cell.x + PathDirections[direction].x, cell.y + PathDirections[direction].y};
+        out = {cell.x + AiPathDirections[direction].x, cell.y + AiPathDirections[direction].y};
         return Contains(out);
     };
     const auto stepCost = [](uint32_t to, uint32_t from) {

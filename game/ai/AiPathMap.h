@@ -30,8 +30,9 @@ inline constexpr uint32_t PathNoDirection = 15;
 inline constexpr uint32_t PathGateDirection = 8;
 inline constexpr int32_t PathBudgetLimit = 10000;
 
-// Directions 0-7 clockwise from the upper left; even ones diagonal, odd ones straight.
-inline constexpr std::array<MapPoint, 8> PathDirections = {{
+// Directions 0-7 clockwise from the upper left; even ones diagonal, odd ones straight. Named apart from the
+// path finder's table: two inline variables of one name would silently become one at link time.
+inline constexpr std::array<MapPoint, 8> AiPathDirections = {{
     {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
 }};
 
