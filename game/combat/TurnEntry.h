@@ -1,7 +1,7 @@
 #pragma once
 
 // A turn in a battle: a stack's turn, the catapult's, a turret's; also the castle's fortifications as
-// the source of moat damage, and a hero's spell standing in for the acting turn while it is cast.
+// the source of moat damage, and a hero's spell that takes the acting turn's place while it is cast.
 
 #include <cstdint>
 
