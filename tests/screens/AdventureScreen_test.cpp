@@ -3,6 +3,8 @@
 // dialogs, popups and other players' turns, the end of a turn, and the panels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -307,7 +309,10 @@ class EndOfTurn : public AdventurePlay {
 protected:
     EndOfTurn()
     {
-        folder = std::filesystem::temp_directory_path() / "zv-adventure-end-turn";
+        // A folder of this test's own: ctest runs the tests of a suite side by side in separate processes.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path() /
+                 ("zv-adventure-end-turn-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         SaveFolder = String(device::GamePath(folder.string() + "/").c_str());
