@@ -9,6 +9,9 @@ jobs=$(nproc)
 # Cached objects are shared between checkouts of the tree.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
+echo "== layering: no include points up"
+scripts/check-layering.sh
+
 echo "== debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"

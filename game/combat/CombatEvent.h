@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/combat/TurnEntry.h"
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "vuvoz/Rect.h"
 
 class Battle;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/combat/CombatParticipant.h"
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/spells/CombatSpellBattle.h"
 
 class BattleUnit;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "game/media/SpriteId.h"
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Rect.h"
 #include "vuvoz/Surface.h"

@@ -7,7 +7,7 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 namespace {
 

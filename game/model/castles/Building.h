@@ -5,7 +5,7 @@
 // week, heroes entering and leaving and owner changes to the built buildings only, works out which
 // unbuilt ones can be built, and writes and reads the castle's building record.
 
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/castles/BuildingTable.h"
 #include "game/model/world/WeekInfo.h"
 #include "vuvoz/String.h"

@@ -13,7 +13,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <limits>

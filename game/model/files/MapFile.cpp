@@ -6,7 +6,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <cstring>
 

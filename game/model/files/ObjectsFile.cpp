@@ -5,7 +5,7 @@
 #include "game/media/LzBlock.h"
 #include "game/model/files/RecordArchive.h"
 #include "vuvoz/FileStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <cstring>
 

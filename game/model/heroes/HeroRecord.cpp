@@ -5,7 +5,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <limits>

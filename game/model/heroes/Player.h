@@ -13,7 +13,7 @@
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/world/WeekInfo.h"
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "vuvoz/Grid.h"
 #include "vuvoz/SortedArray.h"
 #include "vuvoz/String.h"

@@ -10,7 +10,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 // never reused while the program runs; sorted sets of objects (the visible-object sets) key them by it,
 // never by their address, so their order does not depend on the allocator or the build.
 
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 
 #include <cstdint>
 

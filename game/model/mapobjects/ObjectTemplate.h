@@ -3,7 +3,7 @@
 // in its list and a cell. Every template class answers the type query for its own tag only, so a
 // construction reaches its kind's fields by asking its template pointer for that kind's tag.
 
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/Avatar.h"
 #include "game/model/heroes/HeroStat.h"

@@ -8,7 +8,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <new>
 

@@ -9,7 +9,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableKinds.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <new>

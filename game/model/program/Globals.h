@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's global objects. They are all defined in Globals.cpp, in this order, so that they are
-// constructed in it before the entry function runs and destroyed after it returns in the reverse order:
+// The program's global objects. They are all defined in game/Globals.cpp, beside the entry (the libraries
+// only declare them), in this order, so that they are constructed in it before the entry function runs and
+// destroyed after it returns in the reverse order:
 //
 //   the four folder strings, the application, the image-loader state, the text composer, the sprite
 //   manager, the sound bank, the game, the settings.

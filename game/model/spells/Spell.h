@@ -5,7 +5,7 @@
 // numbers are the row's. Adventure spells (Town Portal, Visions) answer the AdventureSpell tag; combat
 // spells answer the CombatSpell tag (CombatSpell.h).
 
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/spells/SpellObjectTable.h"
 #include "game/model/spells/SpellTable.h"
 

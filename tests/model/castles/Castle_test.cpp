@@ -1,6 +1,6 @@
 #include "tests/support/CastleTestSupport.h"
 
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 

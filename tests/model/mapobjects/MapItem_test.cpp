@@ -2,7 +2,7 @@
 
 #include "game/model/mapobjects/MapItem.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/Treasury.h"
 #include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 

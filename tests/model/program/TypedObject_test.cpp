@@ -1,4 +1,4 @@
-#include "game/media/TypedObject.h"
+#include "game/model/program/TypedObject.h"
 
 #include <gtest/gtest.h>
 
