@@ -83,7 +83,7 @@ void AiPlayer::OnTurnStart(bool newWeek, bool skipEvents)
     if (world && (m_ultimateTarget == InvalidMapPoint || !IsClearGround(*world, m_ultimateTarget)))
         SetupUltimateSeek();
     SelectMainHero();
-    GameHooks().ApplyTimedEvents(*this);
+    Installed<ModelGame>().ApplyTimedEvents(*this);
     if (HeroCount() > 0) {
         SetCurrentHero(HeroAt(0));
         HeroAt(0)->ClearPath();
@@ -466,5 +466,5 @@ ComputerHeroHooks& AiHeroHooksService()
 void InstallComputerPlayers()
 {
     Services().computers = &AiComputerPlayersService();
-    VisitServices().computers = &AiHeroHooksService();
+    Services().computerHooks = &AiHeroHooksService();
 }

@@ -103,7 +103,7 @@ void HeroParticipant::OnLose(const BattleResult& result)
     if (result.castle != nullptr && world != nullptr && world->MoveHero(m_hero.Position(), result.castle->Position())) {
         m_hero.ClearPath();
         if (Side() == 0)
-            GameHooks().CenterOnHero(m_hero);
+            Installed<ModelGame>().CenterOnHero(m_hero);
     }
 }
 

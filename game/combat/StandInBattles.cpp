@@ -136,5 +136,5 @@ void InstallStandInBattles(Game& game)
     static StandInBattleDrivers drivers(game);
     static StandInBattleStarter starter(game);
     game.SetBattleDrivers(&drivers);
-    VisitServices().battles = &starter;
+    Services().battles = &starter;
 }

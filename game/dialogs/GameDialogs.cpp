@@ -7,18 +7,18 @@
 void GameDialogs::Install()
 {
     Services().dialogs = this;
-    VisitServices().dialogs = this;
-    InstalledSpellServices().dialogs = this;
+    Services().visitDialogs = this;
+    Services().spellDialogs = this;
 }
 
 void GameDialogs::Uninstall()
 {
     if (Services().dialogs == this)
         Services().dialogs = nullptr;
-    if (VisitServices().dialogs == this)
-        VisitServices().dialogs = nullptr;
-    if (InstalledSpellServices().dialogs == this)
-        InstalledSpellServices().dialogs = nullptr;
+    if (Services().visitDialogs == this)
+        Services().visitDialogs = nullptr;
+    if (Services().spellDialogs == this)
+        Services().spellDialogs = nullptr;
 }
 
 void GameDialogs::ShowMessage(int32_t colour, const String& title, const String& text)

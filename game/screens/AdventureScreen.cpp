@@ -508,8 +508,8 @@ void AdventureScreen::EndTurn()
     if (TheSettings.Get(SettingShowHeroReminder) != 0) {
         for (int i = 0; i < player->HeroCount(); ++i) {
             if (player->HeroAt(i)->TravelPoints() > EndTurnReminderPoints) {
-                if (VisitDialogBoxes().Ask(player->Colour(), String(), UiTextString(EndTurnQuestionText)) !=
-                    VisitDialogs::Yes)
+                if (Installed<VisitDialogs>().Ask(player->Colour(), String(), UiTextString(EndTurnQuestionText)) !=
+                    DialogYes)
                     return;
                 break;
             }

@@ -26,7 +26,7 @@ public:
     static constexpr int HeroTemplateCount = 24;
 
     explicit AiWorld(int32_t width = 16, int32_t height = 16)
-        : VisitWorld(width, height), m_castleServices(CastleServiceSet{nullptr})
+        : VisitWorld(width, height), m_castleServices([](ModelServices& services) { services.castleGame = nullptr; })
     {
         // More hero templates than the model's six, made before any hero points at one.
         for (int i = HeroClassCount; i < HeroTemplateCount; ++i) {
@@ -35,7 +35,7 @@ public:
             database.heroTemplates.push_back(hero);
         }
         Services().computers = &AiComputerPlayersService();
-        VisitServices().computers = &AiHeroHooksService();
+        Services().computerHooks = &AiHeroHooksService();
     }
     ~AiWorld() { world.Clear(); }
 
@@ -141,5 +141,5 @@ public:
     }
 
 private:
-    ScopedCastleServices m_castleServices;
+    ScopedServices m_castleServices;
 };

@@ -56,7 +56,6 @@ protected:
     }
 
     ScopedServices savedServices{Services()};
-    ScopedVisitServices savedVisits{VisitServices()};
     FakeComputers computers;
     Game game;
     StandInBattleDrivers drivers{game};
@@ -127,7 +126,7 @@ TEST_F(StandInBattleTest, ABeatenSiteGuardLeavesTheSiteVisited)
     game.GetWorld().AddConstruction(std::move(guarded));
     redHero->GetArmy().Clear();
     redHero->GetArmy().SetSlot(0, 10, 40);
-    VisitServices().battles = &starter;
+    Services().battles = &starter;
     EXPECT_FALSE(guardedSite.Visit(*redHero, false));
     EXPECT_EQ(guardedSite.Guards().StackCount(), 0);
     EXPECT_TRUE(guardedSite.IsVisited(*redHero));

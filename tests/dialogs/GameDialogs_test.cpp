@@ -61,13 +61,13 @@ protected:
 
 TEST_F(GameDialogsTest, InstallsIntoEverySeamAndLeavesThem)
 {
-    EXPECT_EQ(&Dialogs(), static_cast<ModelDialogs*>(&dialogs));
-    EXPECT_EQ(&VisitDialogBoxes(), static_cast<VisitDialogs*>(&dialogs));
-    EXPECT_EQ(&SpellDialogsOrDefault(), static_cast<SpellDialogs*>(&dialogs));
+    EXPECT_EQ(&Installed<ModelDialogs>(), static_cast<ModelDialogs*>(&dialogs));
+    EXPECT_EQ(&Installed<VisitDialogs>(), static_cast<VisitDialogs*>(&dialogs));
+    EXPECT_EQ(&Installed<SpellDialogs>(), static_cast<SpellDialogs*>(&dialogs));
     dialogs.Uninstall();
-    EXPECT_NE(&Dialogs(), static_cast<ModelDialogs*>(&dialogs));
-    EXPECT_NE(&VisitDialogBoxes(), static_cast<VisitDialogs*>(&dialogs));
-    EXPECT_NE(&SpellDialogsOrDefault(), static_cast<SpellDialogs*>(&dialogs));
+    EXPECT_NE(&Installed<ModelDialogs>(), static_cast<ModelDialogs*>(&dialogs));
+    EXPECT_NE(&Installed<VisitDialogs>(), static_cast<VisitDialogs*>(&dialogs));
+    EXPECT_NE(&Installed<SpellDialogs>(), static_cast<SpellDialogs*>(&dialogs));
 }
 
 TEST_F(GameDialogsTest, MessageShowsFrameTitleAndTextAndClosesOnATap)
@@ -87,7 +87,7 @@ TEST_F(GameDialogsTest, MessageShowsFrameTitleAndTextAndClosesOnATap)
             checked = true;
         },
         Point{5, 5});
-    Dialogs().ShowMessage(1, String(u"Notice"), String(u"The well is dry."));
+    Installed<ModelDialogs>().ShowMessage(1, String(u"Notice"), String(u"The well is dry."));
     EXPECT_TRUE(checked);
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
 }
@@ -113,7 +113,7 @@ TEST_F(GameDialogsTest, SpriteMessageShowsTheSpriteUnderTheText)
             checked = true;
         },
         Point{5, 5});
-    VisitDialogBoxes().ShowSpriteMessage(4, String(), String(u"Purple player's turn."), 172);
+    Installed<VisitDialogs>().ShowSpriteMessage(4, String(), String(u"Purple player's turn."), 172);
     EXPECT_TRUE(checked);
 }
 

@@ -32,9 +32,7 @@ class AdventurePlay : public ::testing::Test {
 protected:
     AdventurePlay()
     {
-        VisitServiceSet services = VisitServices();
-        services.feedback = &feedback;
-        VisitServices() = services;
+        Services().feedback = &feedback;
         feedback.screen = &screen;
         duel.RevealAll();
         duel.redHero->SetTravelPoints(200);
@@ -62,7 +60,7 @@ protected:
     bool WalkEnds() { return h.StepUntil([&] { return !duel.redHero->IsMoving() && screen.Map().Animation() == nullptr; }); }
 
     DuelWorld duel;
-    ScopedVisitServices saved{VisitServices()};
+    ScopedServices saved{Services()};
     ScreenFeedback feedback;
     Harness h;
     AdventureScreen screen{&h.Dispatcher()};
@@ -329,7 +327,7 @@ protected:
 TEST_F(EndOfTurn, AHeroWith28PointsIsRemindedOfAndNoKeepsTheTurn)
 {
     duel.redHero->SetTravelPoints(28);
-    duel.visitDialogs.answers.push_back(VisitDialogs::No);
+    duel.visitDialogs.answers.push_back(DialogNo);
     screen.EndTurn();
     ASSERT_EQ(duel.visitDialogs.questions.size(), 1u);
     EXPECT_EQ(duel.visitDialogs.questions[0], "Are you sure you want to end your turn?");
@@ -340,7 +338,7 @@ TEST_F(EndOfTurn, AHeroWith28PointsIsRemindedOfAndNoKeepsTheTurn)
 TEST_F(EndOfTurn, YesSavesTheAutosaveAndPassesTheTurn)
 {
     duel.redHero->SetTravelPoints(28);
-    duel.visitDialogs.answers.push_back(VisitDialogs::Yes);
+    duel.visitDialogs.answers.push_back(DialogYes);
     screen.EndTurn();
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_NE(duel.world.CurrentPlayer(), duel.red);

@@ -224,14 +224,12 @@ class MapTick : public ::testing::Test {
 protected:
     MapTick()
     {
-        VisitServiceSet services = VisitServices();
-        services.feedback = &feedback;
-        VisitServices() = services;
+        Services().feedback = &feedback;
         feedback.screen = &screen;
         duel.RevealAll();
     }
     DuelWorld duel;
-    ScopedVisitServices saved{VisitServices()};
+    ScopedServices saved{Services()};
     ScreenFeedback feedback;
     Harness h;
     AdventureScreen screen{&h.Dispatcher()};

@@ -30,7 +30,8 @@ inline ResourceSet RichStock()
 class CastleWorld : public ModelWorld {
 public:
     explicit CastleWorld(int32_t width = 24, int32_t height = 24, uint32_t seed = 12345)
-        : ModelWorld(width, height, seed), m_castleServices(CastleServiceSet{&castleGame})
+        : ModelWorld(width, height, seed),
+          m_castleServices([this](ModelServices& services) { services.castleGame = &castleGame; })
     {
         // Templates 0-17: race r, size s at index 3 r + s - 1; all of layout group s. Then one random-race
         // template (index 18) of group 2.
@@ -85,7 +86,7 @@ private:
         templates.push_back(std::move(t));
     }
 
-    ScopedCastleServices m_castleServices;
+    ScopedServices m_castleServices;
 };
 
 // The ids of a castle's buildings in list order.

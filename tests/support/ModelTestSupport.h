@@ -41,7 +41,7 @@ public:
     {
         ++guardQuestions;
         if (guardAnswers.empty())
-            return No;
+            return DialogNo;
         const int answer = guardAnswers.front();
         guardAnswers.pop_front();
         return answer;

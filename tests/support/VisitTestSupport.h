@@ -37,7 +37,7 @@ public:
     {
         questions.push_back(text.ToUtf8());
         if (answers.empty())
-            return No;
+            return DialogNo;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
@@ -59,11 +59,11 @@ public:
     {
         ++recruits;
         if (recruitBuys < 0)
-            return Cancel;
+            return DialogCancel;
         const int32_t bought = std::min(recruitBuys, stack.count);
         target.AddCreatures(stack.type, bought);
         stack.count -= bought;
-        return Ok;
+        return DialogOk;
     }
     int ChooseChest(Hero&, int32_t gold, int32_t experience) override
     {
@@ -151,7 +151,7 @@ public:
 class VisitWorld : public ModelWorld {
 public:
     explicit VisitWorld(int32_t width = 16, int32_t height = 16)
-        : ModelWorld(width, height), m_visit(MakeVisitServices())
+        : ModelWorld(width, height), m_visit([this](ModelServices& services) { InstallVisitServices(services); })
     {
         world.Passability().Fill(6);
     }
@@ -189,17 +189,15 @@ public:
     FakeSpellCasting spellCasting;
 
 private:
-    VisitServiceSet MakeVisitServices()
+    void InstallVisitServices(ModelServices& services)
     {
-        VisitServiceSet set;
-        set.dialogs = &visitDialogs;
-        set.battles = &battles;
-        set.feedback = &feedback;
-        set.computers = &computerHooks;
-        set.spells = &spellCasting;
-        return set;
+        services.visitDialogs = &visitDialogs;
+        services.battles = &battles;
+        services.feedback = &feedback;
+        services.computerHooks = &computerHooks;
+        services.adventureSpells = &spellCasting;
     }
-    ScopedVisitServices m_visit;
+    ScopedServices m_visit;
 };
 
 // Red, the human in front of the device, with a knight at (2, 2); blue, a computer player, with a knight

@@ -124,7 +124,7 @@ void Castle::SetOwner(int32_t colour)
 
 void Castle::Select()
 {
-    CastleGameHooks().ShowCastle(*this);
+    Installed<CastleGame>().ShowCastle(*this);
 }
 
 bool Castle::Build(Building& building)

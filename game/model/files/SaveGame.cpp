@@ -17,7 +17,7 @@ int32_t MessageColour(const World& world)
 
 void ShowFailure(const World& world, const String& text)
 {
-    Dialogs().ShowMessage(MessageColour(world), String(u"Failure"), text);
+    Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(u"Failure"), text);
 }
 
 // Creates the temporary file and writes the game into it; false when anything was not written.
@@ -51,7 +51,7 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
     if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
         folder.Truncate(folder.Length() - 1);
     if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
-        Dialogs().ShowMessage(MessageColour(world), String(),
+        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
                               String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X", folder.Chars(),
                                              FileSystem::LastError()));
     }

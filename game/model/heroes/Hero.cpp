@@ -96,7 +96,7 @@ void Hero::MakeStartArmy()
 
 void Hero::ResumeMove()
 {
-    GameHooks().CenterOnHero(*this);
+    Installed<ModelGame>().CenterOnHero(*this);
     if (IsComputerOwned()) {
         ClearPath();
     } else if (!m_path.IsEmpty()) {
@@ -297,7 +297,7 @@ void Hero::AfterBattle(bool select)
         m_army.AddCreatures(StartRow(GetType()).first, 1);
     if (select && m_owner && m_owner->Kind() == Player::KindHuman) {
         m_owner->SetCurrentHero(this);
-        GameHooks().CenterOnHero(*this);
+        Installed<ModelGame>().CenterOnHero(*this);
     }
 }
 
@@ -327,7 +327,7 @@ void Hero::TakeArtifact(uint16_t id)
 void Hero::ReceiveArtifacts(const std::vector<uint16_t>& artifacts)
 {
     if (!IsComputerOwned() && m_owner)
-        Dialogs().ShowCapturedArtifacts(*this, artifacts);
+        Installed<ModelDialogs>().ShowCapturedArtifacts(*this, artifacts);
     for (uint16_t id : artifacts)
         TakeArtifact(id);
 }

@@ -55,8 +55,8 @@ void Hero::AddExperience(int32_t amount)
         m_base[static_cast<size_t>(choice.primary)] += 1;
         int skill = -1;
         if (activeHuman) {
-            GameHooks().PlaySound(LevelUpSound);
-            skill = Dialogs().ChooseLevelUpSkill(*this, choice);
+            Installed<ModelGame>().PlaySound(LevelUpSound);
+            skill = Installed<ModelDialogs>().ChooseLevelUpSkill(*this, choice);
             // Only what was offered can be taken, whatever the dialog answers.
             if (skill != choice.firstSkill && skill != choice.secondSkill)
                 skill = choice.firstSkill != -1 ? choice.firstSkill : choice.secondSkill;
@@ -70,7 +70,8 @@ void Hero::AddExperience(int32_t amount)
     }
     if (activeHuman) {
         const MapPoint at = Position();
-        GameHooks().ShowFloatingText(String::Format(u"+%d#I%04X", static_cast<int>(amount), ExperienceIcon), at.x, at.y);
+        Installed<ModelGame>().ShowFloatingText(
+            String::Format(u"+%d#I%04X", static_cast<int>(amount), ExperienceIcon), at.x, at.y);
     }
 }
 
@@ -203,7 +204,7 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
             if (ComputerPlayers* computers = Services().computers)
                 computers->JoinGuard(*m_owner, m_army, CreatureStack{creature, amount});
         } else if (!m_army.AddCreatures(creature, amount)) {
-            Dialogs().MakeRoom(*this, CreatureStack{creature, amount});
+            Installed<ModelDialogs>().MakeRoom(*this, CreatureStack{creature, amount});
         }
         return applied;
     }
@@ -223,7 +224,7 @@ int32_t Hero::RaiseUndead(int32_t enemyDead)
     const int32_t n = static_cast<int32_t>(raised);
     const CreatureId creature = HasUltimatePower(4) ? Zombie : Skeleton;
     if (IsActiveHumanOwned())
-        Dialogs().ShowNecromancy(OwnerColour(), creature, n);
+        Installed<ModelDialogs>().ShowNecromancy(OwnerColour(), creature, n);
     m_army.AddCreatures(creature, n);
     return n;
 }

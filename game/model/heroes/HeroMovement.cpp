@@ -197,7 +197,7 @@ void StopWalk(Hero& hero, uint8_t& moving)
     if (!moving)
         return;
     moving = 0;
-    Feedback().StopHeroFeedback(hero);
+    Installed<MoveFeedback>().StopHeroFeedback(hero);
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ int Hero::Step()
         m_stepUnderWay = target;
         m_moving = 1;
         m_stopRequested = 0;
-        Feedback().OnHeroStep(*this, first);
+        Installed<MoveFeedback>().OnHeroStep(*this, first);
         return 1;
     }
 
@@ -227,7 +227,7 @@ int Hero::Step()
         m_path.origin = Point{target.x, target.y};
         world->MoveHero(Position(), target);
         m_owner->UpdateFog();
-        Feedback().UpdateAmbientAt(*this);
+        Installed<MoveFeedback>().UpdateAmbientAt(*this);
         if (m_path.IsEmpty() && first.kind == StepEnter) {
             StopWalk(*this, m_moving);
             MapConstruction* under = m_objectUnder;
@@ -255,16 +255,16 @@ int Hero::Step()
             if (first.kind == StepMeet) {
                 MeetHero(*other);
             } else if (Castle* castle = QueryAs<Castle>(other->ObjectUnder())) {
-                Battles().HeroVsCastle(*this, *castle);
+                Installed<BattleStarter>().HeroVsCastle(*this, *castle);
             } else {
-                Battles().HeroVsHero(*this, *other);
+                Installed<BattleStarter>().HeroVsHero(*this, *other);
             }
         } else if (MapGuard* guard = QueryAs<MapGuard>(there)) {
             VisitGuard(*guard, false);
         } else if (MapItem* item = AsMapItem(there)) {
             VisitMapItem(*item, false);
         } else if (Castle* castle = QueryAs<Castle>(there)) {
-            Battles().HeroVsCastle(*this, *castle);
+            Installed<BattleStarter>().HeroVsCastle(*this, *castle);
         }
         return 0;
     }
@@ -290,7 +290,7 @@ int Hero::Step()
     m_stepUnderWay = MapPoint{next.x, next.y};
     m_moving = 1;
     m_stopRequested = 0;
-    Feedback().OnHeroStep(*this, next);
+    Installed<MoveFeedback>().OnHeroStep(*this, next);
     return 1;
 }
 
@@ -310,7 +310,7 @@ void Hero::StopOnNewSightings()
     if (m_owner->Kind() == Player::KindComputer) {
         m_stopRequested = 1;
         ClearPath();
-        ComputerHooks().OnHeroStopped(*m_owner);
+        Installed<ComputerHeroHooks>().OnHeroStopped(*m_owner);
         return;
     }
     const SortedArray<MapEntity*>& seen = m_owner->NewlySeen();
@@ -341,7 +341,7 @@ void Hero::VisitMapItem(MapItem& item, bool afterBattle)
         item.Guards().Clear();
     if (!item.Activate(*this, IsActiveHumanOwned(), !afterBattle))
         return;
-    Feedback().PlayMapAnimation(item.Sprite(), item.Position());
+    Installed<MoveFeedback>().PlayMapAnimation(item.Sprite(), item.Position());
     if (World* world = TheWorld())
         world->RemoveMapItem(&item);
     if (!m_offMap && m_owner)
@@ -353,8 +353,8 @@ void Hero::VisitGuard(MapGuard& guard, bool afterBattle)
     if (!afterBattle && !guard.Encounter(*this, IsActiveHumanOwned()))
         return;
     if (IsActiveHumanOwned())
-        GameHooks().PlaySound(SoundVanish);
-    Feedback().PlayMapAnimation(guard.Sprite(), guard.Position());
+        Installed<ModelGame>().PlaySound(SoundVanish);
+    Installed<MoveFeedback>().PlayMapAnimation(guard.Sprite(), guard.Position());
     if (World* world = TheWorld())
         world->RemoveGuard(&guard);
     if (!m_offMap && m_owner)
@@ -363,12 +363,12 @@ void Hero::VisitGuard(MapGuard& guard, bool afterBattle)
 
 void Hero::AttackHero(Hero& other)
 {
-    Battles().HeroVsHero(*this, other);
+    Installed<BattleStarter>().HeroVsHero(*this, other);
 }
 
 void Hero::AttackCastle(MapConstruction& castle)
 {
-    Battles().HeroVsCastle(*this, castle);
+    Installed<BattleStarter>().HeroVsCastle(*this, castle);
 }
 
 void Hero::MeetHero(Hero& other)
@@ -376,9 +376,9 @@ void Hero::MeetHero(Hero& other)
     if (!m_owner)
         return;
     if (m_owner->Kind() == Player::KindComputer)
-        ComputerHooks().MeetHeroes(*m_owner, *this, other);
+        Installed<ComputerHeroHooks>().MeetHeroes(*m_owner, *this, other);
     else
-        Feedback().ShowMeeting(*this, other);
+        Installed<MoveFeedback>().ShowMeeting(*this, other);
 }
 
 void Hero::EnterOwnCastle(MapConstruction& castle)
@@ -387,7 +387,7 @@ void Hero::EnterOwnCastle(MapConstruction& castle)
         return;
     if (m_owner->CurrentCastle() != &castle)
         m_owner->SetCurrentCastle(&castle);
-    Feedback().ShowCastleView();
+    Installed<MoveFeedback>().ShowCastleView();
 }
 
 void Hero::CaptureCastle(MapConstruction& castle, bool enter)
@@ -430,36 +430,36 @@ int Hero::Dig()
     }
     const int32_t colour = OwnerColour();
     if (!m_notMovedToday) {
-        Dialogs().ShowMessage(colour, String(), UiTextString(185));
+        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(185));
         return 0;
     }
     if (!IsClearGround(*world, here)) {
-        Dialogs().ShowMessage(colour, String(), UiTextString(186));
+        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(186));
         return 0;
     }
-    GameHooks().PlaySound(DigSound);
+    Installed<ModelGame>().PlaySound(DigSound);
     m_travelPoints = 0;
     if (DigAt(*world, here)) {
         m_artifacts.AutoEquip(UltimateArtifactId);
-        VisitDialogBoxes().ShowSpriteMessage(colour, String(), UiTextString(187), UltimateArtifactSprite);
+        Installed<VisitDialogs>().ShowSpriteMessage(colour, String(), UiTextString(187), UltimateArtifactSprite);
         return 1;
     }
-    Dialogs().ShowMessage(colour, String(), UiTextString(188));
+    Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(188));
     return 0;
 }
 
 void Hero::CastAdventureSpell(int32_t spell)
 {
-    const int32_t cost = SpellCasting().ManaCost(spell, *this);
+    const int32_t cost = Installed<AdventureSpells>().ManaCost(spell, *this);
     if (m_travelPoints < cost) {
         if (!IsComputerOwned())
-            Dialogs().ShowMessage(OwnerColour(), String(), UiTextString(178));
+            Installed<ModelDialogs>().ShowMessage(OwnerColour(), String(), UiTextString(178));
         return;
     }
     // The computer players cast without the spell book's test: a hero short of spell points casts nothing.
     if (m_spellPoints < cost)
         return;
-    if (SpellCasting().Cast(spell, *this)) {
+    if (Installed<AdventureSpells>().Cast(spell, *this)) {
         m_spellPoints -= cost;
         m_travelPoints -= cost;
     }

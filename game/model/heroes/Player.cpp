@@ -98,7 +98,7 @@ void Player::AddHero(std::unique_ptr<Hero> hero, bool updateFog)
         m_currentHero = added;
     if (updateFog)
         UpdateFog();
-    GameHooks().OnHeroAdded(*this);
+    Installed<ModelGame>().OnHeroAdded(*this);
 }
 
 std::unique_ptr<Hero> Player::RemoveHero(Hero* hero)
@@ -114,7 +114,7 @@ std::unique_ptr<Hero> Player::RemoveHero(Hero* hero)
         }
     }
     UpdateFog();
-    GameHooks().OnHeroRemoved(*this);
+    Installed<ModelGame>().OnHeroRemoved(*this);
     return removed;
 }
 
@@ -180,7 +180,7 @@ void Player::AddCastle(std::unique_ptr<MapConstruction> castle, bool updateFog)
         m_currentCastle = added;
     if (updateFog)
         UpdateFog();
-    GameHooks().OnCastleAdded(*this);
+    Installed<ModelGame>().OnCastleAdded(*this);
 }
 
 std::unique_ptr<MapConstruction> Player::RemoveCastle(MapConstruction* castle)
@@ -191,7 +191,7 @@ std::unique_ptr<MapConstruction> Player::RemoveCastle(MapConstruction* castle)
     if (m_currentCastle == castle)
         m_currentCastle = m_castles.empty() ? nullptr : m_castles.front().get();
     UpdateFog();
-    GameHooks().OnCastleRemoved(*this);
+    Installed<ModelGame>().OnCastleRemoved(*this);
     return removed;
 }
 
@@ -318,8 +318,8 @@ void Player::OnTurnStart(bool newWeek, bool skipEvents)
 {
     World* world = Services().world;
     if (newWeek)
-        Dialogs().ShowNewWeek(m_colour, world ? world->WeekNews() : WeekInfo{});
-    GameHooks().ShowMapMessage(DateBanner(world ? world->Day() : 1));
+        Installed<ModelDialogs>().ShowNewWeek(m_colour, world ? world->WeekNews() : WeekInfo{});
+    Installed<ModelGame>().ShowMapMessage(DateBanner(world ? world->Day() : 1));
     UpdateFog();
     if (m_currentHero) {
         m_currentHero->ResumeMove();
@@ -330,7 +330,7 @@ void Player::OnTurnStart(bool newWeek, bool skipEvents)
         m_currentCastle->Select();
     }
     if (!skipEvents)
-        GameHooks().ApplyTimedEvents(*this);
+        Installed<ModelGame>().ApplyTimedEvents(*this);
 }
 
 // ---- Visibility.

@@ -57,7 +57,7 @@ void Dwelling::Reward(Hero& hero, bool isActiveHuman)
     const int32_t colour = hero.OwnerColour();
     if (m_available == 0) {
         if (isActiveHuman)
-            Dialogs().ShowMessage(colour, Name(), String::Format(UiText(647), group.Chars()));
+            Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(647), group.Chars()));
         return;
     }
     const int level = CreatureOf(m_creature).level;
@@ -70,24 +70,24 @@ void Dwelling::Reward(Hero& hero, bool isActiveHuman)
             ComputerPlayers* computers = Services().computers;
             if (computers && computers->JoinGuard(*owner, hero.GetArmy(), stack) != 0)
                 m_available = 0;
-        } else if (ComputerHooks().RecruitFromDwelling(*owner, hero.GetArmy(), stack)) {
+        } else if (Installed<ComputerHeroHooks>().RecruitFromDwelling(*owner, hero.GetArmy(), stack)) {
             // Only a purchase lowers the stock: the stack holds the number bought only then.
             m_available -= std::clamp(stack.count, 0, m_available);
         }
         return;
     }
     if (level >= 3) {
-        if (VisitDialogBoxes().Recruit(stack, hero.GetArmy(), colour) == VisitDialogs::Ok)
+        if (Installed<VisitDialogs>().Recruit(stack, hero.GetArmy(), colour) == DialogOk)
             m_available = std::clamp(stack.count, 0, m_available);
         return;
     }
-    if (VisitDialogBoxes().Ask(colour, Name(), String::Format(UiText(645), group.Chars())) != VisitDialogs::Yes)
+    if (Installed<VisitDialogs>().Ask(colour, Name(), String::Format(UiText(645), group.Chars())) != DialogYes)
         return;
-    VisitDialogBoxes().ShowSpriteMessage(colour, Name(),
+    Installed<VisitDialogs>().ShowSpriteMessage(colour, Name(),
                                          String::Format(UiText(646), static_cast<int>(m_available), group.Chars()),
                                          CreatureMapSprite + static_cast<uint32_t>(m_creature));
     if (!hero.GetArmy().AddCreatures(m_creature, m_available))
-        Dialogs().MakeRoom(hero, stack);
+        Installed<ModelDialogs>().MakeRoom(hero, stack);
     m_available = 0;
 }
 

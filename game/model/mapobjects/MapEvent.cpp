@@ -19,12 +19,13 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
         guarded = guarded || !stack.IsEmpty();
     if (guarded) {
         if (human && show)
-            Dialogs().ShowMessage(colour, String(), m_message.IsEmpty() ? UiTextString(184) : m_message);
-        Battles().HeroVsMapEvent(hero, *this);
+            Installed<ModelDialogs>().ShowMessage(colour, String(),
+                                                  m_message.IsEmpty() ? UiTextString(184) : m_message);
+        Installed<BattleStarter>().HeroVsMapEvent(hero, *this);
         return false;
     }
     if (human && show && !m_message.IsEmpty())
-        Dialogs().ShowMessage(colour, String(), m_message);
+        Installed<ModelDialogs>().ShowMessage(colour, String(), m_message);
     if (!m_rewards.empty()) {
         RewardItemList applied;
         // The event's morale and luck carry an origin of their own range, apart from the sites' kind
@@ -34,11 +35,11 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
             if (std::unique_ptr<RewardItem> done = hero.ApplyReward(item, origin))
                 applied.push_back(*done);
         if (human && !applied.empty())
-            VisitDialogBoxes().ShowRewards(hero, String(), m_rewardText, applied);
+            Installed<VisitDialogs>().ShowRewards(hero, String(), m_rewardText, applied);
         return true;
     }
     if (human && !m_rewardText.IsEmpty())
-        Dialogs().ShowMessage(colour, String(), m_rewardText);
+        Installed<ModelDialogs>().ShowMessage(colour, String(), m_rewardText);
     return true;
 }
 

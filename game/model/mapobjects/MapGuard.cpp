@@ -89,29 +89,29 @@ bool MapGuard::Encounter(Hero& hero, bool isActiveHuman)
         ComputerPlayers* computers = Services().computers;
         if (offersToJoin && computers && hero.Owner() && computers->JoinGuard(*hero.Owner(), hero.GetArmy(), m_stack) != 0)
             return true;
-        Battles().HeroVsMapGuard(hero, *this);
+        Installed<BattleStarter>().HeroVsMapGuard(hero, *this);
         return false;
     }
     const int32_t colour = hero.OwnerColour();
     if (!m_message.IsEmpty())
-        Dialogs().ShowMessage(colour, String(), m_message);
+        Installed<ModelDialogs>().ShowMessage(colour, String(), m_message);
     const String title = UiTextString(CreatureTitleText(m_stack.type));
     bool askScatter = reaction == MapGuardReaction::Scatters;
     if (offersToJoin) {
-        if (VisitDialogBoxes().Ask(colour, String(), String::Format(UiText(151), title.Chars())) == VisitDialogs::Yes) {
+        if (Installed<VisitDialogs>().Ask(colour, String(), String::Format(UiText(151), title.Chars())) == DialogYes) {
             if (!hero.GetArmy().AddCreatures(m_stack.type, m_stack.count))
-                Dialogs().MakeRoom(hero, m_stack);
-            GameHooks().PlaySound(SoundVanish);
+                Installed<ModelDialogs>().MakeRoom(hero, m_stack);
+            Installed<ModelGame>().PlaySound(SoundVanish);
             return true;
         }
         askScatter = reaction == MapGuardReaction::JoinsElseScatters;
     }
     if (askScatter &&
-        VisitDialogBoxes().Ask(colour, String(), String::Format(UiText(152), title.Chars())) == VisitDialogs::No) {
-        GameHooks().PlaySound(SoundVanish);
+        Installed<VisitDialogs>().Ask(colour, String(), String::Format(UiText(152), title.Chars())) == DialogNo) {
+        Installed<ModelGame>().PlaySound(SoundVanish);
         return true;
     }
-    Battles().HeroVsMapGuard(hero, *this);
+    Installed<BattleStarter>().HeroVsMapGuard(hero, *this);
     return false;
 }
 

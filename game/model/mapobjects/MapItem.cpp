@@ -32,12 +32,12 @@ bool IsGuarded(const Army& army)
 void PlayPickUpSound(const MapItem& item)
 {
     const MapPoint at = item.Position();
-    GameHooks().PlaySound(PickUpSoundFor(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
+    Installed<ModelGame>().PlaySound(PickUpSoundFor(static_cast<uint32_t>(at.x), static_cast<uint32_t>(at.y)));
 }
 
 void Float(const MapItem& item, const String& text)
 {
-    GameHooks().ShowFloatingText(text, item.Position().x, item.Position().y);
+    Installed<ModelGame>().ShowFloatingText(text, item.Position().x, item.Position().y);
 }
 
 int32_t ClampTo32(int64_t value)
@@ -54,10 +54,10 @@ bool MapItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!isActiveHuman)
         return true;
     if (showMessage && !m_message.IsEmpty())
-        Dialogs().ShowMessage(hero.OwnerColour(), String(), m_message);
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), String(), m_message);
     if (IsGuarded(m_guards)) {
-        if (Dialogs().AskGuards(UiTextString(NameTextId()), m_guards, -1, 2) == ModelDialogs::Yes)
-            Battles().HeroVsMapItem(hero, *this);
+        if (Installed<ModelDialogs>().AskGuards(UiTextString(NameTextId()), m_guards, -1, 2) == DialogYes)
+            Installed<BattleStarter>().HeroVsMapItem(hero, *this);
         return false;
     }
     return true;
@@ -179,7 +179,7 @@ bool TreasureChest::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     }
     const int32_t goldOffer = GoldOffer();
     const int32_t experienceOffer = ExperienceOffer(hero);
-    const int choice = VisitDialogBoxes().ChooseChest(hero, goldOffer, experienceOffer);
+    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, experienceOffer);
     if (choice == VisitDialogs::ChestExperience) {
         hero.AddExperience(experienceOffer);
     } else {
@@ -201,7 +201,7 @@ bool ArtifactItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
     if (isActiveHuman) {
-        VisitDialogBoxes().ShowArtifactInfo(artifact, hero);
+        Installed<VisitDialogs>().ShowArtifactInfo(artifact, hero);
         PlayPickUpSound(*this);
         hero.Artifacts().EquipFree(artifact);
     } else {
@@ -220,7 +220,7 @@ bool SpellScrollItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
     if (isActiveHuman) {
-        VisitDialogBoxes().ShowSpriteMessage(hero.OwnerColour(), UiTextString(487),
+        Installed<VisitDialogs>().ShowSpriteMessage(hero.OwnerColour(), UiTextString(487),
                                              String::Format(UiText(493), UiText(SpellNameText + spell)),
                                              SpellIconSprite + spell);
         PlayPickUpSound(*this);
@@ -240,14 +240,14 @@ bool Lamp::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
         return false;
     CreatureStack stack{Genie, count};
     if (isActiveHuman) {
-        if (VisitDialogBoxes().Recruit(stack, hero.GetArmy(), hero.OwnerColour()) == VisitDialogs::Ok) {
+        if (Installed<VisitDialogs>().Recruit(stack, hero.GetArmy(), hero.OwnerColour()) == DialogOk) {
             count = std::clamp(stack.count, 0, count);
             if (count == 0)
                 PlayPickUpSound(*this);
         }
     } else if (Player* owner = hero.Owner()) {
         // Only a purchase lowers the count: the stack holds the number bought only then.
-        if (ComputerHooks().RecruitFromDwelling(*owner, hero.GetArmy(), stack))
+        if (Installed<ComputerHeroHooks>().RecruitFromDwelling(*owner, hero.GetArmy(), stack))
             count -= std::clamp(stack.count, 0, count);
     }
     return count == 0;
@@ -267,12 +267,12 @@ bool KeyGuard::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!isActiveHuman)
         return hasKey;
     if (!hasKey) {
-        Dialogs().ShowMessage(hero.OwnerColour(), UiTextString(489), UiTextString(491));
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), UiTextString(489), UiTextString(491));
         return false;
     }
-    if (VisitDialogBoxes().Ask(hero.OwnerColour(), UiTextString(489), UiTextString(490)) != VisitDialogs::Yes)
+    if (Installed<VisitDialogs>().Ask(hero.OwnerColour(), UiTextString(489), UiTextString(490)) != DialogYes)
         return false;
-    GameHooks().PlaySound(SoundVanish);
+    Installed<ModelGame>().PlaySound(SoundVanish);
     return true;
 }
 

@@ -59,15 +59,15 @@ bool OwnableConstruction::Visit(Hero& hero, bool isActiveHuman)
         return false;
     if (m_owner == player->Colour()) {
         if (isActiveHuman)
-            VisitDialogBoxes().LeaveGuards(hero, *this);
+            Installed<VisitDialogs>().LeaveGuards(hero, *this);
         else
             CaptureMessage(hero, false);
         return true;
     }
     if (IsGuarded(m_guards)) {
         const String name = UiTextString(m_template->nameTextId);
-        if (!isActiveHuman || Dialogs().AskGuards(name, m_guards, player->Colour(), 1) == ModelDialogs::Yes)
-            Battles().HeroVsOwnable(hero, *this);
+        if (!isActiveHuman || Installed<ModelDialogs>().AskGuards(name, m_guards, player->Colour(), 1) == DialogYes)
+            Installed<BattleStarter>().HeroVsOwnable(hero, *this);
         return false;
     }
     // An owner colour that names no player in the game is no owner: the construction is in the World's
@@ -94,13 +94,13 @@ void OwnableConstruction::CaptureMessage(Hero& hero, bool isActiveHuman)
 {
     if (!isActiveHuman)
         return;
-    GameHooks().PlaySound(CaptureSound);
+    Installed<ModelGame>().PlaySound(CaptureSound);
     const String title = UiTextString(m_template->nameTextId);
     const String text = UiTextString(m_template->captureTextId);
     if (m_template->captureSpriteId == OwnableTemplate::NoCaptureSprite)
-        Dialogs().ShowMessage(hero.OwnerColour(), title, text);
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), title, text);
     else
-        VisitDialogBoxes().ShowSpriteMessage(hero.OwnerColour(), title, text, m_template->captureSpriteId);
+        Installed<VisitDialogs>().ShowSpriteMessage(hero.OwnerColour(), title, text, m_template->captureSpriteId);
 }
 
 void OwnableConstruction::NewWeek(const WeekInfo& week, int32_t unused)

@@ -92,13 +92,13 @@ void WitchHut::Reward(Hero& hero, bool isActiveHuman)
     const String skillName = validSkill ? UiTextString(SkillNameText(m_skill)) : String();
     if (VisitableConstruction::IsVisited(hero)) {
         if (isActiveHuman)
-            Dialogs().ShowMessage(colour, Name(), String::Format(UiText(643), skillName.Chars()));
+            Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(643), skillName.Chars()));
     } else if (validSkill && hero.Skills().LevelOf(m_skill) == -1 && hero.Skills().Count() < MaxKnownSkills) {
         if (isActiveHuman)
-            VisitDialogBoxes().ShowWitchHut(m_skill, colour);
+            Installed<VisitDialogs>().ShowWitchHut(m_skill, colour);
         hero.Skills().Add(m_skill, 0);
     } else if (isActiveHuman) {
-        Dialogs().ShowMessage(colour, Name(), String::Format(UiText(644), skillName.Chars()));
+        Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(644), skillName.Chars()));
     }
     NoteSeenBy(colour);
     NoteVisitor(*this, hero.TemplateId());
@@ -153,17 +153,17 @@ void Shrine::Reward(Hero& hero, bool isActiveHuman)
         text += u"\".";
         if (level < int64_t{hero.GetStat(StatWisdom)} + 2) {
             if (isActiveHuman)
-                VisitDialogBoxes().ShowSpriteMessage(colour, Name(), text,
+                Installed<VisitDialogs>().ShowSpriteMessage(colour, Name(), text,
                                                      SpellIconSprite + static_cast<uint32_t>(m_spell));
             hero.LearnSpell(m_spell);
         } else if (isActiveHuman) {
             text += u" ";
             text += UiText(641);
-            Dialogs().ShowMessage(colour, Name(), text);
+            Installed<ModelDialogs>().ShowMessage(colour, Name(), text);
         }
     } else if (isActiveHuman) {
         // A shrine whose level has no spell teaches nothing; it still greets the visitor.
-        Dialogs().ShowMessage(colour, Name(), UiTextString(Template().firstVisitTextId));
+        Installed<ModelDialogs>().ShowMessage(colour, Name(), UiTextString(Template().firstVisitTextId));
     }
     NoteSeenBy(colour);
     NoteVisitor(*this, hero.TemplateId());

@@ -26,7 +26,7 @@ void TravelGate::Reward(Hero& hero, bool isActiveHuman)
         exit = AsGate(world->TravelGates()[static_cast<size_t>(m_exit)]);
     if (!exit || exit == this) {
         if (isActiveHuman)
-            Dialogs().ShowMessage(hero.OwnerColour(), Name(), UiTextString(653));
+            Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(), UiTextString(653));
         return;
     }
     const MapPoint to = exit->Position();
@@ -49,9 +49,9 @@ void TravelGate::Reward(Hero& hero, bool isActiveHuman)
     hero.ClearPath();
     if (Player* owner = hero.Owner())
         owner->UpdateFog();
-    Feedback().UpdateAmbientAt(hero);
-    GameHooks().CenterOnHero(hero);
-    Feedback().ShowTeleport(hero, Position(), to);
+    Installed<MoveFeedback>().UpdateAmbientAt(hero);
+    Installed<ModelGame>().CenterOnHero(hero);
+    Installed<MoveFeedback>().ShowTeleport(hero, Position(), to);
 }
 
 bool TravelGate::InfoText(const Hero* hero, String& out) const

@@ -76,10 +76,10 @@ void Treasury::Reward(Hero& hero, bool isActiveHuman)
             if (std::unique_ptr<RewardItem> done = hero.ApplyReward(item, TemplateOrigin(Template())))
                 applied.push_back(*done);
         if (isActiveHuman && !applied.empty())
-            VisitDialogBoxes().ShowRewards(hero, Name(), UiTextString(649), applied);
+            Installed<VisitDialogs>().ShowRewards(hero, Name(), UiTextString(649), applied);
         m_looted = 1;
     } else if (isActiveHuman) {
-        Dialogs().ShowMessage(hero.OwnerColour(), Name(), String::Format(UiText(648), Name().Chars()));
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(), String::Format(UiText(648), Name().Chars()));
     }
     NoteVisitor(*this, hero.TemplateId());
 }

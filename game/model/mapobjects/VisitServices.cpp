@@ -4,29 +4,6 @@
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellObjectTable.h"
 
-namespace {
-
-template <class T>
-T& InstalledOr(T* installed)
-{
-    static T defaults;
-    return installed ? *installed : defaults;
-}
-
-}  // namespace
-
-VisitServiceSet& VisitServices()
-{
-    static VisitServiceSet services;
-    return services;
-}
-
-VisitDialogs& VisitDialogBoxes() { return InstalledOr(VisitServices().dialogs); }
-BattleStarter& Battles() { return InstalledOr(VisitServices().battles); }
-MoveFeedback& Feedback() { return InstalledOr(VisitServices().feedback); }
-ComputerHeroHooks& ComputerHooks() { return InstalledOr(VisitServices().computers); }
-AdventureSpells& SpellCasting() { return InstalledOr(VisitServices().spells); }
-
 int32_t AdventureSpells::ManaCost(int32_t spell, const Hero& hero) const
 {
     return GetSpellManaCost(spell, &hero);

@@ -3,9 +3,10 @@
 // What the hero's walk and the map's constructions, items, guards and events ask of the program above
 // the model: the questions and notices of a visit, the battles an encounter starts, the step feedback of
 // the adventure map, the computer players' choices and the adventure spells. Like the model's other
-// services (GameServices.h) each is a small interface that the Game installs at start-up and tests fake;
-// a null pointer means the default, which is what a headless run needs: no dialog is shown, a question is
-// answered No, a dialog that could change something changes nothing, and no battle is fought.
+// services each is a small interface, installed in ModelServices (GameServices.h) by the Game at start-up
+// and faked by tests; a null pointer means the default, which is what a headless run needs: no dialog is
+// shown, a question is answered No, a dialog that could change something changes nothing, and no battle
+// is fought.
 //
 // A battle is started here and decided elsewhere. When the hero wins, the battle's end calls back into
 // the model, so the encounter finishes as if it had been unguarded:
@@ -18,6 +19,8 @@
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/mapobjects/RewardItem.h"
+#include "game/model/program/GameServices.h"
+#include "vuvoz/Dialog.h"
 #include "vuvoz/String.h"
 
 #include <cstdint>
@@ -33,22 +36,19 @@ class Player;
 struct PathStep;
 
 // The dialogs of visits beyond the message and guard questions of ModelDialogs. Colours are the player
-// colour of the dialog's frame, -1 for the neutral frame.
+// colour of the dialog's frame, -1 for the neutral frame. Results are the dialog button ids (DialogOk,
+// DialogCancel, DialogYes, DialogNo) or the chest's own two.
 class VisitDialogs {
 public:
-    static constexpr int Ok = 0;
-    static constexpr int Cancel = 1;
-    static constexpr int Yes = 2;
-    static constexpr int No = 3;
     static constexpr int ChestGold = 100;
     static constexpr int ChestExperience = 101;
 
     virtual ~VisitDialogs() = default;
-    // A yes/no question; Yes or No.
+    // A yes/no question; DialogYes or DialogNo.
     virtual int Ask(int32_t colour, const String& title, const String& text)
     {
         (void)colour; (void)title; (void)text;
-        return No;
+        return DialogNo;
     }
     virtual void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite)
     {
@@ -63,11 +63,11 @@ public:
     virtual void ShowWitchHut(int32_t skill, int32_t colour) { (void)skill; (void)colour; }
     virtual void ShowArtifactInfo(uint16_t artifact, Hero& hero) { (void)artifact; (void)hero; }
     // The recruit dialog: on Ok it moves the bought creatures into the army, lowers the stack's count by
-    // as many, takes their price from the player and answers Ok; Cancel changes nothing.
+    // as many, takes their price from the player and answers DialogOk; DialogCancel changes nothing.
     virtual int Recruit(CreatureStack& stack, Army& target, int32_t colour)
     {
         (void)stack; (void)target; (void)colour;
-        return Cancel;
+        return DialogCancel;
     }
     // The chest's two offers; ChestGold or ChestExperience. Changes nothing itself.
     virtual int ChooseChest(Hero& hero, int32_t gold, int32_t experience)
@@ -140,35 +140,4 @@ public:
     // The spell's effect on the map; true when it took effect (and is then paid for). False for a spell
     // that is not cast on the map.
     virtual bool Cast(int32_t spell, Hero& hero);
-};
-
-struct VisitServiceSet {
-    VisitDialogs* dialogs = nullptr;
-    BattleStarter* battles = nullptr;
-    MoveFeedback* feedback = nullptr;
-    ComputerHeroHooks* computers = nullptr;
-    AdventureSpells* spells = nullptr;
-};
-
-VisitServiceSet& VisitServices();
-// Never null: the installed interfaces, or the defaults.
-VisitDialogs& VisitDialogBoxes();
-BattleStarter& Battles();
-MoveFeedback& Feedback();
-ComputerHeroHooks& ComputerHooks();
-AdventureSpells& SpellCasting();
-
-// Installs visit services for the life of the object and restores what was there before.
-class ScopedVisitServices {
-public:
-    explicit ScopedVisitServices(const VisitServiceSet& services) : m_saved(VisitServices())
-    {
-        VisitServices() = services;
-    }
-    ~ScopedVisitServices() { VisitServices() = m_saved; }
-    ScopedVisitServices(const ScopedVisitServices&) = delete;
-    ScopedVisitServices& operator=(const ScopedVisitServices&) = delete;
-
-private:
-    VisitServiceSet m_saved;
 };

@@ -45,8 +45,8 @@ bool VisitableConstruction::Visit(Hero& hero, bool isActiveHuman)
     for (const CreatureStack& stack : m_guards.slots)
         guarded = guarded || !stack.IsEmpty();
     if (guarded) {
-        if (!isActiveHuman || Dialogs().AskGuards(Name(), m_guards, colour, 1) == ModelDialogs::Yes)
-            GameHooks().StartSiteBattle(hero, *this);
+        if (!isActiveHuman || Installed<ModelDialogs>().AskGuards(Name(), m_guards, colour, 1) == DialogYes)
+            Installed<ModelGame>().StartSiteBattle(hero, *this);
         return false;
     }
     if (!isActiveHuman) {
@@ -54,7 +54,7 @@ bool VisitableConstruction::Visit(Hero& hero, bool isActiveHuman)
         return true;
     }
     if (!m_message.IsEmpty()) {
-        Dialogs().ShowMessage(colour, String(), m_message);
+        Installed<ModelDialogs>().ShowMessage(colour, String(), m_message);
         Reward(hero, true);
         return true;
     }
@@ -63,10 +63,10 @@ bool VisitableConstruction::Visit(Hero& hero, bool isActiveHuman)
         return true;
     }
     if (IsVisited(hero)) {
-        Dialogs().ShowMessage(colour, Name(), UiTextString(m_template->alreadyVisitedTextId));
+        Installed<ModelDialogs>().ShowMessage(colour, Name(), UiTextString(m_template->alreadyVisitedTextId));
         return false;
     }
-    Dialogs().ShowMessage(colour, Name(), UiTextString(m_template->firstVisitTextId));
+    Installed<ModelDialogs>().ShowMessage(colour, Name(), UiTextString(m_template->firstVisitTextId));
     Reward(hero, true);
     return true;
 }

@@ -23,7 +23,7 @@ int32_t ClampTo32(int64_t value)
 
 void ShowText(const VisitableConstruction& site, const Hero& hero, uint16_t textId)
 {
-    Dialogs().ShowMessage(hero.OwnerColour(), site.Name(), UiTextString(textId));
+    Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), site.Name(), UiTextString(textId));
 }
 
 void ShowVisitedText(const VisitableConstruction& site, const Hero& hero, bool isActiveHuman)
@@ -34,7 +34,7 @@ void ShowVisitedText(const VisitableConstruction& site, const Hero& hero, bool i
 
 void ShowRewardList(const VisitableConstruction& site, Hero& hero, const RewardItemList& items)
 {
-    VisitDialogBoxes().ShowRewards(hero, site.Name(), UiTextString(site.Template().firstVisitTextId), items);
+    Installed<VisitDialogs>().ShowRewards(hero, site.Name(), UiTextString(site.Template().firstVisitTextId), items);
 }
 
 }  // namespace
@@ -201,9 +201,9 @@ void Obelisk::Reward(Hero& hero, bool isActiveHuman)
     const int revealed = VisitObelisk(*owner);
     NoteVisitor(*this, static_cast<uint16_t>(owner->Colour()));
     if (isActiveHuman)
-        VisitDialogBoxes().ShowPuzzle(*owner, revealed);
+        Installed<VisitDialogs>().ShowPuzzle(*owner, revealed);
     else if (owner->Kind() == Player::KindComputer)
-        ComputerHooks().SetupUltimateSeek(*owner);
+        Installed<ComputerHeroHooks>().SetupUltimateSeek(*owner);
 }
 
 bool Obelisk::IsVisited(const Hero& hero) const

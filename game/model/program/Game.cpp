@@ -58,12 +58,12 @@ Game::~Game()
         services.database = nullptr;
     if (services.game == this)
         services.game = nullptr;
-    if (VisitServices().feedback == this)
-        VisitServices().feedback = nullptr;
-    if (CastleServices().game == this)
-        CastleServices().game = nullptr;
-    if (InstalledSpellServices().feedback == this)
-        InstalledSpellServices().feedback = nullptr;
+    if (Services().feedback == this)
+        Services().feedback = nullptr;
+    if (Services().castleGame == this)
+        Services().castleGame = nullptr;
+    if (Services().spellFeedback == this)
+        Services().spellFeedback = nullptr;
 }
 
 void Game::InstallServices()
@@ -77,9 +77,9 @@ void Game::InstallServices()
         static TableSpellRules spellRules;
         services.spells = &spellRules;
     }
-    VisitServices().feedback = this;
-    CastleServices().game = this;
-    InstalledSpellServices().feedback = this;
+    Services().feedback = this;
+    Services().castleGame = this;
+    Services().spellFeedback = this;
 }
 
 GameView* Game::ViewAt(int32_t index) const

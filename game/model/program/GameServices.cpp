@@ -10,20 +10,6 @@ ModelServices& Services()
     return services;
 }
 
-ModelDialogs& Dialogs()
-{
-    static ModelDialogs defaults;
-    ModelDialogs* installed = Services().dialogs;
-    return installed ? *installed : defaults;
-}
-
-ModelGame& GameHooks()
-{
-    static ModelGame defaults;
-    ModelGame* installed = Services().game;
-    return installed ? *installed : defaults;
-}
-
 GameRandom& Dice()
 {
     static GameRandom spare(1);
@@ -39,5 +25,5 @@ void ModelGame::ApplyTimedEvents(Player& player)
 
 void ModelGame::StartSiteBattle(Hero& hero, VisitableConstruction& site)
 {
-    Battles().HeroVsVisitableConstruction(hero, site);
+    Installed<BattleStarter>().HeroVsVisitableConstruction(hero, site);
 }

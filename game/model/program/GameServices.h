@@ -7,42 +7,51 @@
 // the answers.
 //
 // Each interface's defaults are what a headless run needs: no dialog is shown, a question is answered No,
-// a choice takes its first offer.
+// a choice takes its first offer. Every service of the model, these and those of the visits
+// (VisitServices.h), the castles (CastleServices.h) and the spells (SpellServices.h), is installed in the
+// one ModelServices below.
 
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/LevelUpChoice.h"
 #include "game/model/world/WeekInfo.h"
+#include "vuvoz/Dialog.h"
 #include "vuvoz/String.h"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+class AdventureSpells;
+class BattleStarter;
+class CastleGame;
+class ComputerHeroHooks;
 class GameObjectDatabase;
 class GameRandom;
 class Hero;
+class MoveFeedback;
 class Player;
 class Settings;
+class SpellDialogs;
+class SpellFeedback;
+class VisitDialogs;
 class VisitableConstruction;
 class World;
 
-// The modal dialogs the model opens. Results follow the dialog button ids: 0 Ok, 1 Cancel, 2 Yes, 3 No.
+// The modal dialogs the model opens. Results are the dialog button ids (DialogYes, DialogNo, ...).
 class ModelDialogs {
 public:
-    static constexpr int Yes = 2;
-    static constexpr int No = 3;
-
     virtual ~ModelDialogs() = default;
     // A message with a title (empty for none) in the colour of the player concerned.
     virtual void ShowMessage(int32_t colour, const String& title, const String& text)
     {
         (void)colour; (void)title; (void)text;
     }
-    // The guards of a site: Yes means fight.
+    // The guards of a site: DialogYes means fight.
     virtual int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode)
     {
         (void)siteName; (void)guards; (void)colour; (void)mode;
-        return No;
+        return DialogNo;
     }
     // The level-up dialog; answers the skill the player took: the first offer when the player only
     // confirms, -1 when nothing was offered.
@@ -108,31 +117,72 @@ public:
     virtual int SpellLevel(int32_t spell) const = 0;
 };
 
-// The installed services. The Game installs its own at start-up; every pointer may be null, and the
-// model then falls back on the defaults above (or, for the computer players, creates none).
+// The installed services. The Game installs its own at start-up, the program the upper folders'; every
+// pointer may be null, and the model then falls back on the interface's defaults (or, for the computer
+// players and the spell rules, does without).
 struct ModelServices {
+    // The game under way.
     World* world = nullptr;
     GameObjectDatabase* database = nullptr;
-    ModelDialogs* dialogs = nullptr;
-    ModelGame* game = nullptr;
-    ComputerPlayers* computers = nullptr;
-    SpellRules* spells = nullptr;
     // The command line's show-enemy-turn flag lets a human see what every player sees.
     const Settings* settings = nullptr;
+    // The dialogs of the model, of visits and of spells.
+    ModelDialogs* dialogs = nullptr;
+    VisitDialogs* visitDialogs = nullptr;
+    SpellDialogs* spellDialogs = nullptr;
+    // The Game's and the adventure screen's side of play, of castles, of walks and of spells.
+    ModelGame* game = nullptr;
+    CastleGame* castleGame = nullptr;
+    MoveFeedback* feedback = nullptr;
+    SpellFeedback* spellFeedback = nullptr;
+    BattleStarter* battles = nullptr;
+    // The computer players and their hero hooks.
+    ComputerPlayers* computers = nullptr;
+    ComputerHeroHooks* computerHooks = nullptr;
+    // The spell table's answers and the adventure spells cast from the map.
+    SpellRules* spells = nullptr;
+    AdventureSpells* adventureSpells = nullptr;
 };
 
 ModelServices& Services();
-// Never null: the installed interfaces, or shared defaults.
-ModelDialogs& Dialogs();
-ModelGame& GameHooks();
+
+// The member of ModelServices that holds each interface with defaults.
+constexpr auto ServiceSlot(ModelDialogs*) { return &ModelServices::dialogs; }
+constexpr auto ServiceSlot(VisitDialogs*) { return &ModelServices::visitDialogs; }
+constexpr auto ServiceSlot(SpellDialogs*) { return &ModelServices::spellDialogs; }
+constexpr auto ServiceSlot(ModelGame*) { return &ModelServices::game; }
+constexpr auto ServiceSlot(CastleGame*) { return &ModelServices::castleGame; }
+constexpr auto ServiceSlot(MoveFeedback*) { return &ModelServices::feedback; }
+constexpr auto ServiceSlot(SpellFeedback*) { return &ModelServices::spellFeedback; }
+constexpr auto ServiceSlot(BattleStarter*) { return &ModelServices::battles; }
+constexpr auto ServiceSlot(ComputerHeroHooks*) { return &ModelServices::computerHooks; }
+constexpr auto ServiceSlot(AdventureSpells*) { return &ModelServices::adventureSpells; }
+
+// Never null: the installed interface, or one shared object with the interface's defaults.
+template <class Interface>
+Interface& Installed()
+{
+    static_assert(!std::is_abstract_v<Interface>, "only an interface with defaults has a fallback");
+    static Interface defaults;
+    Interface* installed = Services().*ServiceSlot(static_cast<Interface*>(nullptr));
+    return installed ? *installed : defaults;
+}
+
 // The one game generator: the World's when a World is installed; otherwise a spare one (only code that
 // runs with no game at all, such as tools, ever reaches it).
 GameRandom& Dice();
 
-// Installs services for the life of the object and restores what was there before.
+// Installs services for the life of the object and restores what was there before: all of them as given,
+// or the ones installed now with the changes a function makes to them.
 class ScopedServices {
 public:
     explicit ScopedServices(const ModelServices& services) : m_saved(Services()) { Services() = services; }
+    template <class Change>
+        requires std::is_invocable_v<Change, ModelServices&>
+    explicit ScopedServices(Change change) : m_saved(Services())
+    {
+        change(Services());
+    }
     ~ScopedServices() { Services() = m_saved; }
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;

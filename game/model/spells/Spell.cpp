@@ -87,7 +87,7 @@ bool TownPortalSpell::Cast(Hero& hero)
         std::vector<MapConstruction*> castles;
         for (int i = 0; i < player->CastleCount(); ++i)
             castles.push_back(player->CastleAt(i));
-        const int chosen = SpellDialogsOrDefault().SelectCastle(castles, UiTextString(SelectDestinationText),
+        const int chosen = Installed<SpellDialogs>().SelectCastle(castles, UiTextString(SelectDestinationText),
                                                               UiTextString(OkText));
         if (chosen < 0 || chosen >= static_cast<int>(castles.size()))
             return false;
@@ -121,9 +121,9 @@ bool TownPortalSpell::Cast(Hero& hero)
     if (!world->MoveHero(from, to))
         return false;
     hero.ClearPath();
-    GameHooks().CenterOnHero(hero);
-    SpellFeedbackOrDefault().ShowTeleport(hero, from, to);
-    GameHooks().PlaySound(TownPortalSound);
+    Installed<ModelGame>().CenterOnHero(hero);
+    Installed<SpellFeedback>().ShowTeleport(hero, from, to);
+    Installed<ModelGame>().PlaySound(TownPortalSound);
     return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the spells ask of the parts above the model, beside the services of GameServices.h: the castle
-// selection of Town Portal and the teleport shown on the map. The Game installs its own; the defaults
-// are a headless run's: the selection is cancelled, nothing is shown.
+// selection of Town Portal and the teleport shown on the map. They are installed in ModelServices, the
+// Game's own at start-up; the defaults are a headless run's: the selection is cancelled, nothing is shown.
 
 #include "game/model/mapobjects/MapObject.h"
+#include "game/model/program/GameServices.h"
 #include "vuvoz/String.h"
 
 #include <vector>
@@ -30,13 +31,3 @@ public:
     // The hero vanishing from one cell and appearing at another.
     virtual void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) { (void)hero; (void)from; (void)to; }
 };
-
-struct SpellServices {
-    SpellDialogs* dialogs = nullptr;
-    SpellFeedback* feedback = nullptr;
-};
-
-// The installed services; null members fall back on the defaults.
-SpellServices& InstalledSpellServices();
-SpellDialogs& SpellDialogsOrDefault();
-SpellFeedback& SpellFeedbackOrDefault();

@@ -301,7 +301,7 @@ void World::RemoveHero(Hero* hero, bool newArmy)
     if (!removed)
         return;
     if (m_currentPlayer && m_currentPlayer->Kind() == Player::KindComputer)
-        ComputerHooks().OnHeroVanquished(*m_currentPlayer, *removed);
+        Installed<ComputerHeroHooks>().OnHeroVanquished(*m_currentPlayer, *removed);
     removed->ReturnToPool(newArmy);
     if (GameObjectDatabase* database = Services().database)
         database->heroPool.Add(std::move(removed));
@@ -333,7 +333,7 @@ void World::RemovePlayer(Player* player)
     }
     const bool wasActive = player == m_activeHuman;
     const bool wasCurrent = player == m_currentPlayer;
-    GameHooks().ShowVanquished(player->Colour());
+    Installed<ModelGame>().ShowVanquished(player->Colour());
     Player* otherHuman = nullptr;
     if (wasActive) {
         for (const auto& candidate : m_players)
@@ -343,13 +343,13 @@ void World::RemovePlayer(Player* player)
             }
         if (!otherHuman) {
             // The game ends at the next tick; the player stays until then.
-            GameHooks().OnDefeat(true);
+            Installed<ModelGame>().OnDefeat(true);
             return;
         }
-        GameHooks().OnDefeat(false);
+        Installed<ModelGame>().OnDefeat(false);
     }
     if (m_players.size() <= 2)
-        GameHooks().OnVictory();
+        Installed<ModelGame>().OnVictory();
     if (wasCurrent)
         NextPlayer();
     if (wasActive && m_activeHuman == player)

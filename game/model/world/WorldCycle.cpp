@@ -78,7 +78,7 @@ bool World::Begin(int32_t colour, bool skipEvents)
                 m_activeHuman = m_players[i].get();
     }
     SetActiveHuman(current->Kind() == Player::KindHuman ? current : m_activeHuman, false);
-    GameHooks().OnPlayerTurn(*current, current == m_activeHuman);
+    Installed<ModelGame>().OnPlayerTurn(*current, current == m_activeHuman);
     current->OnTurnStart(false, skipEvents);
     return true;
 }
@@ -110,7 +110,7 @@ Player* World::NextPlayer()
     m_currentPlayer = player;
     if (player->Kind() == Player::KindHuman)
         SetActiveHuman(player, false);
-    GameHooks().OnPlayerTurn(*player, player == m_activeHuman);
+    Installed<ModelGame>().OnPlayerTurn(*player, player == m_activeHuman);
     player->OnTurnStart(newWeek, false);
     return m_currentPlayer;
 }
@@ -120,7 +120,7 @@ void World::SetActiveHuman(Player* player, bool underAttack)
     if (m_gameMode != 2 || !player || player == m_activeHuman)
         return;
     m_activeHuman = player;
-    GameHooks().ShowTurnNotice(*player, underAttack);
+    Installed<ModelGame>().ShowTurnNotice(*player, underAttack);
 }
 
 void World::NewDay()
@@ -216,7 +216,7 @@ void World::ApplyTimedEvents(Player& player)
             for (int r = 0; r < ResourceKindCount; ++r)
                 amounts[r] = event.amounts[r];
             text.Append(FormatResourceList(amounts));
-            Dialogs().ShowMessage(colour, String(), text);
+            Installed<ModelDialogs>().ShowMessage(colour, String(), text);
         }
     }
 }

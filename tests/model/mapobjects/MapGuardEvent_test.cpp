@@ -123,7 +123,7 @@ TEST(MapGuard, HumanMayTakeRefuseLetGoOrFight)
         GuardWorld w;
         MapGuard& guard = w.AddGuard(1, 10, MapGuardDisposition::AlwaysJoins);
         guard.SetMessage(String(u"Archers wave."));
-        w.visitDialogs.answers = {ModelDialogs::Yes};
+        w.visitDialogs.answers = {DialogYes};
         EXPECT_TRUE(guard.Encounter(*w.redHero, true));
         EXPECT_EQ(w.redHero->GetArmy().CountOf(1), 10);
         EXPECT_EQ(w.dialogs.messages[0].text, "Archers wave.");
@@ -133,7 +133,7 @@ TEST(MapGuard, HumanMayTakeRefuseLetGoOrFight)
         // A weak group refused turns to the scatter question; letting it go ends the meeting.
         GuardWorld w;
         MapGuard& guard = w.AddGuard(1, 5, MapGuardDisposition::AlwaysJoins);
-        w.visitDialogs.answers = {ModelDialogs::No, ModelDialogs::No};
+        w.visitDialogs.answers = {DialogNo, DialogNo};
         EXPECT_TRUE(guard.Encounter(*w.redHero, true));
         EXPECT_EQ(w.visitDialogs.questions.size(), 2u);
         EXPECT_TRUE(w.battles.started.empty());
@@ -142,7 +142,7 @@ TEST(MapGuard, HumanMayTakeRefuseLetGoOrFight)
         // A strong group refused fights.
         GuardWorld w;
         MapGuard& guard = w.AddGuard(0, 300, MapGuardDisposition::AlwaysJoins);
-        w.visitDialogs.answers = {ModelDialogs::No};
+        w.visitDialogs.answers = {DialogNo};
         EXPECT_FALSE(guard.Encounter(*w.redHero, true));
         EXPECT_EQ(w.visitDialogs.questions.size(), 1u);
         EXPECT_EQ(w.battles.started, std::vector<std::string>{"guard"});
@@ -151,7 +151,7 @@ TEST(MapGuard, HumanMayTakeRefuseLetGoOrFight)
         // A scattering group pursued.
         GuardWorld w;
         MapGuard& guard = w.AddGuard(0, 10, MapGuardDisposition::MayJoin, 99);
-        w.visitDialogs.answers = {ModelDialogs::Yes};
+        w.visitDialogs.answers = {DialogYes};
         EXPECT_FALSE(guard.Encounter(*w.redHero, true));
         EXPECT_EQ(w.battles.started, std::vector<std::string>{"guard"});
     }
@@ -173,7 +173,7 @@ TEST(MapGuard, AHeroWalkingIntoAGroupMeetsItFromTheCellBefore)
 {
     GuardWorld w;
     w.AddGuard(1, 10, MapGuardDisposition::AlwaysJoins);
-    w.visitDialogs.answers = {ModelDialogs::Yes};
+    w.visitDialogs.answers = {DialogYes};
     ASSERT_TRUE(w.Walk(*w.redHero, {6, 6}));
     EXPECT_EQ(w.redHero->Position(), (MapPoint{5, 5}));
     EXPECT_TRUE(w.world.MapGuards().empty());

@@ -121,7 +121,7 @@ TEST(MapItem, AfterAWonBattleTheItemIsTakenWithoutItsMessageAgain)
     ResourcePile& pile = w.Add(std::make_unique<ResourcePile>(MapPoint{3, 3}, Ore, 9));
     pile.Guards().SetSlot(0, 2, 8);
     pile.SetMessage(String(u"Guarded ore."));
-    w.dialogs.guardAnswers = {ModelDialogs::Yes};
+    w.dialogs.guardAnswers = {DialogYes};
     w.battles.result = [&] { w.redHero->VisitMapItem(pile, true); };
     w.redHero->VisitMapItem(pile, false);
     EXPECT_EQ(w.battles.started, std::vector<std::string>{"item"});
@@ -156,7 +156,7 @@ TEST(MapItem, BorderGuardLetsOnlyKeyHoldersPass)
     EXPECT_TRUE(w.visitDialogs.questions.empty());
     w.red->SetKeyMask(1u << 3);
     w.blue->SetKeyMask(1u << 3);
-    w.visitDialogs.answers = {ModelDialogs::No, ModelDialogs::Yes};
+    w.visitDialogs.answers = {DialogNo, DialogYes};
     EXPECT_FALSE(guard.Activate(*w.redHero, true, true));
     EXPECT_TRUE(guard.Activate(*w.redHero, true, true));
     EXPECT_EQ(w.game.sounds.back(), 13);

@@ -111,12 +111,12 @@ TEST(Dwelling, HumanAnsweringNoKeepsTheCountAndYesAlwaysEmptiesIt)
 {
     SitesWorld w;
     Dwelling& dwelling = w.AddDwelling(0, 30);
-    w.visitDialogs.answers = {ModelDialogs::No};
+    w.visitDialogs.answers = {DialogNo};
     EXPECT_TRUE(dwelling.Visit(*w.redHero, true));
     EXPECT_EQ(dwelling.Available(), 30);
 
     const int before = w.redHero->GetArmy().CountOf(0);
-    w.visitDialogs.answers = {ModelDialogs::Yes};
+    w.visitDialogs.answers = {DialogYes};
     dwelling.Visit(*w.redHero, true);
     EXPECT_EQ(dwelling.Available(), 0);
     EXPECT_EQ(w.redHero->GetArmy().CountOf(0), before + 30);
@@ -128,7 +128,7 @@ TEST(Dwelling, HumanAnsweringNoKeepsTheCountAndYesAlwaysEmptiesIt)
     Dwelling& goblins = w.AddDwelling(6, 12, {7, 7});
     for (int slot = 0; slot < ArmySlotCount; ++slot)
         w.redHero->GetArmy().SetSlot(slot, 12 + slot, 1);
-    w.visitDialogs.answers = {ModelDialogs::Yes};
+    w.visitDialogs.answers = {DialogYes};
     goblins.Visit(*w.redHero, true);
     EXPECT_EQ(w.dialogs.makeRoomShown, 1);
     EXPECT_EQ(goblins.Available(), 0);
@@ -493,7 +493,7 @@ TEST(SiteKinds, AHeroWalkingOntoEachSiteGetsWhatItGives)
         {"dwelling",
          [](SitesWorld& w) {
              w.AddDwelling(6, 15);
-             w.visitDialogs.answers = {ModelDialogs::Yes};
+             w.visitDialogs.answers = {DialogYes};
          },
          [](SitesWorld& w) { EXPECT_EQ(w.redHero->GetArmy().CountOf(6), 15); }},
         {"witch hut", [](SitesWorld& w) { w.Add<WitchHut>(w.Template(VisitableKind::WitchHut), {5, 5}).SetSkill(15); },

@@ -57,13 +57,13 @@ TEST(VisitableConstruction, GuardedSiteFightsAComputerAtOnceAndAsksAHuman)
     EXPECT_EQ(w.game.siteBattles, 1);
     EXPECT_EQ(w.dialogs.guardQuestions, 0);
 
-    w.dialogs.guardAnswers = {ModelDialogs::No};
+    w.dialogs.guardAnswers = {DialogNo};
     EXPECT_FALSE(site.Visit(*w.redHero, true));
     EXPECT_EQ(w.dialogs.guardQuestions, 1);
     EXPECT_EQ(w.game.siteBattles, 1);  // No leaves everything unchanged
     EXPECT_TRUE(site.Visitors().empty());
 
-    w.dialogs.guardAnswers = {ModelDialogs::Yes};
+    w.dialogs.guardAnswers = {DialogYes};
     EXPECT_FALSE(site.Visit(*w.redHero, true));
     EXPECT_EQ(w.game.siteBattles, 2);
     EXPECT_TRUE(site.Visitors().empty());

@@ -260,8 +260,6 @@ protected:
 
     std::filesystem::path folder;
     ScopedServices savedServices{Services()};
-    ScopedVisitServices savedVisits{VisitServices()};
-    ScopedCastleServices savedCastles{CastleServices()};
     FakeComputers computers;
     RecordingViews views;
     Game game;
@@ -301,7 +299,7 @@ TEST_F(GameSessionTest, SavedGameLoadsWithTheProgressBoxAndResumesItsTurn)
     // The model reaches this game's World, and the Game hears of its play.
     EXPECT_EQ(Services().world, &w);
     EXPECT_EQ(Services().game, &game);
-    EXPECT_EQ(VisitServices().feedback, &game);
+    EXPECT_EQ(Services().feedback, &game);
 }
 
 struct FailedLoadRow {

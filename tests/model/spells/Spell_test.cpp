@@ -211,11 +211,11 @@ protected:
         ModelServices services = Services();
         services.game = &sounds;
         m_scoped = std::make_unique<ScopedServices>(services);
-        InstalledSpellServices() = SpellServices{&recorder, &recorder};
+        Services().spellDialogs = &recorder;
+        Services().spellFeedback = &recorder;
         castleTemplate.race = 0;
         castleTemplate.size = 1;
     }
-    ~TownPortalTest() override { InstalledSpellServices() = SpellServices{}; }
 
     Castle& AddCastle(Player& player, MapPoint at)
     {
