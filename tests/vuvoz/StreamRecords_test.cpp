@@ -1,4 +1,5 @@
 #include "vuvoz/StreamRecords.h"
+#include "tests/support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@ struct TestPoint {
     int32_t x = 0;
     int32_t y = 0;
 };
-
-std::vector<uint8_t> Bytes(const MemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.Data(), stream.Data() + stream.Size());
-}
-
-MemoryStream Over(const std::vector<uint8_t>& bytes)
-{
-    MemoryStream stream;
-    stream.Attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return stream;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/model/files/GameStreamRecords.h"
+#include "tests/support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@ struct TestItem {
     int32_t amount = 0;
     bool operator==(const TestItem&) const = default;
 };
-
-std::vector<uint8_t> Bytes(const MemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.Data(), stream.Data() + stream.Size());
-}
-
-MemoryStream Over(const std::vector<uint8_t>& bytes)
-{
-    MemoryStream stream;
-    stream.Attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return stream;
-}
 
 }  // namespace
 
