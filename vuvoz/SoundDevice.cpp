@@ -89,9 +89,12 @@ void SoundChannel::MixInto(int32_t* accumulator, uint32_t count)
             End();
             return;
         }
+        // A loop wraps as soon as it reaches its end, also when that falls on the block's end: the next
+        // block goes on from the sample's start.
+        if (m_position >= m_length)
+            m_position = 0;
         if (done >= count)
             return;
-        m_position = 0;
     }
 }
 

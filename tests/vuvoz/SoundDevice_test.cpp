@@ -149,6 +149,26 @@ TEST(SoundMixing, LoopWrapsWithinTheBlock)
     EXPECT_TRUE(single.IsActive());
 }
 
+TEST(SoundMixing, LoopsWhoseEndMeetsABlockEndGoOnFromTheirStart)
+{
+    // Loops shorter than, equal to and longer than a block, each ending on block ends.
+    for (uint32_t length : {N / 2, N, 2 * N}) {
+        std::vector<int8_t> sample(length);
+        for (uint32_t i = 0; i < length; ++i)
+            sample[i] = static_cast<int8_t>(static_cast<int>((i * 7) % 255) - 127);
+        SoundChannel channel;
+        StartOn(channel, sample, true);
+        uint64_t played = 0;
+        for (int b = 0; b < 10; ++b) {
+            std::vector<int16_t> block = MixOne(&channel, 1, 256);
+            for (uint32_t i = 0; i < N; ++i, ++played)
+                ASSERT_EQ(block[i], sample[played % length] * 256) << "loop " << length << " block " << b;
+            ASSERT_TRUE(channel.IsActive()) << "loop " << length << " block " << b;
+            EXPECT_LT(channel.Position(), length);
+        }
+    }
+}
+
 TEST(SoundMixing, OneShotEndingInsideTheBlockLeavesSilenceAfterIt)
 {
     SoundChannel channel;
