@@ -148,6 +148,8 @@ public:
         uint8_t entryMask = 0xFF;
     };
     Encounter EncounterAt(int32_t x, int32_t y, bool ignoreFog) const;
+    // Plans a walk to the cell into path; false when there is none. A computer player's hero plans within
+    // PathFinder::TravelCostCap (a dearer walk is none); a human's walks are not bounded.
     bool PlanPathTo(Path& path, int32_t x, int32_t y);
     void SetTargetAndMove(MapPoint cell);
     void Proceed();

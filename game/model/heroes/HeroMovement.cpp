@@ -140,6 +140,10 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     bool found = false;
     {
         PathFinder finder(costs);
+        // A human may plan a walk of any length and take it over several days; the computer players
+        // weigh their targets within the classic planning horizon and get nothing beyond it.
+        if (IsComputerOwned())
+            finder.SetCostLimit(PathFinder::TravelCostCap);
         found = finder.FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) == 1;
     }
     costs.At(x, y) = goalCost;

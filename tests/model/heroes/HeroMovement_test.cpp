@@ -5,6 +5,7 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableKinds.h"
+#include "game/model/world/PathFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,39 @@ TEST(HeroMovement, LeavingAConstructionTakesOnlyItsExitSides)
     const int dy = first.y - 6;
     EXPECT_TRUE((dx == 1 && dy == 0) || (dx == 1 && dy == 1) || (dx == 0 && dy == 1)) << dx << "," << dy;
     EXPECT_GT(w.redHero->GetPath().StepCount(), 1);
+}
+
+TEST(HeroMovement, ComputerHeroesPlanWithinTheCostCapAndHumansBeyondIt)
+{
+    // A long strip of ground costing 15 a step: 170 steps cost 2550, beyond the cap of 2048.
+    VisitWorld w(190, 3);
+    w.world.Passability().Fill(15);
+    Player& human = w.AddPlayer(0);
+    Player& computer = w.AddPlayer(1, Player::KindComputer);
+    Hero& walker = w.PlaceHero(human, {0, 0});
+    Hero& planner = w.PlaceHero(computer, {0, 2});
+    w.world.Begin(0, true);
+    w.RevealAll();
+    struct Case {
+        Hero* hero;
+        MapPoint goal;
+        bool found;
+    };
+    const Case cases[] = {
+        {&walker, {170, 0}, true},   {&walker, {180, 1}, true},
+        {&planner, {130, 2}, true},  // 130 x 15 = 1950
+        {&planner, {140, 2}, false}, // 2100
+        {&planner, {170, 2}, false},
+    };
+    for (const Case& c : cases) {
+        Path path;
+        EXPECT_EQ(c.hero->PlanPathTo(path, c.goal.x, c.goal.y), c.found) << c.goal.x;
+        if (c.found) {
+            ASSERT_FALSE(path.IsEmpty());
+            EXPECT_EQ(path.LastStep().x, c.goal.x);
+            EXPECT_EQ(path.TotalCost() > PathFinder::TravelCostCap, c.goal.x >= 140);
+        }
+    }
 }
 
 TEST(HeroMovement, TappingTheOwnCellVisitsWhatTheHeroStandsOn)
