@@ -69,6 +69,8 @@ struct DeviceState {
     bool quitPending = false;
     int32_t quitCode = 0;
     WindowHandle capture = nullptr;
+    // Why the last CreateWindow of a class's first window failed, when it did for want of its lock file.
+    bool lockFileRefused = false;
 
     // The screen: native portrait pixels at the frame buffer's resolution (metrics x raw scale, or the
     // metrics when there is no raw buffer).

@@ -28,10 +28,12 @@ std::string LockPath(const std::u16string& className)
 
 }  // namespace
 
-int AcquireInstanceLock(const std::u16string& className)
+int AcquireInstanceLock(const std::u16string& className, bool* fileRefused)
 {
     const std::string path = LockPath(className);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fileRefused != nullptr)
+        *fileRefused = fd < 0;
     if (fd < 0)
         return -1;
     int result = 0;

@@ -8,8 +8,9 @@
 
 namespace device {
 
-// The descriptor holding the lock, or -1 when another process holds it (or the file cannot be made).
-int AcquireInstanceLock(const std::u16string& className);
+// The descriptor holding the lock, or -1 when another process holds it or the file cannot be made;
+// fileRefused (when given) tells the second case: the state folder would not let the file be opened.
+int AcquireInstanceLock(const std::u16string& className, bool* fileRefused = nullptr);
 void ReleaseInstanceLock(int descriptor);
 // True when another process holds the lock of the class.
 bool InstanceLockHeldElsewhere(const std::u16string& className);

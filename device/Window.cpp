@@ -128,6 +128,11 @@ WindowHandle FindWindow(const char16_t* className)
     return nullptr;
 }
 
+bool LockFileRefused()
+{
+    return State().lockFileRefused;
+}
+
 bool BringToFront(WindowHandle window)
 {
     if (!IsWindow(window))
@@ -149,7 +154,7 @@ WindowHandle CreateWindow(const char16_t* className, const char16_t* title, uint
     record->title = title != nullptr ? title : u"";
     record->procedure = windowClass->procedure;
     if (OwnWindowOfClass(state, record->className) == nullptr) {
-        record->lockFile = AcquireInstanceLock(record->className);
+        record->lockFile = AcquireInstanceLock(record->className, &state.lockFileRefused);
         if (record->lockFile < 0)
             return nullptr;
     }

@@ -89,6 +89,9 @@ bool BringToFront(WindowHandle window);
 WindowHandle CreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int32_t x, int32_t y,
                           int32_t width, int32_t height);
 void DestroyWindow(WindowHandle window);
+// True when the last attempt to take a class's lock failed because its file could not be opened or
+// made (the program folder cannot be written), not because another process holds it.
+bool LockFileRefused();
 bool IsWindow(WindowHandle window);
 
 // The window's own pointer-sized slot (the program keeps its window object there).

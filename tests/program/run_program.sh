@@ -14,12 +14,13 @@
 #     --expect-file F    the scratch folder must hold F after the run
 #     --expect-line F T  file F of the scratch folder must hold a line T after the run
 #     --second-instance  start a first copy that keeps running, then check the run above as a second start
+#     --lock-blocked     a folder takes the place of the window's lock file, which then cannot be opened
 set -u
 
 program_dir=$1
 scratch=$2
 shift 2
-requires=() removes=() puts=() missing=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 args=()
+requires=() removes=() puts=() missing=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 blocked=0 args=()
 while [ $# -gt 0 ]; do
     case $1 in
         --require) requires+=("$2"); shift 2 ;;
@@ -34,6 +35,7 @@ while [ $# -gt 0 ]; do
         --expect-file) files+=("$2"); shift 2 ;;
         --expect-line) lines+=("$2" "$3"); shift 3 ;;
         --second-instance) second=1; shift ;;
+        --lock-blocked) blocked=1; shift ;;
         --) shift; args=("$@"); break ;;
         *) echo "run_program.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -58,6 +60,7 @@ for ((i = 0; i < ${#puts[@]}; i += 2)); do
     mkdir -p "$(dirname "$scratch/${puts[i + 1]}")"
     cp "${puts[i]}" "$scratch/${puts[i + 1]}"
 done
+[ "$blocked" = 1 ] && mkdir "$scratch/GXLMWND.lock"
 if [ -n "$volume" ]; then
     "$(dirname "$0")/write_cfg.sh" "$volume" "$scratch/ZorVane.cfg" || exit 2
 fi

@@ -191,8 +191,13 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
         flags |= Application::FlagRotation;
 
     // 5. The application: window, input, display, sound.
-    if (!TheApplication.Init(instance, WindowTitle, &TheGame, Application::DefaultFramePeriod, flags))
+    if (!TheApplication.Init(instance, WindowTitle, &TheGame, Application::DefaultFramePeriod, flags)) {
+        // A copy already running was brought to the front and this one ends without a word; a folder
+        // where the window's lock cannot even be made would otherwise end the program just as silently.
+        if (device::LockFileRefused())
+            device::ShowMessageBox(nullptr, FolderNotWritableText, NotEnoughMemoryCaption, device::MessageBoxOk);
         return -1;
+    }
     // The sound bank plays through the application's device (media cannot reach the globals itself).
     TheSoundBank.SetDevice(&TheApplication.Sound());
     TheSoundBank.SetNoSound(TheSettings.NoSound());

@@ -21,6 +21,7 @@ inline constexpr char16_t NotEnoughMemoryCaption[] = u"Startup error";
 inline constexpr char16_t FontsFailedText[] = u"Unable to init text composer!";
 inline constexpr char16_t SpritesFailedText[] = u"Unable to open sprite file!";
 inline constexpr char16_t SoundsFailedText[] = u"Unable to open sound resources file!";
+inline constexpr char16_t FolderNotWritableText[] = u"Unable to write to the program folder!";
 
 // commandLine: the program's arguments as one wide text (may be null).
 int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle previousInstance,
