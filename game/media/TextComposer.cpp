@@ -140,20 +140,34 @@ int32_t TextComposer::Wrap(const TextStyle& style, Surface* surface, const Strin
         ++lines;
     };
 
+    // The line is measured as it grows: width is what Measure(start, q, running) gives, kept up to date
+    // one character or icon at a time. Measuring runs the line's codes again from the running style, so
+    // a font code changes how the whole line measures: it is measured afresh then, as it is after a break.
+    int64_t width = Measure(start, start, running).w;
     for (const char16_t* q = begin; q < end;) {
         int32_t icon = NoMarkupIcon;
-        if (!ParseMarkup(q, end, icon, running))
-            continue;  // a code or a carriage return: the running style has taken it
+        const int32_t font = running.font;
+        if (!ParseMarkup(q, end, icon, running)) {
+            // A code or a carriage return: the running style has taken it.
+            if (running.font != font)
+                width = Measure(start, q, running).w;
+            else if (icon != NoMarkupIcon && m_sprites)
+                width += m_sprites->GetSize(static_cast<SpriteId>(icon)).w;
+            continue;
+        }
         if (*q == u'\n') {
             emit(start, q);
             start = q + 1;
             lastSpace = nullptr;
             ++q;
+            width = Measure(start, start, running).w;
             continue;
         }
         if (*q == u' ')
             lastSpace = q;
-        if (Measure(start, q + 1, running).w <= rect.w) {
+        const int64_t through = width + GetFont(running.font).GlyphAdvance(*q);
+        if (std::min<int64_t>(through, INT32_MAX) <= rect.w) {
+            width = through;
             ++q;
             continue;
         }
@@ -167,6 +181,7 @@ int32_t TextComposer::Wrap(const TextStyle& style, Surface* surface, const Strin
         lastSpace = nullptr;
         if (q < start)
             q = start;
+        width = Measure(start, q, running).w;
     }
     if (start < end)
         emit(start, end);

@@ -195,6 +195,16 @@ TEST_F(TextComposerTest, WrapHeights)
         {u"abc", 3, 33},            // nothing fits: each character alone on its line
         {u"#FF00#S0abc", 3, 33},     // leading codes do not make an empty line
         {u"aa aa aa", 24, 22},
+        // Each character measures the line again in the running style: after "#S0" all of "abcde"
+        // counts at font 0 (2 + 5 x 4 = 22), so it fits in 22 although "abcd" alone was 22 at font 1.
+        {u"abcd#S0e", 22, 11},
+        {u"abcd#S0e", 21, 22},
+        {u"ab#S2cd", 20, 22},         // "abc" at font 2 is 20; "d" goes on
+        {u"#I05A3#I05A3ab", 24, 11},  // icons count: 2 + 6 + 6 + 10
+        {u"#I05A3#I05A3ab", 23, 22},
+        {u"ab #I05A3cd", 25, 22},     // 2 + 12 + 6 + 5 = 25 fits at "c"; "d" breaks after the space
+        {u"ab\n#I05A3abc", 23, 22},   // the icon starts the second line: 2 + 6 + 15
+        {u"ab\n#I05A3abc", 22, 33},
     };
     for (const Case& c : cases) {
         Fill();
