@@ -1,5 +1,6 @@
 #include "game/media/DataCipher.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -125,15 +126,26 @@ void DecipherData(uint32_t keyWordA, uint32_t keyWordB, uint8_t* data, uint32_t 
         for (int i = 0; i < 16; ++i) {
             block[i] += state[i];
         }
-        for (int i = 0; i < 16; ++i) {
-            stream[4 * i + 0] = static_cast<uint8_t>(block[i]);
-            stream[4 * i + 1] = static_cast<uint8_t>(block[i] >> 8);
-            stream[4 * i + 2] = static_cast<uint8_t>(block[i] >> 16);
-            stream[4 * i + 3] = static_cast<uint8_t>(block[i] >> 24);
-        }
         const uint32_t take = length - done < 64 ? length - done : 64;
-        for (uint32_t i = 0; i < take; ++i) {
-            data[done + i] ^= stream[i];
+        if (take == 64 && std::endian::native == std::endian::little) {
+            // A whole block: the keystream words are already its bytes in order, so they XOR as words.
+            uint8_t* out = data + done;
+            for (int i = 0; i < 16; ++i) {
+                uint32_t word;
+                std::memcpy(&word, out + 4 * i, 4);
+                word ^= block[i];
+                std::memcpy(out + 4 * i, &word, 4);
+            }
+        } else {
+            for (int i = 0; i < 16; ++i) {
+                stream[4 * i + 0] = static_cast<uint8_t>(block[i]);
+                stream[4 * i + 1] = static_cast<uint8_t>(block[i] >> 8);
+                stream[4 * i + 2] = static_cast<uint8_t>(block[i] >> 16);
+                stream[4 * i + 3] = static_cast<uint8_t>(block[i] >> 24);
+            }
+            for (uint32_t i = 0; i < take; ++i) {
+                data[done + i] ^= stream[i];
+            }
         }
         done += take;
         if (++state[8] == 0) {
