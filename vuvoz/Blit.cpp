@@ -43,10 +43,31 @@ void ForEachRow(const Surface& source, Surface& destination, const Rect& src, co
     }
 }
 
+// The opaque 16-bit copy between two surfaces: one copy when source and destination rows are both whole
+// and so follow each other in memory, else one per row with the row pointers stepped by the strides.
+void CopyRows565(const Surface& source, Surface& destination, const Rect& src, const Rect& dst)
+{
+    const size_t sourceStride = size_t(source.Width());
+    const size_t destinationStride = size_t(destination.Width());
+    const size_t rowBytes = size_t(src.w) * sizeof(uint16_t);
+    const uint16_t* from = source.Row(src.y) + src.x;
+    uint16_t* to = destination.Row(dst.y) + dst.x;
+    if (size_t(src.w) == sourceStride && size_t(src.w) == destinationStride) {
+        std::memcpy(to, from, rowBytes * size_t(src.h));
+        return;
+    }
+    for (int32_t r = 0; r < src.h; ++r, from += sourceStride, to += destinationStride)
+        std::memcpy(to, from, rowBytes);
+}
+
 void BlitByFormat(const Surface& source, Surface& destination, const Rect& src, const Rect& dst)
 {
     switch (source.Format()) {
     case Rgb565:
+        if (&source != &destination) {
+            CopyRows565(source, destination, src, dst);
+            break;
+        }
         ForEachRow(source, destination, src, dst, [](uint16_t* to, const uint16_t* from, uint32_t n) {
             std::memmove(to, from, size_t(n) * sizeof(uint16_t));
         });

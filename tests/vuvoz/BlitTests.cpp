@@ -62,6 +62,40 @@ TEST(Blit, ClippingTable)
     EXPECT_EQ(CountNot(d, Black), 0);
 }
 
+TEST(Blit, OpaqueCopiesPutEveryPixelInItsPlace)
+{
+    // Whole rows of equal widths (one copy of the block), narrower sources, offsets and clipped rects.
+    struct Case {
+        const char* what;
+        Size source;
+        Size destination;
+        Rect sourceRect;
+        Point point;
+    };
+    const Case cases[] = {
+        {"equal widths", {40, 12}, {40, 30}, {0, 0, 40, 12}, {0, 5}},
+        {"equal widths, rows from the middle", {40, 12}, {40, 30}, {0, 3, 40, 6}, {0, 20}},
+        {"equal widths cut at the bottom", {40, 12}, {40, 30}, {0, 0, 40, 12}, {0, 25}},
+        {"narrower source", {13, 7}, {40, 30}, {0, 0, 13, 7}, {9, 4}},
+        {"wider source cut at the right", {50, 7}, {40, 30}, {0, 0, 50, 7}, {0, 0}},
+        {"source rect inside", {20, 20}, {40, 30}, {3, 5, 9, 8}, {-2, 1}},
+    };
+    for (const Case& c : cases) {
+        const Surface source = MakePattern(c.source.w, c.source.h);
+        Surface screen = MakeSurface(c.destination.w, c.destination.h, Black);
+        BlitRect(source, screen, c.sourceRect, c.point, 255);
+        for (int32_t y = 0; y < screen.Height(); ++y)
+            for (int32_t x = 0; x < screen.Width(); ++x) {
+                const int32_t sx = x - c.point.x + c.sourceRect.x;
+                const int32_t sy = y - c.point.y + c.sourceRect.y;
+                const bool inside = sx >= c.sourceRect.x && sy >= c.sourceRect.y &&
+                                    sx < c.sourceRect.x + c.sourceRect.w && sy < c.sourceRect.y + c.sourceRect.h &&
+                                    sx < c.source.w && sy < c.source.h;
+                ASSERT_EQ(screen.At(x, y), inside ? source.At(sx, sy) : Black) << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Blit, EachModesColourArithmetic)
 {
     struct Case {
