@@ -13,22 +13,41 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
     m_fogMode = fogMode;
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
         m_points.Free();
+        m_lit.clear();
         return false;
     }
-    if (!m_points.Init(width + 2 * Border, height + 2 * Border))
+    if (!m_points.Init(width + 2 * Border, height + 2 * Border)) {
+        m_lit.clear();
         return false;
+    }
     m_points.Fill(Unexplored);
+    m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
     return true;
+}
+
+void FogMap::MarkAllLit()
+{
+    for (LitColumns& row : m_lit)
+        row = LitColumns{0, m_points.Width() - 1};
 }
 
 void FogMap::DimVisible()
 {
     if (!m_fogMode || !m_points.HasCells())
         return;
-    uint8_t* points = m_points.Cells();
-    for (int64_t i = 0; i < m_points.CellCount(); ++i)
-        if (points[i] == InSight)
-            points[i] = Explored;
+    uint8_t* const points = m_points.Cells();
+    const size_t width = static_cast<size_t>(m_points.Width());
+    for (size_t gy = 0; gy < m_lit.size(); ++gy) {
+        LitColumns& lit = m_lit[gy];
+        if (lit.first > lit.last)
+            continue;
+        uint8_t* row = points + gy * width + static_cast<size_t>(lit.first);
+        const size_t count = static_cast<size_t>(lit.last - lit.first) + 1;
+        // Branch-free, so the pass runs many points at a time.
+        for (size_t i = 0; i < count; ++i)
+            row[i] = static_cast<uint8_t>(row[i] - (row[i] == InSight ? 1 : 0));
+        lit = LitColumns{};
+    }
 }
 
 void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
@@ -52,9 +71,16 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
         if (from > to)
             continue;
         const int64_t top = int64_t{y} + span.row + Border;
-        for (int64_t gy = top; gy <= top + 1; ++gy)
-            if (gy >= 0 && gy < gridHeight)
-                std::memset(points + gy * gridWidth + from, value, static_cast<size_t>(to - from + 1));
+        for (int64_t gy = top; gy <= top + 1; ++gy) {
+            if (gy < 0 || gy >= gridHeight)
+                continue;
+            std::memset(points + gy * gridWidth + from, value, static_cast<size_t>(to - from + 1));
+            if (!hide) {
+                LitColumns& lit = m_lit[static_cast<size_t>(gy)];
+                lit.first = std::min(lit.first, static_cast<int32_t>(from));
+                lit.last = std::max(lit.last, static_cast<int32_t>(to));
+            }
+        }
     }
 }
 
@@ -123,5 +149,6 @@ bool FogMap::Load(MemoryStream& stream)
             return false;
         }
     std::copy(bytes.begin(), bytes.end(), m_points.Cells());
+    MarkAllLit();
     return true;
 }

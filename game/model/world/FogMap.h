@@ -4,10 +4,14 @@
 // the top-left corner of cell (gx - 16, gy - 16), and a border of 16 points on every side lets reveals near
 // the map's edge run without special cases. Points are 0 unexplored, 1 explored but out of sight, 2 in
 // sight. Every write is checked against the grid, so no radius or centre writes outside it.
+//
+// The fog remembers, for every point row, the columns that may hold points in sight (the span of every
+// reveal since the last dimming; the whole row after a load), so dimming visits only what was lit.
 
 #include "vuvoz/Grid.h"
 
 #include <cstdint>
+#include <vector>
 
 class MemoryStream;
 
@@ -44,6 +48,14 @@ public:
     bool Load(MemoryStream& stream);
 
 private:
+    // Columns first to last of a point row may hold points in sight; none when first > last.
+    struct LitColumns {
+        int32_t first = INT32_MAX;
+        int32_t last = -1;
+    };
+    void MarkAllLit();
+
     ByteGrid m_points;
+    std::vector<LitColumns> m_lit;  // one a point row
     bool m_fogMode = false;
 };

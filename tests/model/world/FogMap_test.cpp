@@ -118,6 +118,32 @@ TEST(FogMap, DimmingHidesButKeepsExploredWithFogModeOnly)
     }
 }
 
+TEST(FogMap, DimmingReachesEveryPointInSightWhereverItCameFrom)
+{
+    // Reveals far apart, at the edges, over several days, and points in sight read from a saved fog.
+    FogMap fog;
+    ASSERT_TRUE(fog.Init(40, 30, true));
+    for (int day = 0; day < 3; ++day) {
+        fog.ApplySpans(-10 + day, 2, 3, false);
+        fog.ApplySpans(39, 29 - day, 5, false);
+        fog.ApplySpans(20, 15, day, false);
+        ASSERT_GT(CountPoints(fog, FogMap::InSight), 0);
+        fog.DimVisible();
+        EXPECT_EQ(CountPoints(fog, FogMap::InSight), 0) << "day " << day;
+    }
+    const int explored = CountPoints(fog, FogMap::Explored);
+    MemoryStream saved;
+    for (int64_t i = 0; i < fog.Points().CellCount(); ++i)
+        saved.WriteU8(i % 3 == 0 ? FogMap::InSight : FogMap::Unexplored);
+    saved.Rewind();
+    ASSERT_TRUE(fog.Load(saved));
+    const int lit = CountPoints(fog, FogMap::InSight);
+    fog.DimVisible();
+    EXPECT_EQ(CountPoints(fog, FogMap::InSight), 0);
+    EXPECT_EQ(CountPoints(fog, FogMap::Explored), lit);
+    EXPECT_GT(explored, 0);
+}
+
 TEST(FogMap, HidingResetsCornersToUnexplored)
 {
     FogMap fog;
