@@ -86,7 +86,7 @@ bool PathFinder::Neighbour(uint32_t index, int d, uint32_t& out) const
 void PathFinder::Place(uint32_t position, const HeapEntry& entry)
 {
     m_heap[position] = entry;
-    m_cells[m_nodes[entry.slot]].heapPosition = position;
+    m_cells[entry.cell].heapPosition = position;
 }
 
 void PathFinder::SiftUp(uint32_t position)
@@ -169,17 +169,17 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     m_heap.clear();
     m_nodes.push_back(0);  // slot 0 is never used
     m_nodes.push_back(startIndex);
-    m_heap.push_back(HeapEntry{0, 0});
+    m_heap.push_back(HeapEntry{0, 0, 0});
     CellRecord& first = Touch(startIndex);
     first.state = StateOpen;
     first.cost = 0;
-    Push(HeapEntry{Heuristic(start, goal), 1});
+    Push(HeapEntry{Heuristic(start, goal), 1, startIndex});
     SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
 
     bool reached = false;
     while (m_heap.size() > 1) {
         const HeapEntry top = m_heap[1];
-        const uint32_t t = m_nodes[top.slot];
+        const uint32_t t = top.cell;
         if (t == goalIndex) {
             reached = true;
             break;
@@ -213,7 +213,7 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
                 next.cost = b;
                 const uint32_t slot = static_cast<uint32_t>(m_nodes.size());
                 m_nodes.push_back(c);
-                Push(HeapEntry{b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal), slot});
+                Push(HeapEntry{b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal), slot, c});
                 pending = true;
             } else if (b < next.cost) {
                 HeapEntry& entry = m_heap[next.heapPosition];
@@ -240,19 +240,24 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     if (m_costLimit != NoCostLimit && goalCost >= m_costLimit)
         return -1;
 
-    // Back from the goal to the start; the steps then go before whatever the path already holds.
-    std::vector<PathStep> reversed;
-    for (uint32_t l = goalIndex; l != startIndex;) {
-        const CellRecord& cell = m_cells[l];
-        const int d = cell.direction;
-        const int32_t x = static_cast<int32_t>(l % width);
-        const int32_t y = static_cast<int32_t>(l / width);
-        reversed.push_back(PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), Path::PlainMove});
-        uint32_t back = 0;
-        Neighbour(l, ReversePathDirection(d), back);
-        l = back;
+    // Back from the goal to the start, twice: once to count the steps, once to write them from the last
+    // into room made for them before whatever the path already holds.
+    size_t count = 0;
+    for (int32_t x = goal.x, y = goal.y; x != start.x || y != start.y; ++count) {
+        const int d = m_cells[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)].direction;
+        x -= PathDirections[d].dx;
+        y -= PathDirections[d].dy;
     }
-    path.steps.insert(path.steps.begin(), reversed.rbegin(), reversed.rend());
+    path.steps.insert(path.steps.begin(), count, PathStep{});
+    int32_t x = goal.x;
+    int32_t y = goal.y;
+    for (size_t i = count; i-- > 0;) {
+        const uint32_t l = static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x);
+        const int d = m_cells[l].direction;
+        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), Path::PlainMove};
+        x -= PathDirections[d].dx;
+        y -= PathDirections[d].dy;
+    }
     return 1;
 }
 

@@ -100,9 +100,11 @@ private:
         uint8_t direction = 0;
         uint8_t blocked = 0;  // directions closed for this search by the approach masks
     };
+    // The entry carries its node's cell, so that a move in the heap updates the cell's position directly.
     struct HeapEntry {
         uint32_t f;
         uint32_t slot;
+        uint32_t cell;
         bool operator<(const HeapEntry& o) const { return f != o.f ? f < o.f : slot < o.slot; }
     };
 
