@@ -1,17 +1,14 @@
 // The largest sample map: its whole load (decipher, unpack and every section read into a World) beside the
 // decipher and unpack of the same file alone, so the reading's own share shows; saving the game it makes,
 // beside packing and enciphering the same body alone; and a hundred days of the model alone (every player
-// ending its turn) beside a single day, so the cost of a day shows.
-#include "game/ai/AiPlayer.h"
+// ending its turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on
+// it beside a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
+#include "bench/LargestMap.h"
 #include "game/media/DataCipher.h"
-#include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/media/LzBlock.h"
-#include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/Player.h"
-#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/Passability.h"
 #include "game/model/world/World.h"
-#include "vuvoz/FileStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,86 +19,15 @@
 
 namespace {
 
-class BenchComputers : public ComputerPlayers {
-public:
-    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
-                                   int32_t height) override
-    {
-        return std::make_unique<AiPlayer>(typeByte, colour, faction, width, height);
-    }
-    int JoinGuard(Player&, Army& army, const CreatureStack& group) override { return AiPlayer::JoinGuard(army, group); }
-};
-
-struct LargestMap {
-    GameObjectDatabase database;
-    ScenarioInfo info;
-    std::vector<uint8_t> body;  // the enciphered block after the header
-    bool ready = false;
-};
-
-LargestMap& TheMap()
-{
-    static LargestMap map = [] {
-        LargestMap m;
-        const std::string folder = std::string(ZV_BENCH_PROGRAM_DIR);
-        MemoryStream file;
-        if (!LoadGameObjects(m.database, String((folder + "/Data/").c_str())) ||
-            !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file) || file.Size() < 4)
-            return m;
-        file.Skip(4);
-        if (!ScenarioInfo::Read(m.info, file))
-            return m;
-        m.info.isMap = 1;
-        ScenarioInfo::NormalizePlayers(m.info);
-        m.body.assign(file.Data() + file.Position(), file.Data() + file.Size());
-        m.ready = true;
-        return m;
-    }();
-    return map;
-}
-
-struct Installed {
-    explicit Installed(LargestMap& map)
-    {
-        ModelServices services;
-        services.world = &world;
-        services.database = &map.database;
-        services.computers = &computers;
-        scope = std::make_unique<ScopedServices>(services);
-    }
-    World world;
-    BenchComputers computers;
-    std::unique_ptr<ScopedServices> scope;
-};
-
-// Reads the map into the installed World as a new game does.
-bool LoadInto(Installed& game, const LargestMap& map)
+// The bytes of the deciphered, unpacked body: what the load reads.
+uint64_t UnpackedSize(const LargestMap& map)
 {
     DataFileKind kind;
     if (!DataFileKindForScenario(map.info.kind, kind))
-        return false;
+        return 0;
     std::vector<uint8_t> copy = map.body;
     MemoryStream body;
-    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
-    body.Rewind();
-    return game.world.LoadBody(map.info, body) && game.world.Begin(map.info.currentPlayer, false);
-}
-
-// The sample data is there; else the benchmark is skipped with the reason.
-bool MapOrSkip(benchmark::State& state)
-{
-    if (TheMap().ready)
-        return true;
-    state.SkipWithError("no generated sample map or objects.dat");
-    return false;
-}
-
-bool LoadedOrSkip(benchmark::State& state, Installed& game, const LargestMap& map)
-{
-    if (LoadInto(game, map))
-        return true;
-    state.SkipWithError("the sample map does not load");
-    return false;
+    return UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
 }
 
 // Every player ends its turn until `days` more days have begun.
@@ -164,7 +90,7 @@ void BM_LoadLargestMap(benchmark::State& state)
         body.Rewind();
         benchmark::DoNotOptimize(game.world.LoadBody(map.info, body));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * map.body.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +106,7 @@ void BM_LoadLargestMapBaseline(benchmark::State& state)
         MemoryStream body;
         benchmark::DoNotOptimize(UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * map.body.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
@@ -217,5 +143,89 @@ void BM_SaveLargestMapBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveLargestMapBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshFogLargestMap(benchmark::State& state)
+{
+    if (!MapOrSkip(state))
+        return;
+    LargestMap& map = TheMap();
+    Installed game(map);
+    map.database.ResetPools();
+    if (!LoadedOrSkip(state, game, map))
+        return;
+    for (auto _ : state) {
+        for (int p = 0; p < game.world.PlayerCount(); ++p)
+            game.world.PlayerAt(p)->UpdateFog();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RefreshFogLargestMap)->Unit(benchmark::kMicrosecond);
+
+// Every fog byte of every player read and written once: what a full dimming pass could cost at best.
+void BM_RefreshFogLargestMapBaseline(benchmark::State& state)
+{
+    if (!MapOrSkip(state))
+        return;
+    LargestMap& map = TheMap();
+    Installed game(map);
+    map.database.ResetPools();
+    if (!LoadedOrSkip(state, game, map))
+        return;
+    std::vector<std::vector<uint8_t>> fogs;
+    for (int p = 0; p < game.world.PlayerCount(); ++p) {
+        const ByteGrid& points = game.world.PlayerAt(p)->Fog().Points();
+        fogs.emplace_back(points.Cells(), points.Cells() + points.CellCount());
+    }
+    for (auto _ : state) {
+        for (std::vector<uint8_t>& fog : fogs)
+            for (uint8_t& point : fog)
+                point = static_cast<uint8_t>(point ^ 1);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RefreshFogLargestMapBaseline)->Unit(benchmark::kMicrosecond);
+
+void BM_PassabilityLargestMap(benchmark::State& state)
+{
+    if (!MapOrSkip(state))
+        return;
+    LargestMap& map = TheMap();
+    Installed game(map);
+    map.database.ResetPools();
+    if (!LoadedOrSkip(state, game, map))
+        return;
+    for (auto _ : state) {
+        ComputePassability(game.world);
+        benchmark::DoNotOptimize(game.world.Passability().Cells());
+    }
+    state.SetItemsProcessed(state.iterations() * game.world.Passability().CellCount());
+}
+BENCHMARK(BM_PassabilityLargestMap)->Unit(benchmark::kMicrosecond);
+
+// One plain pass over the same cells: each cell word read, a byte written per cell.
+void BM_PassabilityLargestMapBaseline(benchmark::State& state)
+{
+    if (!MapOrSkip(state))
+        return;
+    LargestMap& map = TheMap();
+    Installed game(map);
+    map.database.ResetPools();
+    if (!LoadedOrSkip(state, game, map))
+        return;
+    const int32_t width = game.world.Width();
+    const int32_t height = game.world.Height();
+    std::vector<uint32_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = game.world.CellAt(x, y);
+    std::vector<int8_t> costs(cells.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < cells.size(); ++i)
+            costs[i] = static_cast<int8_t>(cells[i] & 0x3F);
+        benchmark::DoNotOptimize(costs.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * cells.size()));
+}
+BENCHMARK(BM_PassabilityLargestMapBaseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

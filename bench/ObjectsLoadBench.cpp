@@ -1,5 +1,6 @@
 // Reading objects.dat: the whole load (decipher, unpack and every section parsed into a database) beside
-// the decipher and unpack of the same file alone, so the parsing's own share shows.
+// the decipher and unpack of the same file alone, so the parsing's own share shows. Only the load is timed:
+// the file's copy and the database's construction and destruction are not.
 #include "game/media/LzBlock.h"
 #include "game/model/files/ObjectsFile.h"
 #include "vuvoz/FileStream.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +43,14 @@ void BM_LoadObjects(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
         MemoryStream file = Copy(image);
-        GameObjectDatabase database;
-        benchmark::DoNotOptimize(ReadGameObjects(file, database));
+        auto database = std::make_unique<GameObjectDatabase>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ReadGameObjects(file, *database));
+        state.PauseTiming();
+        database.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
 }
@@ -57,7 +64,9 @@ void BM_LoadObjectsBaseline(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
         MemoryStream file = Copy(image);
+        state.ResumeTiming();
         MemoryStream body;
         benchmark::DoNotOptimize(UnpackDataBody(DataFileKind::Objects, file.MutableData() + ObjectsFileHeaderSize,
                                                 file.Size() - ObjectsFileHeaderSize, body));

@@ -1,7 +1,12 @@
-// The route planner on the largest map, on an open field and on a serpentine maze (the worst case: the
-// only walk runs every corridor), at three map sizes, beside a textbook Dijkstra search with
-// std::priority_queue over the same cost grid.
+// The route planner on an open field and on a serpentine maze (the worst case: the only walk runs every
+// corridor), at three map sizes, and on the largest sample map's own passability (768 x 768, from a hero
+// to the reachable cell farthest from it), beside a textbook Dijkstra search with std::priority_queue over
+// the same cost grid that builds its path the same way: the directions walked back from the goal into a
+// list of steps sized once.
 
+#include "bench/LargestMap.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/world/Passability.h"
 #include "game/model/world/PathFinder.h"
 
 #include <benchmark/benchmark.h>
@@ -14,19 +19,135 @@
 
 namespace {
 
-enum Layout : int { OpenField = 0, Maze = 1 };
+enum Layout : int { OpenField = 0, Maze = 1, LargestMapGround = 2 };
 
 struct BenchGrid {
-    int32_t size = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     std::vector<uint8_t> costs;
     Point start;
     Point goal;
 };
 
+// The textbook search: every cell's cheapest cost from the start and the direction it was reached by.
+// It stops at the goal; a goal outside the grid lets it cost the whole reachable map.
+struct Dijkstra {
+    std::vector<int64_t> best;
+    std::vector<uint8_t> reachedBy;
+
+    int64_t Run(const BenchGrid& grid)
+    {
+        const int32_t w = grid.width;
+        best.assign(grid.costs.size(), std::numeric_limits<int64_t>::max());
+        reachedBy.assign(grid.costs.size(), 0);
+        using Item = std::pair<int64_t, int32_t>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+        const int32_t goal = grid.goal.y * w + grid.goal.x;
+        best[static_cast<size_t>(grid.start.y * w + grid.start.x)] = 0;
+        open.push({0, grid.start.y * w + grid.start.x});
+        while (!open.empty()) {
+            const auto [cost, index] = open.top();
+            open.pop();
+            if (cost != best[static_cast<size_t>(index)])
+                continue;
+            if (index == goal)
+                return cost;
+            const int32_t x = index % w;
+            const int32_t y = index / w;
+            for (int d = 0; d < 8; ++d) {
+                const int32_t nx = x + PathDirections[d].dx;
+                const int32_t ny = y + PathDirections[d].dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= grid.height)
+                    continue;
+                const size_t next = static_cast<size_t>(ny * w + nx);
+                const uint8_t byte = grid.costs[next];
+                if (byte >= 128)
+                    continue;
+                const int64_t reached = cost + PathFinder::StepCost(byte, d);
+                if (reached < best[next]) {
+                    best[next] = reached;
+                    reachedBy[next] = static_cast<uint8_t>(d);
+                    open.push({reached, static_cast<int32_t>(next)});
+                }
+            }
+        }
+        return -1;
+    }
+
+    // The walk to the goal of the last run, built as the path finder builds its own.
+    void BuildPath(const BenchGrid& grid, Path& path) const
+    {
+        const size_t w = static_cast<size_t>(grid.width);
+        size_t count = 0;
+        for (int32_t x = grid.goal.x, y = grid.goal.y; x != grid.start.x || y != grid.start.y; ++count) {
+            const int d = reachedBy[static_cast<size_t>(y) * w + static_cast<size_t>(x)];
+            x -= PathDirections[d].dx;
+            y -= PathDirections[d].dy;
+        }
+        path.steps.assign(count, PathStep{});
+        int32_t x = grid.goal.x;
+        int32_t y = grid.goal.y;
+        for (size_t i = count; i-- > 0;) {
+            const size_t l = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+            const int d = reachedBy[l];
+            path.steps[i] = PathStep{x, y, static_cast<int32_t>(PathFinder::StepCost(grid.costs[l], d)), Path::PlainMove};
+            x -= PathDirections[d].dx;
+            y -= PathDirections[d].dy;
+        }
+    }
+};
+
+// The passability of the largest sample map as the World computes it, from the first player's first hero
+// to the reachable cell farthest from it by walking cost; an empty grid when the sample data is missing.
+BenchGrid LargestMapGrid()
+{
+    BenchGrid g;
+    if (!TheMap().ready)
+        return g;
+    Installed game(TheMap());
+    TheMap().database.ResetPools();
+    if (!LoadInto(game, TheMap()))
+        return g;
+    ComputePassability(game.world);
+    const CharGrid& pass = game.world.Passability();
+    g.width = pass.Width();
+    g.height = pass.Height();
+    g.costs.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    for (int32_t y = 0; y < g.height; ++y)
+        for (int32_t x = 0; x < g.width; ++x)
+            g.costs[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(pass.At(x, y));
+    Player* first = game.world.PlayerCount() > 0 ? game.world.PlayerAt(0) : nullptr;
+    if (first && first->HeroCount() > 0) {
+        const MapPoint at = first->HeroAt(0)->Position();
+        g.start = {at.x, at.y};
+        g.goal = {g.width, 0};  // outside: the search costs every reachable cell
+        Dijkstra all;
+        all.Run(g);
+        int64_t farthest = 0;
+        for (size_t i = 0; i < all.best.size(); ++i)
+            if (all.best[i] != std::numeric_limits<int64_t>::max() && all.best[i] > farthest) {
+                farthest = all.best[i];
+                g.goal = {static_cast<int32_t>(i % static_cast<size_t>(g.width)),
+                          static_cast<int32_t>(i / static_cast<size_t>(g.width))};
+            }
+    }
+    game.world.Clear();
+    TheMap().database.ReleasePools();
+    if (g.goal.x >= g.width)
+        g.costs.clear();  // nothing reachable: skipped
+    return g;
+}
+
 BenchGrid MakeGrid(int32_t size, int layout)
 {
+    if (layout == LargestMapGround) {
+        static const BenchGrid largest = LargestMapGrid();
+        return largest;
+    }
     BenchGrid grid;
-    grid.size = size;
+    grid.width = size;
+    grid.height = size;
     grid.costs.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 6);
     if (layout == Maze) {
         for (int32_t y = 1; y < size; y += 2) {
@@ -50,63 +171,47 @@ BenchGrid MakeGrid(int32_t size, int layout)
     return grid;
 }
 
-int64_t Dijkstra(const BenchGrid& grid)
+const char* LayoutLabel(int layout)
 {
-    const int32_t n = grid.size;
-    std::vector<int64_t> best(grid.costs.size(), std::numeric_limits<int64_t>::max());
-    using Item = std::pair<int64_t, int32_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    const int32_t goal = grid.goal.y * n + grid.goal.x;
-    best[static_cast<size_t>(grid.start.y * n + grid.start.x)] = 0;
-    open.push({0, grid.start.y * n + grid.start.x});
-    while (!open.empty()) {
-        const auto [cost, index] = open.top();
-        open.pop();
-        if (cost != best[static_cast<size_t>(index)])
-            continue;
-        if (index == goal)
-            return cost;
-        const int32_t x = index % n;
-        const int32_t y = index / n;
-        for (int d = 0; d < 8; ++d) {
-            const int32_t nx = x + PathDirections[d].dx;
-            const int32_t ny = y + PathDirections[d].dy;
-            if (nx < 0 || ny < 0 || nx >= n || ny >= n)
-                continue;
-            const uint8_t byte = grid.costs[static_cast<size_t>(ny * n + nx)];
-            if (byte >= 128)
-                continue;
-            const int64_t next = cost + PathFinder::StepCost(byte, d);
-            if (next < best[static_cast<size_t>(ny * n + nx)]) {
-                best[static_cast<size_t>(ny * n + nx)] = next;
-                open.push({next, ny * n + nx});
-            }
-        }
-    }
-    return -1;
+    return layout == Maze ? "maze" : layout == LargestMapGround ? "largest map" : "open field";
+}
+
+bool GridOrSkip(benchmark::State& state, const BenchGrid& grid)
+{
+    if (!grid.costs.empty())
+        return true;
+    state.SkipWithError("no generated sample map, or nothing reachable on it");
+    return false;
 }
 
 void BM_FindPath(benchmark::State& state)
 {
     const BenchGrid grid = MakeGrid(static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)));
-    PathFinder finder(grid.size, grid.size, grid.costs.data());
+    if (!GridOrSkip(state, grid))
+        return;
+    PathFinder finder(grid.width, grid.height, grid.costs.data());
     for (auto _ : state) {
         Path path(grid.start);
         const int found = finder.FindPath(grid.start, grid.goal, path);
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(path.steps.data());
     }
-    state.SetLabel(state.range(1) == Maze ? "maze" : "open field");
+    state.SetLabel(LayoutLabel(static_cast<int>(state.range(1))));
 }
 
 void BM_FindPathBaseline(benchmark::State& state)
 {
     const BenchGrid grid = MakeGrid(static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!GridOrSkip(state, grid))
+        return;
+    Dijkstra search;
     for (auto _ : state) {
-        const int64_t cost = Dijkstra(grid);
-        benchmark::DoNotOptimize(cost);
+        Path path(grid.start);
+        if (search.Run(grid) >= 0)
+            search.BuildPath(grid, path);
+        benchmark::DoNotOptimize(path.steps.data());
     }
-    state.SetLabel(state.range(1) == Maze ? "maze" : "open field");
+    state.SetLabel(LayoutLabel(static_cast<int>(state.range(1))));
 }
 
 void MapSizes(benchmark::internal::Benchmark* b)
@@ -114,6 +219,7 @@ void MapSizes(benchmark::internal::Benchmark* b)
     for (int layout : {OpenField, Maze})
         for (int size : {64, 128, 256})
             b->Args({size, layout});
+    b->Args({768, LargestMapGround});
 }
 
 }  // namespace

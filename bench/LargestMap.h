@@ -1,0 +1,103 @@
+#pragma once
+// The largest sample map (endless.zvm) for the benchmarks: its object database and header read once, its
+// enciphered body kept, and a World installed with real computer players to read it into. Benchmarks
+// skip with the reason when the sample data is missing or does not load.
+#include "game/ai/AiPlayer.h"
+#include "game/media/DataCipher.h"
+#include "game/media/LzBlock.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
+#include "vuvoz/FileStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BenchComputers : public ComputerPlayers {
+public:
+    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
+                                   int32_t height) override
+    {
+        return std::make_unique<AiPlayer>(typeByte, colour, faction, width, height);
+    }
+    int JoinGuard(Player&, Army& army, const CreatureStack& group) override { return AiPlayer::JoinGuard(army, group); }
+};
+
+struct LargestMap {
+    GameObjectDatabase database;
+    ScenarioInfo info;
+    std::vector<uint8_t> body;  // the enciphered block after the header
+    bool ready = false;
+};
+
+inline LargestMap& TheMap()
+{
+    static LargestMap map = [] {
+        LargestMap m;
+        const std::string folder = std::string(ZV_BENCH_PROGRAM_DIR);
+        MemoryStream file;
+        if (!LoadGameObjects(m.database, String((folder + "/Data/").c_str())) ||
+            !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file) || file.Size() < 4)
+            return m;
+        file.Skip(4);
+        if (!ScenarioInfo::Read(m.info, file))
+            return m;
+        m.info.isMap = 1;
+        ScenarioInfo::NormalizePlayers(m.info);
+        m.body.assign(file.Data() + file.Position(), file.Data() + file.Size());
+        m.ready = true;
+        return m;
+    }();
+    return map;
+}
+
+struct Installed {
+    explicit Installed(LargestMap& map)
+    {
+        ModelServices services;
+        services.world = &world;
+        services.database = &map.database;
+        services.computers = &computers;
+        scope = std::make_unique<ScopedServices>(services);
+    }
+    World world;
+    BenchComputers computers;
+    std::unique_ptr<ScopedServices> scope;
+};
+
+// Reads the map into the installed World as a new game does.
+inline bool LoadInto(Installed& game, const LargestMap& map)
+{
+    DataFileKind kind;
+    if (!DataFileKindForScenario(map.info.kind, kind))
+        return false;
+    std::vector<uint8_t> copy = map.body;
+    MemoryStream body;
+    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
+    body.Rewind();
+    return game.world.LoadBody(map.info, body) && game.world.Begin(map.info.currentPlayer, false);
+}
+
+// The sample data is there; else the benchmark is skipped with the reason.
+inline bool MapOrSkip(benchmark::State& state)
+{
+    if (TheMap().ready)
+        return true;
+    state.SkipWithError("no generated sample map or objects.dat");
+    return false;
+}
+
+inline bool LoadedOrSkip(benchmark::State& state, Installed& game, const LargestMap& map)
+{
+    if (LoadInto(game, map))
+        return true;
+    state.SkipWithError("the sample map does not load");
+    return false;
+}
+
