@@ -1,6 +1,7 @@
 // zv_saved_game_variants PROGRAM_FOLDER OUT_FOLDER: turns the sample duel map into a saved game, as the
 // quit command leaves one for the next start, and writes damaged copies of it: the resume tests put them
-// into Save\ as lastses.zvs.
+// into Save\ as lastses.zvs. The largest sample map becomes lastses_endless.zvs, the game that the
+// peak-memory measurement resumes.
 #include "game/ai/AiPlayer.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
@@ -20,6 +21,29 @@ String Path(const std::string& path) { return String(path.c_str()); }
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     return WriteWholeFile(Path(path), bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// Reads the map into the installed World, begins its first turn and saves the game to the file.
+bool SaveMapAsGame(World& world, GameObjectDatabase& database, const std::string& mapPath, const std::string& savePath)
+{
+    database.ResetPools();
+    FileStreamRef map(FileStream::Open(Path(mapPath)));
+    char magic[4];
+    ScenarioInfo info;
+    if (!map || map->Read(magic, 4) != 4 || !ScenarioInfo::Read(info, *map))
+        return false;
+    info.isMap = 1;
+    ScenarioInfo::NormalizePlayers(info);
+    if (!world.Load(info, *map) || !world.Begin(info.currentPlayer, false))
+        return false;
+    bool saved = false;
+    {
+        FileStreamRef file(FileStream::Create(Path(savePath)));
+        saved = file && world.Save(*file);
+    }
+    world.Clear();
+    database.ReleasePools();
+    return saved;
 }
 
 }  // namespace
@@ -44,26 +68,11 @@ int main(int argc, char** argv)
     services.database = &database;
     ScopedServices scope(services);
     InstallComputerPlayers();
-    database.ResetPools();
-
-    FileStreamRef map(FileStream::Open(Path(program + "/Maps/duel.zvm")));
-    char magic[4];
-    ScenarioInfo info;
-    if (!map || map->Read(magic, 4) != 4 || !ScenarioInfo::Read(info, *map))
-        return 1;
-    info.isMap = 1;
-    ScenarioInfo::NormalizePlayers(info);
-    if (!world.Load(info, *map) || !world.Begin(info.currentPlayer, false))
-        return 1;
 
     const std::string good = out + "/lastses_good.zvs";
-    {
-        FileStreamRef saved(FileStream::Create(Path(good)));
-        if (!saved || !world.Save(*saved))
-            return 1;
-    }
-    world.Clear();
-    database.ReleasePools();
+    if (!SaveMapAsGame(world, database, program + "/Maps/duel.zvm", good) ||
+        !SaveMapAsGame(world, database, program + "/Maps/endless.zvm", out + "/lastses_endless.zvs"))
+        return 1;
 
     MemoryStream image;
     if (!ReadWholeFile(Path(good), image))
