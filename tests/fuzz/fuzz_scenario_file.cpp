@@ -73,7 +73,7 @@ Fixture& TheFixture()
 bool ReadHeader(MemoryStream& file, ScenarioInfo& info)
 {
     char magic[4] = {};
-    if (file.Read(magic, 1, 4) != 4 || std::memcmp(magic, ScenarioMagic, 4) != 0 || !ScenarioInfo::Read(info, file))
+    if (file.Read(magic, 4, 1) != 4 || std::memcmp(magic, ScenarioMagic, 4) != 0 || !ScenarioInfo::Read(info, file))
         return false;
     info.isMap = info.kind != ScenarioInfo::KindSavedGame ? 1 : 0;
     ScenarioInfo::NormalizePlayers(info);
