@@ -57,8 +57,8 @@ inline LargestMap& TheMap()
     return map;
 }
 
-struct Installed {
-    explicit Installed(LargestMap& map)
+struct InstalledMap {
+    explicit InstalledMap(LargestMap& map)
     {
         ModelServices services;
         services.world = &world;
@@ -72,7 +72,7 @@ struct Installed {
 };
 
 // Reads the map into the installed World as a new game does.
-inline bool LoadInto(Installed& game, const LargestMap& map)
+inline bool LoadInto(InstalledMap& game, const LargestMap& map)
 {
     DataFileKind kind;
     if (!DataFileKindForScenario(map.info.kind, kind))
@@ -93,7 +93,7 @@ inline bool MapOrSkip(benchmark::State& state)
     return false;
 }
 
-inline bool LoadedOrSkip(benchmark::State& state, Installed& game, const LargestMap& map)
+inline bool LoadedOrSkip(benchmark::State& state, InstalledMap& game, const LargestMap& map)
 {
     if (LoadInto(game, map))
         return true;

@@ -49,7 +49,7 @@ void PlayLargestMap(benchmark::State& state, int32_t days)
     LargestMap& map = TheMap();
     for (auto _ : state) {
         state.PauseTiming();
-        Installed game(map);
+        InstalledMap game(map);
         map.database.ResetPools();
         if (!LoadedOrSkip(state, game, map))
             break;
@@ -80,7 +80,7 @@ void BM_LoadLargestMap(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     DataFileKind kind;
     DataFileKindForScenario(map.info.kind, kind);
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void BM_SaveLargestMap(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     if (!LoadedOrSkip(state, game, map))
         return;
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_SaveLargestMapBaseline(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     if (!LoadedOrSkip(state, game, map))
         return;
     MemoryStream body;
@@ -149,7 +149,7 @@ void BM_RefreshFogLargestMap(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     map.database.ResetPools();
     if (!LoadedOrSkip(state, game, map))
         return;
@@ -167,7 +167,7 @@ void BM_RefreshFogLargestMapBaseline(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     map.database.ResetPools();
     if (!LoadedOrSkip(state, game, map))
         return;
@@ -190,7 +190,7 @@ void BM_PassabilityLargestMap(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     map.database.ResetPools();
     if (!LoadedOrSkip(state, game, map))
         return;
@@ -208,7 +208,7 @@ void BM_PassabilityLargestMapBaseline(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    Installed game(map);
+    InstalledMap game(map);
     map.database.ResetPools();
     if (!LoadedOrSkip(state, game, map))
         return;

@@ -104,7 +104,7 @@ BenchGrid LargestMapGrid()
     BenchGrid g;
     if (!TheMap().ready)
         return g;
-    Installed game(TheMap());
+    InstalledMap game(TheMap());
     TheMap().database.ResetPools();
     if (!LoadInto(game, TheMap()))
         return g;
