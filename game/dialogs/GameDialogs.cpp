@@ -1,6 +1,7 @@
 #include "game/dialogs/GameDialogs.h"
 
 #include "game/dialogs/PuzzleMapDialog.h"
+#include "game/dialogs/WitchHutDialog.h"
 #include "game/media/TextStylePreset.h"
 #include "vuvoz/MessageDialog.h"
 
@@ -37,5 +38,11 @@ void GameDialogs::ShowSpriteMessage(int32_t colour, const String& title, const S
 void GameDialogs::ShowPuzzle(Player& player, int newlyRevealed)
 {
     PuzzleMapDialog dialog(&m_dispatcher, player, newlyRevealed);
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowWitchHut(int32_t skill, int32_t colour)
+{
+    WitchHutDialog dialog(&m_dispatcher, skill, colour);
     dialog.DoModal();
 }

@@ -25,6 +25,7 @@ public:
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
     // The puzzle map with the pieces the obelisk's visit uncovered fading out.
     void ShowPuzzle(Player& player, int newlyRevealed) override;
+    void ShowWitchHut(int32_t skill, int32_t colour) override;
 
 private:
     ViewDispatcher& m_dispatcher;

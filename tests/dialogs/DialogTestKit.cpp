@@ -4,9 +4,11 @@
 #include <iterator>
 #include <ostream>
 
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "vuvoz/Fill.h"
+#include "vuvoz/Rect.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
@@ -98,4 +100,77 @@ void DialogFixture::Snapshot(const std::string& suffix)
     for (char& ch : name)
         ch = (ch == '/' ? '_' : ch);
     h.DumpPng(name);
+}
+
+int DialogFixture::CountSprite(const Rect& rect, uint32_t sprite)
+{
+    // The sprite drawn on black and on white: the pixels that agree are its opaque ones.
+    const Size size = TheSpriteManager.GetSize(sprite);
+    const Point anchor = TheSpriteManager.GetAnchor(sprite);
+    if (size.w <= 0 || size.h <= 0)
+        return 0;
+    Surface dark(size), light(size);
+    Fill(dark, 0x0000, 255);
+    Fill(light, 0xFFFF, 255);
+    TheSpriteManager.Draw(sprite, dark, -anchor.x, -anchor.y);
+    TheSpriteManager.Draw(sprite, light, -anchor.x, -anchor.y);
+    struct Ink {
+        int32_t x, y;
+        uint16_t colour;
+    };
+    std::vector<Ink> ink;
+    for (int32_t y = 0; y < size.h; ++y)
+        for (int32_t x = 0; x < size.w; ++x)
+            if (dark.At(x, y) == light.At(x, y))
+                ink.push_back(Ink{x, y, dark.At(x, y)});
+    if (ink.empty())
+        return 0;
+    Surface& picture = h.BackBuffer();
+    int count = 0;
+    for (int32_t y = rect.y; y + size.h <= rect.y + rect.h; ++y) {
+        for (int32_t x = rect.x; x + size.w <= rect.x + rect.w; ++x) {
+            bool whole = x >= 0 && y >= 0 && x + size.w <= picture.Width() && y + size.h <= picture.Height();
+            for (size_t i = 0; whole && i < ink.size(); ++i)
+                whole = picture.At(x + ink[i].x, y + ink[i].y) == ink[i].colour;
+            count += whole ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int DialogFixture::CountColour(const Rect& rect, uint16_t colour)
+{
+    int count = 0;
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
+        for (int32_t x = rect.x; x < rect.x + rect.w; ++x)
+            count += h.Pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+::testing::AssertionResult DialogFixture::FramedIn(const Rect& rect, int32_t colour)
+{
+    // Drawn over black and over white: where the two agree the frame covers what lies behind it.
+    Surface dark(Size{h.BackBuffer().Width(), h.BackBuffer().Height()});
+    Surface light(Size{h.BackBuffer().Width(), h.BackBuffer().Height()});
+    Fill(dark, 0x0000, 255);
+    Fill(light, 0xFFFF, 255);
+    DrawDialogBackground(dark, rect, colour, true);
+    DrawDialogBackground(light, rect, colour, true);
+    int compared = 0;
+    for (const Rect& edge : {Rect{rect.x, rect.y, rect.w, 6}, Rect{rect.x, rect.y + rect.h - 6, rect.w, 6},
+                             Rect{rect.x, rect.y, 6, rect.h}, Rect{rect.x + rect.w - 6, rect.y, 6, rect.h}}) {
+        for (int32_t y = edge.y; y < edge.y + edge.h; ++y) {
+            for (int32_t x = edge.x; x < edge.x + edge.w; ++x) {
+                if (x < 0 || y < 0 || x >= dark.Width() || y >= dark.Height() || dark.At(x, y) != light.At(x, y))
+                    continue;
+                ++compared;
+                if (h.Pixel(x, y) != dark.At(x, y))
+                    return ::testing::AssertionFailure() << "frame pixel (" << x << ", " << y << ") is " << std::hex
+                                                         << h.Pixel(x, y) << ", the frame has " << dark.At(x, y);
+            }
+        }
+    }
+    if (compared < 2 * rect.w)
+        return ::testing::AssertionFailure() << "the frame covers only " << compared << " pixels of the ring";
+    return ::testing::AssertionSuccess();
 }

@@ -70,6 +70,12 @@ protected:
     // True when the rect of the back buffer equals the same rect of the reference, pixel for pixel; the
     // first difference is reported.
     ::testing::AssertionResult SameRegion(Surface& reference, const Rect& rect);
+    // The outer ring of the rect (6 pixels wide) equals the game's lit dialog background in the colour.
+    ::testing::AssertionResult FramedIn(const Rect& rect, int32_t colour);
+    // How often the sprite stands whole in the rect of the picture (its opaque pixels all equal).
+    int CountSprite(const Rect& rect, uint32_t sprite);
+    // How many pixels of the rect have the colour.
+    int CountColour(const Rect& rect, uint16_t colour);
     // Writes the picture as a PNG named after the test (the harness dump folder).
     void Snapshot(const std::string& suffix = "");
 

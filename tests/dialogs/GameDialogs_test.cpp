@@ -5,6 +5,7 @@
 
 #include "game/dialogs/GameDialogs.h"
 #include "game/dialogs/TextButton.h"
+#include "game/dialogs/WitchHutDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -30,30 +31,6 @@ protected:
             Snapshot();
             h.PostTap(close.x, close.y);
         });
-    }
-
-    // The frame's outer ring of the dialog equals the game's dialog background drawn alone.
-    ::testing::AssertionResult FramedIn(const Rect& rect, int32_t colour)
-    {
-        Surface reference = ReferenceSurface();
-        DrawDialogBackground(reference, rect, colour, true);
-        for (const Rect& edge : {Rect{rect.x, rect.y, rect.w, 6}, Rect{rect.x, rect.y + rect.h - 6, rect.w, 6},
-                                 Rect{rect.x, rect.y, 6, rect.h}, Rect{rect.x + rect.w - 6, rect.y, 6, rect.h}}) {
-            ::testing::AssertionResult same = SameRegion(reference, edge);
-            if (!same)
-                return same;
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // How many pixels of the rect have the colour.
-    int CountColour(const Rect& rect, uint16_t colour)
-    {
-        int count = 0;
-        for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
-            for (int32_t x = rect.x; x < rect.x + rect.w; ++x)
-                count += h.Pixel(x, y) == colour ? 1 : 0;
-        return count;
     }
 
     GameDialogs dialogs;
@@ -115,6 +92,24 @@ TEST_F(GameDialogsTest, SpriteMessageShowsTheSpriteUnderTheText)
         Point{5, 5});
     Installed<VisitDialogs>().ShowSpriteMessage(4, String(), String(u"Purple player's turn."), 172);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(GameDialogsTest, WitchHutRunsTheWitchHutDialogInThePlayersColour)
+{
+    bool checked = false;
+    h.After(3, [&] {
+        auto* hut = dynamic_cast<WitchHutDialog*>(h.Dispatcher().TopModal());
+        ASSERT_NE(hut, nullptr);
+        EXPECT_EQ(hut->FrameColour(), 5);
+        EXPECT_NE(hut->Text().ToUtf8().find("Logistics"), std::string::npos);
+        EXPECT_TRUE(FramedIn(hut->AbsoluteRect(), 5));
+        const Rect ok = hut->FindChild(DialogOk)->AbsoluteRect();
+        checked = true;
+        h.PostTap(ok.x + 3, ok.y + 3);
+    });
+    VisitDialogBoxes().ShowWitchHut(16, 5);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
 }
 
 // The toolkit's question builds the game's buttons through the look: Yes answers 2.

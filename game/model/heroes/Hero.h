@@ -106,6 +106,9 @@ public:
     // False for an id outside the table or one already known.
     bool LearnSpell(int spell);
     const std::vector<uint16_t>& KnownSpells() const { return m_knownSpells; }
+    // The spell book's tab chosen last in any book, 0-5 (5: the recently cast spells).
+    int32_t SpellBookTab() const { return m_spellBookTab; }
+    void SetSpellBookTab(int32_t tab) { m_spellBookTab = tab < 0 ? 0 : tab > 5 ? 5 : tab; }
 
     // ---- Modifiers and timed effects.
     // Adds the amount to the stat's own bonus. False, with nothing added, for a stat outside the table
