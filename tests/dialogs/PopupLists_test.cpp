@@ -180,7 +180,8 @@ TEST_F(PopupListTest, RowPastTheListsEndDrawsAndChoosesNothing)
     h.Step(1);
     Surface reference = ReferenceSurface();
     const Rect lastRow{Anchor.x + 1, Anchor.y + 1 + 2 * 26, 165, 26};
-    TheSpriteManager.TileRect(UiSprite::Background, reference, lastRow);
+    // The tiles of the popup's inside, with nothing drawn over them in that row.
+    TheSpriteManager.TileRect(UiSprite::Background, reference, Rect{Anchor.x + 1, Anchor.y + 1, 165, 3 * 26});
     EXPECT_TRUE(SameRegion(reference, lastRow));
     h.Tap(Anchor.x + 40, Anchor.y + 1 + 2 * 26 + 5);
     EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
