@@ -1,7 +1,13 @@
 #include "game/dialogs/GameDialogs.h"
 
+#include "game/dialogs/ArtifactInfoDialog.h"
+#include "game/dialogs/CastleSelectDialog.h"
+#include "game/dialogs/MakeRoomDialog.h"
+#include "game/dialogs/RecruitDialog.h"
 #include "game/dialogs/PuzzleMapDialog.h"
 #include "game/dialogs/WitchHutDialog.h"
+#include "game/media/UiText.h"
+#include "game/model/mapobjects/MapConstruction.h"
 #include "game/media/TextStylePreset.h"
 #include "vuvoz/MessageDialog.h"
 
@@ -45,4 +51,34 @@ void GameDialogs::ShowWitchHut(int32_t skill, int32_t colour)
 {
     WitchHutDialog dialog(&m_dispatcher, skill, colour);
     dialog.DoModal();
+}
+
+void GameDialogs::MakeRoom(Hero& hero, const CreatureStack& group)
+{
+    MakeRoomDialog dialog(&m_dispatcher, hero, group);
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowArtifactInfo(uint16_t artifact, Hero& hero)
+{
+    ArtifactInfoDialog dialog(&m_dispatcher, artifact, &hero);
+    dialog.DoModal();
+}
+
+int GameDialogs::Recruit(CreatureStack& stack, Army& target, int32_t colour)
+{
+    RecruitDialog dialog(&m_dispatcher, stack, target, colour);
+    return dialog.DoModal() == DialogOk ? VisitDialogs::Ok : VisitDialogs::Cancel;
+}
+
+int GameDialogs::SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm)
+{
+    constexpr int32_t Captions[] = {3, 29, 28};  // Ok, Retreat, Surrender
+    int32_t caption = Captions[0];
+    for (int32_t id : Captions)
+        if (confirm == UiTextString(id))
+            caption = id;
+    const int32_t colour = !castles.empty() && castles.front() != nullptr ? castles.front()->Owner() : -1;
+    CastleSelectDialog dialog(&m_dispatcher, castles, colour, title, caption);
+    return dialog.DoModal() == DialogOk ? dialog.ChosenIndex() : -1;
 }

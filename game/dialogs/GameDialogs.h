@@ -20,12 +20,21 @@ public:
 
     // ---- ModelDialogs.
     void ShowMessage(int32_t colour, const String& title, const String& text) override;
+    void MakeRoom(Hero& hero, const CreatureStack& group) override;
 
     // ---- VisitDialogs.
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
     // The puzzle map with the pieces the obelisk's visit uncovered fading out.
     void ShowPuzzle(Player& player, int newlyRevealed) override;
     void ShowWitchHut(int32_t skill, int32_t colour) override;
+    void ShowArtifactInfo(uint16_t artifact, Hero& hero) override;
+    // Ok after a purchase (made by the dialog), Cancel otherwise (a quit included).
+    int Recruit(CreatureStack& stack, Army& target, int32_t colour) override;
+
+    // ---- SpellDialogs.
+    // The frame takes the castles' owner's colour; the confirm caption is the text table's Ok, Retreat or
+    // Surrender (Ok for any other). The index of the chosen castle, -1 for Cancel or a quit.
+    int SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm) override;
 
 private:
     ViewDispatcher& m_dispatcher;

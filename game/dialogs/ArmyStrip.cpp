@@ -1,0 +1,315 @@
+#include "game/dialogs/ArmyStrip.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "device/Clock.h"
+#include "game/dialogs/CreatureInfoDialog.h"
+#include "game/dialogs/SplitStackDialog.h"
+#include "game/dialogs/ToggleButton.h"
+#include "game/media/DrawingRoutines.h"
+#include "game/model/heroes/Hero.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Line.h"
+
+namespace {
+
+constexpr int32_t ExactCount = 2;
+
+// Takes the dragged item down from the dispatcher. One pen drags one item at a time, so while an item
+// lives it is the overlay shown.
+void ClearOverlay(ViewDispatcher* dispatcher)
+{
+    if (dispatcher != nullptr)
+        dispatcher->SetOverlay(nullptr);
+}
+
+void Forget(std::vector<ArmyStrip*>& strips, const ArmyStrip* strip)
+{
+    strips.erase(std::remove(strips.begin(), strips.end(), strip), strips.end());
+}
+
+}  // namespace
+
+// ---- ArmyDragItem.
+
+Rect ArmyDragItem::ItemRect() const
+{
+    return Rect{pen.x - cellWidth / 2, pen.y - cellHeight / 2, cellWidth, cellHeight};
+}
+
+void ArmyDragItem::Paint()
+{
+    Surface* surface = source != nullptr ? source->BackBuffer() : nullptr;
+    if (surface == nullptr)
+        return;
+    const Rect rect = ItemRect();
+    DrawArmyCell(*surface, rect, stack.type, stack.count, ExactCount);
+    FillRect(*surface, rect, HasTarget() ? TakesTint : RefusesTint, TintAlpha);
+}
+
+// ---- ArmyStrip.
+
+ArmyStrip::ArmyStrip(ViewDispatcher* owner, CommandListener* listener, Point origin, ToggleButton* splitToggle,
+                     Size cellSize, int32_t id)
+    : Control(owner, listener, Rect{origin.x, origin.y, CellCount * cellSize.w + 6, cellSize.h}, ViewKindPlain, id,
+              ViewVisibleEnabled),
+      m_cellWidth(std::max(cellSize.w, 1)), m_splitToggle(splitToggle)
+{
+    m_partners.push_back(this);
+}
+
+ArmyStrip::~ArmyStrip()
+{
+    // A drag cut short by the strip's end: the overlay and the strip it hovers over forget the item.
+    if (m_dragItem != nullptr) {
+        ClearOverlay(Owner());
+        if (m_dragItem->target != nullptr && m_dragItem->target != this)
+            m_dragItem->target->m_hovering = nullptr;
+    }
+    // An item of another strip hovering here no longer has this strip as its target.
+    if (m_hovering != nullptr && m_hovering->target == this) {
+        m_hovering->target = nullptr;
+        m_hovering->targetCell = -1;
+    }
+    for (ArmyStrip* strip : m_partnerOf)
+        if (strip != this)
+            Forget(strip->m_partners, this);
+    for (ArmyStrip* strip : m_partners)
+        if (strip != this)
+            Forget(strip->m_partnerOf, this);
+}
+
+void ArmyStrip::AddPartner(ArmyStrip* strip)
+{
+    if (strip == nullptr || std::find(m_partners.begin(), m_partners.end(), strip) != m_partners.end())
+        return;
+    m_partners.push_back(strip);
+    strip->m_partnerOf.push_back(this);
+}
+
+void ArmyStrip::SetArmy(Army* army, Hero* hero, bool mayBeEmptied)
+{
+    m_army = army;
+    m_hero = hero;
+    m_mayBeEmptied = mayBeEmptied;
+    m_pressedCell = -1;
+    Invalidate();
+}
+
+int32_t ArmyStrip::CellAt(Point point) const
+{
+    const int32_t offset = std::max(point.x - AbsoluteRect().x, 0);
+    return std::min(offset / (m_cellWidth + 1), CellCount - 1);
+}
+
+Rect ArmyStrip::CellRect(int32_t cell) const
+{
+    const Rect rect = AbsoluteRect();
+    return Rect{rect.x + cell * (m_cellWidth + 1), rect.y, m_cellWidth, rect.h};
+}
+
+void ArmyStrip::Draw()
+{
+    Surface* surface = BackBuffer();
+    if (surface == nullptr)
+        return;
+    for (int32_t cell = 0; cell < CellCount; ++cell) {
+        Rect rect = CellRect(cell);
+        Rect outline = rect;
+        FrameRect(*surface, outline.Inflate(1), 0, 255);
+        const CreatureStack stack = m_army != nullptr ? (*m_army)[cell] : CreatureStack{};
+        const bool lifted = m_dragItem != nullptr && m_dragItem->sourceCell == cell;
+        const bool highlighted = m_hovering != nullptr && m_hovering->targetCell == cell;
+        DrawArmySlot(*surface, rect, stack.type, stack.count, ExactCount, cell == m_pressedCell ? 1u : 0u, lifted,
+                     highlighted);
+    }
+}
+
+void ArmyStrip::OnPenDown(Point point)
+{
+    if (m_army == nullptr)
+        return;
+    const int32_t cell = CellAt(point);
+    if ((*m_army)[cell].IsEmpty())
+        return;
+    m_penDown = point;
+    m_pressedCell = cell;
+    Invalidate();
+}
+
+void ArmyStrip::OnPenMove(Point point)
+{
+    if (m_dragItem != nullptr) {
+        TrackDrag(point);
+        return;
+    }
+    if (m_army == nullptr || m_pressedCell < 0 || (*m_army)[m_pressedCell].IsEmpty())
+        return;
+    if (ChebyshevDistance(point, m_penDown) > DragDistance) {
+        const int32_t cell = m_pressedCell;
+        m_pressedCell = -1;
+        BeginDrag(cell, point);
+    }
+}
+
+void ArmyStrip::OnPenUp(Point)
+{
+    if (m_dragItem != nullptr)
+        EndDrag();
+}
+
+void ArmyStrip::OnClick(Point point)
+{
+    if (m_dragItem != nullptr || m_army == nullptr || m_pressedCell < 0)
+        return;
+    const int32_t cell = CellAt(point);
+    if (cell != m_pressedCell)
+        return;
+    m_pressedCell = -1;
+    Invalidate();
+    const uint32_t now = device::TickCount();
+    if (m_lastClick == 0 || m_lastClick >= now || now - m_lastClick >= DoubleTapMs) {
+        m_lastClick = now;
+        Notify(NotifyClick, cell);
+        return;
+    }
+    m_lastClick = 0;
+    ViewWatch watch(this);
+    Notify(NotifyDoubleClick, cell);
+    if (watch.IsAlive())
+        ShowCreatureInfo(cell);
+}
+
+void ArmyStrip::ShowCreatureInfo(int32_t cell)
+{
+    if (m_army == nullptr || (*m_army)[cell].IsEmpty())
+        return;
+    CreatureStats stats{};
+    if (m_hero != nullptr)
+        m_hero->GetAllStats(stats);
+    CreatureInfoDialog dialog(Owner(), -1, (*m_army)[cell], stats, m_mayBeEmptied || m_army->StackCount() > 1,
+                              m_army->FactionMoraleModifier());
+    dialog.DoModal();
+    if (ViewWatch(this).IsAlive())
+        Invalidate();
+}
+
+void ArmyStrip::BeginDrag(int32_t cell, Point pen)
+{
+    auto item = std::make_unique<ArmyDragItem>();
+    item->leaveEmpty = m_mayBeEmptied || m_army->StackCount() > 1;
+    item->split = m_splitMode || (m_splitToggle != nullptr && m_splitToggle->IsOn());
+    item->cellWidth = m_cellWidth;
+    item->cellHeight = GetRect().h;
+    item->source = this;
+    item->sourceCell = cell;
+    item->stack = (*m_army)[cell];
+    item->pen = pen;
+    m_dragItem = std::move(item);
+    if (ViewDispatcher* dispatcher = Owner())
+        dispatcher->SetOverlay(m_dragItem.get());
+    TrackDrag(pen);
+}
+
+void ArmyStrip::TrackDrag(Point pen)
+{
+    ArmyDragItem& item = *m_dragItem;
+    item.pen = pen;
+    ArmyStrip* found = nullptr;
+    for (ArmyStrip* partner : m_partners) {
+        if (partner->IsVisible() && RectContainsPoint(partner->AbsoluteRect(), pen)) {
+            found = partner;
+            break;
+        }
+    }
+    if (found != item.target) {
+        if (item.target != nullptr)
+            item.target->LeaveAsTarget(item);
+        if (found != nullptr && found->m_army != nullptr) {
+            found->m_hovering = &item;
+            item.target = found;
+            item.targetCell = -1;
+            found->Invalidate();
+        }
+    }
+    if (item.target != nullptr)
+        item.target->UpdateTargetCell(item);
+    Invalidate();
+}
+
+void ArmyStrip::UpdateTargetCell(ArmyDragItem& item)
+{
+    const int32_t cell = CellAt(item.pen);
+    const CreatureId sourceType = (*item.source->m_army)[item.sourceCell].type;
+    const CreatureStack& there = (*m_army)[cell];
+    bool takes = false;
+    if (item.split)
+        takes = there.IsEmpty() || there.type == sourceType;
+    else
+        takes = item.leaveEmpty || this == item.source || (!there.IsEmpty() && there.type != sourceType);
+    const int32_t targetCell = takes ? cell : -1;
+    if (targetCell != item.targetCell) {
+        item.targetCell = targetCell;
+        Invalidate();
+    }
+}
+
+void ArmyStrip::LeaveAsTarget(ArmyDragItem& item)
+{
+    m_hovering = nullptr;
+    item.target = nullptr;
+    item.targetCell = -1;
+    Invalidate();
+}
+
+void ArmyStrip::EndDrag()
+{
+    ViewWatch watch(this);
+    ClearOverlay(Owner());
+    if (m_dragItem->target != nullptr)
+        m_dragItem->target->DropHere(*m_dragItem);
+    // The split dialog ran frames of its own: a window closed meanwhile may have taken the strip.
+    if (!watch.IsAlive())
+        return;
+    m_dragItem.reset();
+    if (m_splitToggle != nullptr)
+        m_splitToggle->SetState(false, true);
+    Invalidate();
+}
+
+void ArmyStrip::DropHere(ArmyDragItem& item)
+{
+    ArmyStrip& source = *item.source;
+    const int32_t targetCell = item.targetCell;
+    if (targetCell < 0 || m_army == nullptr || source.m_army == nullptr || (this == &source && targetCell == item.sourceCell)) {
+        LeaveAsTarget(item);
+        return;
+    }
+    CreatureStack& from = (*source.m_army)[item.sourceCell];
+    CreatureStack& to = (*m_army)[targetCell];
+    const bool sameStrip = this == &source;
+    const bool sourceMustKeep = !sameStrip && !item.leaveEmpty && source.m_army->StackCount() < 2;
+    ViewWatch watch(this);
+    if (!to.IsEmpty() && to.type == item.stack.type) {
+        if (item.split) {
+            int32_t keep = 0;
+            if (!sameStrip) {
+                keep |= sourceMustKeep ? SplitStackDialog::KeepSource : 0;
+                keep |= (!m_mayBeEmptied && m_army->StackCount() < 2) ? SplitStackDialog::KeepTarget : 0;
+            }
+            SplitStackDialog dialog(Owner(), -1, from, to, keep);
+            dialog.DoModal();
+        } else {
+            to.count += item.stack.count;
+            from = CreatureStack{};
+        }
+    } else if (to.IsEmpty() && item.split) {
+        SplitStackDialog dialog(Owner(), -1, from, to, sourceMustKeep ? SplitStackDialog::KeepSource : 0);
+        dialog.DoModal();
+    } else {
+        std::swap(from, to);
+    }
+    if (watch.IsAlive())
+        LeaveAsTarget(item);
+}
