@@ -68,7 +68,7 @@ void GameDialogs::ShowArtifactInfo(uint16_t artifact, Hero& hero)
 int GameDialogs::Recruit(CreatureStack& stack, Army& target, int32_t colour)
 {
     RecruitDialog dialog(&m_dispatcher, stack, target, colour);
-    return dialog.DoModal() == DialogOk ? VisitDialogs::Ok : VisitDialogs::Cancel;
+    return dialog.DoModal() == DialogOk ? DialogOk : DialogCancel;
 }
 
 int GameDialogs::SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm)

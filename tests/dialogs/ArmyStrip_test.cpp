@@ -345,7 +345,7 @@ TEST_F(MakeRoom, OkAtOnceThroughTheSeamDropsTheNewcomers)
         const Rect ok = dialog->FindChild(DialogOk)->AbsoluteRect();
         h.PostTap(ok.x + 5, ok.y + 5);
     });
-    Dialogs().MakeRoom(hero, CreatureStack{39, 2});
+    Installed<ModelDialogs>().MakeRoom(hero, CreatureStack{39, 2});
     dialogs.Uninstall();
     EXPECT_EQ(hero.GetArmy(), before);
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);

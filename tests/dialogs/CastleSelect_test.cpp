@@ -152,7 +152,7 @@ TEST_P(CastleSelectSeam, AnswersTheIndexOrMinusOne)
         TapAt(RowPoint(*dialog, 2));
         TapAt(RowPoint(*dialog, 2));
     });
-    EXPECT_EQ(SpellDialogsOrDefault().SelectCastle(list, UiTextString(47), UiTextString(3)), row.expected);
+    EXPECT_EQ(Installed<SpellDialogs>().SelectCastle(list, UiTextString(47), UiTextString(3)), row.expected);
     dialogs.Uninstall();
 }
 

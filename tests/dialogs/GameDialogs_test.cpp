@@ -107,7 +107,7 @@ TEST_F(GameDialogsTest, WitchHutRunsTheWitchHutDialogInThePlayersColour)
         checked = true;
         h.PostTap(ok.x + 3, ok.y + 3);
     });
-    VisitDialogBoxes().ShowWitchHut(16, 5);
+    Installed<VisitDialogs>().ShowWitchHut(16, 5);
     EXPECT_TRUE(checked);
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
 }
