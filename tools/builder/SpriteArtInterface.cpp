@@ -309,6 +309,17 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
     Put(bank, 56, NextBadge(18, 14, 0x632C, Glyph::Boot, Rgb(170, 120, 60)));
     Put(bank, 61, GlyphBadge(18, 14, 0x632C, Glyph::Eye, Rgb(60, 140, 220)));
     Put(bank, 62, GlyphBadge(20, 16, 0x2A6F, Glyph::Orb, Rgb(70, 170, 90)));
+    // The battle toolbar: move and strike, shoot, look; defend, automatic combat, wait; the hero screen's
+    // skills and equipment tabs and the spell book.
+    Put(bank, 66, GlyphBadge(24, 16, 0x2A6F, Glyph::Sword, 0));
+    Put(bank, 67, GlyphBadge(24, 16, 0x2A6F, Glyph::Bow, Rgb(245, 245, 240)));
+    Put(bank, 68, GlyphBadge(24, 16, 0x2A6F, Glyph::Eye, Rgb(60, 140, 220)));
+    Put(bank, 69, GlyphBadge(20, 16, 0x3A0A, Glyph::Shield, Rgb(90, 130, 230)));
+    Put(bank, 70, GlyphBadge(20, 16, 0x3A0A, Glyph::Gear, Rgb(200, 200, 210)));
+    Put(bank, 71, GlyphBadge(20, 16, 0x3A0A, Glyph::Hourglass, Rgb(230, 200, 120)));
+    Put(bank, 86, GlyphBadge(24, 16, 0x2A6F, Glyph::Star, Rgb(250, 205, 50)));
+    Put(bank, 87, GlyphBadge(24, 16, 0x2A6F, Glyph::Armour, Rgb(200, 205, 215)));
+    Put(bank, 89, GlyphBadge(20, 16, 0x780F, Glyph::Book, Rgb(150, 40, 160)));
     Put(bank, 57, GlyphBadge(18, 14, 0x632C, Glyph::Book, Rgb(150, 40, 160)));
     Put(bank, 58, GlyphBadge(18, 14, 0x632C, Glyph::Shovel, 0));
     Put(bank, 59, NextBadge(18, 14, 0x632C, Glyph::Helmet, Rgb(235, 235, 245)));
