@@ -24,6 +24,9 @@ constexpr uint16_t MarkColour(uint32_t sprite) { return static_cast<uint16_t>(0x
 // A creature's map picture, also the guard marker of a site: wide, reaching left over its neighbours.
 constexpr uint16_t CreatureColour(int creature) { return static_cast<uint16_t>(0x8000 | creature); }
 constexpr uint32_t DecorationSprite = 1002;
+// Road pieces: RoadSprite + the neighbour mask.
+constexpr uint32_t RoadSprite = 1100;
+constexpr uint16_t RoadColour = 0x1234;
 constexpr uint16_t DecorationColour = 0x5555;
 
 inline bool InDiamond(int32_t x, int32_t y) { return std::abs(x - 20) * 10 + std::abs(y - 10) * 20 <= 200; }
@@ -93,6 +96,8 @@ inline bool Load()
     for (int creature = 0; creature < 100; ++creature)
         bank.Set(static_cast<uint32_t>(861 + creature), Block(60, 30, -50, -30, CreatureColour(creature)));
     bank.Set(DecorationSprite, Block(10, 10, 15, -10, DecorationColour));
+    for (uint32_t mask = 0; mask < 16; ++mask)
+        bank.Set(RoadSprite + mask, Cell(true, RoadColour));
     const std::vector<uint8_t> file = bank.Build();
     return TheSpriteManager.LoadBankFromMemory(0, file.data(), file.size());
 }
