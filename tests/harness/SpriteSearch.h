@@ -1,0 +1,11 @@
+#pragma once
+// Finding a sprite in a picture: how often it stands whole in a rectangle, every opaque pixel of it equal
+// to the picture's. Its opaque pixels are those that agree when it is drawn on black and on white.
+
+#include <cstdint>
+
+#include "vuvoz/Rect.h"
+
+class Surface;
+
+int CountWholeSprite(Surface& picture, const Rect& rect, uint32_t sprite);
