@@ -1,0 +1,164 @@
+#include "tests/screens/hero/HeroScreensKit.h"
+
+#include "device/FileSystem.h"
+#include "game/ai/AiPlayer.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Settings.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/files/SaveGame.h"
+#include "vuvoz/Dialog.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Surface.h"
+#include "vuvoz/ViewDispatcher.h"
+
+namespace {
+
+String GameFolder(const std::string& host)
+{
+    return String(device::GamePath(host + "/").c_str());
+}
+
+}  // namespace
+
+Point CentreOf(const View& view)
+{
+    const Rect r = view.AbsoluteRect();
+    return Point{r.x + r.w / 2, r.y + r.h / 2};
+}
+
+TwinRiversGame::TwinRiversGame()
+{
+    scratch = std::filesystem::temp_directory_path() /
+              ("zv-hero-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "Save");
+    const std::string program = ZV_TEST_PROGRAM_DIR;
+    ProgramFolder = GameFolder(scratch.string());
+    DataFolder = GameFolder(program + "/Data");
+    MapsFolder = GameFolder(program + "/Maps");
+    SaveFolder = GameFolder((scratch / "Save").string());
+    TheSettings.Load(String(u""), ProgramFolder);
+    mediaReady = TheTextComposer.LoadFonts(DataFolder) &&
+                 TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
+    SetFramedDialogLook(&look);
+    TheGame.SetViewFactory(&factory);
+    InstallComputerPlayers();
+}
+
+TwinRiversGame::~TwinRiversGame()
+{
+    // The dispatcher outlives the test: nothing of this one may wait there for the next.
+    h.Dispatcher().ClosePopup();
+    TheGame.EndGame(false);
+    TheGame.DestroyViews();
+    h.Step(1);
+    SetFramedDialogLook(nullptr);
+    ProgramFolder.Clear();
+    DataFolder.Clear();
+    MapsFolder.Clear();
+    SaveFolder.Clear();
+    std::filesystem::remove_all(scratch);
+}
+
+void TwinRiversGame::SetUp()
+{
+    ASSERT_TRUE(h.Ready());
+    ASSERT_TRUE(mediaReady) << "the sample data is not built";
+    ASSERT_TRUE(TheGame.Init(String()));
+}
+
+bool TwinRiversGame::StartTwinRivers()
+{
+    ScenarioInfo info;
+    if (!ReadScenarioFile(MapsFolder + u"twinrivers.zvm", info))
+        return false;
+    info.isMap = 1;
+    info.filePath = MapsFolder + u"twinrivers.zvm";
+    // Red alone at the device: no turn notices between humans.
+    for (PlayerSlot& slot : info.slots)
+        slot.control = slot.colour == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
+    ScenarioInfo::NormalizePlayers(info);
+    if (!TheGame.LoadGame(info, true))
+        return false;
+    h.Step(2);
+    return TheGame.CurrentView() == GameViewAdventure;
+}
+
+Player& TwinRiversGame::Red() { return *GetWorld().FindPlayer(0); }
+
+Hero* TwinRiversGame::RedHero(const char16_t* name)
+{
+    Player& red = Red();
+    for (int i = 0; i < red.HeroCount(); ++i)
+        if (red.HeroAt(i)->GetName() == String(name))
+            return red.HeroAt(i);
+    return nullptr;
+}
+
+void TwinRiversGame::TapView(const View& view)
+{
+    const Point p = CentreOf(view);
+    h.Tap(p.x, p.y);
+}
+
+void TwinRiversGame::AnswerNextDialog(int32_t buttonId)
+{
+    h.After(3, [this, buttonId] {
+        View* dialog = h.Dispatcher().TopModal();
+        ASSERT_NE(dialog, nullptr) << "no dialog is open";
+        View* button = dialog->FindChild(buttonId);
+        ASSERT_NE(button, nullptr) << "the dialog has no button " << buttonId;
+        const Point p = CentreOf(*button);
+        h.PostTap(p.x, p.y);
+    });
+}
+
+void TwinRiversGame::Snapshot(const std::string& suffix)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    h.DumpPng(std::string(info->test_suite_name()) + "." + info->name() + suffix);
+}
+
+int CountSprite(Surface& picture, const Rect& rect, uint32_t sprite)
+{
+    // The sprite drawn on black and on white: the pixels that agree are its opaque ones.
+    const Size size = TheSpriteManager.GetSize(sprite);
+    const Point anchor = TheSpriteManager.GetAnchor(sprite);
+    if (size.w <= 0 || size.h <= 0)
+        return 0;
+    Surface dark(size), light(size);
+    Fill(dark, 0x0000, 255);
+    Fill(light, 0xFFFF, 255);
+    TheSpriteManager.Draw(sprite, dark, -anchor.x, -anchor.y);
+    TheSpriteManager.Draw(sprite, light, -anchor.x, -anchor.y);
+    int count = 0;
+    for (int32_t y = rect.y; y + size.h <= rect.y + rect.h; ++y)
+        for (int32_t x = rect.x; x + size.w <= rect.x + rect.w; ++x) {
+            bool whole = x >= 0 && y >= 0 && x + size.w <= picture.Width() && y + size.h <= picture.Height();
+            bool inked = false;
+            for (int32_t sy = 0; whole && sy < size.h; ++sy)
+                for (int32_t sx = 0; whole && sx < size.w; ++sx)
+                    if (dark.At(sx, sy) == light.At(sx, sy)) {
+                        inked = true;
+                        whole = picture.At(x + sx, y + sy) == dark.At(sx, sy);
+                    }
+            count += whole && inked ? 1 : 0;
+        }
+    return count;
+}
+
+View* ViewAt(View& root, Point point)
+{
+    View* view = &root;
+    for (;;) {
+        const Point origin = view->AbsoluteOrigin();
+        View* child = view->ChildAt(Point{point.x - origin.x, point.y - origin.y});
+        if (child == nullptr)
+            return view;
+        view = child;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the hero, meeting and overview screen suites share: the real Game over the built sample data,
+// Twin Rivers started with one human (red), the real screens made by the program's factory, and helpers
+// that find views and tap where they stand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/dialogs/GameDialogLook.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/Globals.h"
+#include "game/screens/ScreenFactory.h"
+#include "tests/harness/Harness.h"
+#include "vuvoz/View.h"
+
+class Hero;
+class Player;
+
+// The centre of a view on the screen.
+Point CentreOf(const View& view);
+
+class TwinRiversGame : public ::testing::Test {
+protected:
+    TwinRiversGame();
+    ~TwinRiversGame() override;
+    void SetUp() override;
+
+    // Starts Twin Rivers with red the only human; false when it did not load.
+    bool StartTwinRivers();
+    World& GetWorld() { return TheGame.GetWorld(); }
+    Player& Red();
+    // Red's hero of that name.
+    Hero* RedHero(const char16_t* name);
+
+    // Taps the view's centre and runs the frame.
+    void TapView(const View& view);
+    // Taps inside a modal dialog from within its loop, once it has been painted.
+    void AnswerNextDialog(int32_t buttonId);
+    // Writes the picture as a PNG named after the test (the harness dump folder).
+    void Snapshot(const std::string& suffix);
+
+    template <class T>
+    T* Current()
+    {
+        return dynamic_cast<T*>(TheGame.CurrentGameView());
+    }
+
+    std::filesystem::path scratch;
+    bool mediaReady = false;
+    ScreenFactory factory;
+    GameDialogLook look;
+    Harness h{&TheGame};
+};
+
+// How often the sprite stands whole in the rect of the picture (its opaque pixels all equal).
+int CountSprite(Surface& picture, const Rect& rect, uint32_t sprite);
+// The deepest visible and enabled view under a screen point, as a tap there would find it.
+View* ViewAt(View& root, Point point);
