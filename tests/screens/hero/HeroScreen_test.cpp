@@ -95,7 +95,7 @@ TEST_F(HeroScreenOnTwinRivers, ShowsTheCurrentHerosFourSkillValues)
 
     // The portrait stands in its sunken box.
     const uint32_t portrait = aldric->Template().pictureSpriteId;
-    EXPECT_EQ(CountSprite(h.BackBuffer(), Rect{4, 26, 56, 56}, portrait), 1)
+    EXPECT_EQ(CountWholeSprite(h.BackBuffer(), Rect{4, 26, 56, 56}, portrait), 1)
         << "size " << TheSpriteManager.GetSize(portrait).w << " anchor " << TheSpriteManager.GetAnchor(portrait).x;
 }
 

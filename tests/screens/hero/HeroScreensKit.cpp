@@ -11,8 +11,6 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/files/SaveGame.h"
 #include "vuvoz/Dialog.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
@@ -23,12 +21,6 @@ String GameFolder(const std::string& host)
 }
 
 }  // namespace
-
-Point CentreOf(const View& view)
-{
-    const Rect r = view.AbsoluteRect();
-    return Point{r.x + r.w / 2, r.y + r.h / 2};
-}
 
 TwinRiversGame::TwinRiversGame()
 {
@@ -117,39 +109,7 @@ void TwinRiversGame::AnswerNextDialog(int32_t buttonId)
     });
 }
 
-void TwinRiversGame::Snapshot(const std::string& suffix)
-{
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    h.DumpPng(std::string(info->test_suite_name()) + "." + info->name() + suffix);
-}
-
-int CountSprite(Surface& picture, const Rect& rect, uint32_t sprite)
-{
-    // The sprite drawn on black and on white: the pixels that agree are its opaque ones.
-    const Size size = TheSpriteManager.GetSize(sprite);
-    const Point anchor = TheSpriteManager.GetAnchor(sprite);
-    if (size.w <= 0 || size.h <= 0)
-        return 0;
-    Surface dark(size), light(size);
-    Fill(dark, 0x0000, 255);
-    Fill(light, 0xFFFF, 255);
-    TheSpriteManager.Draw(sprite, dark, -anchor.x, -anchor.y);
-    TheSpriteManager.Draw(sprite, light, -anchor.x, -anchor.y);
-    int count = 0;
-    for (int32_t y = rect.y; y + size.h <= rect.y + rect.h; ++y)
-        for (int32_t x = rect.x; x + size.w <= rect.x + rect.w; ++x) {
-            bool whole = x >= 0 && y >= 0 && x + size.w <= picture.Width() && y + size.h <= picture.Height();
-            bool inked = false;
-            for (int32_t sy = 0; whole && sy < size.h; ++sy)
-                for (int32_t sx = 0; whole && sx < size.w; ++sx)
-                    if (dark.At(sx, sy) == light.At(sx, sy)) {
-                        inked = true;
-                        whole = picture.At(x + sx, y + sy) == dark.At(sx, sy);
-                    }
-            count += whole && inked ? 1 : 0;
-        }
-    return count;
-}
+void TwinRiversGame::Snapshot(const std::string& suffix) { SnapshotTest(h, suffix); }
 
 View* ViewAt(View& root, Point point)
 {

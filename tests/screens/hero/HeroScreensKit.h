@@ -1,7 +1,7 @@
 #pragma once
 // What the hero, meeting and overview screen suites share: the real Game over the built sample data,
 // Twin Rivers started with one human (red), the real screens made by the program's factory, and helpers
-// that find views and tap where they stand.
+// that find views and tap where they stand (beside the castle suites' readings of the picture).
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,12 @@
 #include "game/model/program/Globals.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/SpriteSearch.h"
+#include "tests/screens/CastleScreenKit.h"
 #include "vuvoz/View.h"
 
 class Hero;
 class Player;
-
-// The centre of a view on the screen.
-Point CentreOf(const View& view);
 
 class TwinRiversGame : public ::testing::Test {
 protected:
@@ -54,7 +53,5 @@ protected:
     Harness h{&TheGame};
 };
 
-// How often the sprite stands whole in the rect of the picture (its opaque pixels all equal).
-int CountSprite(Surface& picture, const Rect& rect, uint32_t sprite);
 // The deepest visible and enabled view under a screen point, as a tap there would find it.
 View* ViewAt(View& root, Point point);
