@@ -95,7 +95,16 @@ public:
     void ProjectedPosition(const BattleUnit& stack, Point& cell, int32_t& facing) const;
 
     // ---- Spells.
+    // Casts the spell of the acting side's hero at the cell (shape 3: at the stack); false, with nothing
+    // queued or logged, when it reaches nothing. The mana is paid when the spell lands.
     bool CastSpell(const CombatSpell& spell, Point cell, BattleUnit* target);
+    // The cells of an area spell around the centre at the school level, those off the field left out;
+    // nothing for other shapes.
+    void SpellAreaCells(const CombatSpell& spell, int level, Point centre, std::vector<Point>& cells) const;
+    // Every stack the spell may land on, the attacker's first; a corpse under a living stack is left out.
+    void CollectMassSpellTargets(const CombatSpell& spell, std::vector<BattleUnit*>& stacks);
+    // The head (and tail) cells of those stacks.
+    void MassSpellCells(const CombatSpell& spell, std::vector<Point>& cells);
 
     // ---- State.
     BattleUnit* ActingStack() const;
@@ -141,6 +150,8 @@ private:
     std::unique_ptr<TurnEntry> m_moatSource;
 };
 
+// The spell at the school level asks for a cell or a stack (one stack or an area).
+bool SpellTargetsStacks(const CombatSpell& spell, int level);
 // The facing that turns a stack toward a cell: it turns only when the cell lies behind it.
 int32_t FacingToward(Point from, Point to, int32_t facing);
 // The start rows of n stacks, in army slot order.

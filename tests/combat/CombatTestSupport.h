@@ -76,8 +76,9 @@ public:
     int32_t OwnerPlayerId() const override { return m_owner; }
     Army& GetArmy() override { return army; }
     MapEntity* Owner() const override { return nullptr; }
-    Hero* GetHero() const override { return nullptr; }
+    Hero* GetHero() const override { return hero; }
     Army army;
+    Hero* hero = nullptr;  // the side's leader, when a test gives it one
 
 private:
     int32_t m_owner;
