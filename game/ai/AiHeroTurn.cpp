@@ -9,7 +9,7 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/ai/ArmyTossing.h"
+#include "game/combat/ArmyTossing.h"
 #include "game/ai/DangerMap.h"
 #include "game/ai/RecruitList.h"
 #include "game/model/castles/Castle.h"

@@ -3,7 +3,7 @@
 #include "game/ai/AiHero.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiLog.h"
-#include "game/ai/ArmyTossing.h"
+#include "game/combat/ArmyTossing.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"

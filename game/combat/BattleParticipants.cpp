@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/combat/DealArmies.h"
+#include "game/combat/ArmyTossing.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -140,7 +140,7 @@ void CastleParticipant::MeetOpponent(CombatParticipant&)
 {
     Hero* hero = m_castle.VisitingHero();
     if (hero != nullptr && m_castle.Garrison().StackCount() > 0)
-        DealArmies(hero->GetArmy(), m_castle.Garrison(), DealByPower | DealBySpeed, 0);
+        TossArmies(hero->GetArmy(), m_castle.Garrison(), TossByValue | TossBySpeed, 0);
 }
 
 void CastleParticipant::OnWin(const BattleResult& result)

@@ -1,7 +1,6 @@
 #include "AiTestSupport.h"
 
 #include "game/ai/AiHero.h"
-#include "game/ai/ArmyTossing.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/world/Passability.h"
 
@@ -36,35 +35,9 @@ struct Turn {
     }
 };
 
-// A recording toss: every stack of the second army moves into the first.
-struct TossRecord {
-    uint32_t flags;
-    uint32_t target;
-};
-std::vector<TossRecord>& Tosses()
-{
-    static std::vector<TossRecord> tosses;
-    return tosses;
-}
-void RecordingToss(Army& first, Army& second, uint32_t flags, uint32_t target)
-{
-    Tosses().push_back({flags, target});
-    for (int i = 0; i < ArmySlotCount; ++i)
-        if (!second[i].IsEmpty()) {
-            first.AddCreatures(second[i].type, second[i].count);
-            second.ClearSlot(i);
-        }
-}
-struct ScopedToss {
-    ArmyTossingFunction saved = InstalledArmyTossing();
-    ScopedToss() { Tosses().clear(); SetArmyTossing(&RecordingToss); }
-    ~ScopedToss() { SetArmyTossing(saved); }
-};
-
 TEST(AiHeroTurn, AHeroInItsQuietCastleTakesTheGarrisonBuysAndTakesAgainThenChoosesATarget)
 {
     Turn t;
-    ScopedToss toss;
     Castle& castle = t.w.AddCastle(0, 1, 0, {6, 6});
     castle.Buildings().FindById(TavernBuildingId)->SetState(BuildingBuilt);
     castle.Buildings().FindById(0)->SetState(BuildingBuilt);
@@ -76,10 +49,9 @@ TEST(AiHeroTurn, AHeroInItsQuietCastleTakesTheGarrisonBuysAndTakesAgainThenChoos
     t.w.AddItem<TreasureChest>(MapPoint{6, 9}, 1000);
     t.red.Danger().Update();
     EXPECT_TRUE(t.Decide(hero));
-    ASSERT_EQ(Tosses().size(), 2u);
-    EXPECT_EQ(Tosses()[0].flags, TossByValue | TossBySpeed);
-    EXPECT_EQ(Tosses()[0].target, 0u);
-    // The garrison's archers, then the twelve peasants bought into the garrison, are the hero's now.
+    // Tossed twice without a target (fewer than eight kinds): the garrison's archers, then the twelve
+    // peasants bought into the garrison, are the hero's now, the heaviest stack first.
+    EXPECT_EQ(hero.GetArmy()[0].type, 3);
     EXPECT_EQ(hero.GetArmy().CountOf(1), 5);
     EXPECT_EQ(hero.GetArmy().CountOf(0), 12);
     EXPECT_EQ(castle.Garrison().StackCount(), 0);

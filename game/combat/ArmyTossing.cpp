@@ -1,4 +1,4 @@
-#include "game/combat/DealArmies.h"
+#include "game/combat/ArmyTossing.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,8 +16,8 @@ struct PoolEntry {
 int64_t Weight(const CreatureStack& stack, uint32_t flags)
 {
     const CreatureRecord& record = CreatureOf(stack.type);
-    int64_t weight = (flags & DealByPower) != 0 ? int64_t{stack.count} * record.value : 1;
-    if ((flags & DealBySpeed) != 0)
+    int64_t weight = (flags & TossByValue) != 0 ? int64_t{stack.count} * record.value : 1;
+    if ((flags & TossBySpeed) != 0)
         weight *= record.speed / 2;
     return weight;
 }
@@ -34,7 +34,7 @@ void Pool(std::vector<PoolEntry>& pool, const CreatureStack& stack, uint32_t fla
 
 }  // namespace
 
-void DealArmies(Army& first, Army& second, uint32_t flags, uint32_t targetPower)
+void TossArmies(Army& first, Army& second, uint32_t flags, uint32_t targetPower)
 {
     std::vector<PoolEntry> pool;
     for (int slot = 0; slot < ArmySlotCount; ++slot) {
@@ -63,7 +63,7 @@ void DealArmies(Army& first, Army& second, uint32_t flags, uint32_t targetPower)
             if (!to.AddCreatures(entry.stack.type, entry.stack.count))
                 other.AddCreatures(entry.stack.type, entry.stack.count);
         }
-        if (second.StackCount() == 0 && (flags & DealKeepOneInSecond) != 0) {
+        if (second.StackCount() == 0 && (flags & TossLeaveOneBehind) != 0) {
             const int weakest = first.WeakestSlot();
             if (weakest >= 0) {
                 second.AddCreatures(first[weakest].type, 1);
