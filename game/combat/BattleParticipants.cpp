@@ -100,9 +100,13 @@ void HeroParticipant::OnLose(const BattleResult& result)
             world->RemoveHero(&m_hero, true);
         return;
     }
+    // To the chosen castle: its owner sees around it, the hero stands facing out of the gate.
     if (result.castle != nullptr && world != nullptr && world->MoveHero(m_hero.Position(), result.castle->Position())) {
+        if (Player* owner = m_hero.Owner())
+            owner->UpdateFog();
+        m_hero.SetFacing(result.castle->GateFacing());
         m_hero.ClearPath();
-        if (Side() == 0)
+        if (Side() == AttackerSide)
             Installed<ModelGame>().CenterOnHero(m_hero);
     }
 }

@@ -8,11 +8,27 @@
 
 #include "game/combat/CombatParticipant.h"
 
+class Castle;
 class Hero;
+class MapEvent;
+class MapGuard;
+class MapItem;
+class OwnableConstruction;
+class VisitableConstruction;
 
 struct CombatSides {
     std::unique_ptr<CombatParticipant> attacker;
     std::unique_ptr<CombatParticipant> defender;
+
+    // The encounters: the attacking hero's side and the defender's, each having met the other (a
+    // castle's visiting hero and garrison tossed, a wandering group split against the hero).
+    static CombatSides HeroVsHero(Hero& attacker, Hero& defender);
+    static CombatSides HeroVsCastle(Hero& hero, Castle& castle);
+    static CombatSides HeroVsOwnableConstruction(Hero& hero, OwnableConstruction& construction);
+    static CombatSides HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site);
+    static CombatSides HeroVsMapItem(Hero& hero, MapItem& item);
+    static CombatSides HeroVsMapEvent(Hero& hero, MapEvent& event);
+    static CombatSides HeroVsMapGuard(Hero& hero, MapGuard& guard);
 
     // Deletes the attacker, then the defender.
     void Release();

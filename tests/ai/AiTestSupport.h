@@ -39,33 +39,6 @@ public:
     }
     ~AiWorld() { world.Clear(); }
 
-    // A hero of template `templateIndex` with `count` creatures of `creature` (its start army replaced).
-    Hero& PlaceArmedHero(Player& player, MapPoint at, int templateIndex, CreatureId creature, int32_t count)
-    {
-        auto hero = std::make_unique<Hero>(database.heroTemplates[static_cast<size_t>(templateIndex)]);
-        Hero& placed = *hero;
-        world.AddHero(hero, player, at, 0, false);
-        placed.GetArmy().Clear();
-        if (count > 0)
-            placed.GetArmy().SetSlot(0, creature, count);
-        placed.SetTravelPoints(placed.TravelPointsPerDay());
-        return placed;
-    }
-
-    VisitableConstruction& AddSite(VisitableKind kind, MapPoint at,
-                                   const std::function<void(VisitableTemplate&)>& setUp = nullptr)
-    {
-        std::unique_ptr<VisitableTemplate> t = MakeVisitableTemplate(static_cast<uint32_t>(kind));
-        t->footprint = {{0, 0}};
-        t->templateIndex = static_cast<uint16_t>(database.visitableTemplates.size());
-        if (setUp)
-            setUp(*t);
-        VisitableTemplate& kept = *database.visitableTemplates.emplace_back(std::move(t));
-        std::unique_ptr<VisitableConstruction> site = kept.CreateInstance(at);
-        VisitableConstruction& added = *site;
-        world.AddConstruction(std::move(site));
-        return added;
-    }
     // A two-way gate of the group; PairGates pairs them once all are placed.
     TravelGate& AddGate(MapPoint at, uint8_t group)
     {
@@ -75,56 +48,6 @@ public:
         }));
     }
     void PairGates() { PairTravelGates(world); }
-
-    // A mine yielding `perDay` of the resource, owned by the colour (-1 none).
-    OwnableConstruction& AddMine(MapPoint at, int resource, int32_t perDay, int32_t owner = NoOwner)
-    {
-        auto t = std::make_unique<BonusOwnableTemplate>();
-        t->footprint = {{0, 0}};
-        t->kind = 1;
-        t->kingdomBonus[static_cast<size_t>(StatGoldIncome + resource)] = perDay;
-        OwnableTemplate& kept = *database.ownableTemplates.emplace_back(std::move(t));
-        std::unique_ptr<OwnableConstruction> mine = kept.CreateInstance(at);
-        OwnableConstruction& added = *mine;
-        if (owner != NoOwner)
-            mine->SetOwner(owner);
-        world.AddOwnableConstruction(std::move(mine), false);
-        return added;
-    }
-
-    Castle& AddCastle(int32_t race, int32_t size, int32_t owner, MapPoint at)
-    {
-        auto t = std::make_unique<CastleTemplate>();
-        t->race = static_cast<uint32_t>(race);
-        t->size = static_cast<uint32_t>(size);
-        t->footprint = {{0, 0}};
-        CastleTemplate& kept = *database.castleTemplates.emplace_back(std::move(t));
-        auto castle = std::make_unique<Castle>(kept, at, u"Keep", false);
-        Castle& added = *castle;
-        added.Garrison().Clear();
-        if (owner != NoOwner) {
-            castle->SetOwner(owner);
-            castle->RefreshBuildStates();
-        }
-        world.AddCastle(std::move(castle), false);
-        return added;
-    }
-
-    template <class Item, class... Args>
-    Item& AddItem(Args&&... args)
-    {
-        auto item = std::make_unique<Item>(std::forward<Args>(args)...);
-        Item& added = *item;
-        world.AddMapItem(std::move(item));
-        return added;
-    }
-    MapGuard& AddGuard(MapPoint at, CreatureId creature, int32_t count)
-    {
-        auto guard = std::make_unique<MapGuard>(at, creature, count, 0, MapGuardDisposition::Hostile, true);
-        MapGuard& added = *guard;
-        world.AddGuard(std::move(guard));
-        return added;
-    }
 
     // Every cell of one land terrain kind, so that cells are clear ground to dig in.
     void PaintLand(int kind)

@@ -236,8 +236,7 @@ void Castle::PlaceStartingHero()
     std::unique_ptr<Hero> hero = pool.Take(drawn);
     if (!hero)
         return;
-    const uint8_t facing = GateOrientation() == 0 ? 1 : 7;
-    if (!world->AddHero(hero, *owner, Position(), facing, true) && hero)
+    if (!world->AddHero(hero, *owner, Position(), GateFacing(), true) && hero)
         pool.Add(std::move(hero));
 }
 

@@ -64,6 +64,8 @@ public:
     TavernBuilding* GetTavern(bool onlyBuilt) const;
     int32_t Size() const;
     int32_t GateOrientation() const;
+    // The map facing of a hero placed in the castle: out of its gate.
+    uint8_t GateFacing() const { return GateOrientation() == 1 ? 7 : 1; }
     const CastleTemplate& Template() const { return *m_template; }
 
     // ---- Garrison and set-up.

@@ -70,6 +70,7 @@ public:
     int32_t OwnerColour() const;
     bool IsOffMap() const { return m_offMap != 0; }
     uint8_t Facing() const { return m_facing; }
+    void SetFacing(uint8_t facing) { m_facing = static_cast<uint8_t>(facing & 7); }
 
     // ---- Stats and derived values.
     int32_t GetStat(int stat) const;

@@ -71,8 +71,7 @@ Hero* RecruitTavernHero(Player& player, Castle& castle)
     std::unique_ptr<Hero> hero = player.TakeTavernHero();
     Hero* recruited = hero.get();
     const ResourceSet cost = recruited->Template().recruitCost;
-    const uint8_t facing = castle.GateOrientation() == 1 ? 7 : 1;
-    if (!world->AddHero(hero, player, castle.Position(), facing, true)) {
+    if (!world->AddHero(hero, player, castle.Position(), castle.GateFacing(), true)) {
         player.PickTavernHero(std::move(hero));
         return nullptr;
     }
