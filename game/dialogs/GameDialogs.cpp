@@ -1,6 +1,7 @@
 #include "game/dialogs/GameDialogs.h"
 
 #include "game/dialogs/ArtifactInfoDialog.h"
+#include "game/dialogs/CapturedArtifactsDialog.h"
 #include "game/dialogs/CastleSelectDialog.h"
 #include "game/dialogs/MakeRoomDialog.h"
 #include "game/dialogs/RecruitDialog.h"
@@ -56,6 +57,14 @@ void GameDialogs::ShowWitchHut(int32_t skill, int32_t colour)
 void GameDialogs::MakeRoom(Hero& hero, const CreatureStack& group)
 {
     MakeRoomDialog dialog(&m_dispatcher, hero, group);
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts)
+{
+    if (artifacts.empty())
+        return;
+    CapturedArtifactsDialog dialog(&m_dispatcher, hero, artifacts);
     dialog.DoModal();
 }
 

@@ -21,6 +21,8 @@ public:
     // ---- ModelDialogs.
     void ShowMessage(int32_t colour, const String& title, const String& text) override;
     void MakeRoom(Hero& hero, const CreatureStack& group) override;
+    // Nothing for an empty list: there is nothing to announce.
+    void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts) override;
 
     // ---- VisitDialogs.
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;

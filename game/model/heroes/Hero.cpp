@@ -326,7 +326,8 @@ void Hero::TakeArtifact(uint16_t id)
 
 void Hero::ReceiveArtifacts(const std::vector<uint16_t>& artifacts)
 {
-    if (!IsComputerOwned() && m_owner)
+    // A loser without artifacts leaves nothing to announce.
+    if (!artifacts.empty() && !IsComputerOwned() && m_owner)
         Installed<ModelDialogs>().ShowCapturedArtifacts(*this, artifacts);
     for (uint16_t id : artifacts)
         TakeArtifact(id);

@@ -146,6 +146,16 @@ TEST(ArtifactSet, HandingOverMovesEverythingBetweenHeroes)
     EXPECT_EQ(w.human->Artifacts().Take(false, 0), NoArtifact);
 }
 
+TEST(ArtifactSet, ReceivingNothingAnnouncesNothing)
+{
+    ArtifactWorld w;
+    w.human->ReceiveArtifacts({});
+    EXPECT_TRUE(w.dialogs.captured.empty()) << "a loser without artifacts gives no \"0 enemy artifacts\"";
+    const uint16_t ring = w.AddBonusArtifact(8, 1, StatLuck, 1);
+    w.human->ReceiveArtifacts({ring});
+    EXPECT_EQ(w.dialogs.captured.size(), 1u);
+}
+
 TEST(ArtifactSet, UnknownIdsAreStoredButNeverWorn)
 {
     ArtifactWorld w;
