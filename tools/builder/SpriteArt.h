@@ -77,6 +77,12 @@ void Label(SpriteImage& s, const std::string& text, int32_t cx, int32_t cy, uint
 // A rounded badge with a bevel and a centred label: the common look of interface icons.
 SpriteImage IconBadge(int32_t w, int32_t h, uint16_t colour, const std::string& text, uint32_t pixelSize = 9);
 
+// Where a map cell lies from its anchor point: its 40 x 20 diamond fills the box right of and below the
+// anchor, the box the map's tap rule gives the cell, so a tap anywhere on a drawn cell selects it. The
+// middle of the diamond is where things stand; every picture drawn at a cell's anchor is placed from it.
+constexpr int32_t CellMiddleX = 20;
+constexpr int32_t CellMiddleY = 10;
+
 // The diamond of a map cell in a 40 x 20 picture: true inside.
 bool InDiamond(int32_t x, int32_t y);
 // The weight (0-256) of a cell corner set (bit 1 top, 2 right, 4 bottom, 8 left) at a pixel of the

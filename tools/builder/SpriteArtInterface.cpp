@@ -408,8 +408,9 @@ void PaintInterfaceSprites(SpriteBankWriter& bank)
     // Flags: on the map (8 x 10, two facings), in the interface, and the turn notice pictures.
     for (int32_t p = 0; p < 6; ++p) {
         SpriteImage map = Flag(9, 12, PlayerTint(p), true);
+        // Placed from the cell's middle like the hero it flies over (the map adds its own offsets).
         map.anchorX = 0;
-        map.anchorY = 0;
+        map.anchorY = CellMiddleY;
         Put(bank, static_cast<uint32_t>(156 + p), map);
         Mirror(map);
         Put(bank, static_cast<uint32_t>(162 + p), map);

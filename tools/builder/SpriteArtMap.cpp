@@ -17,9 +17,9 @@ constexpr uint16_t TerrainColours[12] = {
     Rgb(235, 240, 250), Rgb(195, 105, 65), Rgb(140, 140, 145), Rgb(175, 170, 100),
 };
 
-// The sprite anchor of every cell-sized picture: the diamond's left corner is the cell's anchor point.
-constexpr int32_t CellAnchorX = 0;
-constexpr int32_t CellAnchorY = -10;
+// The sprite anchor of every cell-sized picture: the box holding the diamond starts at the cell's anchor.
+constexpr int32_t CellAnchorX = CellMiddleX - 20;
+constexpr int32_t CellAnchorY = CellMiddleY - 10;
 
 SpriteImage TerrainTile(int32_t kind, int32_t variant)
 {
@@ -79,7 +79,7 @@ SpriteImage WaterBlend(int32_t landMask)
 SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
 {
     const HeroLook& look = HeroLooks[heroClass];
-    SpriteImage s = NewSprite(24, 34, true, 8, -30);
+    SpriteImage s = NewSprite(24, 34, true, CellMiddleX - 12, CellMiddleY - 30);
     const int32_t stride = (frame % 4) - 1;
     const uint16_t leg = Shade(look.horse, 70);
     const bool side = view >= 1 && view <= 3;
@@ -207,7 +207,7 @@ SpriteImage Hero(int32_t heroClass, int32_t direction, int32_t frame)
 SpriteImage PathMark(int32_t kind, bool reachable)
 {
     const uint16_t c = reachable ? Rgb(60, 230, 60) : Rgb(230, 60, 50);
-    SpriteImage s = NewSprite(14, 10, true, 13, -5);
+    SpriteImage s = NewSprite(14, 10, true, CellMiddleX - 7, CellMiddleY - 5);
     if (kind == 0) {
         FillEllipse(s, 7, 5, 3, 2, c);
     } else if (kind == 2) {  // attack a hero
@@ -284,7 +284,7 @@ void PaintMapSprites(SpriteBankWriter& bank)
     }
     // The puzzle's treasure mark and the map cursors.
     {
-        SpriteImage mark = NewSprite(20, 12, true, 10, -6);
+        SpriteImage mark = NewSprite(20, 12, true, CellMiddleX - 10, CellMiddleY - 6);
         Line(mark, 2, 1, 17, 10, Rgb(230, 30, 30), 3);
         Line(mark, 17, 1, 2, 10, Rgb(230, 30, 30), 3);
         bank.Set(735, mark);

@@ -17,7 +17,7 @@ namespace C = ObjectsContent;
 SpriteImage MapCastle(int32_t race, int32_t size)
 {
     const int32_t w = 70 + 15 * size, h = 50 + 10 * size;
-    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    SpriteImage s = NewSprite(w, h, true, CellMiddleX - w / 2, CellMiddleY + 10 - h);
     const RaceLook& look = RaceLooks[size_t(race)];
     const int32_t wallTop = h / 3, towerTop = h / 6 + 4;
     FillRect(s, 6, wallTop, w - 12, h - wallTop - 2, look.wall);
@@ -43,7 +43,7 @@ SpriteImage MapCastle(int32_t race, int32_t size)
 
 SpriteImage Tree(uint32_t seed, bool pine)
 {
-    SpriteImage s = NewSprite(30, 38, true, 5, -32);
+    SpriteImage s = NewSprite(30, 38, true, CellMiddleX - 15, CellMiddleY - 32);
     FillRect(s, 13, 26, 4, 10, Rgb(100, 65, 30));
     if (pine) {
         for (int32_t k = 0; k < 3; ++k)
@@ -61,7 +61,7 @@ SpriteImage Tree(uint32_t seed, bool pine)
 
 SpriteImage Rock(uint32_t seed, int32_t w, int32_t h, uint16_t colour)
 {
-    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    SpriteImage s = NewSprite(w, h, true, CellMiddleX - w / 2, CellMiddleY + 10 - h);
     FillEllipse(s, w / 2, h / 2 + 2, w / 2 - 1, h / 2 - 2, colour);
     FillEllipse(s, w / 3, h / 3 + 2, w / 5, h / 5, Shade(colour, 140));
     ArtRandom random(seed);
@@ -72,7 +72,7 @@ SpriteImage Rock(uint32_t seed, int32_t w, int32_t h, uint16_t colour)
 
 SpriteImage Mountain(uint32_t seed)
 {
-    SpriteImage s = NewSprite(80, 50, true, -20, -40);
+    SpriteImage s = NewSprite(80, 50, true, CellMiddleX - 40, CellMiddleY - 40);
     FillTriangle(s, 0, 49, 79, 49, 40, 0, Rgb(120, 110, 100));
     FillTriangle(s, 30, 15, 50, 15, 40, 0, Rgb(240, 240, 245));
     ArtRandom random(seed);
@@ -83,7 +83,7 @@ SpriteImage Mountain(uint32_t seed)
 
 SpriteImage Flat(int32_t w, int32_t h, uint16_t colour)
 {
-    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, -h / 2);
+    SpriteImage s = NewSprite(w, h, true, CellMiddleX - w / 2, CellMiddleY - h / 2);
     FillEllipse(s, w / 2, h / 2, w / 2 - 1, h / 2 - 1, colour);
     FillEllipse(s, w / 2 - w / 6, h / 2 - 1, w / 6, h / 6, Shade(colour, 140));
     return s;
@@ -92,7 +92,7 @@ SpriteImage Flat(int32_t w, int32_t h, uint16_t colour)
 // A road or river piece over a cell: bands from the middle toward each joined neighbour.
 SpriteImage PathPiece(int32_t mask, bool river)
 {
-    SpriteImage s = NewSprite(40, 20, true, 0, -10);
+    SpriteImage s = NewSprite(40, 20, true, CellMiddleX - 20, CellMiddleY - 10);
     const uint16_t c = river ? Rgb(60, 110, 220) : Rgb(170, 140, 90);
     const int32_t thick = river ? 4 : 3;
     static constexpr int32_t ends[4][2] = {{30, 5}, {30, 15}, {10, 15}, {10, 5}};

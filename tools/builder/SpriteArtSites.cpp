@@ -20,7 +20,7 @@ constexpr uint8_t StandingKind = 1;
 // A picture standing on a cell: its bottom centre a little below the cell's middle.
 SpriteImage OnCell(int32_t w, int32_t h)
 {
-    SpriteImage s = NewSprite(w, h, true, 20 - w / 2, 10 - h);
+    SpriteImage s = NewSprite(w, h, true, CellMiddleX - w / 2, CellMiddleY + 10 - h);
     s.kind = StandingKind;
     return s;
 }
@@ -304,7 +304,7 @@ SpriteImage Visitable(int32_t kind, bool gateExit)
 // Items stand a little below the cell's middle.
 SpriteImage ItemCanvas() 
 {
-    SpriteImage s = NewSprite(24, 20, true, 8, -14);
+    SpriteImage s = NewSprite(24, 20, true, CellMiddleX - 12, CellMiddleY - 14);
     s.kind = StandingKind;
     return s;
 }
@@ -371,7 +371,7 @@ SpriteImage KeyGuard(int32_t colour)
                                                Rgb(40, 210, 230), Rgb(200, 40, 220), Rgb(240, 220, 40),
                                                Rgb(245, 245, 245), Rgb(45, 45, 50)};
     const uint16_t c = keyColours[colour];
-    SpriteImage s = NewSprite(30, 40, true, 5, -32);
+    SpriteImage s = NewSprite(30, 40, true, CellMiddleX - 15, CellMiddleY - 32);
     s.kind = StandingKind;
     FillTriangle(s, 6, 30, 28, 30, 17, 6, c);
     Line(s, 17, 6, 28, 30, Shade(c, 70));
