@@ -4,8 +4,11 @@
 
 #include "game/dialogs/BackgroundPanel.h"
 #include "game/dialogs/CastleButton.h"
+#include "game/dialogs/CastleListPopup.h"
 #include "game/dialogs/HeroButton.h"
+#include "game/dialogs/HeroListPopup.h"
 #include "game/dialogs/IconButton.h"
+#include "game/dialogs/SpellBookDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -20,6 +23,7 @@
 #include "game/model/world/World.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Shade.h"
+#include "vuvoz/ViewDispatcher.h"
 
 namespace {
 
@@ -53,6 +57,24 @@ Castle* CurrentCastle()
 }
 
 bool IsClick(int32_t code) { return code == NotifyClick || code == NotifyDoubleClick; }
+
+Hero* ActiveHumansHero()
+{
+    World* world = Services().world;
+    return world != nullptr && world->ActiveHuman() != nullptr ? world->ActiveHuman()->CurrentHero() : nullptr;
+}
+
+// The hero and castle lists open upwards from the page's picture button, their left edge at its left.
+template <class List>
+void ShowListAbove(const View& button)
+{
+    ViewDispatcher* dispatcher = button.Owner();
+    if (dispatcher == nullptr || dispatcher->Popup() != nullptr)
+        return;
+    const Rect at = button.AbsoluteRect();
+    dispatcher->ShowPopup(std::make_unique<List>(dispatcher), Point{at.x, at.y}, Rect{0, 0, 320, 240},
+                          AlignLeft | AlignBottom);
+}
 
 }  // namespace
 
@@ -126,13 +148,21 @@ void HeroPanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
         if (hero != nullptr)
             hero->Proceed();
         break;
+    case PanelSpellBook:
+        if (Hero* caster = ActiveHumansHero(); caster != nullptr && Owner() != nullptr) {
+            SpellBookDialog book(Owner(), *caster, SpellBookDialog::FromAdventureMap);
+            if (book.DoModal() == SpellBookDialog::CastId)
+                caster->CastAdventureSpell(book.SelectedSpell());
+        }
+        break;
     case PanelDig:
-        if (World* world = Services().world; world != nullptr && world->ActiveHuman() != nullptr)
-            if (Hero* digger = world->ActiveHuman()->CurrentHero())
-                digger->Dig();
+        if (Hero* digger = ActiveHumansHero())
+            digger->Dig();
+        break;
+    case PanelPortrait:
+        ShowListAbove<HeroListPopup>(*sender);
         break;
     default:
-        // The spell book and the hero list open with their dialogs.
         break;
     }
     Invalidate();
@@ -176,8 +206,10 @@ void CastlePanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
         if (player != nullptr)
             player->NextCastle();
         break;
+    case PanelPortrait:
+        ShowListAbove<CastleListPopup>(*sender);
+        break;
     default:
-        // The castle list opens with its dialog.
         break;
     }
     Invalidate();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/dialogs/MainMenuPopup.h"
 #include "game/media/Fixed.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
@@ -44,6 +45,7 @@ constexpr int32_t EndTurnReminderPoints = 27;
 constexpr int32_t EndTurnQuestionText = 164;
 constexpr int32_t CommandMenu = 65638;
 constexpr int32_t CommandEndTurn = 65639;
+constexpr Point MenuAnchor{320, 15};
 constexpr TextStyle MessageStyle{1, 0xFFFF, 0, TextDecoration::Outline, 255};
 
 World* TheMapWorld() { return Services().world; }
@@ -606,7 +608,10 @@ void AdventureScreen::EnablePanels(bool enabled)
 
 void AdventureScreen::ShowMenu()
 {
-    // The game's menu opens with the popup lists.
+    // The adventure menu drops down from the info bar's right end.
+    if (Owner() != nullptr && Owner()->Popup() == nullptr)
+        Owner()->ShowPopup(std::make_unique<MainMenuPopup>(Owner()), MenuAnchor, Rect{0, 0, 320, 240},
+                           AlignTop | AlignRight);
 }
 
 void AdventureScreen::EnableSidePanel(bool enabled)
