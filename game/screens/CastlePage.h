@@ -3,9 +3,11 @@
 // bar and the toolbar, starts hidden, draws the dark tiled background first and rebinds to its castle
 // when it is shown; the screen switches pages by their visible flag.
 
+#include "vuvoz/String.h"
 #include "vuvoz/View.h"
 
 class Castle;
+struct ResourceSet;
 
 class CastlePage : public View {
 public:
@@ -20,3 +22,6 @@ public:
     // The page became the visible one.
     virtual void OnShow() { }
 };
+
+// A price as the pages show it: the resource icons and amounts of FormatResourceList.
+String FormatResourceSet(const ResourceSet& amounts);

@@ -15,6 +15,8 @@
 #include "game/screens/CastleBars.h"
 #include "game/screens/CastlePage.h"
 #include "game/screens/InfoBar.h"
+#include "game/screens/MageGuildPage.h"
+#include "game/screens/RecruitPage.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -46,8 +48,8 @@ CastleScreen::CastleScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdve
     const int32_t w = GetRect().w;
     const int32_t h = GetRect().h;
     m_pages[PageBuild] = AddNewChild<BuildPage>(owner, *this);
-    m_pages[PageRecruit] = AddNewChild<CastlePage>(owner);
-    m_pages[PageMageGuild] = AddNewChild<CastlePage>(owner);
+    m_pages[PageRecruit] = AddNewChild<RecruitPage>(owner);
+    m_pages[PageMageGuild] = AddNewChild<MageGuildPage>(owner);
     m_pages[PageMarket] = AddNewChild<CastlePage>(owner);
     m_pages[PageTavern] = AddNewChild<CastlePage>(owner);
     m_infoBar = AddNewChild<InfoBar>(owner, this, Rect{0, 0, w, 15});
@@ -150,6 +152,13 @@ bool CastleScreen::Update(int32_t elapsed)
     (void)elapsed;
     Invalidate();
     return true;
+}
+
+void CastleScreen::OnActivate(bool active)
+{
+    GameView::OnActivate(active);
+    if (CastlePage* page = Page(m_currentPage); active && page != nullptr)
+        page->OnShow();
 }
 
 bool CastleScreen::OnKeyDown(int32_t key)

@@ -62,6 +62,9 @@ public:
     bool OnKeyDown(int32_t key) override;
     // Repainted every frame.
     bool Update(int32_t elapsed) override;
+    // Shown again (back from the hero screen): the page shown rebinds, so that it points at nothing the
+    // hero screen let go of.
+    void OnActivate(bool active) override;
     void OnCommand(View* sender, int32_t code, int32_t value) override;
 
 private:
