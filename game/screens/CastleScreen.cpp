@@ -16,7 +16,9 @@
 #include "game/screens/CastlePage.h"
 #include "game/screens/InfoBar.h"
 #include "game/screens/MageGuildPage.h"
+#include "game/screens/MarketPage.h"
 #include "game/screens/RecruitPage.h"
+#include "game/screens/TavernPage.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -50,8 +52,8 @@ CastleScreen::CastleScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdve
     m_pages[PageBuild] = AddNewChild<BuildPage>(owner, *this);
     m_pages[PageRecruit] = AddNewChild<RecruitPage>(owner);
     m_pages[PageMageGuild] = AddNewChild<MageGuildPage>(owner);
-    m_pages[PageMarket] = AddNewChild<CastlePage>(owner);
-    m_pages[PageTavern] = AddNewChild<CastlePage>(owner);
+    m_pages[PageMarket] = AddNewChild<MarketPage>(owner);
+    m_pages[PageTavern] = AddNewChild<TavernPage>(owner);
     m_infoBar = AddNewChild<InfoBar>(owner, this, Rect{0, 0, w, 15});
     m_nameBar = AddNewChild<CastleNameBar>(owner, this, Rect{0, 15, w, 22});
     m_toolbar = AddNewChild<CastleToolbar>(owner, this, Rect{0, h - 21, w, 21});

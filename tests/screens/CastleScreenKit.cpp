@@ -22,14 +22,12 @@ std::vector<uint8_t> ReadHostFile(const std::string& path)
 
 bool LoadCastleScreenMedia()
 {
-    static const bool loaded = [] {
-        const std::string data = std::string(ZV_TEST_PROGRAM_DIR) + "/Data/";
-        const std::vector<uint8_t> bank = ReadHostFile(data + "game.gfx");
-        const std::vector<uint8_t> fonts = ReadHostFile(data + "fonts.dat");
-        return !bank.empty() && !fonts.empty() && TheSpriteManager.LoadBankFromMemory(0, bank.data(), bank.size()) &&
-            TheTextComposer.LoadFontsFromMemory(fonts.data(), static_cast<uint32_t>(fonts.size()));
-    }();
-    return loaded;
+    // Read once; loaded again every time, since other suites of this program free or replace them.
+    static const std::string data = std::string(ZV_TEST_PROGRAM_DIR) + "/Data/";
+    static const std::vector<uint8_t> bank = ReadHostFile(data + "game.gfx");
+    static const std::vector<uint8_t> fonts = ReadHostFile(data + "fonts.dat");
+    return !bank.empty() && !fonts.empty() && TheSpriteManager.LoadBankFromMemory(0, bank.data(), bank.size()) &&
+        TheTextComposer.LoadFontsFromMemory(fonts.data(), static_cast<uint32_t>(fonts.size()));
 }
 
 ScopedCastleDialogLook::ScopedCastleDialogLook()

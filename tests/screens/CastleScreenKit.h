@@ -12,8 +12,8 @@
 #include "tests/harness/Harness.h"
 #include "vuvoz/Rect.h"
 
-// Loads Data/game.gfx and Data/fonts.dat of the assembled program folder once per process; false when
-// they are missing (the test should stop).
+// Loads Data/game.gfx and Data/fonts.dat of the assembled program folder into the game's sprite manager
+// and text composer; false when they are missing (the test should stop).
 bool LoadCastleScreenMedia();
 
 // The game's dialog look for the life of the object.
