@@ -1,0 +1,261 @@
+// The world overview on Twin Rivers: taps move the chosen cell and the map is centred there on leaving,
+// leaving untouched keeps the map still, the zoom stops at its ends, and the picture: unexplored black,
+// fogged ground darkened without owners' colours, owners' colours in sight, plain ground in its table
+// colour, decorations darker, heroes only where the active human sees them.
+#include <gtest/gtest.h>
+
+#include "game/dialogs/IconButton.h"
+#include "game/dialogs/PlayerColours.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/world/Terrain.h"
+#include "game/model/world/World.h"
+#include "game/screens/AdventureScreen.h"
+#include "game/screens/MapView.h"
+#include "game/screens/OverviewColours.h"
+#include "game/screens/WorldOverviewScreen.h"
+#include "tests/screens/hero/HeroScreensKit.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Surface.h"
+
+namespace {
+
+constexpr int GrassTerrain = 3;
+constexpr int SnowTerrain = 8;
+
+// The colour left after fills of black at the alphas, in turn, over the colour.
+uint16_t Blackened(uint16_t colour, std::initializer_list<uint32_t> alphas)
+{
+    Surface pixel(Size{1, 1});
+    pixel.At(0, 0) = colour;
+    for (uint32_t alpha : alphas)
+        FillRect(pixel, Rect{0, 0, 1, 1}, 0x0000, alpha);
+    return pixel.At(0, 0);
+}
+
+class OverviewOnTwinRivers : public TwinRiversGame {
+protected:
+    void SetUp() override
+    {
+        TwinRiversGame::SetUp();
+        ASSERT_TRUE(StartTwinRivers());
+        map = Current<AdventureScreen>();
+        ASSERT_NE(map, nullptr);
+    }
+    WorldOverviewScreen* Open()
+    {
+        TheGame.SwitchView(GameViewWorldOverview);
+        h.Step(2);
+        return Current<WorldOverviewScreen>();
+    }
+    void TapBar(WorldOverviewScreen& overview, int32_t id)
+    {
+        TapView(*overview.Bar()->FindChild(id));
+        // (Taps on one button less than 500 ms apart would be a double tap.)
+        h.Step(20);
+    }
+    // How many pixels of the cell's rectangle on the overview have the colour, of how many.
+    int CellPixels(const WorldOverviewScreen& overview, MapPoint cell, uint16_t colour)
+    {
+        const Point at = overview.CellCorner(cell);
+        return CountColourIn(h, Rect{at.x, at.y, 2 * overview.Scale(), overview.Scale()}, colour);
+    }
+    int CellSize(const WorldOverviewScreen& overview) const { return 2 * overview.Scale() * overview.Scale(); }
+    AdventureScreen* map = nullptr;
+};
+
+TEST_F(OverviewOnTwinRivers, ATapChoosesTheCellAndTheExitCentresTheMapThere)
+{
+    map->CenterMapOn({20, 20}, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->ChosenCell(), (MapPoint{20, 20}));
+    EXPECT_EQ(overview->Scale(), 3);
+    EXPECT_EQ(overview->CellCorner({20, 20}), (Point{160, 120}));
+    // The white marker of 16s x 18s is centred on the chosen cell's corner.
+    EXPECT_EQ(h.Pixel(160 - 24, 120 - 27), OverviewMarker);
+    EXPECT_EQ(h.Pixel(160 + 23, 120 + 26), OverviewMarker);
+    Snapshot("-opened");
+
+    // While the pen is held the yellow marker follows it; the release chooses the cell under it.
+    h.PenDown(160 + 30, 120 + 12);
+    const MapPoint held = overview->PenCell();
+    EXPECT_EQ(held, (MapPoint{20 + 7, 20 - 3}));
+    EXPECT_TRUE(overview->PenHeld());
+    h.Step(1);
+    const Point heldCorner = overview->CellCorner(held);
+    EXPECT_EQ(h.Pixel(heldCorner.x - 24, heldCorner.y - 27), OverviewPenMarker);
+    h.PenMove(160 + 60, 120 + 12);
+    h.PenUp(160 + 60, 120 + 12);
+    EXPECT_FALSE(overview->PenHeld());
+    const MapPoint chosen = overview->ChosenCell();
+    EXPECT_EQ(chosen, (MapPoint{20 + 12, 20 - 8}));
+    h.Step(1);
+    EXPECT_EQ(overview->CellCorner(chosen), (Point{160, 120}));
+    EXPECT_EQ(h.Pixel(160 - 24, 120 - 27), OverviewMarker);
+
+    TapBar(*overview, OverviewBar::ExitId);
+    h.Step(1);
+    EXPECT_EQ(Current<AdventureScreen>(), map);
+    EXPECT_EQ(map->MapCenterCell(), chosen);
+    EXPECT_EQ(TheGame.ViewAt(GameViewWorldOverview), nullptr);
+}
+
+TEST_F(OverviewOnTwinRivers, ADragPastTheEdgeChoosesTheNearestCellOnTheMap)
+{
+    map->CenterMapOn({2, 2}, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    h.PenDown(160, 120);
+    h.PenMove(100, 10);
+    h.PenMove(20, 5);
+    // Up and left of the map's top corner: west of column 0.
+    const MapPoint beyond = overview->PenCell();
+    EXPECT_EQ(beyond, (MapPoint{-40, 6}));
+    h.PenUp(20, 5);
+    EXPECT_EQ(overview->ChosenCell(), (MapPoint{0, 6}));
+    // And past the far corner.
+    h.PenDown(160, 120);
+    h.PenMove(318, 216);
+    EXPECT_GT(overview->PenCell().x + overview->PenCell().y, 2 * 2);
+    h.PenUp(318, 216);
+    const MapPoint far = overview->ChosenCell();
+    EXPECT_GE(far.x, 0);
+    EXPECT_GE(far.y, 0);
+    EXPECT_LT(far.x, GetWorld().Width());
+    EXPECT_LT(far.y, GetWorld().Height());
+}
+
+TEST_F(OverviewOnTwinRivers, LeavingWithoutATapKeepsTheMapWhereItWas)
+{
+    map->CenterMapOn({17, 29}, Point{0, 0});
+    h.Step(1);
+    const MapPoint centre = map->MapCenterCell();
+    const Point origin = map->Map().Origin();
+    for (int round = 0; round < 3; ++round) {
+        WorldOverviewScreen* overview = Open();
+        ASSERT_NE(overview, nullptr);
+        EXPECT_EQ(overview->ChosenCell(), centre);
+        TapBar(*overview, OverviewBar::ExitId);
+        ASSERT_EQ(Current<AdventureScreen>(), map);
+        EXPECT_EQ(map->MapCenterCell(), centre) << "round " << round;
+        EXPECT_EQ(map->Map().Origin(), origin) << "round " << round;
+    }
+}
+
+TEST_F(OverviewOnTwinRivers, TheZoomStopsAtOneAndFourKeepingTheChosenCellInTheMiddle)
+{
+    map->CenterMapOn({24, 24}, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    IconButton& in = *overview->Bar()->ZoomIn();
+    IconButton& out = *overview->Bar()->ZoomOut();
+    EXPECT_EQ(in.AbsoluteRect(), (Rect{0, 220, 20, 20}));
+    EXPECT_EQ(out.AbsoluteRect(), (Rect{20, 220, 20, 20}));
+    EXPECT_TRUE(in.IsEnabled());
+    EXPECT_TRUE(out.IsEnabled());
+    const int expected[] = {4, 4};
+    for (int s : expected) {
+        TapBar(*overview, OverviewBar::ZoomInId);
+        EXPECT_EQ(overview->Scale(), s);
+    }
+    EXPECT_FALSE(in.IsEnabled());
+    EXPECT_TRUE(out.IsEnabled());
+    Snapshot("-four");
+    for (int s : {3, 2, 1, 1}) {
+        TapBar(*overview, OverviewBar::ZoomOutId);
+        EXPECT_EQ(overview->Scale(), s);
+        EXPECT_EQ(overview->CellCorner({24, 24}), (Point{160, 120}));
+        EXPECT_EQ(h.Pixel(160 - 8 * s, 120 - 9 * s), OverviewMarker) << "scale " << s;
+    }
+    EXPECT_TRUE(in.IsEnabled());
+    EXPECT_FALSE(out.IsEnabled());
+    Snapshot("-one");
+    TapBar(*overview, OverviewBar::ZoomInId);
+    EXPECT_EQ(overview->Scale(), 2);
+    EXPECT_TRUE(out.IsEnabled());
+}
+
+TEST_F(OverviewOnTwinRivers, FogOwnersAndGroundHaveTheirColours)
+{
+    World& world = GetWorld();
+    // Three mines on row 44: green's at (8, 44), unowned ones at (13, 44) and (18, 44).
+    const MapPoint fogged{8, 44}, seen{13, 44}, unexplored{18, 44};
+    const auto* greenMine = QueryAs<OwnableConstruction>(world.ObjectAt(fogged.x, fogged.y));
+    const auto* freeMine = QueryAs<OwnableConstruction>(world.ObjectAt(seen.x, seen.y));
+    ASSERT_NE(greenMine, nullptr);
+    ASSERT_NE(freeMine, nullptr);
+    ASSERT_EQ(greenMine->Owner(), 1);
+    ASSERT_EQ(freeMine->Owner(), -1);
+    ASSERT_NE(world.ObjectAt(unexplored.x, unexplored.y), nullptr);
+    // Ground laid for the test: plain grass, snow under a road, snow under a road that blocks.
+    const MapPoint plain{12, 42}, road{14, 42}, blocked{13, 41};
+    world.SetCell(plain.x, plain.y, UniformCell(GrassTerrain));
+    world.SetCell(road.x, road.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
+    world.SetCell(blocked.x, blocked.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
+    world.SetCell(fogged.x, fogged.y, UniformCell(GrassTerrain));
+    world.Passability().At(road.x, road.y) = 6;
+    world.Passability().At(blocked.x, blocked.y) = -1;
+    // Red has seen around the green mine but no longer sees it, sees around the free one, and has
+    // never been near the third.
+    FogMap& fog = Red().Fog();
+    ASSERT_TRUE(fog.Init(world.Width(), world.Height(), true));
+    fog.ApplySpans(fogged.x, fogged.y, 3, false);
+    fog.DimVisible();
+    fog.ApplySpans(seen.x, seen.y - 1, 4, false);
+
+    map->CenterMapOn(seen, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    TapBar(*overview, OverviewBar::ZoomInId);
+    ASSERT_EQ(overview->Scale(), 4);
+    h.Step(1);
+    Snapshot("-fog");
+    const int n = CellSize(*overview);
+
+    EXPECT_EQ(CellPixels(*overview, unexplored, 0x0000), n) << "unexplored is black whatever lies there";
+    EXPECT_EQ(CellPixels(*overview, seen, UnownedColour), n);
+    EXPECT_EQ(CellPixels(*overview, fogged, PlayerColourOf(1)), 0) << "no owner shows through the fog";
+    EXPECT_EQ(CellPixels(*overview, fogged, Blackened(OverviewTerrainColours[GrassTerrain], {64})), n);
+    EXPECT_EQ(CellPixels(*overview, plain, OverviewTerrainColours[GrassTerrain]), n) << "plain ground keeps its colour";
+    const uint16_t snowUnderRoad = ThreeQuarters(OverviewTerrainColours[SnowTerrain]);
+    EXPECT_EQ(overview->Bitmap().Data()[road.y * world.Width() + road.x], snowUnderRoad);
+    EXPECT_EQ(overview->Bitmap().Data()[plain.y * world.Width() + plain.x], OverviewTerrainColours[GrassTerrain]);
+    EXPECT_EQ(CellPixels(*overview, road, Blackened(snowUnderRoad, {32})), n);
+    EXPECT_EQ(CellPixels(*overview, blocked, Blackened(snowUnderRoad, {128})), n);
+}
+
+TEST_F(OverviewOnTwinRivers, HeroesShowOnlyWhereTheActiveHumanSeesThem)
+{
+    World& world = GetWorld();
+    Hero* aldric = RedHero(u"Aldric");
+    ASSERT_NE(aldric, nullptr);
+    Player* green = world.FindPlayer(1);
+    ASSERT_NE(green, nullptr);
+    ASSERT_GE(green->HeroCount(), 1);
+    const MapPoint greenCell = green->HeroAt(0)->Position();
+    const MapPoint redCell = aldric->Position();
+    // Red sees green's hero; Aldric's own cell lies under fog (explored, out of sight).
+    FogMap& fog = Red().Fog();
+    ASSERT_TRUE(fog.Init(world.Width(), world.Height(), true));
+    fog.ApplySpans(redCell.x, redCell.y, 1, false);
+    fog.DimVisible();
+    fog.ApplySpans(greenCell.x, greenCell.y, 2, false);
+    ASSERT_TRUE(fog.IsCellHidden(redCell.x, redCell.y));
+    ASSERT_FALSE(fog.IsCellHidden(greenCell.x, greenCell.y));
+
+    map->CenterMapOn(MapPoint{(greenCell.x + redCell.x) / 2, (greenCell.y + redCell.y) / 2}, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    h.Step(1);
+    Snapshot("-heroes");
+    const int s = overview->Scale();
+    const Point g = overview->CellCorner(greenCell);
+    const Point r = overview->CellCorner(redCell);
+    EXPECT_EQ(CountColourIn(h, Rect{g.x, g.y, s, s}, PlayerColourOf(1)), s * s);
+    EXPECT_EQ(CountColourIn(h, Rect{r.x, r.y, s, s}, PlayerColourOf(0)), 0);
+}
+
+}  // namespace
