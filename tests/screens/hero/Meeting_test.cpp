@@ -15,6 +15,7 @@
 #include "game/model/heroes/ArtifactSet.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/world/Path.h"
 #include "game/model/world/World.h"
 #include "game/screens/AdventureScreen.h"
 #include "game/screens/HeroEquipmentPage.h"
@@ -197,6 +198,11 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     EXPECT_NE(Current<AdventureScreen>(), nullptr);
     EXPECT_EQ(TheGame.ViewAt(GameViewHeroMeeting), nullptr);
     EXPECT_EQ(TheGame.ViewAt(GameViewHero), nullptr);
+
+    // Elowen, still at the castle gate, can plan a walk away from it.
+    Path away;
+    EXPECT_TRUE(elowen->PlanPathTo(away, elowen->Position().x + 3, elowen->Position().y + 2));
+    EXPECT_FALSE(away.IsEmpty());
 }
 
 }  // namespace
