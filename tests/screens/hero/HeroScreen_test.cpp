@@ -23,6 +23,7 @@
 #include "game/screens/HeroScreenPage.h"
 #include "game/screens/HeroSpellPage.h"
 #include "tests/screens/hero/HeroScreensKit.h"
+#include "tests/support/ModelTestSupport.h"
 #include "vuvoz/Dialog.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/MessageDialog.h"
@@ -277,5 +278,51 @@ TEST_F(HeroScreenOnTwinRivers, SidewaysKeysTurnPagesWithoutWrappingUpAndDownMove
     EXPECT_EQ(screen->CurrentPage(), 0);
     EXPECT_EQ(screen->Toolbar()->PageSelector()->Selected(), 0);
 }
+
+}  // namespace
+
+// ---- The dismissal's switch, whatever the kingdom holds.
+
+namespace {
+
+struct DismissRow {
+    const char* name;
+    int castles;
+    int heroes;
+    bool restricted;
+    bool enabled;
+};
+
+class DismissButton : public ::testing::TestWithParam<DismissRow> {};
+
+TEST_P(DismissButton, IsOnOnlyFromTheMapForAKingdomKeepingACastleOrAnotherHero)
+{
+    const DismissRow& row = GetParam();
+    Harness h;
+    ASSERT_TRUE(h.Ready());
+    ModelWorld model;
+    Player& player = model.AddPlayer(0);
+    Hero* shown = nullptr;
+    for (int i = 0; i < row.heroes; ++i)
+        shown = &model.PlaceHero(player, MapPoint{2 + i, 2});
+    for (int i = 0; i < row.castles; ++i)
+        player.AddCastle(std::make_unique<TestConstruction>(MapPoint{8, 2 + 3 * i}, 0), false);
+    HeroScreenToolbar toolbar(&h.Dispatcher(), nullptr, Rect{0, 219, 320, 21});
+    toolbar.SetHero(shown, row.restricted);
+    EXPECT_EQ(toolbar.DismissButton()->IsSelfEnabled(), row.enabled);
+    EXPECT_EQ(toolbar.GetHero(), shown);
+    // Without a hero nothing may be dismissed.
+    toolbar.SetHero(nullptr, false);
+    EXPECT_FALSE(toolbar.DismissButton()->IsSelfEnabled());
+    EXPECT_FALSE(toolbar.ListButton()->IsSelfEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DismissButton,
+                         ::testing::Values(DismissRow{"LastHeroWithoutACastle", 0, 1, false, false},
+                                           DismissRow{"LastHeroWithACastle", 1, 1, false, true},
+                                           DismissRow{"OneOfTwoHeroes", 0, 2, false, true},
+                                           DismissRow{"FromTheCastleOrTheMeeting", 1, 2, true, false},
+                                           DismissRow{"LastHeroAwayFromTheMap", 0, 1, true, false}),
+                         [](const ::testing::TestParamInfo<DismissRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

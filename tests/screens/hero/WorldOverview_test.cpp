@@ -6,6 +6,7 @@
 
 #include "game/dialogs/IconButton.h"
 #include "game/dialogs/PlayerColours.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
@@ -256,6 +257,36 @@ TEST_F(OverviewOnTwinRivers, HeroesShowOnlyWhereTheActiveHumanSeesThem)
     const Point r = overview->CellCorner(redCell);
     EXPECT_EQ(CountColourIn(h, Rect{g.x, g.y, s, s}, PlayerColourOf(1)), s * s);
     EXPECT_EQ(CountColourIn(h, Rect{r.x, r.y, s, s}, PlayerColourOf(0)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverviewOnTwinRivers, CastlesInSightShowTheirOwnersColour)
+{
+    World& world = GetWorld();
+    // A cell of red's castle at (5, 6) that no hero stands on.
+    MapPoint castleCell{-1, -1};
+    for (int32_t y = 2; y <= 8 && castleCell.x < 0; ++y)
+        for (int32_t x = 1; x <= 9 && castleCell.x < 0; ++x) {
+            const Castle* castle = QueryAs<Castle>(world.ObjectAt(x, y));
+            if (castle != nullptr && castle->Owner() == 0)
+                castleCell = MapPoint{x, y};
+        }
+    ASSERT_GE(castleCell.x, 0) << "red's castle is on the object grid";
+    FogMap& fog = Red().Fog();
+    ASSERT_TRUE(fog.Init(world.Width(), world.Height(), true));
+    fog.ApplySpans(castleCell.x, castleCell.y, 3, false);
+    map->CenterMapOn(castleCell, Point{0, 0});
+    WorldOverviewScreen* overview = Open();
+    ASSERT_NE(overview, nullptr);
+    h.Step(1);
+    EXPECT_EQ(CellPixels(*overview, castleCell, PlayerColourOf(0)), CellSize(*overview));
+    // Once red no longer sees it, the castle's ground shows through the fog instead.
+    fog.DimVisible();
+    h.Step(1);
+    EXPECT_EQ(CellPixels(*overview, castleCell, PlayerColourOf(0)), 0);
 }
 
 }  // namespace
