@@ -3,8 +3,15 @@
 #include "game/dialogs/ArtifactInfoDialog.h"
 #include "game/dialogs/CapturedArtifactsDialog.h"
 #include "game/dialogs/CastleSelectDialog.h"
+#include "game/dialogs/GuardsDialog.h"
+#include "game/dialogs/LeaveGuardsDialog.h"
+#include "game/dialogs/LevelUpDialog.h"
 #include "game/dialogs/MakeRoomDialog.h"
+#include "game/dialogs/NecromancyDialog.h"
+#include "game/dialogs/NewWeekDialog.h"
 #include "game/dialogs/RecruitDialog.h"
+#include "game/dialogs/RewardsDialog.h"
+#include "game/dialogs/TreasureChestDialog.h"
 #include "game/dialogs/PuzzleMapDialog.h"
 #include "game/dialogs/WitchHutDialog.h"
 #include "game/media/UiText.h"
@@ -90,4 +97,47 @@ int GameDialogs::SelectCastle(const std::vector<MapConstruction*>& castles, cons
     const int32_t colour = !castles.empty() && castles.front() != nullptr ? castles.front()->Owner() : -1;
     CastleSelectDialog dialog(&m_dispatcher, castles, colour, title, caption);
     return dialog.DoModal() == DialogOk ? dialog.ChosenIndex() : -1;
+}
+
+int GameDialogs::ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice)
+{
+    LevelUpDialog dialog(&m_dispatcher, hero, choice);
+    dialog.DoModal();
+    return dialog.ChosenSkill();
+}
+
+void GameDialogs::ShowNecromancy(int32_t colour, CreatureId creature, int32_t count)
+{
+    NecromancyDialog dialog(&m_dispatcher, colour, creature, count);
+    dialog.DoModal();
+}
+
+void GameDialogs::ShowNewWeek(int32_t colour, const WeekInfo& week)
+{
+    NewWeekDialog dialog(&m_dispatcher, colour, week);
+    dialog.DoModal();
+}
+
+int GameDialogs::AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode)
+{
+    GuardsDialog dialog(&m_dispatcher, siteName, guards, colour, mode);
+    return dialog.DoModal() == DialogYes ? DialogYes : DialogNo;
+}
+
+void GameDialogs::ShowRewards(Hero& hero, const String& title, const String& text, const RewardItemList& items)
+{
+    RewardsDialog dialog(&m_dispatcher, title, text, hero, items);
+    dialog.DoModal();
+}
+
+int GameDialogs::ChooseChest(Hero& hero, int32_t gold, int32_t experience)
+{
+    TreasureChestDialog dialog(&m_dispatcher, hero, gold, experience);
+    return dialog.DoModal() == TreasureChestDialog::ExperienceId ? ChestExperience : ChestGold;
+}
+
+void GameDialogs::LeaveGuards(Hero& hero, OwnableConstruction& construction)
+{
+    LeaveGuardsDialog dialog(&m_dispatcher, hero, construction);
+    dialog.DoModal();
 }

@@ -23,6 +23,12 @@ public:
     void MakeRoom(Hero& hero, const CreatureStack& group) override;
     // Nothing for an empty list: there is nothing to announce.
     void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts) override;
+    // The skill taken; the first offer when the dialog ended without a choice (a quit).
+    int ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice) override;
+    void ShowNecromancy(int32_t colour, CreatureId creature, int32_t count) override;
+    void ShowNewWeek(int32_t colour, const WeekInfo& week) override;
+    // DialogYes only for Yes; No and a quit answer DialogNo.
+    int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode) override;
 
     // ---- VisitDialogs.
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
@@ -32,6 +38,10 @@ public:
     void ShowArtifactInfo(uint16_t artifact, Hero& hero) override;
     // Ok after a purchase (made by the dialog), Cancel otherwise (a quit included).
     int Recruit(CreatureStack& stack, Army& target, int32_t colour) override;
+    void ShowRewards(Hero& hero, const String& title, const String& text, const RewardItemList& items) override;
+    // ChestExperience only for the experience; the gold otherwise (a quit included).
+    int ChooseChest(Hero& hero, int32_t gold, int32_t experience) override;
+    void LeaveGuards(Hero& hero, OwnableConstruction& construction) override;
 
     // ---- SpellDialogs.
     // The frame takes the castles' owner's colour; the confirm caption is the text table's Ok, Retreat or

@@ -29,9 +29,14 @@ void DrawWrappedAtTop(Surface& surface, const String& text, const TextStyle& sty
 
 void DrawSkillIconBox(Surface& surface, const Rect& box, int32_t skill)
 {
+    DrawIconBox(surface, box, 0, SkillIconSprite + static_cast<uint32_t>(skill));
+}
+
+void DrawIconBox(Surface& surface, const Rect& box, uint32_t bevelFlags, uint32_t sprite)
+{
     DarkenRect75(surface, box);
-    DrawBevel(surface, box, 0);
-    DrawSpriteCentered(surface, SkillIconSprite + static_cast<uint32_t>(skill), box, 63, Point{});
+    DrawBevel(surface, box, bevelFlags);
+    DrawSpriteCentered(surface, sprite, box, 63, Point{});
     Rect frame = box;
     DrawLineFrame(surface, frame.Inflate(1), 0);
 }

@@ -26,3 +26,5 @@ int32_t WrappedHeight(const String& text, int32_t width, const TextStyle& style)
 void DrawWrappedAtTop(Surface& surface, const String& text, const TextStyle& style, Rect& rect, int32_t gap);
 // A skill's icon in a darkened, raised box with a black corner-cut frame around it.
 void DrawSkillIconBox(Surface& surface, const Rect& box, int32_t skill);
+// The same box around any sprite, sunken while the state's pressed bit is set.
+void DrawIconBox(Surface& surface, const Rect& box, uint32_t bevelFlags, uint32_t sprite);

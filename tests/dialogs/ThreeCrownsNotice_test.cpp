@@ -1,10 +1,8 @@
 // The program's own path to a framed dialog: the Game loads the hot-seat sample map (three human
 // kingdoms) and a human's turn opens with the turn notice, which now shows the game's frame in that
 // player's colour, the banner and the text.
-#include <filesystem>
 #include <string>
 
-#include "device/FileSystem.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/heroes/Player.h"
@@ -14,27 +12,16 @@
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
+#include "tests/dialogs/SampleGameFolders.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
 
-String GameFolder(const std::filesystem::path& path)
-{
-    return String(device::GamePath(path.string() + "/").c_str());
-}
-
 class ThreeCrownsNotice : public DialogFixture {
 protected:
     ThreeCrownsNotice()
     {
-        scratch = std::filesystem::temp_directory_path() / "zv-dialogs-threecrowns";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        ProgramFolder = GameFolder(scratch);
-        SaveFolder = GameFolder(scratch / "Save");
-        DataFolder = GameFolder(std::filesystem::path(ZV_TEST_PROGRAM_DIR) / "Data");
-        MapsFolder = GameFolder(std::filesystem::path(ZV_TEST_PROGRAM_DIR) / "Maps");
         game.SetViewFactory(&screens);
         dialogs.Install();
     }
@@ -44,14 +31,9 @@ protected:
         dialogs.Uninstall();
         game.DestroyViews();
         game.GetWorld().Clear();
-        ProgramFolder.Clear();
-        SaveFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        std::filesystem::remove_all(scratch);
     }
 
-    std::filesystem::path scratch;
+    SampleGameFolders folders{"zv-dialogs-threecrowns"};
     ScreenFactory screens;
     Game game;
     GameDialogs dialogs{h.Dispatcher()};

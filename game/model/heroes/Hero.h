@@ -140,6 +140,8 @@ public:
     // The reward as applied (its amount possibly reduced), or null when nothing happened. `origin` marks
     // the morale and luck modifiers a reward grants (what granted the reward).
     std::unique_ptr<RewardItem> ApplyReward(const RewardItem& reward, uint32_t origin = 0);
+    // Necromancy after a won battle: raises part of the enemy's dead into the army and tells the active
+    // human. The number raised; 0 (and nothing told) without the skill or when the army has no room.
     int32_t RaiseUndead(int32_t enemyDead);
 
     bool IsComputerOwned() const;

@@ -223,8 +223,10 @@ int32_t Hero::RaiseUndead(int32_t enemyDead)
     const int64_t raised = std::clamp<int64_t>(int64_t{enemyDead} * percent / 100, 1, enemyDead);
     const int32_t n = static_cast<int32_t>(raised);
     const CreatureId creature = HasUltimatePower(4) ? Zombie : Skeleton;
+    // An army with no room for them raises nothing, and the player hears of nothing.
+    if (!m_army.AddCreatures(creature, n))
+        return 0;
     if (IsActiveHumanOwned())
         Installed<ModelDialogs>().ShowNecromancy(OwnerColour(), creature, n);
-    m_army.AddCreatures(creature, n);
     return n;
 }

@@ -295,4 +295,22 @@ TEST(HeroExperience, RaiseUndeadNeedsTheSkill)
     EXPECT_EQ(hero.RaiseUndead(3), 3);  // never more than died
 }
 
+// Seven other creatures leave no slot for the skeletons: nothing is raised and nothing is told.
+TEST(HeroExperience, RaiseUndeadIntoAFullArmyRaisesAndTellsNothing)
+{
+    LevelWorld w;
+    Hero& hero = *w.human;
+    hero.Skills().Add(SkillNecromancy, 0);
+    for (int slot = 0; slot < ArmySlotCount; ++slot)
+        hero.GetArmy().SetSlot(slot, slot, 1);
+    const Army before = hero.GetArmy();
+    EXPECT_EQ(hero.RaiseUndead(40), 0);
+    EXPECT_EQ(hero.GetArmy(), before);
+    EXPECT_TRUE(w.dialogs.necromancy.empty());
+    hero.GetArmy().SetSlot(6, 30, 2);  // skeletons already there merge
+    EXPECT_EQ(hero.RaiseUndead(40), 4);
+    EXPECT_EQ(hero.GetArmy().CountOf(30), 6);
+    ASSERT_EQ(w.dialogs.necromancy.size(), 1u);
+}
+
 }  // namespace
