@@ -3,6 +3,8 @@
 // database, a World with a human red (0) and a computer blue (1) kingdom, heroes named after their job,
 // and battle sides that are heroes, castles or guards with armies the test fills.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/SpriteManager.h"
 #include "vuvoz/Fill.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -88,33 +91,45 @@ protected:
         battle.EnsureTurn();
         battle.ComputeReach();
     }
-    // True when the creature's portrait stands in the army cell at the rect of the picture, as the army
-    // cells draw it (the rect shrunk by 2), above the cell's darkened count band: every opaque pixel of
-    // the portrait (one that comes out the same on two grounds) is in the picture.
-    ::testing::AssertionResult PortraitInCell(const Rect& cell, int32_t creature)
+    // True when what the drawing puts on a surface is in the picture: every opaque pixel (one that comes
+    // out the same on a black and on a white ground) inside the region and outside the excluded rect.
+    ::testing::AssertionResult Drawn(const std::function<void(Surface&)>& draw, const Rect& region,
+                                     const Rect& excluded = Rect{0, 0, 0, 0})
     {
         Surface grounds[2];
         const uint16_t colours[2] = {0x0000, 0xFFFF};
         for (int i = 0; i < 2; ++i) {
             grounds[i].Create(Size{h.BackBuffer().Width(), h.BackBuffer().Height()});
             FillRect(grounds[i], Rect{0, 0, grounds[i].Width(), grounds[i].Height()}, colours[i], 255);
-            Rect portrait = cell;
-            DrawCreaturePortrait(grounds[i], portrait.Deflate(2), creature, false);
+            draw(grounds[i]);
         }
         int opaque = 0;
-        for (int32_t y = cell.y; y < cell.y + cell.h - 11; ++y)
-            for (int32_t x = cell.x; x < cell.x + cell.w; ++x) {
+        for (int32_t y = std::max(region.y, 0); y < std::min(region.y + region.h, grounds[0].Height()); ++y)
+            for (int32_t x = std::max(region.x, 0); x < std::min(region.x + region.w, grounds[0].Width()); ++x) {
                 const uint16_t p = grounds[0].At(x, y);
-                if (p != grounds[1].At(x, y))
+                if (p != grounds[1].At(x, y) || RectContainsPoint(excluded, Point{x, y}))
                     continue;
                 ++opaque;
                 if (h.Pixel(x, y) != p)
                     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << h.Pixel(x, y)
-                                                         << ", the portrait has " << p;
+                                                         << ", the drawing has " << p;
             }
         if (opaque < 20)
-            return ::testing::AssertionFailure() << "the portrait has only " << opaque << " opaque pixels there";
+            return ::testing::AssertionFailure() << "the drawing has only " << opaque << " opaque pixels there";
         return ::testing::AssertionSuccess();
+    }
+    // The creature's portrait in the army cell at the rect, as army cells draw it (the rect shrunk by 2),
+    // above the cell's darkened count band.
+    ::testing::AssertionResult PortraitInCell(const Rect& cell, int32_t creature)
+    {
+        return Drawn([&](Surface& s) { Rect r = cell; DrawCreaturePortrait(s, r.Deflate(2), creature, false); },
+                     Rect{cell.x, cell.y, cell.w, cell.h - 11});
+    }
+    // The sprite drawn at the point (as SpriteManager::Draw places it), outside the excluded rect.
+    ::testing::AssertionResult SpriteAt(uint32_t sprite, Point at, const Rect& excluded)
+    {
+        return Drawn([&](Surface& s) { TheSpriteManager.Draw(sprite, s, at.x, at.y); },
+                     Rect{0, 0, h.BackBuffer().Width(), h.BackBuffer().Height()}, excluded);
     }
     // Kills creatures of a stack as a blow would.
     static void Kill(BattleUnit& stack, int32_t creatures)
