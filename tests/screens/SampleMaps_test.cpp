@@ -1,0 +1,295 @@
+// The sample maps on the real program's pieces: the Duel started through the Game, its first lord's turn
+// notice answered, the hero walking to a tapped cell; pictures of the Duel's map and of the largest map's
+// busiest area written as PNGs beside the test dumps (SampleMap-duel.png, SampleMap-largest.png) for a
+// person to look at, each holding the ground, castles, mines and heroes the scene promises.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+#include <set>
+#include <string>
+
+#include "device/FileSystem.h"
+#include "device/Window.h"
+#include "game/ai/AiPlayer.h"
+#include "game/dialogs/GameDialogLook.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Settings.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
+#include "game/screens/AdventureScreen.h"
+#include "game/screens/MapView.h"
+#include "game/screens/ScreenFactory.h"
+#include "tests/harness/Harness.h"
+#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ViewDispatcher.h"
+
+namespace {
+
+constexpr int WaterTerrain = 0;
+constexpr int GrassTerrain = 3;
+
+String GameFolder(const std::string& host) { return String(device::GamePath(host + "/").c_str()); }
+
+// The real Game over the built sample data, with a scratch save folder. Every frame answers a turn
+// notice the way a player would, and a run that goes on past its frames ends the program's loops, so a
+// dialog nobody expected fails the test instead of holding it.
+class SampleMap : public ::testing::Test {
+protected:
+    SampleMap()
+    {
+        scratch = std::filesystem::temp_directory_path() /
+                  ("zv-sample-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch / "Save");
+        const std::string program = ZV_TEST_PROGRAM_DIR;
+        ProgramFolder = GameFolder(scratch.string());
+        DataFolder = GameFolder(program + "/Data");
+        MapsFolder = GameFolder(program + "/Maps");
+        SaveFolder = GameFolder((scratch / "Save").string());
+        TheSettings.Load(String(u""), ProgramFolder);
+        ready = TheTextComposer.LoadFonts(DataFolder) &&
+                TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
+        SetFramedDialogLook(&look);
+        TheGame.SetViewFactory(&factory);
+        InstallComputerPlayers();
+        h.OnEveryFrame([this](uint32_t) {
+            if (++frames > MaxFrames && !stalled) {
+                stalled = true;
+                device::PostQuitMessage(0);
+                TheGame.QuitApplication();
+            }
+            if (!stalled && dynamic_cast<SpriteMessageDialog*>(h.Dispatcher().TopModal()) != nullptr) {
+                ++notices;
+                h.PostTap(160, 120);
+            }
+        });
+    }
+    ~SampleMap() override
+    {
+        h.OnEveryFrame(nullptr);
+        TheGame.EndGame(false);
+        TheGame.DestroyViews();
+        h.Step(1);
+        TheSpriteManager.FreeBank(0);
+        SetFramedDialogLook(nullptr);
+        ProgramFolder.Clear();
+        DataFolder.Clear();
+        MapsFolder.Clear();
+        SaveFolder.Clear();
+        std::filesystem::remove_all(scratch);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.Ready());
+        ASSERT_TRUE(ready) << "the sample data is not built";
+        ASSERT_TRUE(TheGame.Init(String()));
+    }
+
+    bool Start(const char16_t* file)
+    {
+        ScenarioInfo info;
+        const String path = MapsFolder + file;
+        if (!ReadScenarioFile(path, info))
+            return false;
+        info.isMap = 1;
+        info.filePath = path;
+        ScenarioInfo::NormalizePlayers(info);
+        return TheGame.LoadGame(info, true);
+    }
+    AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
+    // The map is shown to a human in front of the device, with nothing over it.
+    bool HumansMap()
+    {
+        World& world = TheGame.GetWorld();
+        return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal() &&
+               world.CurrentPlayer() != nullptr && world.CurrentPlayer() == world.ActiveHuman();
+    }
+    size_t ColoursOnTheMap()
+    {
+        std::set<uint16_t> colours;
+        for (int32_t y = 20; y < 215; y += 2)
+            for (int32_t x = 0; x < 320; x += 2)
+                colours.insert(h.Pixel(x, y));
+        return colours.size();
+    }
+    // The kinds of thing a person should tell apart in a picture of the map.
+    enum Kind { CastleKind, MineKind, SiteKind, HeroKind, GuardKind, WaterCell, GrassCell, KindCount };
+    struct Thing {
+        Kind kind;
+        MapPoint cell;
+    };
+    static std::vector<Thing> Things(const World& world)
+    {
+        std::vector<Thing> things;
+        for (int i = 0; i < world.PlayerCount(); ++i) {
+            const Player& player = *world.PlayerAt(i);
+            for (int k = 0; k < player.CastleCount(); ++k)
+                things.push_back({CastleKind, player.CastleAt(k)->Position()});
+            for (int k = 0; k < player.OwnedCount(); ++k)
+                things.push_back({MineKind, player.OwnedAt(k)->Position()});
+            for (int k = 0; k < player.HeroCount(); ++k)
+                things.push_back({HeroKind, player.HeroAt(k)->Position()});
+        }
+        for (const auto& castle : world.UnownedCastles())
+            things.push_back({CastleKind, castle->Position()});
+        for (const auto& mine : world.UnownedOwnables())
+            things.push_back({MineKind, mine->Position()});
+        for (const auto& site : world.Constructions())
+            things.push_back({SiteKind, site->Position()});
+        for (const auto& guard : world.MapGuards())
+            things.push_back({GuardKind, guard->Position()});
+        for (int32_t y = 0; y < world.Height(); ++y)
+            for (int32_t x = 0; x < world.Width(); ++x) {
+                // A cell with a corner of water or grass shows some.
+                const uint32_t cell = world.CellAt(x, y);
+                bool water = false, grass = false;
+                for (int corner = 0; corner < 4; ++corner) {
+                    const int terrain = static_cast<int>((cell >> (4 * corner)) & 15);
+                    water = water || terrain == WaterTerrain;
+                    grass = grass || terrain == GrassTerrain;
+                }
+                if (water)
+                    things.push_back({WaterCell, {x, y}});
+                if (grass)
+                    things.push_back({GrassCell, {x, y}});
+            }
+        return things;
+    }
+    // How many things of each kind the human sees inside the map area.
+    std::array<int, KindCount> SeenOnTheMap()
+    {
+        std::array<int, KindCount> seen{};
+        const World& world = TheGame.GetWorld();
+        const Player* human = world.ActiveHuman();
+        const MapView& map = Screen()->Map();
+        const Rect area = map.ViewRect();
+        for (const Thing& thing : Things(world)) {
+            if (human == nullptr || human->Fog().IsCellHidden(thing.cell.x, thing.cell.y))
+                continue;
+            const Point at = map.ScreenAnchor(thing.cell);
+            const Point middle{at.x + 20, at.y + 10};
+            if (middle.x >= area.x && middle.x < area.x + area.w && middle.y >= area.y && middle.y < area.y + area.h)
+                ++seen[thing.kind];
+        }
+        return seen;
+    }
+    static std::string Told(const std::array<int, KindCount>& seen)
+    {
+        return "castles " + std::to_string(seen[CastleKind]) + ", mines " + std::to_string(seen[MineKind]) +
+               ", sites " + std::to_string(seen[SiteKind]) + ", heroes " +
+               std::to_string(seen[HeroKind]) + ", guards " + std::to_string(seen[GuardKind]) + ", water " +
+               std::to_string(seen[WaterCell]) + ", grass " + std::to_string(seen[GrassCell]);
+    }
+
+    static constexpr uint32_t MaxFrames = 600;
+    std::filesystem::path scratch;
+    bool ready = false;
+    uint32_t frames = 0;
+    bool stalled = false;
+    int notices = 0;
+    ScreenFactory factory;
+    GameDialogLook look;
+    Harness h{&TheGame};
+};
+
+TEST_F(SampleMap, TheDuelHeroWalksToATappedCellAndThePictureIsKept)
+{
+    ASSERT_TRUE(Start(u"duel.zvm"));
+    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
+    ASSERT_FALSE(stalled);
+    AdventureScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Player* human = TheGame.GetWorld().ActiveHuman();
+    Hero* hero = human->CurrentHero();
+    ASSERT_NE(hero, nullptr);
+    h.Step(3);
+    EXPECT_GT(ColoursOnTheMap(), 8u);
+    const std::array<int, KindCount> seen = SeenOnTheMap();
+    EXPECT_GE(seen[CastleKind], 1) << Told(seen);
+    EXPECT_GE(seen[HeroKind], 1) << Told(seen);
+    EXPECT_FALSE(h.DumpPng("SampleMap-duel").empty());
+
+    // A free cell two steps away: the first tap plans, the second walks.
+    const MapPoint from = hero->Position();
+    MapPoint target = InvalidMapPoint;
+    for (const MapPoint cell : {MapPoint{from.x + 2, from.y}, MapPoint{from.x, from.y + 2}, MapPoint{from.x - 2, from.y},
+                                MapPoint{from.x, from.y - 2}}) {
+        Path path(Point{from.x, from.y});
+        if (TheGame.GetWorld().ObjectAt(cell.x, cell.y) == nullptr && hero->PlanPathTo(path, cell.x, cell.y)) {
+            target = cell;
+            break;
+        }
+    }
+    ASSERT_FALSE(target == InvalidMapPoint);
+    const Point anchor = screen->Map().ScreenAnchor(target);
+    const int32_t points = hero->TravelPoints();
+    h.Tap(anchor.x + 20, anchor.y + 9);
+    ASSERT_FALSE(hero->GetPath().IsEmpty());
+    const int64_t cost = hero->GetPath().TotalCost();
+    h.Tap(anchor.x + 20, anchor.y + 9);
+    EXPECT_TRUE(hero->IsMoving());
+    ASSERT_TRUE(h.StepUntil([&] { return (!hero->IsMoving() && screen->Map().Animation() == nullptr) || stalled; }));
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(hero->Position(), target);
+    EXPECT_EQ(hero->TravelPoints(), points - cost);
+    EXPECT_FALSE(human->Fog().IsCellHidden(target.x, target.y));
+}
+
+TEST_F(SampleMap, TheLargestMapsBusiestAreaIsDrawn)
+{
+    ASSERT_TRUE(Start(u"endless.zvm"));
+    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
+    ASSERT_FALSE(stalled);
+    AdventureScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    World& world = TheGame.GetWorld();
+    // The busiest area: the 16 x 16 block holding the most kinds of thing, then the most things (ground
+    // cells included).
+    const std::vector<Thing> things = Things(world);
+    const int32_t blocksWide = (world.Width() + 15) / 16;
+    std::vector<std::array<int, KindCount>> blocks(size_t(blocksWide) * size_t((world.Height() + 15) / 16));
+    for (const Thing& thing : things)
+        ++blocks[size_t(thing.cell.y / 16) * size_t(blocksWide) + size_t(thing.cell.x / 16)][thing.kind];
+    MapPoint best{8, 8};
+    int32_t mostKinds = -1, mostThings = -1;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        int32_t kinds = 0, count = 0;
+        for (int k = 0; k < KindCount; ++k) {
+            kinds += blocks[b][k] > 0 ? 1 : 0;
+            count += blocks[b][k];
+        }
+        if (kinds > mostKinds || (kinds == mostKinds && count > mostThings)) {
+            mostKinds = kinds;
+            mostThings = count;
+            best = MapPoint{int32_t(b % size_t(blocksWide)) * 16 + 8, int32_t(b / size_t(blocksWide)) * 16 + 8};
+        }
+    }
+    // Seen whole by the human, so that the picture shows what stands there.
+    world.ActiveHuman()->Fog().ApplySpans(best.x, best.y, 14, false);
+    screen->CenterMapOn(best, {0, 0});
+    h.Step(3);
+    EXPECT_GT(ColoursOnTheMap(), 8u);
+    const std::array<int, KindCount> seen = SeenOnTheMap();
+    int kinds = 0;
+    for (int count : seen)
+        kinds += count > 0 ? 1 : 0;
+    EXPECT_GE(kinds, 3) << Told(seen);
+    EXPECT_GE(seen[CastleKind] + seen[MineKind] + seen[SiteKind], 1) << Told(seen);
+    EXPECT_GE(seen[HeroKind] + seen[GuardKind], 1) << Told(seen);
+    std::printf("the largest map's busiest area around (%d, %d): %s\n", best.x, best.y, Told(seen).c_str());
+    EXPECT_FALSE(h.DumpPng("SampleMap-largest").empty());
+}
+
+}  // namespace
