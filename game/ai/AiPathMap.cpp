@@ -240,6 +240,8 @@ void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
 {
     ++m_floods;
+    if (m_recorded != nullptr)
+        m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget});
     Prepare(start, strength, pathfindingPercent, playerId);
     m_cells.Fill(0xFFFFFFFFu);
     m_passBack.Fill(PathNoDirection);

@@ -42,6 +42,15 @@ enum PathStopKind : uint8_t {
     PathStopOwnHero = 2,  // reached, never passed through
 };
 
+// What a flood was asked for: enough to run the same flood again.
+struct FloodRequest {
+    MapPoint start;
+    uint32_t strength;
+    int32_t pathfindingPercent;
+    int32_t playerId;
+    int32_t budget;
+};
+
 class PathMap {
 public:
     PathMap(int32_t width, int32_t height);
@@ -79,6 +88,9 @@ public:
 
     // How many floods this map has run (the benchmarks' counter).
     uint64_t FloodCount() const { return m_floods; }
+    // Appends every flood asked for from now on to the list (the benchmarks replay a turn's floods alone);
+    // null stops.
+    void RecordFloods(std::vector<FloodRequest>* requests) { m_recorded = requests; }
 
 private:
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
@@ -98,4 +110,5 @@ private:
     std::vector<MapPoint> m_reached;
     MapPoint m_start{0, 0};
     uint64_t m_floods = 0;
+    std::vector<FloodRequest>* m_recorded = nullptr;
 };
