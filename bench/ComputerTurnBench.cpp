@@ -2,6 +2,7 @@
 // resource heaps on a lattice, the sample objects.dat's heroes), beside the floods that turn asked for
 // replayed alone on the map as it was: the turn's own decisions, walks and bookkeeping are the difference,
 // and the growth over the sides shows what the floods cost. Counters: floods and decisions of the turn.
+// Last, the same on the largest sample map, its first computer kingdom given 8 heroes by its castle.
 #include "bench/LargestMap.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
@@ -83,6 +84,31 @@ struct Kingdom {
         return world.Begin(0, false);
     }
 
+    // The largest sample map, its first computer kingdom holding `heroes` heroes on free cells by its first
+    // castle, and that kingdom's turn begun.
+    bool LoadSample(int heroes)
+    {
+        LargestMap& map = TheMap();
+        map.database.ResetPools();
+        if (!LoadSampleInto(world, map))
+            return false;
+        for (int i = 0; i < world.PlayerCount() && ai == nullptr; ++i)
+            ai = QueryAs<AiPlayer>(world.PlayerAt(i));
+        if (ai == nullptr || ai->CastleCount() == 0)
+            return false;
+        const MapPoint castle = ai->CastleAt(0)->Position();
+        for (int32_t r = 2; ai->HeroCount() < heroes && r < 12; ++r)
+            for (int32_t dx = -r; dx <= r && ai->HeroCount() < heroes; dx += 2) {
+                const MapPoint at{castle.x + dx, castle.y + r};
+                if (world.Contains(at.x, at.y) && world.ObjectAt(at.x, at.y) == nullptr &&
+                    world.Passability().Get(at.x, at.y, -1) > 0)
+                    AddHero(*ai, ai->HeroCount() + 3, at);
+            }
+        for (int guard = 0; guard < world.PlayerCount() && world.CurrentPlayer() != ai; ++guard)
+            world.NextPlayer();
+        return world.CurrentPlayer() == ai && ai->HeroCount() == heroes;
+    }
+
     // Ticks until the turn leaves the kingdom (with one kingdom: until the next day begins).
     bool PlayTurn()
     {
@@ -97,12 +123,16 @@ struct Kingdom {
     }
 };
 
-void ComputerTurn(benchmark::State& state, bool floodsAlone)
+// A kingdom made ready for its turn: generated of the side, or the sample map's when the side is 0.
+bool Prepare(Kingdom& kingdom, int32_t side, int heroes)
+{
+    return side > 0 ? kingdom.Generate(side, heroes) : kingdom.LoadSample(heroes);
+}
+
+void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floodsAlone)
 {
     if (!MapOrSkip(state))
         return;
-    const int32_t side = static_cast<int32_t>(state.range(0));
-    const int heroes = static_cast<int>(state.range(1));
     uint64_t floods = 0, decisions = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,14 +140,14 @@ void ComputerTurn(benchmark::State& state, bool floodsAlone)
         if (floodsAlone) {
             // The floods of the same turn, taken from a run that is not timed.
             Kingdom recorded;
-            if (!recorded.Generate(side, heroes) || (recorded.ai->Paths().RecordFloods(&requests), !recorded.PlayTurn())) {
+            if (!Prepare(recorded, side, heroes) || (recorded.ai->Paths().RecordFloods(&requests), !recorded.PlayTurn())) {
                 state.SkipWithError("the generated turn does not end");
                 break;
             }
             recorded.ai->Paths().RecordFloods(nullptr);
         }
         Kingdom kingdom;
-        if (!kingdom.Generate(side, heroes)) {
+        if (!Prepare(kingdom, side, heroes)) {
             state.SkipWithError("the generated map does not start");
             break;
         }
@@ -141,16 +171,27 @@ void ComputerTurn(benchmark::State& state, bool floodsAlone)
     state.counters["decisions"] = static_cast<double>(decisions);
 }
 
-void BM_ComputerTurn(benchmark::State& state) { ComputerTurn(state, false); }
+void BM_ComputerTurn(benchmark::State& state)
+{
+    ComputerTurn(state, static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)), false);
+}
 BENCHMARK(BM_ComputerTurn)
     ->ArgNames({"side", "heroes"})
     ->ArgsProduct({{64, 256, 768}, {1, 4, 8}})
     ->Unit(benchmark::kMillisecond);
 
-void BM_ComputerTurnBaseline(benchmark::State& state) { ComputerTurn(state, true); }
+void BM_ComputerTurnBaseline(benchmark::State& state)
+{
+    ComputerTurn(state, static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)), true);
+}
 BENCHMARK(BM_ComputerTurnBaseline)
     ->ArgNames({"side", "heroes"})
     ->ArgsProduct({{64, 256, 768}, {1, 4, 8}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)->Name("BM_ComputerTurnSample/endless/8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, true)
+    ->Name("BM_ComputerTurnSampleBaseline/endless/8")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

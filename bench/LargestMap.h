@@ -71,8 +71,8 @@ struct InstalledMap {
     std::unique_ptr<ScopedServices> scope;
 };
 
-// Reads the map into the installed World as a new game does.
-inline bool LoadInto(InstalledMap& game, const LargestMap& map)
+// Reads the map into a World (the installed one) as a new game does.
+inline bool LoadSampleInto(World& world, const LargestMap& map)
 {
     DataFileKind kind;
     if (!DataFileKindForScenario(map.info.kind, kind))
@@ -81,8 +81,10 @@ inline bool LoadInto(InstalledMap& game, const LargestMap& map)
     MemoryStream body;
     UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
     body.Rewind();
-    return game.world.LoadBody(map.info, body) && game.world.Begin(map.info.currentPlayer, false);
+    return world.LoadBody(map.info, body) && world.Begin(map.info.currentPlayer, false);
 }
+
+inline bool LoadInto(InstalledMap& game, const LargestMap& map) { return LoadSampleInto(game.world, map); }
 
 // The sample data is there; else the benchmark is skipped with the reason.
 inline bool MapOrSkip(benchmark::State& state)
