@@ -1,6 +1,8 @@
-// The adventure screen's list and book buttons on the real frame loop: the hero and castle lists open
-// upwards from the pages' picture buttons and make the chosen row current, the menu button drops the
-// adventure menu from the bar's right end, and the spell book casts the chosen adventure spell or nothing.
+// The adventure screen's castles and its list and book buttons on the real frame loop: taps on an own
+// castle select it and then open its screen, a foreign one only clears the cursor, its gate cell is walked
+// to; the hero and castle lists open upwards from the pages' picture buttons and make the chosen row
+// current, the menu button drops the adventure menu from the bar's right end, and the spell book casts the
+// chosen adventure spell or nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,9 +17,14 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameView.h"
+#include "game/model/program/GameViewFactory.h"
+#include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
 #include "game/screens/AdventurePanels.h"
 #include "game/screens/AdventureScreen.h"
+#include "game/screens/MapView.h"
 #include "tests/harness/Harness.h"
 #include "tests/screens/MapTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -34,6 +41,17 @@ constexpr int32_t ListRowHeight = 26;
 
 Point Inside(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 
+// Views the Game asks for, recorded; each an empty screen.
+class RecordingViews : public GameViewFactory {
+public:
+    std::vector<int32_t> made;
+    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t) override
+    {
+        made.push_back(index);
+        return std::make_unique<GameView>(&owner, GameViewAdventure, false);
+    }
+};
+
 // Red with two knights and two castles, on red's turn, the screen shown.
 class PanelButtons : public ::testing::Test {
 protected:
@@ -41,17 +59,17 @@ protected:
     {
         Services().feedback = &feedback;
         feedback.screen = &screen;
-        duel.RevealAll();
         second = &duel.PlaceHero(*duel.red, {6, 3});
         duel.red->SetCurrentHero(duel.redHero);
         for (int k = 0; k < 2; ++k) {
-            auto castle = std::make_unique<Castle>(CastleShape(), MapPoint{4 + 4 * k, 9}, k == 0 ? u"Keep" : u"Hold",
+            auto castle = std::make_unique<Castle>(CastleShape(), MapPoint{5 + 3 * k, 6}, k == 0 ? u"Keep" : u"Hold",
                                                    false);
             castles.push_back(castle.get());
             castle->SetOwner(duel.red->Colour());
             duel.world.AddCastle(std::move(castle), false);
         }
         duel.red->SetCurrentCastle(castles[0]);
+        duel.RevealAll();  // with everything placed: nothing new comes into sight to stop a walk
         h.Dispatcher().SetMainView(&screen);
         screen.CenterMapOn({4, 4}, {0, 0});
         screen.EnableControls(*duel.red, true);
@@ -61,7 +79,12 @@ protected:
         h.Step();
     }
     // The application outlives the harness: a list left open would take the next test's first pen.
-    ~PanelButtons() override { h.Dispatcher().ClosePopup(); }
+    ~PanelButtons() override
+    {
+        h.Dispatcher().ClosePopup();
+        TheGame.DestroyViews();
+        TheGame.SetViewFactory(nullptr);
+    }
 
     const CastleTemplate& CastleShape()
     {
@@ -70,6 +93,12 @@ protected:
         shape.layoutGroup = 1;
         shape.footprint = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}};
         return shape;
+    }
+    // The middle of the cell's tap region on the screen.
+    void TapCell(MapPoint cell)
+    {
+        const Point anchor = screen.Map().ScreenAnchor(cell);
+        h.Tap(anchor.x + 20, anchor.y + 9);
     }
     void Tap(const Rect& r)
     {
@@ -92,6 +121,48 @@ protected:
     std::vector<Castle*> castles;
     AdventureScreen screen{&h.Dispatcher()};
 };
+
+// Castles stand on (5, 6) and (8, 6), their gates; (x, 5) is a cell of each away from the gate.
+TEST_F(PanelButtons, TapsOnAnOwnCastleSelectItAndThenOpenItsScreen)
+{
+    RecordingViews views;
+    TheGame.SetViewFactory(&views);
+    TapCell({8, 5});
+    EXPECT_EQ(duel.red->CurrentCastle(), castles[1]);
+    EXPECT_TRUE(views.made.empty());
+    EXPECT_EQ(screen.Map().CursorCell(), InvalidMapPoint);
+    EXPECT_TRUE(duel.redHero->GetPath().IsEmpty()) << "a castle tap plans no walk";
+    TapCell({8, 5});
+    EXPECT_EQ(views.made, (std::vector<int32_t>{GameViewCastle}));
+    EXPECT_FALSE(duel.redHero->IsMoving());
+}
+
+TEST_F(PanelButtons, TapsOnAForeignCastleOnlyClearTheCursor)
+{
+    castles[1]->SetOwner(duel.blue->Colour());
+    RecordingViews views;
+    TheGame.SetViewFactory(&views);
+    TapCell({8, 5});
+    TapCell({8, 5});
+    EXPECT_EQ(duel.red->CurrentCastle(), castles[0]);
+    EXPECT_TRUE(views.made.empty());
+    EXPECT_EQ(screen.Map().CursorCell(), InvalidMapPoint);
+    EXPECT_TRUE(duel.redHero->GetPath().IsEmpty());
+}
+
+TEST_F(PanelButtons, TheGateCellIsWalkedTo)
+{
+    Hero& hero = *duel.redHero;
+    hero.SetTravelPoints(200);
+    TapCell({8, 6});
+    ASSERT_FALSE(hero.GetPath().IsEmpty());
+    EXPECT_EQ(hero.GetPath().LastStep().x, 8);
+    EXPECT_EQ(hero.GetPath().LastStep().y, 6);
+    TapCell({8, 6});
+    EXPECT_TRUE(hero.IsMoving());
+    ASSERT_TRUE(h.StepUntil([&] { return !hero.IsMoving() && screen.Map().Animation() == nullptr; }));
+    EXPECT_EQ(hero.Position(), (MapPoint{8, 6}));
+}
 
 TEST_F(PanelButtons, TheHeroListOpensUpwardsFromThePortraitAndTheChosenHeroBecomesCurrent)
 {
