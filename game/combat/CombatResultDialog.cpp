@@ -23,9 +23,9 @@ constexpr int32_t ExperienceText = 269;
 constexpr int32_t HeroDefeatTexts[] = {270, 272, 273};
 constexpr int32_t ForcesDefeatText = 271;
 
-const CombatParticipant* HumanSide(const CombatSides& sides)
+const CombatParticipant* HumanSide(const Battle& battle)
 {
-    return sides.AttackerIsComputer() ? sides.defender.get() : sides.attacker.get();
+    return IsComputerSide(battle.Attacker()) ? battle.Defender() : battle.Attacker();
 }
 
 const Hero* HeroOf(const CombatParticipant* side)
@@ -57,20 +57,19 @@ void CasualtyList::Add(int32_t creature, int32_t count)
     m_entries.push_back(Entry{creature, count});
 }
 
-int32_t BattleSideColour(const CombatSides& sides)
+int32_t BattleSideColour(const Battle& battle)
 {
-    const CombatParticipant* side = HumanSide(sides);
+    const CombatParticipant* side = HumanSide(battle);
     return side != nullptr ? side->OwnerPlayerId() : -1;
 }
 
-CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& battle, const CombatSides& sides,
-                                       const BattleResult& result)
-    : FramedDialog(owner, BattleSideColour(sides)), m_result(result)
+CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& battle, const BattleResult& result)
+    : FramedDialog(owner, BattleSideColour(battle)), m_result(result)
 {
-    const bool attackerIsComputer = sides.AttackerIsComputer();
+    const bool attackerIsComputer = IsComputerSide(battle.Attacker());
     const bool won = (result.outcome == AttackerWon && !attackerIsComputer) ||
                      (result.outcome == DefenderWon && attackerIsComputer);
-    const Hero* hero = HeroOf(HumanSide(sides));
+    const Hero* hero = HeroOf(HumanSide(battle));
     const size_t ending = std::min<size_t>(static_cast<size_t>(result.ending), 2);
     if (won) {
         m_title = UiTextString(VictoryTitles[ending]);

@@ -12,7 +12,6 @@
 #include "vuvoz/String.h"
 
 class Battle;
-struct CombatSides;
 
 // One entry per creature kind, in the order the kinds first lost creatures.
 class CasualtyList {
@@ -31,15 +30,14 @@ private:
 };
 
 // The colour of the side the result is told to.
-int32_t BattleSideColour(const CombatSides& sides);
+int32_t BattleSideColour(const Battle& battle);
 
 class CombatResultDialog : public FramedDialog {
 public:
     static constexpr int32_t CellWidth = 30;
     static constexpr int32_t CellHeight = 35;
 
-    CombatResultDialog(ViewDispatcher* owner, const Battle& battle, const CombatSides& sides,
-                       const BattleResult& result);
+    CombatResultDialog(ViewDispatcher* owner, const Battle& battle, const BattleResult& result);
 
     Size GetContentSize() override;
     void OnCreate() override;

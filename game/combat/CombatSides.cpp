@@ -63,13 +63,18 @@ void CombatSides::Release()
     defender.reset();
 }
 
-bool CombatSides::AttackerIsComputer() const
+bool IsComputerSide(const CombatParticipant* side)
 {
-    if (!attacker || attacker->OwnerPlayerId() == -1)
+    if (side == nullptr || side->OwnerPlayerId() == -1)
         return true;
     const World* world = Services().world;
-    const Player* player = world != nullptr ? world->FindPlayer(attacker->OwnerPlayerId()) : nullptr;
+    const Player* player = world != nullptr ? world->FindPlayer(side->OwnerPlayerId()) : nullptr;
     return player == nullptr || player->Kind() != Player::KindHuman;
+}
+
+bool CombatSides::AttackerIsComputer() const
+{
+    return IsComputerSide(attacker.get());
 }
 
 Hero* CombatSides::HeroWithArtifact(int32_t artifactType) const

@@ -38,6 +38,9 @@ struct CombatSides {
     Hero* HeroWithArtifact(int32_t artifactType) const;
 };
 
+// The side is neutral or not a human player's.
+bool IsComputerSide(const CombatParticipant* side);
+
 // Sides parked by the encounter code for the battle driver that the Game is about to make; the driver
 // takes them over when it begins with these two sides.
 CombatSides& PendingCombatSides();

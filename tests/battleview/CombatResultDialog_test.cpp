@@ -72,8 +72,9 @@ TEST_F(CombatResultTest, TextsFollowTheHumanSide)
         result.outcome = c.outcome;
         result.ending = c.ending;
         result.experience = 321;
-        EXPECT_EQ(BattleSideColour(sides), c.colour);
-        CombatResultDialog dialog(&h.Dispatcher(), battle, sides, result);
+        battle.Setup(*sides.attacker, *sides.defender, nullptr);
+        EXPECT_EQ(BattleSideColour(battle), c.colour);
+        CombatResultDialog dialog(&h.Dispatcher(), battle, result);
         EXPECT_EQ(dialog.Title().ToUtf8(), c.title);
         EXPECT_EQ(dialog.Message().ToUtf8(), c.message);
         EXPECT_EQ(dialog.FrameColour(), c.colour);
@@ -90,7 +91,7 @@ TEST_F(CombatResultTest, CasualtiesMergeByKindAndSizeTheDialog)
     Kill(battle.AttackerArmy()[2], 4);
     BattleResult result;
     result.outcome = DefenderWon;
-    CombatResultDialog dialog(&h.Dispatcher(), battle, sides, result);
+    CombatResultDialog dialog(&h.Dispatcher(), battle, result);
     const std::vector<CasualtyList::Entry> expected = {{Peasant, 7}, {Archer, 2}};
     EXPECT_EQ(dialog.AttackerCasualties().Entries(), expected);
     EXPECT_EQ(dialog.DefenderCasualties().Size(), 0u);
@@ -119,7 +120,7 @@ TEST_F(CombatResultTest, SixKindsWidenTheDialog)
         Kill(battle.DefenderArmy()[i], 1);
     BattleResult result;
     result.outcome = AttackerWon;
-    CombatResultDialog dialog(&h.Dispatcher(), battle, sides, result);
+    CombatResultDialog dialog(&h.Dispatcher(), battle, result);
     EXPECT_EQ(dialog.DefenderCasualties().Size(), 6u);
     EXPECT_EQ(dialog.GetContentSize().w, 180);
     h.After(2, [&] {
