@@ -9,6 +9,7 @@
 
 #include "device/FileSystem.h"
 #include "game/ai/AiPlayer.h"
+#include "game/dialogs/CastleButton.h"
 #include "game/dialogs/IconTabBar.h"
 #include "game/dialogs/TextButton.h"
 #include "game/model/castles/Castle.h"
@@ -21,6 +22,7 @@
 #include "game/screens/CastleBars.h"
 #include "game/screens/CastleScreen.h"
 #include "game/screens/ScreenFactory.h"
+#include "game/screens/TavernPage.h"
 #include "tests/screens/CastleScreenKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -191,6 +193,37 @@ TEST_F(CastleDuel, TheMarketplaceBuiltOnDayOneStandsOnDayTwo)
     EXPECT_FALSE(BuildableNames(castle).empty());
     EXPECT_TRUE(screen->PageSelector()->IsCellEnabled(CastleScreen::PageMarket));
     SnapshotTest(h, "-day2");
+}
+
+TEST_F(CastleDuel, EveryPageOpensOnTheDuelsCastle)
+{
+    h.Tap(OpenCastleButton.x, OpenCastleButton.y);
+    h.Step(1);
+    CastleScreen* screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    Castle& castle = *screen->ShownCastle();
+    ASSERT_TRUE(castle.HasBuilding(TavernBuildingId)) << "the Duel's castle starts with its tavern";
+    SelectRow(*screen, IndexOf(castle, MarketplaceBuilding));
+    const Point build = CentreOf(*screen->GetBuildPage()->Panel()->BuildButton());
+    h.Tap(build.x, build.y);
+    ASSERT_TRUE(castle.HasBuilding(MarketplaceBuilding));
+    const char* names[] = {"-build", "-recruit", "-guild", "-market", "-tavern"};
+    for (int32_t page = 0; page < CastleScreen::PageCount; ++page) {
+        if (page > 0)
+            h.Press(KeyArrowRight);
+        h.Step(1);
+        EXPECT_EQ(screen->CurrentPage(), page);
+        EXPECT_TRUE(screen->Page(page)->IsVisible());
+        SnapshotTest(h, names[page]);
+    }
+    // The Duel's lord stands in the castle's gate: the tavern's hero cannot be hired.
+    auto& tavern = *static_cast<TavernPage*>(screen->Page(CastleScreen::PageTavern));
+    ASSERT_NE(tavern.Tavern(), nullptr);
+    EXPECT_NE(castle.VisitingHero(), nullptr);
+    EXPECT_FALSE(tavern.RecruitButton()->IsEnabled());
+    // The toolbar's castle picture bears the mark of a castle that has built today.
+    EXPECT_FALSE(castle.CanBuildToday());
+    EXPECT_EQ(CountSpriteIn(h, Rect{0, 220, 32, 20}, CastleButton::BuiltTodaySprite), 1);
 }
 
 }  // namespace
