@@ -134,7 +134,7 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     EXPECT_EQ(aldric->GetArmy().StackCount() + elowen->GetArmy().StackCount(), aldricStacks + elowenStacks);
     EXPECT_EQ(Creatures(*aldric, *elowen), creaturesBefore);
 
-    // One tap on the upper split toggle turns both on; another turns both off.
+    // One tap on the upper split toggle turns both on.
     ToggleButton& upperSplit = *meeting->Upper()->SplitToggle();
     ToggleButton& lowerSplit = *meeting->Lower()->SplitToggle();
     TapView(upperSplit);
@@ -142,6 +142,50 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     EXPECT_TRUE(lowerSplit.IsOn());
     h.Step(2);
     Snapshot("-split");
+    // With the toggles on, a drag between the halves goes through the split dialog.
+    int32_t splitFrom = -1;
+    for (int slot = 0; slot < ArmySlotCount && splitFrom < 0; ++slot)
+        if (!elowen->GetArmy()[slot].IsEmpty() && elowen->GetArmy()[slot].count >= 2)
+            splitFrom = slot;
+    int32_t splitTo = -1;
+    for (int slot = ArmySlotCount - 1; slot >= 0 && splitTo < 0; --slot)
+        if (aldric->GetArmy()[slot].IsEmpty())
+            splitTo = slot;
+    ASSERT_GE(splitFrom, 0);
+    ASSERT_GE(splitTo, 0);
+    const CreatureStack whole = elowen->GetArmy()[splitFrom];
+    bool splitAsked = false;
+    h.After(3, [&] {
+        View* dialog = h.Dispatcher().TopModal();
+        splitAsked = dynamic_cast<SplitStackDialog*>(dialog) != nullptr;
+        ASSERT_TRUE(splitAsked);
+        // The slider's forward arrow moves one creature across.
+        const Rect slider = dialog->FindChild(SplitStackDialog::SliderId)->AbsoluteRect();
+        h.PostTap(slider.x + slider.w - 4, slider.y + slider.h / 2);
+    });
+    h.After(6, [&] {
+        Snapshot("-splitting");
+        View* dialog = h.Dispatcher().TopModal();
+        ASSERT_NE(dialog, nullptr);
+        const Point p = CentreOf(*dialog->FindChild(DialogOk));
+        h.PostTap(p.x, p.y);
+    });
+    Drag(CellCentre(*meeting->Lower()->Strip(), splitFrom), CellCentre(*meeting->Upper()->Strip(), splitTo));
+    h.Step(2);
+    EXPECT_TRUE(splitAsked);
+    EXPECT_EQ(aldric->GetArmy()[splitTo].type, whole.type);
+    EXPECT_EQ(elowen->GetArmy()[splitFrom].type, whole.type);
+    EXPECT_EQ(aldric->GetArmy()[splitTo].count, 1);
+    EXPECT_EQ(aldric->GetArmy()[splitTo].count + elowen->GetArmy()[splitFrom].count, whole.count);
+    EXPECT_EQ(Creatures(*aldric, *elowen), creaturesBefore);
+    // The toggle is one-shot: the drag switched the upper one off, and the lower one followed.
+    EXPECT_FALSE(upperSplit.IsOn());
+    EXPECT_FALSE(lowerSplit.IsOn());
+    // The lower toggle leads the upper one the same way, on and (past a double tap's 500 ms) off.
+    TapView(lowerSplit);
+    EXPECT_TRUE(upperSplit.IsOn());
+    EXPECT_TRUE(lowerSplit.IsOn());
+    h.Step(20);
     TapView(lowerSplit);
     EXPECT_FALSE(upperSplit.IsOn());
     EXPECT_FALSE(lowerSplit.IsOn());
