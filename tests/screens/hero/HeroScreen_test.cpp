@@ -121,7 +121,7 @@ TEST_F(HeroScreenOnTwinRivers, PreviousAndNextHeroRebindThroughTheGame)
     EXPECT_EQ(Current<HeroScreen>(), screen);
 }
 
-TEST_F(HeroScreenOnTwinRivers, TheHeroButtonListsTheKingdomsHeroesAboveIt)
+TEST_F(HeroScreenOnTwinRivers, TheHeroButtonListsTheKingdomsHeroesAboveItAndAChoiceRebinds)
 {
     HeroScreen* screen = OpenFrom(GameViewAdventure);
     ASSERT_NE(screen, nullptr);
@@ -134,7 +134,21 @@ TEST_F(HeroScreenOnTwinRivers, TheHeroButtonListsTheKingdomsHeroesAboveIt)
     EXPECT_EQ(r.y + r.h, screen->Toolbar()->ListButton()->AbsoluteRect().y);
     h.Step(1);
     Snapshot("-list");
-    // A tap beside it closes it.
+    // Choosing Elowen's row makes her current, and the Game rebinds the screen to her.
+    ASSERT_EQ(Red().HeroAt(1), elowen);
+    int32_t rowY = r.y;
+    while (rowY < r.y + r.h && popup->RowAt(Point{r.x + 20, rowY}) != 1)
+        ++rowY;
+    ASSERT_LT(rowY, r.y + r.h);
+    h.Tap(r.x + 40, rowY + 10);
+    h.Step(1);
+    EXPECT_EQ(Red().CurrentHero(), elowen);
+    EXPECT_EQ(screen->ShownHero(), elowen);
+    EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
+    // Opened again, a tap beside it closes it.
+    h.Step(20);
+    TapView(*screen->Toolbar()->ListButton());
+    ASSERT_NE(h.Dispatcher().Popup(), nullptr);
     h.Tap(300, 100);
     EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
     EXPECT_EQ(Current<HeroScreen>(), screen);
