@@ -134,6 +134,21 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     EXPECT_EQ(aldric->GetArmy().StackCount() + elowen->GetArmy().StackCount(), aldricStacks + elowenStacks);
     EXPECT_EQ(Creatures(*aldric, *elowen), creaturesBefore);
 
+    // Neither army may be emptied: Aldric's last stack does not go into a free cell of Elowen's.
+    ASSERT_EQ(aldric->GetArmy().StackCount(), 1) << "Aldric set out with two stacks";
+    {
+        int32_t last = 0;
+        while (aldric->GetArmy()[last].IsEmpty())
+            ++last;
+        int32_t free = 0;
+        while (!elowen->GetArmy()[free].IsEmpty())
+            ++free;
+        const CreatureStack kept = aldric->GetArmy()[last];
+        Drag(CellCentre(*meeting->Upper()->Strip(), last), CellCentre(*meeting->Lower()->Strip(), free));
+        EXPECT_EQ(aldric->GetArmy()[last], kept);
+        EXPECT_TRUE(elowen->GetArmy()[free].IsEmpty());
+    }
+
     // One tap on the upper split toggle turns both on.
     ToggleButton& upperSplit = *meeting->Upper()->SplitToggle();
     ToggleButton& lowerSplit = *meeting->Lower()->SplitToggle();
