@@ -15,7 +15,6 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/FogMap.h"
-#include "game/model/mapobjects/Avatar.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "game/screens/OverviewColours.h"
