@@ -22,6 +22,7 @@
 #include "game/model/spells/Spell.h"
 #include "tests/battleview/BattleViewTestDriver.h"
 #include "tests/battleview/BattleViewTestKit.h"
+#include "device/Window.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -345,6 +346,68 @@ TEST_F(BattleSpells, AnAreaCastOnNobodyIsRefusedAndOffTheFieldNothingHappens)
     EXPECT_EQ(message, "That spell will affect no one!");
     EXPECT_EQ(driver.actions, 0);
     EXPECT_FALSE(battle.EventsQueued());
+}
+
+}  // namespace
+
+namespace {
+
+// A quit that ends one of the dialogs on the way counts as Cancel: no retreat, no surrender, no cast.
+TEST_F(BattleCommands, AQuitInAnyDialogOnTheWayIsCancel)
+{
+    Hero& attila = PlacedHero(u"Attila", MapPoint{2, 2});
+    Hero& dorian = MakeHero(u"Dorian");
+    CastleTemplate keep;
+    keep.race = 1;
+    keep.size = 1;
+    world.FindPlayer(Red)->AddCastle(std::make_unique<Castle>(keep, MapPoint{8, 8}, String(u"Highkeep"), false), false);
+    world.FindPlayer(Red)->Resources()[Gold] = 100000;
+    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
+    sides.defender = std::make_unique<KitSide>(ParticipantKind::Hero, DefenderSide, Blue, &dorian);
+    Start({{Archer, 10}}, {{Peasant, 10}});
+    struct Case {
+        const char* name;
+        int32_t button;       // on the hero dialog
+        bool quitAtTheOffer;  // else at the castle choice
+    };
+    const Case cases[] = {
+        {"retreat, quit at the castle choice", HeroInfoDialog::RetreatId, false},
+        {"surrender, quit at the offer", HeroInfoDialog::SurrenderId, true},
+        {"surrender, quit at the castle choice", HeroInfoDialog::SurrenderId, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        bool quitSent = false;
+        h.After(2, [&] {
+            auto* info = Top<HeroInfoDialog>();
+            ASSERT_NE(info, nullptr);
+            h.After(3, [&] {
+                if (k.quitAtTheOffer) {
+                    ASSERT_NE(Top<SurrenderDialog>(), nullptr);
+                    device::PostQuitMessage(0);
+                    quitSent = true;
+                    return;
+                }
+                if (auto* offer = Top<SurrenderDialog>()) {
+                    h.After(3, [&] {
+                        ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
+                        device::PostQuitMessage(0);
+                        quitSent = true;
+                    });
+                    TapView(h, offer->FindChild(DialogOk));
+                    return;
+                }
+                ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
+                device::PostQuitMessage(0);
+                quitSent = true;
+            });
+            TapView(h, info->FindChild(k.button));
+        });
+        TapHeroButton(AttackerSide);
+        EXPECT_TRUE(quitSent);
+        EXPECT_FALSE(driver.ended.has_value());
+        h.Step(20);  // past the double-tap time of the hero button
+    }
 }
 
 }  // namespace
