@@ -16,6 +16,8 @@
 #include "game/media/SpriteManager.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/spells/CombatSpell.h"
+#include "game/model/spells/Spell.h"
 #include "tests/battleview/BattleViewTestDriver.h"
 #include "tests/battleview/BattleViewTestKit.h"
 #include "vuvoz/Fill.h"
@@ -351,6 +353,25 @@ TEST_F(BattleViewTest, StackInformationOpensBesideTheStackAndClosesOnPenUp)
             EXPECT_TRUE(view->Toolbar()->IsSelfEnabled());
         }
     }
+}
+
+TEST_F(BattleViewTest, StackInformationGrowsWithShotsAndEffects)
+{
+    Start({{Archer, 10}}, {{Peasant, 10}});
+    const BattleUnit& archers = battle.AttackerArmy()[0];
+    BattleUnit& peasants = battle.DefenderArmy()[0];
+    UnitInfoPopup shooter(&h.Dispatcher(), Red, archers);
+    UnitInfoPopup walker(&h.Dispatcher(), -1, peasants);
+    EXPECT_EQ(shooter.GetContentSize().w, 80);
+    EXPECT_EQ(shooter.GetContentSize().h, walker.GetContentSize().h + 10) << "only shooters have a shots row";
+    const int32_t plain = walker.GetContentSize().h;
+    const CombatSpell* spell = QueryAs<CombatSpell>(SpellObjects().At(1));
+    ASSERT_NE(spell, nullptr);
+    peasants.effects.push_back(SpellEffectEntry{spell, 3, 0});
+    EXPECT_EQ(walker.GetContentSize().h, plain + 20) << "one effect line and the gap above it";
+    for (int i = 0; i < 6; ++i)
+        peasants.effects.push_back(SpellEffectEntry{spell, -1, 0});
+    EXPECT_EQ(walker.GetContentSize().h, plain + 60) << "at most five effect lines";
 }
 
 // ---- Painting.
