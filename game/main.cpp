@@ -1,6 +1,6 @@
 // The program's entry: the arguments become the one wide command line the game's start-up reads.
 #include "game/ai/AiPlayer.h"
-#include "game/combat/StandInBattles.h"
+#include "game/ai/CombatDrivers.h"
 #include "game/dialogs/GameDialogLook.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/dialogs/HallOfFameDialog.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     static HallOfFameEntry hallOfFame(TheApplication.Dispatcher());
     TheGame.SetHallOfFame(&hallOfFame);
     // Battles are decided by the stand-in until the battle engine takes their place.
-    InstallStandInBattles(TheGame);
+    InstallCombat(TheGame);
     // Shown as an ordinary window: the instance and show state mean nothing here.
     return WinMain(nullptr, nullptr, commandLine.Chars(), 1);
 }

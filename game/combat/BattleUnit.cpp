@@ -457,6 +457,15 @@ void BattleUnit::Defend()
     stats[StatDefence] += m_defendBonus;
 }
 
+int32_t BattleUnit::AdjustedValue(int32_t value) const
+{
+    if (Record().shots > 0 && m_shots > 0)
+        value += value >> 1;
+    if (Flies())
+        value += value >> 2;
+    return IsGone() || disabled != 0 ? value >> 2 : value;
+}
+
 int BattleUnit::EffectBalance() const
 {
     bool good = false;

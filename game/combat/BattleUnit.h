@@ -145,6 +145,9 @@ public:
     void MarkWaited() { m_waited = true; }
     // -1 no effect with a benefit kind, 1 only beneficial ones, 2 only harmful ones, 0 both.
     int EffectBalance() const;
+    // A value weighed by what the stack can do: more for an active shooter and a flyer, a quarter for a
+    // stack that is gone or disabled.
+    int32_t AdjustedValue(int32_t value) const;
 
     // ---- Maps and targets.
     void InitCellMap(const ByteGrid& grid, const Siege* siege);

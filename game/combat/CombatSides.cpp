@@ -79,7 +79,12 @@ bool CombatSides::AttackerIsComputer() const
 
 Hero* CombatSides::HeroWithArtifact(int32_t artifactType) const
 {
-    for (const CombatParticipant* side : {attacker.get(), defender.get()}) {
+    return ::HeroWithArtifact(attacker.get(), defender.get(), artifactType);
+}
+
+Hero* HeroWithArtifact(const CombatParticipant* attacker, const CombatParticipant* defender, int32_t artifactType)
+{
+    for (const CombatParticipant* side : {attacker, defender}) {
         Hero* hero = side != nullptr ? side->GetHero() : nullptr;
         if (hero != nullptr && hero->Artifacts().HasArtifactType(static_cast<uint32_t>(artifactType)))
             return hero;

@@ -8,6 +8,10 @@
 
 #include "game/combat/CombatParticipant.h"
 
+// Artifact types that change what a battle allows: no spell is cast, nobody retreats or surrenders.
+inline constexpr int32_t NoMagicArtifactType = 2;
+inline constexpr int32_t NoRetreatArtifactType = 3;
+
 class Castle;
 class Hero;
 class MapEvent;
@@ -40,6 +44,8 @@ struct CombatSides {
 
 // The side is neutral or not a human player's.
 bool IsComputerSide(const CombatParticipant* side);
+// The attacker's hero when it wears an artifact of the type, else the defender's, else none.
+Hero* HeroWithArtifact(const CombatParticipant* attacker, const CombatParticipant* defender, int32_t artifactType);
 
 // Sides parked by the encounter code for the battle driver that the Game is about to make; the driver
 // takes them over when it begins with these two sides.

@@ -6,7 +6,7 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/combat/StandInBattles.h"
+#include "game/ai/CombatDrivers.h"
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     static Game game;
     game.InstallServices();
     InstallComputerPlayers();
-    InstallStandInBattles(game);
+    InstallCombat(game);
     MemoryStream objectsFile;
     if (!ReadWholeFile(String(objects.c_str()), objectsFile) ||
         ReadGameObjects(objectsFile, game.Database()) != ObjectsLoadResult::Ok) {

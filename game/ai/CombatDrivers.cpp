@@ -1,0 +1,48 @@
+#include "game/ai/CombatDrivers.h"
+
+#include <new>
+
+#include "game/ai/AutoCombatController.h"
+#include "game/ai/CombatAi.h"
+#include "game/combat/CombatBattleStarter.h"
+#include "game/combat/CombatSession.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+
+bool CombatAiChooser::ChooseAction(Battle& battle)
+{
+    return CombatAi::ChooseAction(battle);
+}
+
+bool CombatAiChooser::CheckRetreat(Battle& battle, BattleResult& result)
+{
+    return CombatAi::CheckRetreat(battle, result);
+}
+
+bool CombatAiChooser::ChooseSpell(Battle& battle)
+{
+    return CombatAi::ChooseSpell(battle);
+}
+
+BattleUnit* CombatAiChooser::ChooseSiegeTarget(const Battle& battle)
+{
+    return CombatAi::ChooseSiegeTarget(battle);
+}
+
+std::unique_ptr<BattleController> CombatDrivers::CreateAutomatic(bool showResult)
+{
+    return std::unique_ptr<BattleController>(new (std::nothrow) AutoCombatController(&m_game, showResult));
+}
+
+std::unique_ptr<BattleController> CombatDrivers::CreateInteractive()
+{
+    return std::unique_ptr<BattleController>(new (std::nothrow) CombatSession(&m_game, m_chooser));
+}
+
+void InstallCombat(Game& game)
+{
+    static CombatDrivers drivers(game);
+    static CombatBattleStarter starter(game);
+    game.SetBattleDrivers(&drivers);
+    Services().battles = &starter;
+}

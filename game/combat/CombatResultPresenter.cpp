@@ -1,0 +1,18 @@
+#include "game/combat/CombatResultPresenter.h"
+
+namespace {
+
+CombatResultPresenter* installed = nullptr;
+
+}  // namespace
+
+void SetCombatResultPresenter(CombatResultPresenter* presenter)
+{
+    installed = presenter;
+}
+
+void ShowCombatResult(Battle& battle, const BattleResult& result)
+{
+    if (installed != nullptr)
+        installed->ShowResult(battle, result);
+}

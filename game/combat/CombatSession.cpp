@@ -1,0 +1,302 @@
+#include "game/combat/CombatSession.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/combat/BattleRandom.h"
+#include "game/combat/BattleScreen.h"
+#include "game/combat/CombatChooser.h"
+#include "game/combat/CombatResultPresenter.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/MapObject.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/Terrain.h"
+#include "game/model/world/World.h"
+
+namespace {
+
+constexpr int MaxObstacles = 5;
+// Cells drawn for one obstacle before its kind is given up: the middle of the field always has room,
+// this only bounds a field that somehow has none.
+constexpr int MaxObstacleDraws = 1000;
+constexpr uint32_t ToolbarComputer = 1;
+constexpr uint32_t ToolbarEvents = 2;
+constexpr uint32_t ToolbarPlayer = 0x14;
+constexpr uint32_t ToolbarShoot = 0x08;
+constexpr uint32_t ToolbarSpell = 0x20;
+constexpr uint32_t ToolbarWait = 0x40;
+
+}  // namespace
+
+CombatSession::CombatSession(Game* game, CombatChooser& chooser) : CombatController(game), m_game(game), m_chooser(&chooser)
+{
+}
+
+bool CombatSession::ComputerControlled(const CombatParticipant& side)
+{
+    const int32_t owner = side.OwnerPlayerId();
+    if (owner == -1)
+        return true;
+    const World* world = Services().world;
+    const Player* player = world != nullptr ? world->FindPlayer(owner) : nullptr;
+    return player == nullptr || player->Kind() != Player::KindHuman;
+}
+
+// ---- The controller's slots.
+
+void CombatSession::OnBegin()
+{
+    if (m_game != nullptr) {
+        m_game->SwitchView(GameViewBattle);
+        m_screen = dynamic_cast<BattleScreen*>(m_game->CurrentGameView());
+    }
+    // The battlefield's ground: the highest corner kind of the defender's cell.
+    m_terrain = 0;
+    const World* world = Services().world;
+    const MapEntity* owner = GetBattle().Defender() != nullptr ? GetBattle().Defender()->Owner() : nullptr;
+    if (world != nullptr && owner != nullptr) {
+        const MapPoint at = owner->Position();
+        m_terrain = HighestCornerKind(world->CellAt(at.x, at.y));
+    }
+    if (GetBattle().GetSiege() == nullptr)
+        PlaceObstacles();
+    if (m_screen != nullptr)
+        m_screen->BindSession(*this);
+}
+
+void CombatSession::PlaceObstacles()
+{
+    const GameObjectDatabase* database = Services().database;
+    if (database == nullptr)
+        return;
+    std::vector<int32_t> kinds;
+    for (size_t i = 0; i < database->obstacleKinds.size(); ++i)
+        if (m_terrain >= 0 && m_terrain < 16 && (database->obstacleKinds[i].terrainMask & (1u << m_terrain)) != 0)
+            kinds.push_back(static_cast<int32_t>(i));
+    ByteGrid& grid = GetBattle().Grid();
+    for (int n = 0; n < MaxObstacles && !kinds.empty(); ++n) {
+        const size_t pick = static_cast<size_t>(CombatDice().Random(static_cast<int>(kinds.size())));
+        const int32_t kind = kinds[pick];
+        const bool wide = database->obstacleKinds[static_cast<size_t>(kind)].width == 2;
+        for (int draw = 0; draw < MaxObstacleDraws; ++draw) {
+            const int32_t x = 3 + CombatDice().Random(7);
+            const int32_t y = 1 + CombatDice().Random(9);
+            if (grid.At(x, y) == CellBlocked || (wide && grid.At(x + 1, y) == CellBlocked))
+                continue;
+            m_obstacles.push_back({kind, {x, y}});
+            grid.At(x, y) = CellBlocked;
+            if (wide)
+                grid.At(x + 1, y) = CellBlocked;
+            break;
+        }
+        kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+}
+
+void CombatSession::OnStarted()
+{
+    if (m_screen == nullptr) {
+        RunUnattended();
+        return;
+    }
+    m_screen->OnBattleStarted();
+    DriveTurn();
+}
+
+void CombatSession::OnEnd()
+{
+    // Back to the adventure map; the screen goes with the view switch.
+    if (m_game != nullptr)
+        m_game->ReturnToView(GameViewBattle);
+    m_screen = nullptr;
+}
+
+void CombatSession::AddLogLine(const String& text)
+{
+    if (m_screen != nullptr)
+        m_screen->AddLogLine(text);
+}
+
+void CombatSession::ShowFloatingText(const String& text, Point cell)
+{
+    if (m_screen != nullptr)
+        m_screen->ShowFloatingText(text, cell);
+}
+
+// ---- Turns.
+
+bool CombatSession::DriveTurn()
+{
+    Battle& battle = GetBattle();
+    const int32_t round = battle.Round();
+    // Stacks that wait or defend hand over at once; a whole round of them yields to the next frame.
+    for (;;) {
+        TurnEntry* entry = battle.Turns().Current();
+        if (entry == nullptr)
+            return true;
+        if (QueryAs<::CatapultTurn>(entry) != nullptr) {
+            const Siege* siege = battle.GetSiege();
+            const int target = siege != nullptr ? siege->PickCatapultTarget(-1, 100) : -1;
+            if (target >= 0) {
+                battle.CatapultTurn(target);
+                BeginActions();
+                return true;
+            }
+            // Nothing left standing to aim at: the catapult's turn passes.
+            if (!battle.NextTurn()) {
+                EndAtTheCap();
+                return false;
+            }
+            continue;
+        }
+        if (QueryAs<::TurretTurn>(entry) != nullptr) {
+            BattleUnit* target = m_chooser->ChooseSiegeTarget(battle);
+            if (target != nullptr) {
+                battle.TurretTurn(*target);
+                BeginActions();
+                return true;
+            }
+            if (!battle.NextTurn()) {
+                EndAtTheCap();
+                return false;
+            }
+            continue;
+        }
+        auto* unit = QueryAs<UnitTurn>(entry);
+        if (unit == nullptr)
+            return true;
+        BattleUnit& stack = unit->Stack();
+        if (stack.GetMoraleResult() == MoraleResult::Frozen) {
+            battle.SkipLowMorale();
+            BeginActions();
+            return true;
+        }
+        const CombatParticipant& side = unit->Participant();
+        const bool computer = ComputerControlled(side);
+        if (computer || m_screen == nullptr || m_screen->AutoCombatOpen()) {
+            if (m_screen != nullptr)
+                m_screen->SetTurnState(ToolbarComputer, false, 0);
+            const bool cast = m_chooser->ChooseSpell(battle);
+            if (computer) {
+                BattleResult leaving;
+                if (!m_chooser->CheckRetreat(battle, leaving)) {
+                    EndBattle(leaving.outcome, leaving.ending, leaving.castle, 0);
+                    return false;
+                }
+            }
+            if (cast || m_chooser->ChooseAction(battle)) {
+                BeginActions();
+                return true;
+            }
+            // The stack waited or defended: the next entry is current.
+            if (battle.Round() != round) {
+                m_resumeTurn = true;
+                return true;
+            }
+            continue;
+        }
+        uint32_t state = ToolbarPlayer;
+        const bool canShoot = stack.Shots() > 0 && !stack.ShotTargets().empty();
+        if (canShoot)
+            state += ToolbarShoot;
+        if (side.GetHero() != nullptr && !side.CastThisRound())
+            state += ToolbarSpell;
+        if (battle.CurrentCanWait())
+            state += ToolbarWait;
+        m_screen->SetTurnState(state, true, canShoot ? 1 : 0);
+        return true;
+    }
+}
+
+void CombatSession::BeginActions()
+{
+    m_elapsed = 0;
+    m_eventsRunning = true;
+    if (m_screen != nullptr) {
+        m_screen->SetTurnState(ToolbarEvents, false, 0);
+        m_screen->Redraw();
+    }
+}
+
+bool CombatSession::Update(int32_t elapsed)
+{
+    // The result dialog runs frames of its own while the battle ends: nothing more happens here.
+    if (m_ending)
+        return true;
+    Battle& battle = GetBattle();
+    if (m_resumeTurn) {
+        m_resumeTurn = false;
+        if (!DriveTurn())
+            return false;
+    }
+    if (!battle.EventsQueued())
+        return true;
+    m_elapsed += std::max(elapsed, 0);
+    for (;;) {
+        if (battle.RunningEvent() == nullptr && battle.EventsQueued())
+            battle.PumpEvents();
+        while (battle.RunningEvent() != nullptr && m_elapsed >= battle.RunningEvent()->Duration()) {
+            std::unique_ptr<CombatEvent> finished = battle.PumpEvents();
+            if (m_screen != nullptr)
+                m_screen->Redraw();
+            if (finished)
+                m_elapsed -= finished->Duration();
+        }
+        if (battle.EventsQueued())
+            return true;
+        m_eventsRunning = false;
+        if (const int32_t outcome = battle.Outcome(); outcome != 0) {
+            EndBattle(outcome, BattleEnding::FoughtOut, nullptr, 0);
+            return false;
+        }
+        if (!battle.NextTurn()) {
+            EndAtTheCap();
+            return false;
+        }
+        if (!DriveTurn())
+            return false;
+        if (m_screen != nullptr)
+            m_screen->Redraw();
+        if (!battle.EventsQueued())
+            return true;
+    }
+}
+
+void CombatSession::RunUnattended()
+{
+    if (!DriveTurn())
+        return;
+    // Every event plays at once; the session ends itself from inside Update.
+    while (Update(std::numeric_limits<int32_t>::max())) {
+        if (!GetBattle().EventsQueued() && !m_resumeTurn) {
+            // Nobody can act any more, and nobody waits for a player: the defender holds.
+            EndAtTheCap();
+            return;
+        }
+    }
+}
+
+void CombatSession::EndAtTheCap()
+{
+    EndBattle(DefenderWon, BattleEnding::FoughtOut, nullptr, 0);
+}
+
+void CombatSession::EndBattle(int32_t outcome, BattleEnding ending, Castle* castle, int32_t surrenderGold)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    BattleResult result;
+    result.outcome = outcome;
+    result.ending = ending;
+    result.castle = castle;
+    result.surrenderGold = surrenderGold;
+    Battle& battle = GetBattle();
+    battle.ComputeResult(result);
+    ShowCombatResult(battle, result);
+    // The last thing the session does.
+    End(result);
+}
