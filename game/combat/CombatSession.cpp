@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/combat/BattleRandom.h"
-#include "game/combat/BattleScreen.h"
+#include "game/combat/BattleToolbar.h"
 #include "game/combat/CombatChooser.h"
 #include "game/combat/CombatResultPresenter.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -22,12 +22,6 @@ constexpr int MaxObstacles = 5;
 // Cells drawn for one obstacle before its kind is given up: the middle of the field always has room,
 // this only bounds a field that somehow has none.
 constexpr int MaxObstacleDraws = 1000;
-constexpr uint32_t ToolbarComputer = 1;
-constexpr uint32_t ToolbarEvents = 2;
-constexpr uint32_t ToolbarPlayer = 0x14;
-constexpr uint32_t ToolbarShoot = 0x08;
-constexpr uint32_t ToolbarSpell = 0x20;
-constexpr uint32_t ToolbarWait = 0x40;
 
 }  // namespace
 
@@ -35,7 +29,7 @@ CombatSession::CombatSession(Game* game, CombatChooser& chooser) : CombatControl
 {
 }
 
-bool CombatSession::ComputerControlled(const CombatParticipant& side)
+bool CombatSession::ComputerControlled(const CombatParticipant& side) const
 {
     const int32_t owner = side.OwnerPlayerId();
     if (owner == -1)
@@ -51,7 +45,7 @@ void CombatSession::OnBegin()
 {
     if (m_game != nullptr) {
         m_game->SwitchView(GameViewBattle);
-        m_screen = dynamic_cast<BattleScreen*>(m_game->CurrentGameView());
+        m_view = dynamic_cast<BattleView*>(m_game->CurrentGameView());
     }
     // The battlefield's ground: the highest corner kind of the defender's cell.
     m_terrain = 0;
@@ -63,8 +57,8 @@ void CombatSession::OnBegin()
     }
     if (GetBattle().GetSiege() == nullptr)
         PlaceObstacles();
-    if (m_screen != nullptr)
-        m_screen->BindSession(*this);
+    if (m_view != nullptr)
+        m_view->Bind(*this, m_terrain, m_obstacles);
 }
 
 void CombatSession::PlaceObstacles()
@@ -98,32 +92,32 @@ void CombatSession::PlaceObstacles()
 
 void CombatSession::OnStarted()
 {
-    if (m_screen == nullptr) {
+    if (m_view == nullptr) {
         RunUnattended();
         return;
     }
-    m_screen->OnBattleStarted();
+    m_view->OnStarted();
     DriveTurn();
 }
 
 void CombatSession::OnEnd()
 {
-    // Back to the adventure map; the screen goes with the view switch.
+    // Back to the adventure map; the view goes with the switch.
     if (m_game != nullptr)
         m_game->ReturnToView(GameViewBattle);
-    m_screen = nullptr;
+    m_view = nullptr;
 }
 
 void CombatSession::AddLogLine(const String& text)
 {
-    if (m_screen != nullptr)
-        m_screen->AddLogLine(text);
+    if (m_view != nullptr)
+        m_view->AddLogLine(text);
 }
 
 void CombatSession::ShowFloatingText(const String& text, Point cell)
 {
-    if (m_screen != nullptr)
-        m_screen->ShowFloatingText(text, cell);
+    if (m_view != nullptr)
+        m_view->ShowFloatingText(text, cell);
 }
 
 // ---- Turns.
@@ -176,9 +170,9 @@ bool CombatSession::DriveTurn()
         }
         const CombatParticipant& side = unit->Participant();
         const bool computer = ComputerControlled(side);
-        if (computer || m_screen == nullptr || m_screen->AutoCombatOpen()) {
-            if (m_screen != nullptr)
-                m_screen->SetTurnState(ToolbarComputer, false, 0);
+        if (computer || m_view == nullptr || m_view->AutoCombatOpen()) {
+            if (m_view != nullptr)
+                m_view->SetTurnState(ToolbarComputerActs, false, 0);
             const bool cast = m_chooser->ChooseSpell(battle);
             if (computer) {
                 BattleResult leaving;
@@ -198,15 +192,15 @@ bool CombatSession::DriveTurn()
             }
             continue;
         }
-        uint32_t state = ToolbarPlayer;
+        uint32_t state = ToolbarMoveMode | ToolbarLookMode;
         const bool canShoot = stack.Shots() > 0 && !stack.ShotTargets().empty();
         if (canShoot)
-            state += ToolbarShoot;
+            state |= ToolbarShootMode;
         if (side.GetHero() != nullptr && !side.CastThisRound())
-            state += ToolbarSpell;
+            state |= ToolbarSpellBook;
         if (battle.CurrentCanWait())
-            state += ToolbarWait;
-        m_screen->SetTurnState(state, true, canShoot ? 1 : 0);
+            state |= ToolbarWait;
+        m_view->SetTurnState(state, true, canShoot ? TapShoot : TapMoveAndStrike);
         return true;
     }
 }
@@ -215,9 +209,9 @@ void CombatSession::BeginActions()
 {
     m_elapsed = 0;
     m_eventsRunning = true;
-    if (m_screen != nullptr) {
-        m_screen->SetTurnState(ToolbarEvents, false, 0);
-        m_screen->Redraw();
+    if (m_view != nullptr) {
+        m_view->SetTurnState(ToolbarEventsRun, false, 0);
+        m_view->Redraw();
     }
 }
 
@@ -240,8 +234,8 @@ bool CombatSession::Update(int32_t elapsed)
             battle.PumpEvents();
         while (battle.RunningEvent() != nullptr && m_elapsed >= battle.RunningEvent()->Duration()) {
             std::unique_ptr<CombatEvent> finished = battle.PumpEvents();
-            if (m_screen != nullptr)
-                m_screen->Redraw();
+            if (m_view != nullptr)
+                m_view->Redraw();
             if (finished)
                 m_elapsed -= finished->Duration();
         }
@@ -258,8 +252,8 @@ bool CombatSession::Update(int32_t elapsed)
         }
         if (!DriveTurn())
             return false;
-        if (m_screen != nullptr)
-            m_screen->Redraw();
+        if (m_view != nullptr)
+            m_view->Redraw();
         if (!battle.EventsQueued())
             return true;
     }

@@ -1,47 +1,44 @@
 #pragma once
 
-// The interactive battle: the battle screen shows it, its tick plays the queued combat events as their
+// The interactive battle: the battle view shows it, its tick plays the queued combat events as their
 // time comes, and whenever they have all played and nobody has won, the next turn starts: a computer-
 // controlled stack, the catapult and the turrets act through the computer's choices; a player's stack
-// waits for the screen's commands. The battle ends from the tick (a side wiped out), from the turn (a
+// waits for the view's commands. The battle ends from the tick (a side wiped out), from the turn (a
 // computer side retreats) or from a command (the player retreats or surrenders), with the result shown
 // and applied and the adventure map back. Nothing of the session runs after its end.
 
 #include <cstdint>
 #include <vector>
 
+#include "game/combat/BattleView.h"
+#include "game/combat/BattleViewDriver.h"
 #include "game/combat/CombatController.h"
 
-class BattleScreen;
 class Castle;
 class CombatChooser;
 
-// An obstacle on the battlefield: its kind (an index into the database's obstacle kinds) and cell.
-struct PlacedObstacle {
-    int32_t kind = 0;
-    Point cell;
-};
-
-class CombatSession : public CombatController {
+class CombatSession : public CombatController, public BattleViewDriver {
 public:
     CombatSession(Game* game, CombatChooser& chooser);
 
-    // ---- What the screen calls.
-    // The tick (16.16 seconds); false when the battle ended inside the call (the screen is gone).
-    bool Update(int32_t elapsed);
+    // ---- BattleViewDriver: what the battle view calls.
+    Battle& GetBattle() override { return CombatController::GetBattle(); }
+    const CombatSides& Sides() const override { return CombatController::Sides(); }
+    // The tick (16.16 seconds); false when the battle ended inside the call (the view is gone).
+    bool Update(int32_t elapsed) override;
     // Starts whatever the current turn needs; false when the battle ended inside the call.
-    bool DriveTurn();
+    bool DriveTurn() override;
     // A command queued combat events: they play from now on.
-    void BeginActions();
+    void BeginActions() override;
     // Ends the battle with these first fields of the result (a retreat, a surrender).
-    void EndBattle(int32_t outcome, BattleEnding ending, Castle* castle, int32_t surrenderGold);
+    void EndBattle(int32_t outcome, BattleEnding ending, Castle* castle, int32_t surrenderGold) override;
+    // A neutral side or a computer player's plays through the computer.
+    bool ComputerControlled(const CombatParticipant& side) const override;
 
-    BattleScreen* Screen() const { return m_screen; }
+    BattleView* View() const { return m_view; }
     int32_t Terrain() const { return m_terrain; }
-    const std::vector<PlacedObstacle>& Obstacles() const { return m_obstacles; }
+    const std::vector<BattleViewObstacle>& Obstacles() const { return m_obstacles; }
     bool EventsRunning() const { return m_eventsRunning; }
-    // The acting stack's side plays through the computer (a neutral side, a computer player's).
-    static bool ComputerControlled(const CombatParticipant& side);
 
     void AddLogLine(const String& text) override;
     void ShowFloatingText(const String& text, Point cell) override;
@@ -53,16 +50,16 @@ protected:
 
 private:
     void PlaceObstacles();
-    // Without a screen to show it the battle is fought through the computer's choices at once.
+    // Without a view to show it the battle is fought through the computer's choices at once.
     void RunUnattended();
     // The battle cannot go on (no entry can act before the round cap): the defender holds.
     void EndAtTheCap();
 
     Game* m_game;
     CombatChooser* m_chooser;
-    BattleScreen* m_screen = nullptr;
+    BattleView* m_view = nullptr;
     int32_t m_terrain = 0;
-    std::vector<PlacedObstacle> m_obstacles;
+    std::vector<BattleViewObstacle> m_obstacles;
     int64_t m_elapsed = 0;
     bool m_eventsRunning = false;
     // A turn driver that stopped at a round's end resumes in the next tick.
