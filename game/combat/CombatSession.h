@@ -35,6 +35,8 @@ public:
     // A neutral side or a computer player's plays through the computer.
     bool ComputerControlled(const CombatParticipant& side) const override;
 
+    // Without a Game (a host of its own that shows the view, as tests do): the view the battle uses.
+    void UseView(BattleView* view) { m_view = view; }
     BattleView* View() const { return m_view; }
     int32_t Terrain() const { return m_terrain; }
     const std::vector<BattleViewObstacle>& Obstacles() const { return m_obstacles; }

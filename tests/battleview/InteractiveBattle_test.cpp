@@ -1,0 +1,193 @@
+// The interactive battle on the battle screen: a player's archers against a computer's guard, fought by
+// taps whenever the screen takes input and ticks of the frame's length, through to the result; the same
+// play at other frame periods and combat speeds; a frozen stack; a computer stack that waits handing
+// over within the same turn.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ai/CombatDrivers.h"
+#include "game/combat/BattleToolbar.h"
+#include "game/combat/BattleView.h"
+#include "game/combat/CombatSession.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Settings.h"
+#include "game/model/world/GameRandom.h"
+#include "vuvoz/ViewDispatcher.h"
+#include "tests/battleview/BattleViewTestKit.h"
+
+namespace {
+
+constexpr CreatureId Archer = 1;
+constexpr CreatureId Pikeman = 2;
+constexpr CreatureId Rogue = 36;
+
+// The World's own generator, as the game draws; the kit scripts the battle's draws otherwise.
+class WorldDice final : public BattleRandom {
+public:
+    explicit WorldDice(World& world) : m_world(world) {}
+    int Random(int n) override
+    {
+        GameRandom random(m_world.Seed());
+        const int value = random.Random(n);
+        m_world.SetSeed(random.Seed());
+        return value;
+    }
+
+private:
+    World& m_world;
+};
+
+Point CellCentre(Point cell)
+{
+    return {12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
+}
+
+struct Played {
+    std::vector<std::string> log;
+    int32_t outcome = 0;
+    int32_t experience = 0;
+    int32_t loserLosses = 0;
+    uint32_t seed = 0;
+    int frames = 0;
+};
+
+class InteractiveBattle : public BattleKit {
+protected:
+    ~InteractiveBattle() override
+    {
+        h.Dispatcher().SetMainView(host.get());
+        TheSettings.SetClamped(SettingCombatSpeed, savedSpeed);
+    }
+    // The session with its screen, the red player's archers against the guard's pikemen.
+    void Begin(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders)
+    {
+        MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+        for (size_t i = 0; i < attackers.size(); ++i)
+            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+        for (size_t i = 0; i < defenders.size(); ++i)
+            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+        view = std::make_unique<BattleView>(&h.Dispatcher());
+        h.Dispatcher().SetMainView(view.get());
+        session = std::make_unique<CombatSession>(nullptr, chooser);
+        session->UseView(view.get());
+        session->Begin(std::move(sides));
+    }
+    bool Ended() const { return session->View() == nullptr; }
+    // Taps whenever input is taken: a shot at the first target, else the defence; then a tick of the
+    // period, until the battle ends.
+    Played Play(int32_t periodMs)
+    {
+        Played played;
+        const int32_t elapsed = periodMs * 65536 / 1000;
+        for (; !Ended() && played.frames < 20000; ++played.frames) {
+            if (view->InputEnabled()) {
+                BattleUnit* acting = session->GetBattle().ActingStack();
+                if (view->TapMode() == TapShoot && acting != nullptr && !acting->ShotTargets().empty()) {
+                    const Point p = CellCentre(acting->ShotTargets().front().cell);
+                    h.Tap(p.x, p.y);
+                } else {
+                    const Rect r = view->Toolbar()->FindChild(BattleDefend)->AbsoluteRect();
+                    h.Tap(r.x + r.w / 2, r.y + r.h / 2);
+                }
+                if (Ended())
+                    break;
+            }
+            view->Update(elapsed);  // the Game's tick
+        }
+        played.log.assign(view->Log().size(), std::string());
+        for (size_t i = 0; i < view->Log().size(); ++i)
+            played.log[i] = Narrow(view->Log()[i]);
+        played.outcome = session->Result().outcome;
+        played.experience = session->Result().experience;
+        played.loserLosses = session->Result().loserLosses;
+        played.seed = world.Seed();
+        return played;
+    }
+
+    int32_t savedSpeed = TheSettings.Get(SettingCombatSpeed);
+    WorldDice worldDice{world};
+    ScopedBattleRandom drawsFromTheWorld{worldDice};
+    CombatAiChooser chooser;
+    std::unique_ptr<BattleView> view;
+    std::unique_ptr<CombatSession> session;
+};
+
+TEST_F(InteractiveBattle, ArchersShootTheGuardDownByTapsThroughToTheResult)
+{
+    Begin({{Archer, 30}}, {{Pikeman, 6}});
+    ASSERT_NE(session->View(), nullptr);
+    EXPECT_EQ(view->Terrain(), session->Terrain());
+    const Played played = Play(30);
+    ASSERT_TRUE(Ended()) << "after " << played.frames << " frames";
+    EXPECT_EQ(played.outcome, AttackerWon);
+    EXPECT_EQ(played.loserLosses, 6);
+    ASSERT_FALSE(played.log.empty());
+    EXPECT_EQ(played.log.front(), "#S1#FFFFRound 1");
+}
+
+TEST_F(InteractiveBattle, TheSamePlayAtOtherFramePeriodsAndSpeedsEndsAlike)
+{
+    struct Run {
+        int32_t periodMs;
+        int32_t speed;
+    } runs[] = {{10, 0}, {100, 0}, {10, 4}, {100, 4}};
+    std::vector<Played> results;
+    for (const Run& run : runs) {
+        TheSettings.SetClamped(SettingCombatSpeed, run.speed);
+        world.SetSeed(4242);
+        heroes.clear();
+        Begin({{Archer, 12}, {Pikeman, 5}}, {{Pikeman, 6}, {Archer, 4}});
+        results.push_back(Play(run.periodMs));
+        ASSERT_TRUE(Ended()) << run.periodMs << " ms, speed " << run.speed;
+        h.Dispatcher().SetMainView(host.get());
+        view.reset();
+        session.reset();
+    }
+    for (size_t i = 1; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].log, results[0].log) << "run " << i;
+        EXPECT_EQ(results[i].outcome, results[0].outcome) << "run " << i;
+        EXPECT_EQ(results[i].experience, results[0].experience) << "run " << i;
+        EXPECT_EQ(results[i].seed, results[0].seed) << "run " << i;
+    }
+    EXPECT_GT(results[1].frames, 0);
+    EXPECT_LT(results[1].frames, results[0].frames) << "longer frames play the same events in fewer of them";
+}
+
+TEST_F(InteractiveBattle, AFrozenStackPlaysItsLowMoraleAndLosesItsTurn)
+{
+    Begin({{Archer, 5}}, {{Pikeman, 6}});
+    Battle& battle = session->GetBattle();
+    BattleUnit* acting = battle.ActingStack();
+    ASSERT_NE(acting, nullptr);
+    ASSERT_TRUE(view->InputEnabled()) << "the archers are faster and the player's";
+    acting->SetMoraleResult(MoraleResult::Frozen);
+    ASSERT_TRUE(session->DriveTurn());
+    EXPECT_FALSE(view->InputEnabled());
+    EXPECT_EQ(view->Toolbar()->State(), ToolbarEventsRun);
+    ASSERT_TRUE(battle.RunningEvent() != nullptr);
+    EXPECT_NE(QueryAs<LowMoraleEvent>(battle.RunningEvent()), nullptr);
+    const int32_t shots = acting->Shots();
+    view->Update(10 << 16);
+    ASSERT_FALSE(Ended());
+    EXPECT_NE(battle.ActingStack(), acting) << "the turn went on to the guard";
+    EXPECT_EQ(acting->Shots(), shots);
+}
+
+TEST_F(InteractiveBattle, AComputerStackThatWaitsHandsOverWithinTheSameCall)
+{
+    // The guard's rogues are faster, but far: they wait, and the player's archers take the turn at once.
+    Begin({{Archer, 5}}, {{Rogue, 2}});
+    Battle& battle = session->GetBattle();
+    ASSERT_NE(battle.ActingStack(), nullptr);
+    EXPECT_EQ(battle.ActingStack()->creature, Archer);
+    EXPECT_TRUE(battle.DefenderArmy()[0].Waited());
+    EXPECT_FALSE(battle.EventsQueued());
+    EXPECT_TRUE(view->InputEnabled());
+    EXPECT_EQ(view->TapMode(), TapShoot);
+    EXPECT_EQ(view->Toolbar()->State() & ToolbarShootMode, ToolbarShootMode);
+}
+
+}  // namespace
