@@ -9,7 +9,6 @@
 #include "game/combat/CombatResultPresenter.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
@@ -31,12 +30,7 @@ CombatSession::CombatSession(Game* game, CombatChooser& chooser) : CombatControl
 
 bool CombatSession::ComputerControlled(const CombatParticipant& side) const
 {
-    const int32_t owner = side.OwnerPlayerId();
-    if (owner == -1)
-        return true;
-    const World* world = Services().world;
-    const Player* player = world != nullptr ? world->FindPlayer(owner) : nullptr;
-    return player == nullptr || player->Kind() != Player::KindHuman;
+    return IsComputerSide(&side);
 }
 
 // ---- The controller's slots.
