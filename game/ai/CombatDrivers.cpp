@@ -5,9 +5,27 @@
 #include "game/ai/AutoCombatController.h"
 #include "game/ai/CombatAi.h"
 #include "game/combat/CombatBattleStarter.h"
+#include "game/combat/CombatResultDialog.h"
+#include "game/combat/CombatResultPresenter.h"
 #include "game/combat/CombatSession.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "vuvoz/Application.h"
+
+namespace {
+
+// The combat result dialog, run modally over whatever is shown.
+class ResultDialogPresenter final : public CombatResultPresenter {
+public:
+    void ShowResult(Battle& battle, const BattleResult& result) override
+    {
+        CombatResultDialog dialog(&TheApplication.Dispatcher(), battle, result);
+        dialog.DoModal();
+    }
+};
+
+}  // namespace
 
 bool CombatAiChooser::ChooseAction(Battle& battle)
 {
@@ -43,6 +61,8 @@ void InstallCombat(Game& game)
 {
     static CombatDrivers drivers(game);
     static CombatBattleStarter starter(game);
+    static ResultDialogPresenter results;
     game.SetBattleDrivers(&drivers);
+    SetCombatResultPresenter(&results);
     Services().battles = &starter;
 }
