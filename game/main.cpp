@@ -3,6 +3,7 @@
 #include "game/ai/CombatDrivers.h"
 #include "game/dialogs/GameDialogLook.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/dialogs/GameMenuCommands.h"
 #include "game/dialogs/HallOfFameDialog.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     SetFramedDialogLook(&dialogLook);
     static GameDialogs dialogs(TheApplication.Dispatcher());
     dialogs.Install();
+    // The adventure menu's rows, on the map and in a castle, run the game's commands.
+    static GameMenuCommands menuCommands(TheApplication.Dispatcher(), TheGame);
+    SetAdventureMenuCommands(&menuCommands);
     // A won game enters the high-score table.
     static HallOfFameEntry hallOfFame(TheApplication.Dispatcher());
     TheGame.SetHallOfFame(&hallOfFame);
