@@ -60,7 +60,7 @@ bool AmbientSounds::Start(const World& world, const GameObjectDatabase& database
     StopAll();
     m_world = &world;
     BuildGrid(world, database);
-    return true;
+    return m_grid.HasCells();
 }
 
 void AmbientSounds::BuildGrid(const World& world, const GameObjectDatabase& database)
@@ -172,18 +172,18 @@ void AmbientSounds::Update(MapPoint cell)
 
 void AmbientSounds::StopAll()
 {
-    if (!m_output->IsOpen())
-        return;
-    for (const Playing& playing : m_playing)
-        if (playing.channel != -1)
-            m_output->Stop(playing.channel);
+    // A closed mixer has nothing to stop, but the list is forgotten all the same: its channels would name
+    // other sounds once the mixer opens again, and the sounds would never be started anew.
+    if (m_output->IsOpen())
+        for (const Playing& playing : m_playing)
+            if (playing.channel != -1)
+                m_output->Stop(playing.channel);
     m_playing.clear();
 }
 
 void AmbientSounds::Clear()
 {
     StopAll();
-    m_playing.clear();
     m_world = nullptr;
     m_grid.Free();
 }

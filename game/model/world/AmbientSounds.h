@@ -51,7 +51,8 @@ public:
     AmbientSounds(const AmbientSounds&) = delete;
     AmbientSounds& operator=(const AmbientSounds&) = delete;
 
-    // Binds to the world and builds its grid from the database's avatars. True.
+    // Binds to the world and builds its grid from the database's avatars; false when the grid could not
+    // be made, and the map then stays silent.
     bool Start(const World& world, const GameObjectDatabase& database);
     // The listening point moves to the cell.
     void Update(MapPoint cell);

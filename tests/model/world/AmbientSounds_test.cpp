@@ -153,6 +153,24 @@ TEST(AmbientSounds, StopAllThenUpdateAtTheSameCellStartsEverySoundAgain)
     EXPECT_EQ(a.output.VolumeOf(AmbientSounds::SeaSound), 75);
 }
 
+TEST(AmbientSounds, SoundsStoppedWhileTheMixerWasClosedStartAgainOnceItOpens)
+{
+    AmbientWorld a;
+    a.Decorate({3, 3}, 2);
+    a.Start();
+    a.sounds.Update({2, 3});
+    ASSERT_EQ(a.output.Channels(), 2);
+    // The mixer closes (its channels are gone with it) and the map stops its sounds meanwhile.
+    a.output.open = false;
+    a.output.playing.assign(8, -1);
+    a.sounds.StopAll();
+    EXPECT_TRUE(a.sounds.PlayingList().empty());
+    a.output.open = true;
+    a.sounds.Update({2, 3});
+    EXPECT_EQ(a.output.VolumeOf(2), 75);
+    EXPECT_EQ(a.output.VolumeOf(AmbientSounds::SeaSound), 75);
+}
+
 TEST(AmbientSounds, ASoundTheMixerRefusesIsKeptAndNotAskedAgain)
 {
     AmbientWorld a;
