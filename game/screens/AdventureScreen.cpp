@@ -335,6 +335,7 @@ void AdventureScreen::EndModes()
 void AdventureScreen::OnActivate(bool active)
 {
     (void)active;
+    CloseCellPopup();
     m_keyScroll = 0;
     SetZoomedOut(false);
     m_handMode = 0;
@@ -373,8 +374,10 @@ bool AdventureScreen::Update(int32_t elapsed)
 {
     ViewDispatcher* dispatcher = Owner();
     // A dialog or a popup over the screen: its key releases go there, so the screen's keys end now; the
-    // World waits, and so does a walk, which could otherwise reach what the popup lists.
+    // World waits, and so does a walk, which could otherwise reach what the popup lists. The cell's quick
+    // information closes too: what it shows may not outlive a battle or a visit the dialog belongs to.
     if (dispatcher != nullptr && (dispatcher->HasModal() || dispatcher->Popup() != nullptr)) {
+        CloseCellPopup();
         EndModes();
         return false;
     }

@@ -144,6 +144,23 @@ TEST_F(AdventurePlay, HoldingThePenASecondShowsTheCellOnceAndLiftingItCloses)
     EXPECT_EQ(screen.CellPopup(), nullptr);
 }
 
+TEST_F(AdventurePlay, TheCellsInformationClosesWhenADialogComesOverTheScreen)
+{
+    duel.world.AddGuard(std::make_unique<MapGuard>(MapPoint{5, 5}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
+    const Point p = Screen({5, 5});
+    h.PenDown(p.x, p.y);
+    ASSERT_TRUE(h.StepUntil([&] { return screen.CellPopup() != nullptr; }, 60));
+    // A list over the screen (as a battle's or a visit's dialog would be) while the pen is still down.
+    h.Dispatcher().ShowPopup(std::make_unique<TextPopup>(&h.Dispatcher(), String(u"list")), Point{100, 100},
+                             Rect{0, 0, 320, 240}, 0);
+    EXPECT_FALSE(screen.Update(30));
+    EXPECT_EQ(screen.CellPopup(), nullptr);
+    h.Dispatcher().ClosePopup();
+    h.PenUp(p.x, p.y);
+    h.Step();
+    EXPECT_EQ(screen.CellPopup(), nullptr);
+}
+
 TEST_F(AdventurePlay, AQuickReTapStartsTheSecondCountAfresh)
 {
     const Point p = Screen({5, 5});
