@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "device/FileSystem.h"
 #include "game/ai/AiPlayer.h"
 #include "device/Window.h"
@@ -56,7 +58,8 @@ protected:
     MainMenuTest()
     {
         scratch = std::filesystem::temp_directory_path() /
-                  ("zv-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("zv-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(static_cast<long>(getpid())));
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch / "Save");
         const std::string program = ZV_TEST_PROGRAM_DIR;
