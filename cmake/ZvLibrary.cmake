@@ -30,5 +30,30 @@ function(zv_test_suite name folder)
   # Where the sources (fixtures, seeds) and the assembled program folder are, also for a suite run by hand.
   target_compile_definitions(${name} PRIVATE
     ZV_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZV_TEST_PROGRAM_DIR="${ZV_PROGRAM_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "ZV_HEADLESS=1")
+  zv_register_tests(${name} ENVIRONMENT "ZV_HEADLESS=1")
 endfunction()
+
+# zv_register_tests(executable [ENVIRONMENT vars...])
+# One test per case, or with ZV_TEST_WHOLE_SUITES one test for the whole executable: a sanitizer build then
+# starts each suite once instead of once per case.
+function(zv_register_tests name)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  if(ZV_TEST_WHOLE_SUITES)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if(ARG_ENVIRONMENT)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+  elseif(ARG_ENVIRONMENT)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()
+
+# Takes the fuzzers' coverage instrumentation off the code of the calling folder (tests, tools): no fuzz
+# target links it, and it makes every file slower to compile.
+macro(zv_without_fuzzer_coverage)
+  get_directory_property(zv_options COMPILE_OPTIONS)
+  list(REMOVE_ITEM zv_options -fsanitize=fuzzer-no-link)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${zv_options}")
+endmacro()
