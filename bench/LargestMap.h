@@ -7,6 +7,7 @@
 #include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -32,7 +33,8 @@ public:
 struct LargestMap {
     GameObjectDatabase database;
     ScenarioInfo info;
-    std::vector<uint8_t> body;  // the enciphered block after the header
+    std::vector<uint8_t> image;  // the whole file
+    std::vector<uint8_t> body;   // the enciphered block after the header
     bool ready = false;
 };
 
@@ -50,6 +52,7 @@ inline LargestMap& TheMap()
             return m;
         m.info.isMap = 1;
         ScenarioInfo::NormalizePlayers(m.info);
+        m.image.assign(file.Data(), file.Data() + file.Size());
         m.body.assign(file.Data() + file.Position(), file.Data() + file.Size());
         m.ready = true;
         return m;
@@ -71,17 +74,12 @@ struct InstalledMap {
     std::unique_ptr<ScopedServices> scope;
 };
 
-// Reads the map into a World (the installed one) as a new game does.
+// Opens the map in a World (the installed one) as a new game does.
 inline bool LoadSampleInto(World& world, const LargestMap& map)
 {
-    DataFileKind kind;
-    if (!DataFileKindForScenario(map.info.kind, kind))
-        return false;
-    std::vector<uint8_t> copy = map.body;
-    MemoryStream body;
-    UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
-    body.Rewind();
-    return world.LoadBody(map.info, body) && world.Begin(map.info.currentPlayer, false);
+    MemoryStream image;
+    image.Attach(map.image.data(), static_cast<uint32_t>(map.image.size()));
+    return OpenScenario(world, image);
 }
 
 inline bool LoadInto(InstalledMap& game, const LargestMap& map) { return LoadSampleInto(game.world, map); }

@@ -7,10 +7,9 @@
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
 #include "game/ai/CombatDrivers.h"
-#include "game/media/DataCipher.h"
-#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -20,7 +19,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -43,36 +41,18 @@ uint64_t BodyHash(const World& world)
     return hash;
 }
 
+// Opens the map as a new game (a saved game as a load, going on with its own seed) with every slot a
+// computer player.
 bool LoadMap(World& world, const std::string& path, uint32_t seed)
 {
     MemoryStream image;
-    if (!ReadWholeFile(String(path.c_str()), image) || image.Size() < 4 ||
-        std::memcmp(image.Data(), ScenarioMagic, 4) != 0)
+    if (!ReadWholeFile(String(path.c_str()), image))
         return false;
-    image.Rewind();
-    image.Skip(4);
-    ScenarioInfo info;
-    if (!ScenarioInfo::Read(info, image))
-        return false;
-    info.isMap = info.kind != ScenarioInfo::KindSavedGame ? 1 : 0;
-    for (PlayerSlot& slot : info.slots)
-        slot.control = PlayerSlot::ControlComputer;
-    if (info.difficulty == ScenarioInfo::DifficultyOpen)
-        info.difficulty = 1;
-    info.seed = seed == 0 ? 1 : seed;
-    ScenarioInfo::NormalizePlayers(info);
-    DataFileKind kind;
-    if (!DataFileKindForScenario(info.kind, kind))
-        return false;
-    const uint32_t at = image.Position();
-    if (image.Size() <= at)
-        return false;
-    std::vector<uint8_t> packed(image.Data() + at, image.Data() + image.Size());
-    MemoryStream body;
-    if (UnpackDataBody(kind, packed.data(), static_cast<uint32_t>(packed.size()), body) == 0)
-        return false;
-    body.Rewind();
-    return world.LoadBody(info, body) && world.Begin(info.currentPlayer, info.isMap == 0);
+    return OpenScenario(world, image, [seed](ScenarioInfo& chosen) {
+        for (PlayerSlot& slot : chosen.slots)
+            slot.control = PlayerSlot::ControlComputer;
+        chosen.seed = seed == 0 ? 1 : seed;
+    });
 }
 
 uint64_t LimitHits(const World& world)

@@ -378,9 +378,6 @@ void World::Swap(World& other)
 
 bool World::Load(const ScenarioInfo& info, FileStream& file)
 {
-    DataFileKind kind;
-    if (!DataFileKindForScenario(info.kind, kind))
-        return false;
     const uint32_t start = file.Tell();
     const uint32_t size = file.GetSize();
     if (start == FileStream::SeekFailed || size <= start)
@@ -389,18 +386,31 @@ bool World::Load(const ScenarioInfo& info, FileStream& file)
     MemoryStream packed(length);
     if (packed.Capacity() != length || file.Read(packed.MutableData(), length) != length)
         return false;
+    return LoadPacked(info, packed.MutableData(), length);
+}
+
+bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length)
+{
+    DataFileKind kind;
+    if (packed == nullptr || length == 0 || !DataFileKindForScenario(info.kind, kind))
+        return false;
     MemoryStream body;
-    if (UnpackDataBody(kind, packed.MutableData(), length, body) == 0)
+    if (UnpackDataBody(kind, packed, length, body) == 0)
         return false;
     body.Rewind();
     return LoadBody(info, body);
 }
 
-bool World::LoadBody(const ScenarioInfo& info, MemoryStream& body)
+bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
 {
     GameObjectDatabase* database = Services().database;
-    if (!database || info.kind > ScenarioInfo::KindSavedGame)
+    if (!database || chosen.kind > ScenarioInfo::KindSavedGame)
         return false;
+    // A map that leaves the difficulty to the player and was started without a choice is played, and
+    // saved, at normal difficulty: a saved game must name one, or it would not load again.
+    ScenarioInfo info = chosen;
+    if (info.difficulty == ScenarioInfo::DifficultyOpen)
+        info.difficulty = ScenarioInfo::DifficultyNormal;
     std::unique_ptr<World> fresh(new (std::nothrow) World());
     if (!fresh)
         return false;

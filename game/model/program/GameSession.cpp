@@ -7,11 +7,11 @@
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/program/Startup.h"
-#include "game/model/world/UltimateArtifact.h"
-#include "game/model/world/Passability.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
+#include "vuvoz/MemoryStream.h"
 #include "vuvoz/SoundDevice.h"
 
 #include <utility>
@@ -73,45 +73,22 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
             ShowLoadingProgress(percent, quiet);
     };
     Progress(0, false);
-    FileStreamRef file(FileStream::Open(chosen.filePath));
-    if (file.Get() == nullptr)
+    MemoryStream image;
+    if (!ReadWholeFile(chosen.filePath, image))
         return false;
 
     Progress(10, false);
-    uint8_t magic[4] = {};
-    ScenarioInfo header;
-    if (file->Read(magic, 4) != 4 || magic[0] != ScenarioMagic[0] || magic[1] != ScenarioMagic[1] ||
-        magic[2] != ScenarioMagic[2] || magic[3] != ScenarioMagic[3] || !ScenarioInfo::Read(header, *file))
+    ScenarioOpener opener(m_world);
+    if (!opener.ReadHeader(image))
         return false;
-
-    // The body is read with the player's choices (controls, races, difficulty) over the file's header;
-    // the file's own size and kind decide how it is read.
-    ScenarioInfo info = chosen;
-    info.kind = header.kind;
-    info.width = header.width;
-    info.height = header.height;
-    info.mapSizeClass = header.mapSizeClass;
-    info.name = header.name;
-    info.description = header.description;
-    info.thirdText = header.thirdText;
-    info.author = header.author;
-    if (!newGame) {
-        info.day = header.day;
-        info.seed = header.seed;
-        if (info.currentPlayer == -1)
-            info.currentPlayer = header.currentPlayer;
-    }
-    // The file's own player list decides the body's layout; choices made for another file do not apply.
-    if (info.slots.size() != header.slots.size()) {
-        info.slots = header.slots;
-        ScenarioInfo::NormalizePlayers(info);
-    }
+    // The body is read with the player's choices (controls, races, difficulty) over the file's header.
+    opener.Choose(chosen, newGame);
 
     Progress(25, false);
     // Read whole into a World of its own: a refused body leaves the running game, and the view it is
     // shown in, untouched.
     Progress(30, false);
-    if (!m_world.Load(info, *file))
+    if (!opener.ReadBody(image))
         return false;
     if (m_adventureScreen != nullptr)
         m_adventureScreen->OnWorldReplaced();
@@ -128,15 +105,13 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     SwitchView(GameViewAdventure);
 
     Progress(50, false);
-    ComputePassability(m_world);
+    opener.Place();
     Progress(60, false);
-    PlaceUltimateArtifact(m_world);
     m_ambient.Start(m_world, m_database);
     Progress(75, false);
     Progress(85, false);
-    // A loaded game does not replay the timed events of the day it was saved on. A game without a single
-    // player has no turn to begin: it is not left on the map with nothing to play.
-    if (!m_world.Begin(info.currentPlayer, !newGame)) {
+    // A game without a single player has no turn to begin: it is not left on the map with nothing to play.
+    if (!opener.Begin()) {
         EndGame(false);
         SwitchView(GameViewMainMenu);
         return false;

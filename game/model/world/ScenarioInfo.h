@@ -46,6 +46,7 @@ struct PlayerSlot {
 struct ScenarioInfo {
     static constexpr uint16_t KindSavedGame = 2;
     static constexpr int32_t DifficultyOpen = -1;  // a map that lets the player choose
+    static constexpr int32_t DifficultyNormal = 1; // what an open difficulty is played at unless chosen
     static constexpr int MaxSlots = 6;
     static constexpr int32_t MaxMapSide = 1024;          // far above any map the game draws
     static constexpr uint32_t MaxTextLength = 8192;      // UTF-16 units per text

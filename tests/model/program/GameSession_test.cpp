@@ -22,6 +22,7 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/files/MapFile.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/world/Passability.h"
 #include "game/model/heroes/Player.h"
@@ -384,6 +385,39 @@ TEST_F(GameSessionTest, NewGameRunsTheFirstDaysTimedEventsAndALoadedOneDoesNot)
     game.GetWorld().Clear();
     ASSERT_TRUE(game.LoadGame(info, true));
     EXPECT_EQ(game.GetWorld().FindPlayer(1)->Resources()[0], goldLoaded + 500);
+}
+
+TEST_F(GameSessionTest, MapLeavingTheDifficultyOpenIsPlayedAndSavedAtNormal)
+{
+    // A map that lets the player choose the difficulty, started without the settings dialog.
+    BuildWorld(1);
+    const ScenarioInfo saved = SaveTo(folder / "Save" / "template.zvs");
+    ScenarioInfo header = saved;
+    header.kind = 0;
+    header.difficulty = ScenarioInfo::DifficultyOpen;
+    MemoryStream body;
+    ASSERT_TRUE(game.GetWorld().SaveBody(body));
+    MemoryStream map;
+    ASSERT_TRUE(WriteScenarioFile(map, header, body));
+    const std::filesystem::path mapPath = folder / "open.zvm";
+    WriteBytes(mapPath, std::vector<uint8_t>(map.Data(), map.Data() + map.Size()));
+    game.GetWorld().Clear();
+
+    ScenarioInfo chosen;
+    ASSERT_TRUE(ReadScenarioFile(GamePathOf(mapPath, false), chosen));
+    ASSERT_EQ(chosen.difficulty, ScenarioInfo::DifficultyOpen);
+    chosen.isMap = 1;
+    chosen.filePath = GamePathOf(mapPath, false);
+    ASSERT_TRUE(game.LoadGame(chosen, true));
+    EXPECT_EQ(game.GetWorld().Difficulty(), ScenarioInfo::DifficultyNormal);
+
+    // Its save names the difficulty played, so it loads again.
+    const ScenarioInfo again = SaveTo(folder / "Save" / "open.zvs");
+    EXPECT_EQ(again.difficulty, ScenarioInfo::DifficultyNormal);
+    game.GetWorld().Clear();
+    ASSERT_TRUE(game.LoadGame(again, false));
+    EXPECT_EQ(game.GetWorld().Difficulty(), ScenarioInfo::DifficultyNormal);
+    EXPECT_EQ(game.GetWorld().PlayerCount(), 2);
 }
 
 TEST_F(GameSessionTest, GameWithoutPlayersIsNotLeftOnTheMap)

@@ -3,11 +3,10 @@
 // arrives, and the same seed gives the same game, also across a save and reload on the same day.
 
 #include "game/ai/AiPlayer.h"
-#include "game/media/DataCipher.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/HeroStat.h"
-#include "game/media/LzBlock.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/Player.h"
@@ -76,25 +75,11 @@ public:
     {
         MemoryStream file;
         file.Attach(image.data(), static_cast<uint32_t>(image.size()));
-        if (image.size() < 4 || std::memcmp(image.data(), ScenarioMagic, 4) != 0)
-            return false;
-        file.Skip(4);
-        ScenarioInfo info;
-        if (!ScenarioInfo::Read(info, file))
-            return false;
-        info.isMap = isMap ? 1 : 0;
-        if (seed != 0)
-            info.seed = seed;
-        ScenarioInfo::NormalizePlayers(info);
-        DataFileKind kind;
-        if (!DataFileKindForScenario(info.kind, kind))
-            return false;
-        std::vector<uint8_t> packed(image.begin() + file.Position(), image.end());
-        MemoryStream body;
-        if (packed.empty() || UnpackDataBody(kind, packed.data(), static_cast<uint32_t>(packed.size()), body) == 0)
-            return false;
-        body.Rewind();
-        return world.LoadBody(info, body) && world.Begin(info.currentPlayer, !isMap);
+        return OpenScenario(world, file, [&](ScenarioInfo& chosen) {
+            chosen.isMap = isMap ? 1 : 0;
+            if (seed != 0)
+                chosen.seed = seed;
+        });
     }
 
     // Every player ends its turn until the day has come.

@@ -1,0 +1,88 @@
+#include "game/model/files/ScenarioOpener.h"
+
+#include "game/model/world/Passability.h"
+#include "game/model/world/UltimateArtifact.h"
+#include "game/model/world/World.h"
+#include "vuvoz/MemoryStream.h"
+
+#include <cstring>
+#include <vector>
+
+bool ScenarioOpener::ReadHeader(MemoryStream& image)
+{
+    const uint32_t start = image.Position();
+    if (image.Size() < start || image.Size() - start < sizeof ScenarioMagic ||
+        std::memcmp(image.Data() + start, ScenarioMagic, sizeof ScenarioMagic) != 0)
+        return false;
+    image.SetPosition(start + sizeof ScenarioMagic);
+    ScenarioInfo header;
+    if (!ScenarioInfo::Read(header, image)) {
+        image.SetPosition(start);
+        return false;
+    }
+    header.isMap = header.kind != ScenarioInfo::KindSavedGame ? 1 : 0;
+    m_header = std::move(header);
+    m_info = m_header;
+    return true;
+}
+
+void ScenarioOpener::Choose(const ScenarioInfo& chosen, bool newGame)
+{
+    m_newGame = newGame;
+    m_info = chosen;
+    m_info.kind = m_header.kind;
+    m_info.width = m_header.width;
+    m_info.height = m_header.height;
+    m_info.mapSizeClass = m_header.mapSizeClass;
+    m_info.name = m_header.name;
+    m_info.description = m_header.description;
+    m_info.thirdText = m_header.thirdText;
+    m_info.author = m_header.author;
+    if (!newGame) {
+        m_info.day = m_header.day;
+        m_info.seed = m_header.seed;
+        if (m_info.currentPlayer == -1)
+            m_info.currentPlayer = m_header.currentPlayer;
+    }
+    // The file's own player list decides the body's layout.
+    if (m_info.slots.size() != m_header.slots.size()) {
+        m_info.slots = m_header.slots;
+        ScenarioInfo::NormalizePlayers(m_info);
+    }
+}
+
+bool ScenarioOpener::ReadBody(MemoryStream& image)
+{
+    const uint32_t start = image.Position();
+    if (image.Size() <= start)
+        return false;
+    const uint32_t length = image.Size() - start;
+    if (image.MutableData() != nullptr)
+        return m_world.LoadPacked(m_info, image.MutableData() + start, length);
+    std::vector<uint8_t> packed(image.Data() + start, image.Data() + image.Size());
+    return m_world.LoadPacked(m_info, packed.data(), length);
+}
+
+void ScenarioOpener::Place()
+{
+    ComputePassability(m_world);
+    PlaceUltimateArtifact(m_world);
+}
+
+bool ScenarioOpener::Begin() { return m_world.Begin(m_info.currentPlayer, !m_newGame); }
+
+bool OpenScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose)
+{
+    ScenarioOpener opener(world);
+    if (!opener.ReadHeader(image))
+        return false;
+    ScenarioInfo chosen = opener.Header();
+    if (choose)
+        choose(chosen);
+    ScenarioInfo::NormalizePlayers(chosen);
+    opener.Choose(chosen, chosen.isMap != 0);
+    if (!opener.ReadBody(image))
+        return false;
+    opener.Place();
+    return opener.Begin();
+}
