@@ -61,13 +61,10 @@ bool MapBuilder::AddOwnable(const OwnableTemplate& site, MapPoint cell, int32_t 
         return false;
     construction->Guards() = guards;
     // The owner is stored, not applied: the map's kingdoms do not exist here.
-    MemoryStream record;
-    if (!construction->Save(record) || record.Size() < 3)
+    if (!construction->Save(owner < 0 ? m_unownedOwnables : m_ownedOwnables, owner))
         return false;
-    record.SetPosition(2);
-    record.WriteU8(owner < 0 ? 0xFF : static_cast<uint8_t>(owner));
     ++m_ownableCount;
-    return Append(owner < 0 ? m_unownedOwnables : m_ownedOwnables, record);
+    return true;
 }
 
 bool MapBuilder::AddCastle(const MapCastleRecord& record)
@@ -108,13 +105,10 @@ bool MapBuilder::AddGuard(const MapGuard& guard)
 
 bool MapBuilder::AddHero(const Hero& hero, int32_t owner)
 {
-    MemoryStream record;
-    if (!hero.Save(record) || record.Size() < 3)
+    if (!hero.Save(m_heroes, owner))
         return false;
-    record.SetPosition(2);
-    record.WriteU8(owner < 0 ? 0xFF : static_cast<uint8_t>(owner));
     ++m_heroCount;
-    return Append(m_heroes, record);
+    return true;
 }
 
 bool MapBuilder::AddPooledHero(const Hero& hero)
@@ -125,14 +119,7 @@ bool MapBuilder::AddPooledHero(const Hero& hero)
 
 bool MapBuilder::WriteBody(MemoryStream& b) const
 {
-    bool ok = b.WriteU16(static_cast<uint16_t>(m_timedEvents.size()));
-    for (const TimedEvent& event : m_timedEvents) {
-        ok = WriteString(b, event.message) && ok;
-        ok = b.WriteU32(event.playerMask) && ok;
-        ok = b.WriteU32(event.firstDay) && ok;
-        ok = b.WriteU32(event.periodIndex) && ok;
-        WriteResourceSet(b, event.amounts);
-    }
+    bool ok = WriteTimedEvents(b, m_timedEvents);
     for (uint32_t cell : m_cells)
         ok = b.WriteU32(cell) && ok;
     for (size_t i = 0; i < m_header.slots.size(); ++i)

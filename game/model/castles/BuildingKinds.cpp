@@ -3,6 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
+#include "game/model/files/IdListRecord.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/program/GameServices.h"
@@ -30,32 +31,6 @@ bool Contains(const std::vector<uint16_t>& list, uint16_t value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
-
-void SaveU16List(MemoryStream& stream, const std::vector<uint16_t>& list)
-{
-    // The lists hold distinct spells or hero identities, far fewer than a u16 count can hold.
-    const size_t count = std::min<size_t>(list.size(), 0xFFFF);
-    stream.WriteU16(static_cast<uint16_t>(count));
-    for (size_t i = 0; i < count; ++i)
-        stream.WriteU16(list[i]);
-}
-
-// A u16 count and that many u16 values; false for a short list or a value the check refuses.
-template <class Check>
-bool LoadU16List(MemoryStream& stream, std::vector<uint16_t>& list, Check valid)
-{
-    uint16_t count = 0;
-    if (!stream.ReadU16(count) || uint64_t{count} * 2 > stream.Remaining())
-        return false;
-    std::vector<uint16_t> read(count);
-    for (uint16_t& value : read)
-        if (!stream.ReadU16(value) || !valid(value))
-            return false;
-    list = std::move(read);
-    return true;
-}
-
-bool AnyValue(uint16_t) { return true; }
 
 }  // namespace
 
@@ -199,8 +174,8 @@ void MageGuildBuilding::Description(String& out) const
 
 void MageGuildBuilding::Save(MemoryStream& stream) const
 {
-    SaveU16List(stream, m_offered);
-    SaveU16List(stream, m_visitors);
+    WriteIdList(stream, m_offered);
+    WriteIdList(stream, m_visitors);
 }
 
 bool MageGuildBuilding::Load(MemoryStream& stream)
@@ -208,8 +183,8 @@ bool MageGuildBuilding::Load(MemoryStream& stream)
     std::vector<uint16_t> offered;
     std::vector<uint16_t> visitors;
     // A spell id outside the spell table would index it in the spell book and the castle screen.
-    if (!LoadU16List(stream, offered, [](uint16_t spell) { return IsSpellId(spell); }) ||
-        !LoadU16List(stream, visitors, AnyValue))
+    if (!ReadIdList(stream, offered, MaxIdListCount, [](uint16_t spell) { return IsSpellId(spell); }) ||
+        !ReadIdList(stream, visitors))
         return false;
     m_offered = std::move(offered);
     m_visitors = std::move(visitors);
@@ -378,12 +353,12 @@ void ScoutBonusBuilding::OnBuilt()
 
 void HeroBonusBuilding::Save(MemoryStream& stream) const
 {
-    SaveU16List(stream, m_visitors);
+    WriteIdList(stream, m_visitors);
 }
 
 bool HeroBonusBuilding::Load(MemoryStream& stream)
 {
-    if (!LoadU16List(stream, m_visitors, AnyValue))
+    if (!ReadIdList(stream, m_visitors))
         return false;
     SetInitialised();
     return true;

@@ -13,6 +13,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
@@ -249,8 +250,7 @@ bool Castle::Save(MemoryStream& stream) const
     stream.WriteI8(static_cast<int8_t>(m_owner));
     WritePoint(stream, Position());
     stream.WriteU8(0);
-    for (const CreatureStack& stack : m_garrison.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, m_garrison);
     stream.WriteU8(m_canBuildToday);
     m_buildings.Save(stream);
     return stream.Ok();
@@ -261,19 +261,9 @@ bool Castle::LoadBody(MemoryStream& stream)
     if (stream.Failed())
         return false;
     const uint32_t start = stream.Position();
+    // A creature outside the table would index it in every army operation.
     Army garrison;
-    for (CreatureStack& stack : garrison.slots) {
-        CreatureStack read;
-        ReadCreatureStack(stream, read);
-        if (stream.Failed())
-            break;
-        // A creature outside the table would index it in every army operation.
-        if (read.type != NoCreature && (read.type < 0 || read.type >= CreatureCount || read.count < 0)) {
-            stream.MarkFailed();
-            break;
-        }
-        stack = read.type == NoCreature ? CreatureStack{} : read;
-    }
+    ReadArmy(stream, garrison);
     uint8_t canBuild = 0;
     stream.ReadU8(canBuild);
     if (stream.Failed() || !m_buildings.Load(stream)) {

@@ -6,6 +6,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 
 #include <cstring>
@@ -66,8 +67,7 @@ bool WriteMapCastleRecord(MemoryStream& stream, const MapCastleRecord& record)
     ok = stream.WriteI8(static_cast<int8_t>(record.owner)) && ok;
     WritePoint(stream, record.position);
     ok = stream.WriteU8(record.flags) && ok;
-    for (const CreatureStack& stack : record.garrison.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, record.garrison);
     ok = stream.WriteU8(record.canBuildToday) && ok;
     ok = stream.WriteU8(record.buildingVersion) && ok;
     if (record.buildingVersion == 1) {

@@ -181,7 +181,10 @@ public:
     MapPoint StepUnderWay() const { return m_stepUnderWay; }
 
     // ---- The record of maps and saved games (HeroRecord.cpp).
-    bool Save(MemoryStream& stream) const;
+    bool Save(MemoryStream& stream) const { return Save(stream, OwnerColour()); }
+    // The same record naming another owner's colour (-1 none): a map names the owner its reader gives
+    // the hero to, where the kingdoms exist.
+    bool Save(MemoryStream& stream, int32_t owner) const;
     // Reads the record after its template index into this hero. False, with the hero unchanged, for a
     // short or damaged record. The owner, cell, facing and destination it names go to `placement`: the
     // World places the hero, and plans the walk once the whole map is set up.

@@ -5,7 +5,9 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/IdListRecord.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +15,6 @@
 namespace {
 
 inline constexpr uint16_t NoStat = 0xFFFF;
-inline constexpr uint16_t NoCreatureCode = 0xFFFF;
 
 bool FitsI16(int32_t value)
 {
@@ -116,16 +117,8 @@ bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
     if (!ReadSparseTable(stream, body.base))
         return false;
 
-    for (CreatureStack& stack : body.army.slots) {
-        uint16_t type = 0;
-        uint32_t count = 0;
-        stream.ReadU16(type);
-        stream.ReadU32(count);
-        if (!stream.Ok() || (type != NoCreatureCode && type >= CreatureCount) || count > INT32_MAX)
-            return false;
-        stack.type = type == NoCreatureCode ? NoCreature : static_cast<CreatureId>(type);
-        stack.count = type == NoCreatureCode ? 0 : static_cast<int32_t>(count);
-    }
+    if (!ReadArmy(stream, body.army))
+        return false;
 
     if (!stream.ReadU8(body.spellsPresent))
         return false;
@@ -280,36 +273,19 @@ bool ReadArtifactList(MemoryStream& stream, std::vector<ArtifactEntry>& list)
     return true;
 }
 
-bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids)
-{
-    if (ids.size() > 0xFFFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    bool ok = stream.WriteU16(static_cast<uint16_t>(ids.size()));
-    for (uint16_t id : ids)
-        ok = stream.WriteU16(id) && ok;
-    return ok;
-}
+bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids) { return WriteIdList(stream, ids); }
 
 bool ReadSpellIds(MemoryStream& stream, std::vector<uint16_t>& ids)
 {
-    uint16_t count = 0;
-    if (!stream.ReadU16(count))
+    std::vector<uint16_t> listed;
+    if (!ReadIdList(stream, listed))
         return false;
-    if (count == 0)
+    if (listed.empty())
         return true;
-    if (uint64_t{count} * 2 > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
     std::vector<uint16_t> read;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t id = 0;
-        stream.ReadU16(id);
+    for (uint16_t id : listed)
         if (id < SpellCount && std::find(read.begin(), read.end(), id) == read.end())
             read.push_back(id);
-    }
     ids = std::move(read);
     return true;
 }
@@ -325,10 +301,10 @@ bool Hero::AddRecentSpell(int32_t spell)
     return true;
 }
 
-bool Hero::Save(MemoryStream& stream) const
+bool Hero::Save(MemoryStream& stream, int32_t owner) const
 {
     bool ok = stream.WriteU16(TemplateId());
-    ok = stream.WriteU8(m_owner ? static_cast<uint8_t>(OwnerColour()) : HeroRecordNoOwner) && ok;
+    ok = stream.WriteU8(owner < 0 ? HeroRecordNoOwner : static_cast<uint8_t>(owner)) && ok;
     WritePoint(stream, Position());
     ok = stream.WriteU8(m_facing) && ok;
     const MapPoint destination = m_path.IsEmpty() ? Position() : MapPoint{m_path.LastStep().x, m_path.LastStep().y};
@@ -360,8 +336,7 @@ bool Hero::Save(MemoryStream& stream) const
         ok = stream.WriteU32(static_cast<uint32_t>(modifier.amount)) && ok;
     }
     ok = WriteSparseTable(stream, m_base) && ok;
-    for (const CreatureStack& stack : m_army.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, m_army);
     ok = stream.WriteU8(1) && ok;
     ok = WriteSpellIds(stream, m_knownSpells) && ok;
     if (m_recentSpells.size() > 0xFF) {

@@ -9,6 +9,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 
 bool MapEvent::Trigger(Hero& hero, bool human, bool show)
@@ -46,8 +47,7 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
 bool MapEvent::Save(MemoryStream& stream) const
 {
     WritePoint(stream, Position());
-    for (const CreatureStack& stack : m_guards.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, m_guards);
     WriteString(stream, m_rewardText);
     WriteString(stream, m_message);
     stream.WriteU32(m_playerMask);
@@ -66,13 +66,7 @@ std::unique_ptr<MapEvent> ReadMapEventRecord(MemoryStream& stream)
     RewardItemList rewards;
     uint8_t flags = 0;
     ReadPoint(stream, position);
-    for (CreatureStack& stack : guards.slots) {
-        ReadCreatureStack(stream, stack);
-        if (stack.type < NoCreature || stack.type >= CreatureCount || stack.count < 0)
-            stream.MarkFailed();
-        if (stack.IsEmpty())
-            stack.count = 0;
-    }
+    ReadArmy(stream, guards);
     if (stream.Ok())
         ReadString(stream, rewardText);
     if (stream.Ok())

@@ -9,6 +9,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
@@ -285,8 +286,7 @@ bool SaveMapItemRecord(MemoryStream& stream, const MapItem& item)
 {
     stream.WriteU8(static_cast<uint8_t>(item.Kind()));
     WritePoint(stream, item.Position());
-    for (const CreatureStack& stack : item.Guards().slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, item.Guards());
     WriteString(stream, item.Message());
     item.SaveKindPart(stream);
     return stream.Ok();
@@ -436,13 +436,7 @@ std::unique_ptr<MapItem> ReadMapItemRecord(MemoryStream& stream)
     String message;
     stream.ReadU8(kind);
     ReadPoint(stream, at);
-    for (CreatureStack& stack : guards.slots) {
-        ReadCreatureStack(stream, stack);
-        if (stack.type < NoCreature || stack.type >= CreatureCount || stack.count < 0)
-            stream.MarkFailed();
-        if (stack.IsEmpty())
-            stack.count = 0;
-    }
+    ReadArmy(stream, guards);
     if (stream.Ok())
         ReadString(stream, message);
     if (!stream.Ok() || kind >= MapItemKindCount) {

@@ -8,6 +8,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 
 #include <new>
@@ -114,13 +115,12 @@ void OwnableConstruction::NewWeek(const WeekInfo& week, int32_t unused)
             stack.Grow(1);
 }
 
-bool OwnableConstruction::Save(MemoryStream& stream) const
+bool OwnableConstruction::Save(MemoryStream& stream, int32_t owner) const
 {
     stream.WriteU16(m_template->templateIndex);
-    stream.WriteU8(m_owner == NoOwner ? 0xFF : static_cast<uint8_t>(m_owner));
+    stream.WriteU8(owner < 0 ? 0xFF : static_cast<uint8_t>(owner));
     WritePoint(stream, Position());
-    for (const CreatureStack& stack : m_guards.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, m_guards);
     return stream.Ok();
 }
 
@@ -153,13 +153,7 @@ std::unique_ptr<OwnableConstruction> ReadOwnableRecord(MemoryStream& stream,
     stream.ReadU16(index);
     stream.ReadU8(owner);
     ReadPoint(stream, position);
-    for (CreatureStack& stack : guards.slots) {
-        ReadCreatureStack(stream, stack);
-        if (stack.type < NoCreature || stack.type >= CreatureCount || stack.count < 0)
-            stream.MarkFailed();
-        if (stack.IsEmpty())
-            stack.count = 0;
-    }
+    ReadArmy(stream, guards);
     const int32_t ownerColour = owner == 0xFF ? NoOwner : owner;
     if (!stream.Ok() || index >= templates.size() || !templates[index] ||
         (ownerColour != NoOwner && ownerColour >= PlayerColourCount)) {

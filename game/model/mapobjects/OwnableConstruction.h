@@ -34,7 +34,10 @@ public:
     void CaptureMessage(Hero& hero, bool isActiveHuman);
 
     // u16 template index, u8 owner (0xFF none), position, seven guard stacks.
-    bool Save(MemoryStream& stream) const;
+    bool Save(MemoryStream& stream) const { return Save(stream, m_owner); }
+    // The same record naming another owner (a colour, or NoOwner): a map names the owner its reader
+    // applies, where the kingdoms exist.
+    bool Save(MemoryStream& stream, int32_t owner) const;
 
     const OwnableTemplate& Template() const { return *m_template; }
     Army& Guards() { return m_guards; }

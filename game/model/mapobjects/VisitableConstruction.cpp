@@ -6,7 +6,9 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "vuvoz/MemoryStream.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/IdListRecord.h"
 
 #include <algorithm>
 #include <new>
@@ -87,16 +89,10 @@ bool VisitableConstruction::IsVisited(const Hero& hero) const
 
 bool VisitableConstruction::Save(MemoryStream& stream) const
 {
-    if (m_visitors.size() > 0xFFFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    for (const CreatureStack& stack : m_guards.slots)
-        WriteCreatureStack(stream, stack);
+    WriteArmy(stream, m_guards);
     WriteString(stream, m_message);
-    stream.WriteU16(static_cast<uint16_t>(m_visitors.size()));
-    for (uint16_t id : m_visitors)
-        stream.WriteU16(id);
+    if (!WriteIdList(stream, m_visitors))
+        return false;
     stream.WriteU8(1);
     return stream.Ok();
 }
@@ -104,28 +100,13 @@ bool VisitableConstruction::Save(MemoryStream& stream) const
 bool VisitableConstruction::Load(MemoryStream& stream, uint8_t& state)
 {
     Army guards;
-    for (CreatureStack& stack : guards.slots) {
-        ReadCreatureStack(stream, stack);
-        // A type the creature table does not know would index past it later: the slot is taken as empty.
-        if (stack.type < NoCreature || stack.type >= CreatureCount)
-            stream.MarkFailed();
-        if (stack.IsEmpty())
-            stack.count = 0;
-        if (stack.count < 0)
-            stream.MarkFailed();
-    }
+    ReadArmy(stream, guards);
     String message;
     if (stream.Ok())
         ReadString(stream, message);
-    uint16_t count = 0;
-    stream.ReadU16(count);
-    if (!stream.Ok() || count > MaxVisitors || uint64_t{count} * 2 + 1 > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
-    std::vector<uint16_t> visitors(count);
-    for (uint16_t& id : visitors)
-        stream.ReadU16(id);
+    std::vector<uint16_t> visitors;
+    if (stream.Ok())
+        ReadIdList(stream, visitors, MaxVisitors);
     uint8_t stateByte = 0;
     stream.ReadU8(stateByte);
     if (!stream.Ok())
