@@ -346,6 +346,8 @@ void World::Swap(World& other)
 {
     std::swap(m_cells, other.m_cells);
     std::swap(m_players, other.m_players);
+    // A player vanquished in its own turn is still alive until the next tick: it belongs to its game.
+    std::swap(m_vanquished, other.m_vanquished);
     std::swap(m_visitables, other.m_visitables);
     std::swap(m_unownedOwnables, other.m_unownedOwnables);
     std::swap(m_unownedCastles, other.m_unownedCastles);

@@ -35,7 +35,6 @@ inline constexpr int32_t StepFight = 2;
 inline constexpr int32_t StepItem = 3;
 inline constexpr int32_t StepEnter = 4;
 inline constexpr int32_t StepMeet = 5;
-inline constexpr int32_t DigSound = 6;
 inline constexpr uint32_t UltimateArtifactSprite = 833;
 
 World* TheWorld() { return Services().world; }
@@ -57,21 +56,6 @@ uint8_t FacingFor(int32_t dx, int32_t dy)
         {6, 5, 4},  // sy = +1
     };
     return table[sy + 1][sx + 1];
-}
-
-// The first event of the cell, when the player's colour may set it off; later events of the same cell
-// are never considered.
-MapEvent* FindMapEventAt(const World& world, MapPoint cell, int32_t colour)
-{
-    for (const auto& object : world.MapEvents()) {
-        if (object->Position() != cell)
-            continue;
-        MapEvent* event = QueryAs<MapEvent>(object.get());
-        if (!event || colour < 0 || colour >= 32)
-            return nullptr;
-        return (event->PlayerMask() & (1u << colour)) ? event : nullptr;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -278,7 +262,7 @@ int Hero::Step()
         return 0;
 
     const bool human = m_owner->Kind() == Player::KindHuman;
-    if (MapEvent* event = FindMapEventAt(*world, m_stepUnderWay, OwnerColour()); event && event->FiresFor(human)) {
+    if (MapEvent* event = world->FindMapEventAt(m_stepUnderWay, OwnerColour()); event && event->FiresFor(human)) {
         StopWalk(*this, m_moving);
         if (event->Trigger(*this, human, true) && !(event->Flags() & MapEvent::Stays))
             world->RemoveMapEvent(event);
@@ -441,7 +425,7 @@ int Hero::Dig()
         Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(186));
         return 0;
     }
-    Installed<ModelGame>().PlaySound(DigSound);
+    Installed<ModelGame>().PlaySound(SoundDig);
     m_travelPoints = 0;
     if (DigAt(*world, here)) {
         m_artifacts.AutoEquip(UltimateArtifactId);

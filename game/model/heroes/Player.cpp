@@ -7,6 +7,7 @@
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/program/Settings.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/OwnedList.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ int32_t SaturatingAdd(int32_t a, int32_t b)
 }
 
 namespace {
-
-template <class T, class U>
-std::unique_ptr<T> ReleaseFrom(std::vector<std::unique_ptr<T>>& list, U* object)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == object) {
-            std::unique_ptr<T> released = std::move(*it);
-            list.erase(it);
-            return released;
-        }
-    }
-    return nullptr;
-}
 
 template <class T, class U>
 int IndexIn(const std::vector<std::unique_ptr<T>>& list, const U* object)

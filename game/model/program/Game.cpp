@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/media/UiText.h"
+#include "game/model/program/CallCount.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameViewFactory.h"
 #include "game/model/program/GameViewHooks.h"
@@ -23,18 +24,6 @@ namespace {
 constexpr int32_t ScreenshotSavedText = 142;
 
 bool IsViewIndex(int32_t index) { return index >= 0 && index < GameViewCount; }
-
-// Counts a call of the Game into a view for as long as it runs.
-class ViewCall {
-public:
-    explicit ViewCall(int32_t& calls) : m_calls(calls) { ++m_calls; }
-    ~ViewCall() { --m_calls; }
-    ViewCall(const ViewCall&) = delete;
-    ViewCall& operator=(const ViewCall&) = delete;
-
-private:
-    int32_t& m_calls;
-};
 
 // The spell rules the hero code asks for, from the spell table.
 class TableSpellRules : public SpellRules {
@@ -97,7 +86,7 @@ void Game::SwitchView(int32_t index)
     GameView* leaving = ViewAt(old);
     if (leaving != nullptr) {
         {
-            ViewCall call(m_viewCalls);
+            CallCount call(m_viewCalls);
             leaving->OnActivate(false);
         }
         leaving->SetVisible(false);
@@ -150,7 +139,7 @@ void Game::SwitchView(int32_t index)
     }
 
     if (shown != nullptr) {
-        ViewCall call(m_viewCalls);
+        CallCount call(m_viewCalls);
         shown->OnActivate(true);
     }
     dispatcher.SetMainView(shown);
@@ -207,20 +196,23 @@ void Game::DestroyViews()
     }
 }
 
-void Game::EndGame(bool toMainMenu)
+void Game::DropGameLeftovers()
 {
-    // The walking sound belongs to the game that ends.
     if (m_stepSoundChannel != -1)
         TheApplication.Sound().StopChannel(m_stepSoundChannel);
     m_stepSoundChannel = -1;
     m_stepSoundId = -1;
     m_stepNow = nullptr;
+    if (m_battleDriver)
+        m_finishedDrivers.push_back(std::move(m_battleDriver));
+}
+
+void Game::EndGame(bool toMainMenu)
+{
+    DropGameLeftovers();
     m_ambient.Clear();
     m_world.Clear();
     m_database.ReleasePools();
-    // A driver left by a battle that never ended goes with the game, once no call of it runs any more.
-    if (m_battleDriver)
-        m_finishedDrivers.push_back(std::move(m_battleDriver));
     FreeFinishedDrivers();
     if (toMainMenu)
         SwitchView(GameViewMainMenu);
@@ -244,7 +236,7 @@ void Game::Tick(int32_t elapsed)
         return;
     bool worldMayAdvance = false;
     {
-        ViewCall call(m_viewCalls);
+        CallCount call(m_viewCalls);
         worldMayAdvance = view->Update(elapsed);
     }
     // The update may have switched away from the map: the World only advances under it.

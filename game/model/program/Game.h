@@ -168,6 +168,9 @@ private:
     // Takes a step without animation; a walk taken at once runs step by step here, not nested.
     void TakeStepNow(Hero& hero);
     void FreeFinishedDrivers();
+    // What a game leaves behind when it ends or another takes its place: its walking sound and step, and
+    // a battle driver that never ended (freed once no call of it runs any more).
+    void DropGameLeftovers();
     // Takes the view out of its slot and parks it until the next frame.
     void Retire(int32_t index);
     void FreeRetired();

@@ -1,6 +1,7 @@
 // The Game's battles, the hot-seat turn notice, and the announcements of a vanquished player, a defeat
 // and a victory.
 
+#include "game/model/program/CallCount.h"
 #include "game/model/program/Game.h"
 
 #include "device/Clock.h"
@@ -60,18 +61,6 @@ void ShowModalMessage(const String& title, const String& text, int32_t frameColo
     dialog.DoModal();
 }
 
-// Counts a battle call for as long as it runs.
-class BattleCall {
-public:
-    explicit BattleCall(int32_t& calls) : m_calls(calls) { ++m_calls; }
-    ~BattleCall() { --m_calls; }
-    BattleCall(const BattleCall&) = delete;
-    BattleCall& operator=(const BattleCall&) = delete;
-
-private:
-    int32_t& m_calls;
-};
-
 }  // namespace
 
 void Game::StartBattle(const BattleSides& sides)
@@ -108,7 +97,7 @@ void Game::StartBattle(const BattleSides& sides)
     BattleController* running = driver.get();
     m_battleDriver = std::move(driver);
     {
-        BattleCall call(m_battleCalls);
+        CallCount call(m_battleCalls);
         running->Begin(*sides.attacker, *sides.defender);
     }
     FreeFinishedDrivers();

@@ -94,13 +94,7 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
         m_adventureScreen->OnWorldReplaced();
 
     // The old game is gone (the World took the new one's place): what it left behind goes too.
-    if (m_stepSoundChannel != -1)
-        TheApplication.Sound().StopChannel(m_stepSoundChannel);
-    m_stepSoundChannel = -1;
-    m_stepSoundId = -1;
-    m_stepNow = nullptr;
-    if (m_battleDriver)
-        m_finishedDrivers.push_back(std::move(m_battleDriver));
+    DropGameLeftovers();
     InstallServices();
     SwitchView(GameViewAdventure);
 

@@ -9,6 +9,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/world/OwnedList.h"
 
 #include <algorithm>
 #include <new>
@@ -17,19 +18,6 @@ namespace {
 
 inline constexpr uint32_t HidingArtifactType = 4;
 inline constexpr int HidingRadius = 2;
-
-template <class T, class U>
-std::unique_ptr<T> Release(std::vector<std::unique_ptr<T>>& list, U* object)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == object) {
-            std::unique_ptr<T> released = std::move(*it);
-            list.erase(it);
-            return released;
-        }
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -270,7 +258,7 @@ void World::RemoveMapItem(MapObject* item)
     const MapPoint cell = item->Position();
     if (ObjectAt(cell.x, cell.y) == item)
         SetObject(cell, nullptr);
-    Release(m_items, item);
+    ReleaseFrom(m_items, item);
 }
 
 void World::RemoveGuard(MapObject* guard)
@@ -280,13 +268,13 @@ void World::RemoveGuard(MapObject* guard)
     const MapPoint cell = guard->Position();
     if (ObjectAt(cell.x, cell.y) == guard)
         SetObject(cell, nullptr);
-    Release(m_guards, guard);
+    ReleaseFrom(m_guards, guard);
 }
 
 void World::RemoveMapEvent(MapObject* event)
 {
     if (event)
-        Release(m_events, event);
+        ReleaseFrom(m_events, event);
 }
 
 void World::RemoveHero(Hero* hero, bool newArmy)
@@ -374,16 +362,16 @@ void World::RemovePlayer(Player* player)
     if (m_currentPlayer == player)
         m_currentPlayer = nullptr;
     // Out of the turn order now; freed at the next tick, after whatever call of its own is running.
-    if (std::unique_ptr<Player> removed = Release(m_players, player))
+    if (std::unique_ptr<Player> removed = ReleaseFrom(m_players, player))
         m_vanquished.push_back(std::move(removed));
 }
 
 std::unique_ptr<MapConstruction> World::ReleaseUnownedCastle(MapConstruction* castle)
 {
-    return Release(m_unownedCastles, castle);
+    return ReleaseFrom(m_unownedCastles, castle);
 }
 
 std::unique_ptr<MapConstruction> World::ReleaseUnownedOwnable(MapConstruction* construction)
 {
-    return Release(m_unownedOwnables, construction);
+    return ReleaseFrom(m_unownedOwnables, construction);
 }

@@ -421,20 +421,26 @@ public:
     }
 };
 
-TEST(TurnCycle, APlayerVanquishedInItsOwnTurnIsFreedAtTheNextTick)
-{
+// Red (human), blue and green (computers) on the map; blue, whose turn comes first, loses its hero in it.
+class VanquishedInItsTurn : public ::testing::Test {
+protected:
+    VanquishedInItsTurn()
+    {
+        LosingComputer::destroyed = 0;
+        m.PlaceHero(red, {1, 1});
+        m.PlaceHero(*blue, {5, 5});
+        m.PlaceHero(green, {9, 9});
+    }
     ModelWorld m;
     LosingComputers computers;
-    ModelServices services = Services();
-    services.computers = &computers;
-    ScopedServices scope(services);
-    LosingComputer::destroyed = 0;
+    ScopedServices scope{[this](ModelServices& services) { services.computers = &computers; }};
     Player& red = m.AddPlayer(0);
-    auto* blue = static_cast<LosingComputer*>(&m.AddPlayer(1, Player::KindComputer));
+    LosingComputer* blue = static_cast<LosingComputer*>(&m.AddPlayer(1, Player::KindComputer));
     Player& green = m.AddPlayer(2, Player::KindComputer);
-    m.PlaceHero(red, {1, 1});
-    m.PlaceHero(*blue, {5, 5});
-    m.PlaceHero(green, {9, 9});
+};
+
+TEST_F(VanquishedInItsTurn, IsFreedAtTheNextTick)
+{
     ASSERT_TRUE(m.world.Begin(1, false));
     m.world.Tick(0x10000);
     // Out of the game at once: the turn has passed on and no one finds it.
@@ -449,6 +455,25 @@ TEST(TurnCycle, APlayerVanquishedInItsOwnTurnIsFreedAtTheNextTick)
     m.world.Tick(0x10000);
     EXPECT_EQ(LosingComputer::destroyed, 1);
     EXPECT_EQ(m.world.CurrentPlayer(), &green);
+}
+
+TEST_F(VanquishedInItsTurn, GoesWithItsGameWhenWorldsSwap)
+{
+    ASSERT_TRUE(m.world.Begin(1, false));
+    m.world.Tick(0x10000);
+    ASSERT_EQ(m.world.FindPlayer(1), nullptr);
+    ASSERT_EQ(LosingComputer::destroyed, 0);
+
+    // The game moves to another World (as a load's does); the one left behind reaches its safe point.
+    World other;
+    m.world.Swap(other);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(LosingComputer::destroyed, 0);
+    // Back in place, the game's own next tick frees it.
+    other.Swap(m.world);
+    EXPECT_EQ(m.world.CurrentPlayer(), &green);
+    m.world.Tick(0x10000);
+    EXPECT_EQ(LosingComputer::destroyed, 1);
 }
 
 // A game of one human and two computer players played for many days by ending every turn.
