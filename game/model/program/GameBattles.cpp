@@ -61,6 +61,16 @@ void ShowModalMessage(const String& title, const String& text, int32_t frameColo
     dialog.DoModal();
 }
 
+// The game's messages of vanquished kingdoms and of its end are told to the humans playing; a game of
+// computer players only (the soak tool plays them) has nobody to wait for.
+bool HumanPlays(const World& world)
+{
+    for (int i = 0; i < world.PlayerCount(); ++i)
+        if (world.PlayerAt(i)->Kind() == Player::KindHuman)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void Game::StartBattle(const BattleSides& sides)
@@ -146,6 +156,8 @@ void Game::ShowTurnNotice(Player& player, bool underAttack)
 
 void Game::ShowVanquished(int32_t colour)
 {
+    if (!HumanPlays(m_world))
+        return;
     ShowModalMessage(String(), String::Format(UiText(VanquishedText), ColourName(colour).Chars()), colour);
 }
 
@@ -159,6 +171,11 @@ void Game::OnDefeat(bool endGame)
 
 void Game::OnVictory()
 {
+    // A computer player's win over the last other computer ends the game with nobody to tell or to enter.
+    if (!HumanPlays(m_world)) {
+        RequestEndGame();
+        return;
+    }
     ShowModalMessage(UiTextString(VictoryTitleText), UiTextString(VictoryText), -1);
     HighScoreEntry entry;
     entry.landName = m_world.name;
