@@ -12,6 +12,6 @@ cmake --build --preset "$preset" -j3 --target zv_databuilder >/dev/null
 mkdir -p "$out"
 "build/$preset/tools/zv_databuilder" --sheets "$out"
 if [ -x scripts/gallery.sh ]; then
-  scripts/gallery.sh "$out/gallery"
+  scripts/gallery.sh "$out/gallery" "$preset"
 fi
 echo "contact sheets in $out/index.html"

@@ -124,6 +124,7 @@ TEST_F(BattleCommands, TheShacklesOfWarRefuseARetreat)
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->FindChild(HeroInfoDialog::RetreatId)->IsSelfEnabled());
         EXPECT_TRUE(info->FindChild(HeroInfoDialog::SurrenderId)->IsSelfEnabled()) << "the enemy is a hero";
+        Snapshot("hero");
         h.After(3, [&] {
             auto* shown = Top<MessageDialog>();
             ASSERT_NE(shown, nullptr);

@@ -318,9 +318,14 @@ TEST_F(ArtifactCellsInput, TapOpensTheInformationADragDoesNot)
 {
     Equip(Carry{"X", "", ""});
     int opened = 0;
+    int shownFrames = 0;
     h.OnEveryFrame([&](uint32_t) {
-        if (auto* info = dynamic_cast<ArtifactInfoDialog*>(h.Dispatcher().TopModal())) {
+        auto* info = dynamic_cast<ArtifactInfoDialog*>(h.Dispatcher().TopModal());
+        // Closed on its second frame, once it has been drawn.
+        if (info != nullptr && ++shownFrames == 2) {
             ++opened;
+            shownFrames = 0;
+            Snapshot("-info");
             info->EndDialog(DialogOk);
         }
     });

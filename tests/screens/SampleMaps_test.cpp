@@ -1,7 +1,8 @@
 // The sample maps on the real program's pieces: the Duel started through the Game, its first lord's turn
-// notice answered, the hero walking to a tapped cell; pictures of the Duel's map and of the largest map's
-// busiest area written as PNGs beside the test dumps (SampleMap-duel.png, SampleMap-largest.png) for a
-// person to look at, each holding the ground, castles, mines and heroes the scene promises.
+// notice answered, the hero walking to a tapped cell, the pen held on its castle and hero, the survey map;
+// pictures of the Duel's map, its popups and survey and of the largest map's busiest area written as PNGs
+// beside the test dumps (SampleMap-duel.png, SampleMap-largest.png, ...) for a person to look at, each
+// holding the ground, castles, mines and heroes the scene promises.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,8 +31,10 @@
 #include "game/model/world/World.h"
 #include "game/screens/AdventureScreen.h"
 #include "game/screens/MapView.h"
+#include "game/screens/QuickInfoPopups.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
+#include "vuvoz/InputEvent.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -108,6 +111,13 @@ protected:
         ScenarioInfo::NormalizePlayers(info);
         return TheGame.LoadGame(info, true);
     }
+    // Starts the map and runs frames until its map is shown to the human; null when it never is.
+    AdventureScreen* StartOnTheHumansMap(const char16_t* file)
+    {
+        if (!Start(file) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
+            return nullptr;
+        return Screen();
+    }
     AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
     // The map is shown to a human in front of the device, with nothing over it.
     bool HumansMap()
@@ -123,6 +133,14 @@ protected:
             for (int32_t x = 0; x < 320; x += 2)
                 colours.insert(h.Pixel(x, y));
         return colours.size();
+    }
+    // Holds the pen on the middle of the cell until its information shows (null when it never does).
+    View* HoldPenOn(AdventureScreen& screen, MapPoint cell)
+    {
+        const Point anchor = screen.Map().ScreenAnchor(cell);
+        h.PenDown(anchor.x + 20, anchor.y + 9);
+        h.StepUntil([&] { return screen.CellPopup() != nullptr || stalled; }, 60);
+        return screen.CellPopup();
     }
     // The kinds of thing a person should tell apart in a picture of the map.
     enum Kind { CastleKind, MineKind, SiteKind, HeroKind, GuardKind, WaterCell, GrassCell, KindCount };
@@ -206,10 +224,7 @@ protected:
 
 TEST_F(SampleMap, TheDuelHeroWalksToATappedCellAndThePictureIsKept)
 {
-    ASSERT_TRUE(Start(u"duel.zvm"));
-    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
-    ASSERT_FALSE(stalled);
-    AdventureScreen* screen = Screen();
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");
     ASSERT_NE(screen, nullptr);
     Player* human = TheGame.GetWorld().ActiveHuman();
     Hero* hero = human->CurrentHero();
@@ -249,10 +264,7 @@ TEST_F(SampleMap, TheDuelHeroWalksToATappedCellAndThePictureIsKept)
 
 TEST_F(SampleMap, TheLargestMapsBusiestAreaIsDrawn)
 {
-    ASSERT_TRUE(Start(u"endless.zvm"));
-    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
-    ASSERT_FALSE(stalled);
-    AdventureScreen* screen = Screen();
+    AdventureScreen* screen = StartOnTheHumansMap(u"endless.zvm");
     ASSERT_NE(screen, nullptr);
     World& world = TheGame.GetWorld();
     // The busiest area: the 16 x 16 block holding the most kinds of thing, then the most things (ground
@@ -290,6 +302,88 @@ TEST_F(SampleMap, TheLargestMapsBusiestAreaIsDrawn)
     EXPECT_GE(seen[HeroKind] + seen[GuardKind], 1) << Told(seen);
     std::printf("the largest map's busiest area around (%d, %d): %s\n", best.x, best.y, Told(seen).c_str());
     EXPECT_FALSE(h.DumpPng("SampleMap-largest").empty());
+}
+
+TEST_F(SampleMap, HoldingThePenOnTheDuelsCastleAndHeroShowsWhatTheyHold)
+{
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");
+    ASSERT_NE(screen, nullptr);
+    World& world = TheGame.GetWorld();
+    Hero* hero = world.ActiveHuman()->CurrentHero();
+    MapConstruction* castle = world.ActiveHuman()->CurrentCastle();
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(castle, nullptr);
+    // A cell of the castle's own that the hero does not stand on.
+    MapPoint castleCell = InvalidMapPoint;
+    for (int32_t dy = -2; dy <= 0 && castleCell == InvalidMapPoint; ++dy)
+        for (int32_t dx = -2; dx <= 2 && castleCell == InvalidMapPoint; ++dx) {
+            const MapPoint cell{castle->Position().x + dx, castle->Position().y + dy};
+            if (!(cell == hero->Position()) && world.Contains(cell.x, cell.y) &&
+                world.ObjectAt(cell.x, cell.y) == castle)
+                castleCell = cell;
+        }
+    ASSERT_FALSE(castleCell == InvalidMapPoint);
+
+    struct Held {
+        MapPoint cell;
+        const char* dump;
+        bool (*isItsPopup)(View*);
+    };
+    for (const Held& held :
+         {Held{castleCell, "SampleMap-castle-info", [](View* v) { return dynamic_cast<CastlePopup*>(v) != nullptr; }},
+          Held{hero->Position(), "SampleMap-hero-info",
+               [](View* v) { return dynamic_cast<HeroPopup*>(v) != nullptr; }}}) {
+        SCOPED_TRACE(held.dump);
+        View* popup = HoldPenOn(*screen, held.cell);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(held.isItsPopup(popup));
+        h.Step();
+        const Rect r = popup->AbsoluteRect();
+        const Rect area = AdventureScreen::CellInfoArea;
+        EXPECT_TRUE(r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h);
+        EXPECT_FALSE(h.DumpPng(held.dump).empty());
+        const Point anchor = screen->Map().ScreenAnchor(held.cell);
+        h.PenUp(anchor.x + 20, anchor.y + 9);
+        EXPECT_EQ(screen->CellPopup(), nullptr);
+    }
+    EXPECT_TRUE(hero->GetPath().IsEmpty()) << "a held pen shows, it does not walk";
+}
+
+TEST_F(SampleMap, TheSurveyKeyShowsTheShrunkenMapUnderTheInfoBarWhileItIsHeld)
+{
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");
+    ASSERT_NE(screen, nullptr);
+    const int32_t oldKey = TheSettings.Get(SettingKeySurveyMap);
+    ASSERT_TRUE(TheSettings.SetKey(SettingKeySurveyMap, KeyF4));
+    h.Step(2);
+    std::vector<uint16_t> map;
+    for (int32_t y = 14; y < 220; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            map.push_back(h.Pixel(x, y));
+
+    h.KeyDown(KeyF4);
+    h.Step();
+    EXPECT_TRUE(screen->SurveyShown());
+    EXPECT_FALSE(screen->IsSelfEnabled()) << "no taps reach the map while the survey is shown";
+    const Surface& survey = screen->SurveyPicture();
+    ASSERT_EQ(survey.Width(), 320);
+    ASSERT_EQ(survey.Height(), 206);
+    // The bars keep their first and last rows.
+    int32_t unlike = 0, changed = 0;
+    for (int32_t y = 1; y < 205; ++y)
+        for (int32_t x = 0; x < 320; ++x) {
+            unlike += h.Pixel(x, 14 + y) != survey.At(x, y) ? 1 : 0;
+            changed += map[size_t(y) * 320 + size_t(x)] != survey.At(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(unlike, 0) << "the survey fills the map's place between the bars";
+    EXPECT_GT(changed, 320 * 204 / 4) << "the survey is not the map as it was";
+    EXPECT_FALSE(h.DumpPng("SampleMap-survey").empty());
+
+    h.KeyUp(KeyF4);
+    h.Step();
+    EXPECT_FALSE(screen->SurveyShown());
+    EXPECT_TRUE(screen->IsSelfEnabled());
+    TheSettings.SetKey(SettingKeySurveyMap, oldKey);
 }
 
 }  // namespace
