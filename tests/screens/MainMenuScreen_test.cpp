@@ -182,11 +182,6 @@ protected:
     {
         return Step{ready, check};
     }
-    Step DismissTurnNotice()
-    {
-        return Step{[this] { return TheGame.CurrentView() == GameViewAdventure && Top<SpriteMessageDialog>() != nullptr; },
-                    [this] { h.PostTap(160, 120); }};
-    }
     bool ShowsMap() { return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal(); }
     // Starts the Duel straight through the Game, as a finished menu would.
     void StartDuel()
@@ -258,8 +253,7 @@ TEST_F(MainMenuTest, StartNewGameOnTheDuelShowsItsMap)
             h.DumpPng("MainMenu-settings");
         }),
         SettingsOk(),
-        // The Duel lets both lords be human: the first one's turn notice, then the map.
-        DismissTurnNotice(),
+        // One human against the computer: no turn notice, the map at once.
         Check([this] { return ShowsMap(); }, [] {}),
     }));
     EXPECT_TRUE(ShowsMap());
@@ -411,7 +405,6 @@ TEST_F(MainMenuTest, AWonGameEntersTheTableHighlightedThenTheMenu)
         ChooseMap(u"Duel"),
         TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
         SettingsOk(),
-        DismissTurnNotice(),
         // On the map: the model's victory, its message, then the table with the new entry.
         Check([this] { return ShowsMap(); }, [] { TheGame.OnVictory(); }),
         Check(Showing<MessageDialog>(this), [this] { h.PostTap(160, 120); }),

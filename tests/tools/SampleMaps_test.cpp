@@ -158,6 +158,25 @@ TEST_F(SampleMapsTest, EveryMapIsBuiltAndReads)
         EXPECT_EQ(world.PlayerAt(i)->Kind(), Player::KindHuman);
 }
 
+// The two-player maps pit one human against the computer: the scenario settings offer the computer's
+// slot to nobody else, so a new game started with their defaults has one human in it.
+TEST_F(SampleMapsTest, TwoPlayerMapsSeatOneHumanAgainstTheComputer)
+{
+    for (const char* name : {"duel.zvm", "endless.zvm"}) {
+        SCOPED_TRACE(name);
+        ScenarioInfo info;
+        ASSERT_TRUE(Load(Map(name)->image, &info));
+        ASSERT_EQ(info.slots.size(), 2u);
+        EXPECT_EQ(info.CountPlayerSlots(), 1);
+        EXPECT_EQ(info.slots[0].typeByte, PlayerSlot::AllowedHuman);
+        EXPECT_EQ(info.slots[1].typeByte, PlayerSlot::AllowedComputer);
+        EXPECT_EQ(world.GameMode(), 1);
+        ASSERT_EQ(world.PlayerCount(), 2);
+        EXPECT_EQ(world.PlayerAt(0)->Kind(), Player::KindHuman);
+        EXPECT_EQ(world.PlayerAt(1)->Kind(), Player::KindComputer);
+    }
+}
+
 TEST_F(SampleMapsTest, MainMapHoldsEveryKindOfThing)
 {
     ScenarioInfo info;

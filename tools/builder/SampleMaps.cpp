@@ -465,12 +465,12 @@ bool BuildSampleMaps(const GameObjectDatabase& database, std::vector<SampleMapFi
     MapBuilder main(database, mainHeader);
     MapBuilder duel(database, Header(u"Duel", u"Two lords, one valley.", 36, 0, 3636,
                                      {Slot(0, PlayerSlot::RandomRace, PlayerSlot::ControlHuman),
-                                      Slot(4, 4, PlayerSlot::ControlComputer)}));
+                                      Slot(4, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
     MapBuilder hotSeat(database, Header(u"Three Crowns", u"Three players at one table.", 40, 1, 4040,
                                         {Slot(0, 1, PlayerSlot::ControlHuman), Slot(1, 2, PlayerSlot::ControlHuman, 2),
                                          Slot(2, 3, PlayerSlot::ControlHuman)}));
     MapBuilder largest(database, Header(u"Endless Plains", u"As far as the eye can see.", LargestSampleMapSide, 3,
-                                        768768, {Slot(2, 2, PlayerSlot::ControlHuman), Slot(5, 4, PlayerSlot::ControlComputer)}));
+                                        768768, {Slot(2, 2, PlayerSlot::ControlHuman), Slot(5, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
     return BuildMainMap(catalogue, main) && Finish(main, "twinrivers.zvm", maps) && BuildDuel(catalogue, duel) &&
            Finish(duel, "duel.zvm", maps) && BuildHotSeat(catalogue, hotSeat) && Finish(hotSeat, "threecrowns.zvm", maps) &&
            BuildLargest(catalogue, largest) && Finish(largest, "endless.zvm", maps);

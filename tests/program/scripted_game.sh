@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Plays a whole game of the built program headless from an input script (device/InputScript.h), in
+# scratch copies of the program folder, and checks it from outside.
+#
+#   scripted_game.sh PROGRAM_DIR SCRATCH_DIR SCRIPT QUIT_STEPS MODE [LAND DAYS]
+#
+# SCRIPT is a plain input script. Its line "#@ cut" marks the place where the session may be broken off:
+# the adventure map is shown there and no dialog is open. QUIT_STEPS are the steps, counted in frames from
+# the cut, that quit the running game through the system menu (which writes Save\lastses.zvs).
+#
+#   MODE whole   plays SCRIPT twice, each run in a fresh copy; every run must end with 0 and leave the
+#                autosave Save\save08.zvs; with LAND given, ZorVane.hsc must hold exactly one entry of that
+#                land won on day DAYS; the two runs must leave the same high-score entry (its date aside)
+#                and the same final screenshot.
+#   MODE resume  plays SCRIPT up to the cut and then QUIT_STEPS: the run ends with 0 and leaves
+#                Save\lastses.zvs; a second start in the same folder resumes it (the file is gone after the
+#                run) and plays the rest of SCRIPT, its frames moved to begin ResumeLead frames after the
+#                start. Two runs up to the quit must save the same session. With LAND given, the result must be the one of an unbroken run (MODE whole's checks
+#                for one run, compared with an unbroken run's high-score entry and screenshot).
+#
+# The settings are fixed: quick combat off, hero reminder off, sound volume 0.
+set -u
+
+program_dir=$1
+scratch=$2
+script=$3
+quit_steps=$4
+mode=$5
+land=${6:-}
+days=${7:-}
+here=$(dirname "$0")
+# Frames the resumed game takes to show its map again after a start.
+ResumeLead=30
+# Frames the program is given beyond the last step of a script; a run still going then ends as a quit
+# from the system would.
+FrameMargin=300
+
+fail() {
+    echo "$*"
+    exit 1
+}
+
+# The highest frame number of an input script.
+last_frame() {
+    awk '!/^[[:space:]]*(#|$)/ { if ($1 > last) last = $1 } END { print last + 0 }' "$1"
+}
+
+# The frame of the cut line of SCRIPT.
+cut_frame() {
+    awk '/^#@ cut/ { print last + 0; found = 1; exit } !/^[[:space:]]*(#|$)/ { last = $1 } END { if (!found) exit 1 }' "$1"
+}
+
+# Writes the lines of SCRIPT from FIRST to LAST (frames, inclusive) with SHIFT added to each frame.
+shifted() {
+    awk -v first="$2" -v last="$3" -v shift="$4" \
+        '!/^[[:space:]]*(#|$)/ && $1 >= first && $1 <= last { $1 = $1 + shift; print }' "$1"
+}
+
+fresh_copy() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    cp -R "$program_dir/." "$1/"
+    rm -f "$1/ZorVane.cfg" "$1"/*.lock "$1/DeviceRegistry.txt" "$1"/Save/*
+    "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 || fail "cannot write the settings"
+}
+
+# play FOLDER INPUT FRAMES: one start of the program.
+play() {
+    ZV_HEADLESS=1 ZV_FRAMES=$3 ZV_INPUT=$2 ZV_SCREENSHOT="$1/final.png" "$1/zorvane" >"$1/stdout.txt" 2>"$1/stderr.txt"
+    local status=$?
+    if [ "$status" != 0 ]; then
+        cat "$1/stderr.txt"
+        fail "the run in $1 ended with $status, expected 0"
+    fi
+}
+
+u32_at() {
+    od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '
+}
+
+# Checks the high-score table of a finished run and writes its one entry without the date to FOLDER/entry.
+check_high_scores() {
+    local folder=$1 table="$1/ZorVane.hsc"
+    [ -f "$table" ] || fail "$folder holds no ZorVane.hsc"
+    [ "$(u32_at "$table" 0)" = 1 ] || fail "ZorVane.hsc holds $(u32_at "$table" 0) entries, expected 1"
+    local length name
+    length=$(u32_at "$table" 4)
+    name=$(dd if="$table" bs=1 skip=8 count=$((2 * length)) status=none | tr -d '\000')
+    [ "$name" = "$land" ] || fail "the entry's land is \"$name\", expected \"$land\""
+    local at=$((8 + 2 * length))
+    local won score
+    won=$(u32_at "$table" $((at + 4)))
+    score=$(u32_at "$table" $((at + 8)))
+    [ "$won" = "$days" ] || fail "the game was won on day $won, expected day $days"
+    [ "$score" -gt 0 ] || fail "the entry's score is $score"
+    [ "$(stat -c %s "$table")" = $((at + 12)) ] || fail "ZorVane.hsc has bytes after its entry"
+    { head -c "$at" "$table"; tail -c 8 "$table"; } >"$folder/entry"
+    echo "$folder: \"$name\", day $won, score $score"
+}
+
+check_finished() {
+    [ -f "$1/Save/save08.zvs" ] || fail "$1 holds no autosave Save/save08.zvs"
+    [ ! -e "$1/Save/lastses.zvs" ] || fail "$1 still holds Save/lastses.zvs"
+    [ -f "$1/final.png" ] || fail "$1 holds no final screenshot"
+    if [ -n "$land" ]; then
+        check_high_scores "$1"
+    fi
+}
+
+same_result() {
+    if [ -n "$land" ]; then
+        cmp -s "$1/entry" "$2/entry" || fail "the high-score entries of $1 and $2 differ"
+    fi
+    cmp -s "$1/final.png" "$2/final.png" || fail "the final screenshots of $1 and $2 differ"
+}
+
+whole_run() {
+    fresh_copy "$1"
+    play "$1" "$script" $(($(last_frame "$script") + FrameMargin))
+    check_finished "$1"
+}
+
+cut=$(cut_frame "$script") || fail "$script has no cut line"
+case "$mode" in
+    whole)
+        whole_run "$scratch/first"
+        whole_run "$scratch/second"
+        same_result "$scratch/first" "$scratch/second"
+        ;;
+    resume)
+        run="$scratch/resumed"
+        fresh_copy "$run"
+        # Up to the cut, then the quit through the system menu.
+        { shifted "$script" 0 "$cut" 0; shifted "$quit_steps" 0 1000000 "$cut"; } >"$scratch/until-quit.txt"
+        play "$run" "$scratch/until-quit.txt" $(($(last_frame "$scratch/until-quit.txt") + FrameMargin))
+        [ -f "$run/Save/lastses.zvs" ] || fail "the quit left no Save/lastses.zvs"
+        # The same steps save the same session, byte for byte.
+        again="$scratch/quit-again"
+        fresh_copy "$again"
+        play "$again" "$scratch/until-quit.txt" $(($(last_frame "$scratch/until-quit.txt") + FrameMargin))
+        cmp -s "$run/Save/lastses.zvs" "$again/Save/lastses.zvs" || fail "two quits after the same steps saved different sessions"
+        rm -rf "$again"
+        # The next start resumes the session and plays on from the cut.
+        shifted "$script" $((cut + 1)) 1000000000 $((ResumeLead - cut - 1)) >"$scratch/after-resume.txt"
+        play "$run" "$scratch/after-resume.txt" $(($(last_frame "$scratch/after-resume.txt") + FrameMargin))
+        [ ! -e "$run/Save/lastses.zvs" ] || fail "the resumed start left Save/lastses.zvs in place"
+        if [ -n "$land" ]; then
+            check_finished "$run"
+            whole_run "$scratch/unbroken"
+            same_result "$run" "$scratch/unbroken"
+        fi
+        ;;
+    *)
+        fail "unknown mode $mode"
+        ;;
+esac
+echo "passed"
