@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     // A won game enters the high-score table.
     static HallOfFameEntry hallOfFame(TheApplication.Dispatcher());
     TheGame.SetHallOfFame(&hallOfFame);
-    // Battles are decided by the stand-in until the battle engine takes their place.
+    // Battles are fought by the battle engine: on the battle screen for a player, automatically otherwise.
     InstallCombat(TheGame);
     // Shown as an ordinary window: the instance and show state mean nothing here.
     return WinMain(nullptr, nullptr, commandLine.Chars(), 1);

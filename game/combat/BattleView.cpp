@@ -12,6 +12,8 @@
 #include "game/combat/UnitInfoPopup.h"
 #include "game/dialogs/CastleSelectDialog.h"
 #include "game/dialogs/CombatLogDialog.h"
+#include "game/dialogs/GameMenuCommands.h"
+#include "game/dialogs/GameSettingsDialog.h"
 #include "game/dialogs/HeroInfoDialog.h"
 #include "game/dialogs/IconTabBar.h"
 #include "game/dialogs/SpellBookDialog.h"
@@ -23,6 +25,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
@@ -581,6 +584,19 @@ void BattleView::SpellBookCommand()
         ShowMessage(NoTargetText, nullptr);
 }
 
+void BattleView::SystemMenuCommand()
+{
+    int32_t choice = -1;
+    {
+        GameSettingsDialog settings(Owner(), true);
+        choice = settings.DoModal();
+    }
+    // "Ok" (0) only closes the settings; the system menu's load, exit and quit act on the game, which a
+    // load replaces whole, this battle and view with it.
+    GameMenuCommands commands(*Owner(), TheGame);
+    commands.RunBattleCommand(choice);
+}
+
 void BattleView::OnCommand(View* sender, int32_t code, int32_t value)
 {
     if (sender == nullptr || m_driver == nullptr)
@@ -635,6 +651,10 @@ void BattleView::OnCommand(View* sender, int32_t code, int32_t value)
         if (code == NotifyClick && m_inputEnabled)
             SpellBookCommand();
         return;
+    case BattleSystemMenu:
+        if (code == NotifyClick)
+            SystemMenuCommand();
+        return;  // a load that succeeded has retired this view: nothing of it is touched
     default:
         return;
     }

@@ -78,6 +78,8 @@ public:
     void CloseBar();
 
     // ---- What the screen shows.
+    // The driver's battle (null before Bind).
+    Battle* GetBattle() const;
     BattleToolbar* Toolbar() const { return m_toolbar; }
     BattleBar* SpellBar() const { return m_spellBar; }
     BattleBar* AutoBar() const { return m_autoBar; }
@@ -106,7 +108,6 @@ public:
     const std::vector<DrawnItem>& LastDrawOrder() const { return m_lastDrawOrder; }
 
 private:
-    Battle* GetBattle() const;
     BattleUnit* CurrentStack() const;
     const CombatParticipant* CurrentSide() const;
     bool HumanInput() const;
@@ -121,6 +122,7 @@ private:
     void UpdateShotTarget();
     void HeroCommand(int32_t side);
     void SpellBookCommand();
+    void SystemMenuCommand();
     bool ReadyForTaps() const;
 
     void DrawBackground();

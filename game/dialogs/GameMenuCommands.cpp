@@ -58,9 +58,20 @@ void GameMenuCommands::Run(AdventureMenuCommand command)
 
 void GameMenuCommands::RunSystemCommand(int32_t command)
 {
+    RunCommand(command, false);
+}
+
+void GameMenuCommands::RunBattleCommand(int32_t command)
+{
+    RunCommand(command, true);
+}
+
+void GameMenuCommands::RunCommand(int32_t command, bool inBattle)
+{
     switch (command) {
     case GameMenuSave:
-        Save();
+        if (!inBattle)
+            Save();
         break;
     case GameMenuLoad:
         Load();
@@ -71,7 +82,7 @@ void GameMenuCommands::RunSystemCommand(int32_t command)
         break;
     case GameMenuQuit:
         if (Confirm(QuitQuestionText))
-            Quit();
+            Quit(!inBattle);
         break;
     default:
         break;
@@ -117,9 +128,9 @@ void GameMenuCommands::Load()
         ShowFailure(String(u"Unable to load game!"));
 }
 
-void GameMenuCommands::Quit()
+void GameMenuCommands::Quit(bool saveSession)
 {
-    if (!SaveQuitSession(m_game.GetWorld(), SaveFolder))
+    if (saveSession && !SaveQuitSession(m_game.GetWorld(), SaveFolder))
         ShowFailure(String(u"Unable to save game!"));
     m_game.QuitApplication();
 }

@@ -5,8 +5,9 @@
 // command returns.
 //
 // Loading reads the chosen game whole before the running one is touched, so a slot file the game refuses
-// leaves the running game playable (with a message saying so). Quitting first saves the running game as
-// the session the next start resumes; a save that fails says so before the program ends anyway.
+// leaves the running game playable (with a message saying so). Quitting from the map first saves the
+// running game as the session the next start resumes; a save that fails says so before the program ends
+// anyway. A battle's system menu loads, leaves and quits the same way, without the saves.
 
 #include "game/dialogs/AdventureMenuCommands.h"
 #include "vuvoz/String.h"
@@ -35,12 +36,17 @@ public:
     void Run(AdventureMenuCommand command) override;
     // The system menu's answer (a GameMenuCommand; -1, the program quitting, does nothing).
     void RunSystemCommand(int32_t command);
+    // The same answer given during a battle, through the game settings dialog: nothing is saved there, so
+    // 0 (the settings' "Ok") does nothing and a quit writes no session. After a load that succeeded the
+    // battle and its screen are gone: the caller returns at once.
+    void RunBattleCommand(int32_t command);
 
 private:
+    void RunCommand(int32_t command, bool inBattle);
     void Save();
     void Load();
     bool Confirm(int32_t textId);
-    void Quit();
+    void Quit(bool saveSession);
     void ShowFailure(const String& text);
 
     ViewDispatcher& m_dispatcher;

@@ -34,6 +34,7 @@
 #include "game/screens/QuickInfoPopups.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
+#include "tests/screens/SampleGameKit.h"
 #include "vuvoz/InputEvent.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -43,89 +44,10 @@ namespace {
 constexpr int WaterTerrain = 0;
 constexpr int GrassTerrain = 3;
 
-String GameFolder(const std::string& host) { return String(device::GamePath(host + "/").c_str()); }
-
-// The real Game over the built sample data, with a scratch save folder. Every frame answers a turn
-// notice the way a player would, and a run that goes on past its frames ends the program's loops, so a
-// dialog nobody expected fails the test instead of holding it.
-class SampleMap : public ::testing::Test {
+// The sample maps in the real Game (tests/screens/SampleGameKit.h), with what a person should see in their
+// pictures.
+class SampleMap : public SampleGame {
 protected:
-    SampleMap()
-    {
-        scratch = std::filesystem::temp_directory_path() /
-                  ("zv-sample-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        const std::string program = ZV_TEST_PROGRAM_DIR;
-        ProgramFolder = GameFolder(scratch.string());
-        DataFolder = GameFolder(program + "/Data");
-        MapsFolder = GameFolder(program + "/Maps");
-        SaveFolder = GameFolder((scratch / "Save").string());
-        TheSettings.Load(String(u""), ProgramFolder);
-        ready = TheTextComposer.LoadFonts(DataFolder) &&
-                TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
-        SetFramedDialogLook(&look);
-        TheGame.SetViewFactory(&factory);
-        InstallComputerPlayers();
-        h.OnEveryFrame([this](uint32_t) {
-            if (++frames > MaxFrames && !stalled) {
-                stalled = true;
-                device::PostQuitMessage(0);
-                TheGame.QuitApplication();
-            }
-            if (!stalled && dynamic_cast<SpriteMessageDialog*>(h.Dispatcher().TopModal()) != nullptr) {
-                ++notices;
-                h.PostTap(160, 120);
-            }
-        });
-    }
-    ~SampleMap() override
-    {
-        h.OnEveryFrame(nullptr);
-        TheGame.EndGame(false);
-        TheGame.DestroyViews();
-        h.Step(1);
-        TheSpriteManager.FreeBank(0);
-        SetFramedDialogLook(nullptr);
-        ProgramFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        SaveFolder.Clear();
-        std::filesystem::remove_all(scratch);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(h.Ready());
-        ASSERT_TRUE(ready) << "the sample data is not built";
-        ASSERT_TRUE(TheGame.Init(String()));
-    }
-
-    bool Start(const char16_t* file)
-    {
-        ScenarioInfo info;
-        const String path = MapsFolder + file;
-        if (!ReadScenarioFile(path, info))
-            return false;
-        info.isMap = 1;
-        info.filePath = path;
-        ScenarioInfo::NormalizePlayers(info);
-        return TheGame.LoadGame(info, true);
-    }
-    // Starts the map and runs frames until its map is shown to the human; null when it never is.
-    AdventureScreen* StartOnTheHumansMap(const char16_t* file)
-    {
-        if (!Start(file) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
-            return nullptr;
-        return Screen();
-    }
-    AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
-    // The map is shown to a human in front of the device, with nothing over it.
-    bool HumansMap()
-    {
-        World& world = TheGame.GetWorld();
-        return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal() &&
-               world.CurrentPlayer() != nullptr && world.CurrentPlayer() == world.ActiveHuman();
-    }
     size_t ColoursOnTheMap()
     {
         std::set<uint16_t> colours;
@@ -210,16 +132,6 @@ protected:
                std::to_string(seen[HeroKind]) + ", guards " + std::to_string(seen[GuardKind]) + ", water " +
                std::to_string(seen[WaterCell]) + ", grass " + std::to_string(seen[GrassCell]);
     }
-
-    static constexpr uint32_t MaxFrames = 600;
-    std::filesystem::path scratch;
-    bool ready = false;
-    uint32_t frames = 0;
-    bool stalled = false;
-    int notices = 0;
-    ScreenFactory factory;
-    GameDialogLook look;
-    Harness h{&TheGame};
 };
 
 TEST_F(SampleMap, TheDuelHeroWalksToATappedCellAndThePictureIsKept)

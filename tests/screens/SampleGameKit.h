@@ -1,0 +1,237 @@
+#pragma once
+// The real Game over the built sample data, as the program puts it together: the screens, the computer
+// players, the game's dialog frame and (when asked) the battles with their result dialog; a scratch save
+// folder per test. Every frame answers a turn notice the way a player would, and a run that goes on past
+// its frames ends the program's loops, so a dialog nobody expected fails the test instead of holding it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "device/FileSystem.h"
+#include "device/Window.h"
+#include "game/ai/AiPlayer.h"
+#include "game/ai/CombatDrivers.h"
+#include "game/combat/CombatResultPresenter.h"
+#include "game/dialogs/GameDialogLook.h"
+#include "game/dialogs/GameDialogs.h"
+#include "game/dialogs/SaveLoadDialog.h"
+#include "game/dialogs/ScenarioSettingsDialog.h"
+#include "game/dialogs/TextButton.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "game/model/files/SaveGame.h"
+#include "game/model/files/SaveSlots.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Settings.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
+#include "game/screens/AdventureScreen.h"
+#include "game/screens/MapView.h"
+#include "game/screens/ScreenFactory.h"
+#include "tests/harness/Harness.h"
+#include "vuvoz/Application.h"
+#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ViewDispatcher.h"
+
+class SampleGame : public ::testing::Test {
+protected:
+    static String GameFolder(const std::string& host) { return String(device::GamePath(host + "/").c_str()); }
+
+    SampleGame()
+    {
+        scratch = std::filesystem::temp_directory_path() /
+            ("zv-sample-" + std::to_string(::getpid()) + "-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch / "Save");
+        const std::string program = ZV_TEST_PROGRAM_DIR;
+        ProgramFolder = GameFolder(scratch.string());
+        DataFolder = GameFolder(program + "/Data");
+        MapsFolder = GameFolder(program + "/Maps");
+        SaveFolder = GameFolder((scratch / "Save").string());
+        TheSettings.Load(String(u""), ProgramFolder);
+        ready = TheTextComposer.LoadFonts(DataFolder) &&
+            TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
+        SetFramedDialogLook(&look);
+        TheGame.SetViewFactory(&factory);
+        InstallComputerPlayers();
+        h.OnEveryFrame([this](uint32_t frame) {
+            if (++frames > maxFrames && !stalled) {
+                stalled = true;
+                device::PostQuitMessage(0);
+                TheGame.QuitApplication();
+            }
+            if (!stalled && answerNotices && dynamic_cast<SpriteMessageDialog*>(h.Dispatcher().TopModal()) != nullptr) {
+                ++notices;
+                h.PostTap(160, 120);
+            }
+            if (!stalled)
+                AnswerNext();
+            if (!stalled && everyFrame)
+                everyFrame(frame);
+        });
+    }
+    ~SampleGame() override
+    {
+        h.OnEveryFrame(nullptr);
+        dialogs.Uninstall();
+        TheGame.EndGame(false);
+        TheGame.DestroyViews();
+        h.Step(1);
+        TheGame.SetBattleDrivers(nullptr);
+        TheGame.SetViewFactory(nullptr);
+        SetCombatResultPresenter(nullptr);
+        Services() = savedServices;
+        TheSpriteManager.FreeBank(0);
+        SetFramedDialogLook(nullptr);
+        ProgramFolder.Clear();
+        DataFolder.Clear();
+        MapsFolder.Clear();
+        SaveFolder.Clear();
+        std::filesystem::remove_all(scratch);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.Ready());
+        ASSERT_TRUE(ready) << "the sample data is not built";
+        ASSERT_TRUE(TheGame.Init(String()));
+    }
+
+    // The model's dialogs as the program shows them (questions, messages, level-ups), each to be
+    // answered by the test.
+    void InstallDialogs() { dialogs.Install(); }
+    // Battles as the program fights them: interactive on the battle screen for a player, with the
+    // result dialog.
+    void InstallBattles() { InstallCombat(TheGame); }
+
+    // A sample map started as a new game with the players NormalizePlayers leaves.
+    bool Start(const char16_t* file)
+    {
+        ScenarioInfo info;
+        const String path = MapsFolder + file;
+        if (!ReadScenarioFile(path, info))
+            return false;
+        info.isMap = 1;
+        info.filePath = path;
+        ScenarioInfo::NormalizePlayers(info);
+        return TheGame.LoadGame(info, true);
+    }
+    AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
+    // The map is shown to a human in front of the device, with nothing over it.
+    bool HumansMap()
+    {
+        World& world = TheGame.GetWorld();
+        return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal() &&
+            world.CurrentPlayer() != nullptr && world.CurrentPlayer() == world.ActiveHuman();
+    }
+    // Starts the map and runs frames until its map is shown to the human; null when it never is.
+    AdventureScreen* StartOnTheHumansMap(const char16_t* file)
+    {
+        if (!Start(file) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
+            return nullptr;
+        return Screen();
+    }
+    template <class D>
+    D* Top()
+    {
+        return dynamic_cast<D*>(h.Dispatcher().TopModal());
+    }
+    // The dialog's button with the id (labels share the id 0 of "Ok").
+    static View* ButtonOf(const View& dialog, int32_t id)
+    {
+        for (size_t i = 0; i < dialog.ChildCount(); ++i)
+            if (dialog.Child(i)->Id() == id && dynamic_cast<TextButton*>(dialog.Child(i)) != nullptr)
+                return dialog.Child(i);
+        return dialog.FindChild(id);
+    }
+    // Taps the middle of a button of the dialog on top (posted: for an action inside a modal loop).
+    void PostTapOnChild(int32_t id)
+    {
+        View* top = h.Dispatcher().TopModal();
+        ASSERT_NE(top, nullptr);
+        View* child = ButtonOf(*top, id);
+        ASSERT_NE(child, nullptr) << "no control " << id << " on the dialog on top";
+        const Rect r = child->AbsoluteRect();
+        h.PostTap(r.x + r.w / 2, r.y + r.h / 2);
+    }
+    std::filesystem::path SaveFile(const char* name) const { return scratch / "Save" / name; }
+
+    // ---- Dialogs answered in order, as a player would: each answer waits for its kind of dialog on top,
+    // at least three frames after the last answer (the dialog answered has gone by then, and one of the
+    // same kind at the same place is the next), then acts on it.
+    template <class D>
+    void ThenOn(std::function<void(D&)> act)
+    {
+        answers.push_back({[this] { return Top<D>() != nullptr; }, [this, act] { act(*Top<D>()); }});
+    }
+    // Taps a control of the dialog of that kind (an id of its children).
+    template <class D>
+    void ThenTap(int32_t id)
+    {
+        ThenOn<D>([this, id](D&) { PostTapOnChild(id); });
+    }
+    // The load's slot dialog: the slot (0-7) chosen and its load button tapped.
+    void ThenChooseSlot(int32_t slot)
+    {
+        ThenOn<SaveLoadDialog>([this, slot](SaveLoadDialog& dialog) {
+            const Rect list = dialog.FindChild(SaveLoadDialog::ListId)->AbsoluteRect();
+            h.Tap(list.x + 20, list.y + SaveSlotList::RowPixels * slot + 7);
+            PostTapOnChild(DialogOk);
+        });
+    }
+    // The load's dialogs after its question: the slot, then the saved game's settings with Ok.
+    void ThenLoadSlot(int32_t slot)
+    {
+        ThenChooseSlot(slot);
+        ThenTap<ScenarioSettingsDialog>(DialogOk);
+    }
+    bool Answered() const { return answers.empty(); }
+    // Writes the running game into a slot, as the save command does.
+    bool SaveIntoSlot(int32_t slot) { return SaveGame(TheGame.GetWorld(), SaveFolder, SaveSlotPath(SaveFolder, slot)); }
+    // Cuts a slot's file to its first part: the header still reads, the game itself does not.
+    void DamageSlot(int32_t slot)
+    {
+        const std::filesystem::path path = SaveFile(("save0" + std::to_string(slot + 1) + ".zvs").c_str());
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) * 2 / 3);
+    }
+
+    struct Answer {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void AnswerNext()
+    {
+        if (answers.empty() || frames < lastAnswer + 3 || !answers.front().ready())
+            return;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        lastAnswer = frames;
+        answer.act();
+    }
+
+    uint32_t maxFrames = 600;
+    std::deque<Answer> answers;
+    uint32_t lastAnswer = 0;
+    std::filesystem::path scratch;
+    bool ready = false;
+    uint32_t frames = 0;
+    bool stalled = false;
+    bool answerNotices = true;
+    int notices = 0;
+    // Runs every frame after the notices are answered (null: nothing).
+    std::function<void(uint32_t)> everyFrame;
+    ModelServices savedServices = Services();
+    ScreenFactory factory;
+    GameDialogLook look;
+    Harness h{&TheGame};
+    GameDialogs dialogs{h.Dispatcher()};
+};
