@@ -14,7 +14,7 @@ NewWeekDialog::NewWeekDialog(ViewDispatcher* owner, int32_t frameColour, const W
     : InfoDialog(owner, frameColour), m_week(week)
 {
     const bool month = week.newMonth != 0;
-    const bool plague = week.kind == Plague;
+    const bool plague = week.kind == WeekKind::Plague;
     m_title = UiTextString(month ? MonthTitle : WeekTitle);
     if (month && plague)
         m_line1 = UiTextString(PlagueLine);
@@ -23,8 +23,8 @@ NewWeekDialog::NewWeekDialog(ViewDispatcher* owner, int32_t frameColour, const W
     else
         m_line1 = String::Format(UiText(WeekLine), UiText(WeekNames + week.nameIndex));
     m_line2 = UiTextString(plague ? HalvedLine : GrowthLine);
-    if (week.kind == CreatureMonth || week.kind == CreatureWeek)
-        m_line3 = String::Format(UiText(week.kind == CreatureMonth ? DoublesLine : PlusFiveLine),
+    if (week.kind == WeekKind::MonthOfCreature || week.kind == WeekKind::WeekOfCreature)
+        m_line3 = String::Format(UiText(week.kind == WeekKind::MonthOfCreature ? DoublesLine : PlusFiveLine),
                                  UiText(CreatureGroupText(week.creature)));
 }
 

@@ -22,11 +22,6 @@ public:
     static constexpr int32_t ContentWidth = 150;
     static constexpr int32_t TextWidth = 140;
 
-    // The week's kinds.
-    static constexpr int32_t Plague = 1;
-    static constexpr int32_t CreatureWeek = 2;
-    static constexpr int32_t CreatureMonth = 3;
-
     NewWeekDialog(ViewDispatcher* owner, int32_t frameColour, const WeekInfo& week);
 
     Size GetContentSize() override;

@@ -810,12 +810,12 @@ const std::vector<EventRow>& Rows()
             all.push_back(RewardsRow(count));
         all.push_back(InvalidRewardsRow());
         all.push_back(NewWeekRow("NewWeekOnDayEight", true, {}, "", "", ""));
-        all.push_back(NewWeekRow("NewMonthOfThePlague", false, WeekInfo{1, 1, -1, 4},
+        all.push_back(NewWeekRow("NewMonthOfThePlague", false, WeekInfo{1, WeekKind::Plague, -1, 4},
                                  "Astrologers Proclaim Month of the PLAGUE!", "All Populations are Halved.", ""));
-        all.push_back(NewWeekRow("NewMonthWithACreatureWeek", false, WeekInfo{1, 2, 0, 2},
+        all.push_back(NewWeekRow("NewMonthWithACreatureWeek", false, WeekInfo{1, WeekKind::WeekOfCreature, 0, 2},
                                  "Astrologers Proclaim Month of the Ladybug.", "All Dwellings Increase in Population.",
                                  "Peasants growth +5."));
-        all.push_back(NewWeekRow("NewMonthOfACreature", false, WeekInfo{1, 3, 0, 9},
+        all.push_back(NewWeekRow("NewMonthOfACreature", false, WeekInfo{1, WeekKind::MonthOfCreature, 0, 9},
                                  "Astrologers Proclaim Month of the Beetle.", "All Dwellings Increase in Population.",
                                  "Peasants Population Doubles!"));
         all.push_back(ChestRow(false));

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     list.InitAll();
     WeekInfo week;
-    week.kind = data[0] % 4;
+    week.kind = static_cast<WeekKind>(data[0] % 4);
     week.creature = data[0] % 45;
     week.newMonth = data[0] & 1;
     castle.NewWeek(week, 0);

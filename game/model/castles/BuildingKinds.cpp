@@ -123,13 +123,13 @@ void DwellingBuilding::OnNewWeek(const WeekInfo& week)
     const int64_t growth = WeeklyGrowth();
     const bool favoured = week.creature == m_stock.type;
     switch (week.kind) {
-    case 1:
+    case WeekKind::Plague:
         stock /= 2;
         break;
-    case 2:
+    case WeekKind::WeekOfCreature:
         stock += growth + (favoured ? 5 : 0);
         break;
-    case 3:
+    case WeekKind::MonthOfCreature:
         stock += growth;
         if (favoured)
             stock *= 2;

@@ -170,7 +170,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     world.thirdText = info.thirdText;
     world.author = info.author;
     world.SetDay(info.day);
-    world.SetWeekNews(WeekInfo{0, 0, -1, 0});
+    world.SetWeekNews(WeekInfo{0, WeekKind::Ordinary, -1, 0});
     world.timedEvents.clear();
 
     // 1. Timed events.

@@ -32,14 +32,14 @@ void Dwelling::NewWeek(const WeekInfo& week, int32_t unused)
     (void)unused;
     int64_t available = m_available;
     switch (week.kind) {
-    case 0: available += m_growth; break;
-    case 1: available /= 2; break;
-    case 2:
+    case WeekKind::Ordinary: available += m_growth; break;
+    case WeekKind::Plague: available /= 2; break;
+    case WeekKind::WeekOfCreature:
         available += m_growth;
         if (week.creature == m_creature)
             available += WeekOfCreatureBonus;
         break;
-    case 3:
+    case WeekKind::MonthOfCreature:
         available += m_growth;
         if (week.creature == m_creature)
             available *= 2;

@@ -37,23 +37,23 @@ WeekInfo DrawWeekNews(uint32_t day, GameRandom& random)
     if (week.newMonth) {
         week.nameIndex = roll % MonthNameCount;
         if (roll < 20) {
-            week.kind = 3;
+            week.kind = WeekKind::MonthOfCreature;
             const int32_t faction = random.Random(FactionCount);
             const int32_t level = random.Random(3);  // only the three lowest levels swarm a month
             week.creature = faction * CreaturesPerFaction + level;
         } else {
-            week.kind = roll < 40 ? 1 : 0;
+            week.kind = roll < 40 ? WeekKind::Plague : WeekKind::Ordinary;
             week.creature = NoCreature;
         }
     } else {
         week.nameIndex = roll % WeekNameCount;
         if (roll < 40) {
-            week.kind = 2;
+            week.kind = WeekKind::WeekOfCreature;
             const int32_t faction = random.Random(FactionCount);
             const int32_t level = random.Random(CreaturesPerFaction);
             week.creature = faction * CreaturesPerFaction + level;
         } else {
-            week.kind = 0;
+            week.kind = WeekKind::Ordinary;
             week.creature = NoCreature;
         }
     }
@@ -137,7 +137,7 @@ void World::NewDay()
 void World::NewWeek()
 {
     m_weekNews = DrawWeekNews(static_cast<uint32_t>(m_day), m_random);
-    if (m_weekNews.kind == 3)
+    if (m_weekNews.kind == WeekKind::MonthOfCreature)
         SpawnMonthCreatures(m_weekNews.creature);
     // A copy: nothing a weekly update does may change the news the others are handed.
     const WeekInfo week = m_weekNews;

@@ -19,7 +19,7 @@ T& KindOf(Castle& castle, BuildingId id)
 WeekInfo Week(int32_t kind, CreatureId creature = -1, bool newMonth = false)
 {
     WeekInfo week;
-    week.kind = kind;
+    week.kind = static_cast<WeekKind>(kind);
     week.creature = creature;
     week.newMonth = newMonth ? 1 : 0;
     return week;
@@ -54,7 +54,7 @@ TEST(DwellingBuilding, ArchersGrowWithTheShootingRangeThroughEveryKindOfWeek)
         EXPECT_EQ(archers.WeeklyGrowth(), 20);
         archers.SetStock(c.stockBefore);
         castle.NewWeek(c.week, 0);
-        EXPECT_EQ(archers.Stock(), c.stockAfter) << c.week.kind << " " << c.week.creature;
+        EXPECT_EQ(archers.Stock(), c.stockAfter) << static_cast<int>(c.week.kind) << " " << c.week.creature;
     }
 }
 

@@ -77,7 +77,7 @@ TEST(Dwelling, GrowsByTheWeeksKind)
         Dwelling& dwelling = w.AddDwelling(5, 10);
         EXPECT_EQ(dwelling.Growth(), 4);
         WeekInfo week;
-        week.kind = c.kind;
+        week.kind = static_cast<WeekKind>(c.kind);
         week.creature = c.creature;
         dwelling.NewWeek(week, 0);
         EXPECT_EQ(dwelling.Available(), c.expected) << "kind " << c.kind << " creature " << c.creature;

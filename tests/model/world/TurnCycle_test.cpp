@@ -155,7 +155,7 @@ TEST(WeekNews, RollsDecideTheKindInTheirOrderOfDraws)
         uint32_t after = 0;
         const WeekInfo week = WeekOn(c.day, seed, &after);
         EXPECT_EQ(week.newMonth, c.newMonth);
-        EXPECT_EQ(week.kind, c.kind);
+        EXPECT_EQ(week.kind, static_cast<WeekKind>(c.kind));
         EXPECT_EQ(week.nameIndex, c.roll % (c.newMonth ? 10 : 15));
         GameRandom replay(seed);
         replay.Random(100);
@@ -258,7 +258,7 @@ TEST(TurnCycle, AMonthOfACreatureSpawnsItsGroupsBeforeTheWeekGrowsThem)
     ModelWorld m(32, 32, seed);
     m.world.SetDay(29);
     m.world.NewWeek();
-    ASSERT_EQ(m.world.WeekNews().kind, 3);
+    ASSERT_EQ(m.world.WeekNews().kind, WeekKind::MonthOfCreature);
     ASSERT_FALSE(m.world.MapGuards().empty());
     for (const auto& object : m.world.MapGuards()) {
         const auto* guard = QueryAs<MapGuard>(object.get());
