@@ -90,7 +90,7 @@ struct Dijkstra {
         for (size_t i = count; i-- > 0;) {
             const size_t l = static_cast<size_t>(y) * w + static_cast<size_t>(x);
             const int d = reachedBy[l];
-            path.steps[i] = PathStep{x, y, static_cast<int32_t>(PathFinder::StepCost(grid.costs[l], d)), Path::PlainMove};
+            path.steps[i] = PathStep{x, y, static_cast<int32_t>(PathFinder::StepCost(grid.costs[l], d)), StepKind::Move};
             x -= PathDirections[d].dx;
             y -= PathDirections[d].dy;
         }

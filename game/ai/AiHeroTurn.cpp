@@ -168,7 +168,7 @@ bool AiHero::ProcessTurn(const SortedArray<MapEntity*>& visible)
     if (T != m_start) {
         Path path(Point{m_start.x, m_start.y});
         const MapPoint stop = m_paths->BuildPath(T, path);
-        int32_t kind = Path::PlainMove;
+        StepKind kind = StepKind::Move;
         if (world && world->ObjectAt(T.x, T.y)) {
             AiLog(u"\tSelect object at (%d,%d), cost: %d\n", T.x, T.y, static_cast<int>(path.TotalCost()));
             if (path.IsEmpty())
@@ -178,7 +178,7 @@ bool AiHero::ProcessTurn(const SortedArray<MapEntity*>& visible)
             AiLog(u"\tSelect cell to discover at (%d,%d), cost: %d\n", T.x, T.y, static_cast<int>(path.TotalCost()));
             if (stop == m_start || path.IsEmpty())
                 return activateHere(T);
-            kind = stop == T ? Path::PlainMove : hero.EncounterAt(stop.x, stop.y, true).kind;
+            kind = stop == T ? StepKind::Move : hero.EncounterAt(stop.x, stop.y, true).kind;
         }
         path.LastStep().kind = kind;
         hero.SetPath(path);

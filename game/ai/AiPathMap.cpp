@@ -370,7 +370,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
     for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
         if (it->viaGate)
             return stopAt;
-        path.steps.push_back(PathStep{it->cell.x, it->cell.y, it->cost, Path::PlainMove});
+        path.steps.push_back(PathStep{it->cell.x, it->cell.y, it->cost, StepKind::Move});
         stopAt = it->cell;
         if (StopKindAt(it->cell) != PathStopNone)
             return stopAt;

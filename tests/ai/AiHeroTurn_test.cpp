@@ -90,7 +90,7 @@ TEST(AiHeroTurn, AThreatenedCastlesHeroWaitsFleesOrAttacksByTheStrengths)
         if (row.acted) {
             ASSERT_FALSE(hero.GetPath().IsEmpty());
             EXPECT_EQ(hero.GetPath().LastStep().x, enemy.Position().x);
-            EXPECT_EQ(hero.GetPath().LastStep().kind, 2);  // the model's fight
+            EXPECT_EQ(hero.GetPath().LastStep().kind, StepKind::Fight);
         }
     }
 }
@@ -121,7 +121,7 @@ TEST(AiHeroTurn, AnUnexploredCellIsWalkedTowardAndAGuardOnTheWayIsFought)
     EXPECT_TRUE(t.Decide(hero));
     ASSERT_FALSE(hero.GetPath().IsEmpty());
     EXPECT_EQ(hero.GetPath().LastStep().x, 7);
-    EXPECT_EQ(hero.GetPath().LastStep().kind, 2);
+    EXPECT_EQ(hero.GetPath().LastStep().kind, StepKind::Fight);
 }
 
 TEST(AiHeroTurn, ASiteWorthNothingUnderTheHeroIsActivatedOnceATurn)
@@ -144,7 +144,7 @@ TEST(AiHeroTurn, AHeroOnTheDigSiteDigsOnlyBeforeItHasMovedToday)
     t.w.PaintLand(3);
     Hero& hero = t.Place({6, 6});
     Path step(Point{6, 6});
-    step.steps.push_back({6, 7, 6, Path::PlainMove});
+    step.steps.push_back({6, 7, 6, StepKind::Move});
     hero.SetPath(step);
     hero.Step();
     hero.Step();

@@ -175,7 +175,7 @@ TEST(AiPathMap, AGateLeadsToItsExitUnlessAStrongerEnemyHoldsIt)
         Path path(Point{7, 5});
         EXPECT_EQ(f.map.BuildPath({12, 12}, path), (MapPoint{6, 5}));
         ASSERT_EQ(path.StepCount(), 1);
-        EXPECT_EQ(path.steps[0], (PathStep{6, 5, 5, Path::PlainMove}));
+        EXPECT_EQ(path.steps[0], (PathStep{6, 5, 5, StepKind::Move}));
     }
 }
 
@@ -335,7 +335,7 @@ TEST(AiPathMap, APathTowardACellBehindAnItemStopsAtTheItem)
     Path path(Point{5, 5});
     EXPECT_EQ(f.map.BuildPath({8, 5}, path), (MapPoint{6, 5}));
     ASSERT_EQ(path.StepCount(), 1);
-    EXPECT_EQ(path.steps[0], (PathStep{6, 5, 11, Path::PlainMove}));
+    EXPECT_EQ(path.steps[0], (PathStep{6, 5, 11, StepKind::Move}));
     EXPECT_EQ(f.map.PassCost({8, 5}), 11u + 6 + 6);
 }
 

@@ -61,7 +61,7 @@ public:
     {
         Path path(Point{hero.Position().x, hero.Position().y});
         for (MapPoint cell : cells)
-            path.steps.push_back(PathStep{cell.x, cell.y, cost, 1});
+            path.steps.push_back(PathStep{cell.x, cell.y, cost, StepKind::Move});
         hero.SetPath(path);
     }
 

@@ -120,7 +120,7 @@ struct Stepper {
         hero = duel.redHero;
         duel.world.MoveHero(hero->Position(), {4, 4});
         Path path(Point{4, 4});
-        path.steps.push_back(PathStep{to.x, to.y, 10, 1});
+        path.steps.push_back(PathStep{to.x, to.y, 10, StepKind::Move});
         hero->SetPath(path);
     }
     Hero* hero;

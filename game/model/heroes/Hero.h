@@ -150,7 +150,7 @@ public:
     // ---- Movement, visits and encounters (HeroMovement.cpp).
     // What waits at a cell: the step kind of a walk ending there and the directions it may be entered by.
     struct Encounter {
-        int32_t kind = 1;
+        StepKind kind = StepKind::Move;
         uint8_t entryMask = 0xFF;
     };
     Encounter EncounterAt(int32_t x, int32_t y, bool ignoreFog) const;

@@ -30,11 +30,6 @@ namespace {
 inline constexpr uint8_t GoalCostDuringSearch = 5;
 inline constexpr uint8_t CastleEntries = 0x82;        // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
-inline constexpr int32_t StepMove = 1;
-inline constexpr int32_t StepFight = 2;
-inline constexpr int32_t StepItem = 3;
-inline constexpr int32_t StepEnter = 4;
-inline constexpr int32_t StepMeet = 5;
 inline constexpr uint32_t UltimateArtifactSprite = 833;
 
 World* TheWorld() { return Services().world; }
@@ -67,30 +62,30 @@ Hero::Encounter Hero::EncounterAt(int32_t x, int32_t y, bool ignoreFog) const
     World* world = TheWorld();
     MapEntity* object = world ? world->ObjectAt(x, y) : nullptr;
     if (!object)
-        return {StepMove, 0xFF};
+        return {StepKind::Move, 0xFF};
     if (IsVisitableOrOwnable(object))
-        return {StepEnter, ConstructionEntries};
+        return {StepKind::Enter, ConstructionEntries};
     if (Castle* castle = QueryAs<Castle>(object)) {
         const bool open = castle->Owner() == OwnerColour() || castle->Garrison().StackCount() == 0;
-        return {open ? StepEnter : StepFight, CastleEntries};
+        return {open ? StepKind::Enter : StepKind::Fight, CastleEntries};
     }
     Hero* hero = QueryAs<Hero>(object);
     MapGuard* guard = QueryAs<MapGuard>(object);
     MapItem* item = AsMapItem(object);
     if (!hero && !guard && !item)
-        return {StepMove, 0xFF};
+        return {StepKind::Move, 0xFF};
     if (!ignoreFog && m_owner && m_owner->Fog().IsCellHidden(x, y))
-        return {StepMove, 0xFF};
+        return {StepKind::Move, 0xFF};
     if (hero) {
-        const int32_t kind = hero->Owner() == m_owner ? StepMeet : StepFight;
+        const StepKind kind = hero->Owner() == m_owner ? StepKind::Meet : StepKind::Fight;
         MapConstruction* under = hero->ObjectUnder();
         if (QueryAs<Castle>(under))
             return {kind, CastleEntries};
         return {kind, under ? ConstructionEntries : uint8_t{0xFF}};
     }
     if (guard)
-        return {StepFight, 0xFF};
-    return {StepItem, 0xFF};
+        return {StepKind::Fight, 0xFF};
+    return {StepKind::Item, 0xFF};
 }
 
 bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
@@ -211,12 +206,12 @@ int Hero::Step()
     m_notMovedToday = 0;
     m_travelPoints -= first.cost;
     m_path.steps.erase(m_path.steps.begin());
-    if (first.kind == StepMove || first.kind == StepEnter) {
+    if (MovesOntoCell(first.kind)) {
         m_path.origin = Point{target.x, target.y};
         world->MoveHero(Position(), target);
         m_owner->UpdateFog();
         Installed<MoveFeedback>().UpdateAmbientAt(*this);
-        if (m_path.IsEmpty() && first.kind == StepEnter) {
+        if (m_path.IsEmpty() && first.kind == StepKind::Enter) {
             StopWalk(*this, m_moving);
             MapConstruction* under = m_objectUnder;
             if (Castle* castle = QueryAs<Castle>(under)) {
@@ -227,7 +222,7 @@ int Hero::Step()
             } else if (under) {
                 ActivateObject(*under);
             }
-        } else if (!m_path.IsEmpty() && m_path.LastStep().kind != StepMove) {
+        } else if (!m_path.IsEmpty() && m_path.LastStep().kind != StepKind::Move) {
             const PathStep& last = m_path.LastStep();
             if (EncounterAt(last.x, last.y, false).kind != last.kind) {
                 StopWalk(*this, m_moving);
@@ -240,7 +235,7 @@ int Hero::Step()
         MapEntity* there = world->ObjectAt(target.x, target.y);
         StopWalk(*this, m_moving);
         if (Hero* other = QueryAs<Hero>(there)) {
-            if (first.kind == StepMeet) {
+            if (first.kind == StepKind::Meet) {
                 MeetHero(*other);
             } else if (Castle* castle = QueryAs<Castle>(other->ObjectUnder())) {
                 Installed<BattleStarter>().HeroVsCastle(*this, *castle);

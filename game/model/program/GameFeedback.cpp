@@ -15,15 +15,6 @@
 #include "vuvoz/Application.h"
 #include "vuvoz/SoundDevice.h"
 
-namespace {
-
-constexpr int32_t StepKindMove = 1;
-constexpr int32_t StepKindTouch = 4;
-
-bool IsWalkingStep(const PathStep& step) { return step.kind == StepKindMove || step.kind == StepKindTouch; }
-
-}  // namespace
-
 bool Game::IsHiddenCell(MapPoint cell) const
 {
     const Player* human = m_world.ActiveHuman();
@@ -58,7 +49,7 @@ void Game::TakeStepNow(Hero& hero)
 void Game::OnHeroStep(Hero& hero, const PathStep& step)
 {
     const MapPoint cell{step.x, step.y};
-    if (OwnedByActiveHuman(hero) && IsWalkingStep(step)) {
+    if (OwnedByActiveHuman(hero) && MovesOntoCell(step.kind)) {
         const uint32_t value = m_world.CellAt(cell.x, cell.y);
         const int32_t terrain = static_cast<int32_t>((value >> 12) & 0xF);
         const uint32_t decoration = value >> 16;
@@ -75,7 +66,7 @@ void Game::OnHeroStep(Hero& hero, const PathStep& step)
         if (m_currentView == GameViewAdventure && m_adventureScreen != nullptr)
             m_adventureScreen->EnableSidePanel(false);
     }
-    if (IsHiddenCell(hero.Position()) || IsHiddenCell(cell) || !IsWalkingStep(step) || m_adventureScreen == nullptr ||
+    if (IsHiddenCell(hero.Position()) || IsHiddenCell(cell) || !MovesOntoCell(step.kind) || m_adventureScreen == nullptr ||
         !m_adventureScreen->AnimateHeroStep(hero)) {
         TakeStepNow(hero);
     }

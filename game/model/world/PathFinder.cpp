@@ -254,7 +254,7 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     for (size_t i = count; i-- > 0;) {
         const uint32_t l = static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x);
         const int d = m_cells[l].direction;
-        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), Path::PlainMove};
+        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), StepKind::Move};
         x -= PathDirections[d].dx;
         y -= PathDirections[d].dy;
     }
@@ -265,7 +265,7 @@ String PathFinder::DescribePath(const Path& path)
 {
     String text = String::Format(u"Dumping path (%d,%d):\n", path.origin.x, path.origin.y);
     for (const PathStep& step : path.steps)
-        text.AppendFormat(u"--- Step (%d,%d) : %d [%d]\n", step.x, step.y, step.cost, step.kind);
+        text.AppendFormat(u"--- Step (%d,%d) : %d [%d]\n", step.x, step.y, step.cost, static_cast<int32_t>(step.kind));
     text.Append(u"End of Dumping path.\n");
     return text;
 }

@@ -67,7 +67,7 @@ TEST(HeroMovement, TapPlansASecondTapWalksAndATapDuringTheWalkStopsAfterTheStep)
     hero.SetTargetAndMove({6, 2});
     EXPECT_TRUE(hero.IsMoving());
     ASSERT_EQ(w.feedback.steps.size(), 1u);
-    EXPECT_EQ(w.feedback.steps[0], (PathStep{3, 2, 6, 1}));
+    EXPECT_EQ(w.feedback.steps[0], (PathStep{3, 2, 6, StepKind::Move}));
     EXPECT_EQ(hero.Facing(), 3);  // east
     EXPECT_EQ(hero.Position(), (MapPoint{2, 2}));  // the step is under way, not done
 
@@ -133,7 +133,7 @@ TEST(HeroMovement, EncountersByWhatStandsThere)
                           {{13, 3}, 2, 0x82},  {{10, 6}, 4, 0x82}};
     for (const Case& c : cases) {
         const Hero::Encounter e = w.redHero->EncounterAt(c.at.x, c.at.y, false);
-        EXPECT_EQ(e.kind, c.kind) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(static_cast<int32_t>(e.kind), c.kind) << c.at.x << "," << c.at.y;
         EXPECT_EQ(e.entryMask, c.mask) << c.at.x << "," << c.at.y;
     }
     // A hero standing in a castle is entered like the castle.
@@ -171,7 +171,7 @@ TEST(HeroMovement, FoggedGuardIsPlannedAsGroundAndTheWalkStopsWhenItIsSeen)
     w.red->UpdateVisibleObjects();
     w.red->ClearVisibilityChanges();
     ASSERT_TRUE(w.red->Fog().IsCellHidden(12, 2));
-    EXPECT_EQ(hero.EncounterAt(12, 2, false).kind, 1);
+    EXPECT_EQ(hero.EncounterAt(12, 2, false).kind, StepKind::Move);
     hero.SetTargetAndMove({14, 2});
     ASSERT_EQ(hero.GetPath().StepCount(), 12);
     hero.SetTravelPoints(1000);
@@ -423,7 +423,7 @@ TEST(HeroMovement, HumansReplanAndComputersDropTheirWalkWhenResumed)
     w.RevealAll();
     w.redHero->ResumeMove();
     ASSERT_EQ(w.redHero->GetPath().StepCount(), 5);
-    EXPECT_EQ(w.redHero->GetPath().LastStep().kind, 3);  // now an item waits there
+    EXPECT_EQ(w.redHero->GetPath().LastStep().kind, StepKind::Item);  // now an item waits there
 
     w.blueHero->SetTargetAndMove({12, 8});
     ASSERT_FALSE(w.blueHero->GetPath().IsEmpty());

@@ -96,7 +96,7 @@ void ExpectWalkable(const CostGrid& grid, Point start, Point goal, const Path& p
         ASSERT_TRUE(step.x >= 0 && step.y >= 0 && step.x < grid.width && step.y < grid.height);
         ASSERT_LT(grid.At(step.x, step.y), 128);
         EXPECT_EQ(step.cost, static_cast<int32_t>(PathFinder::StepCost(grid.At(step.x, step.y), d)));
-        EXPECT_EQ(step.kind, Path::PlainMove);
+        EXPECT_EQ(step.kind, StepKind::Move);
         at = Point{step.x, step.y};
     }
     EXPECT_EQ(at, goal);
@@ -187,12 +187,12 @@ TEST(PathFinder, StepsGoBeforeExistingSteps)
     const CostGrid grid = CostGrid::Filled(3, 1, 6);
     PathFinder finder(grid.width, grid.height, grid.costs.data());
     Path path({0, 0});
-    path.steps.push_back(PathStep{9, 9, 1, 3});
+    path.steps.push_back(PathStep{9, 9, 1, StepKind::Item});
     ASSERT_EQ(finder.FindPath({0, 0}, {2, 0}, path), 1);
     ASSERT_EQ(path.StepCount(), 3);
-    EXPECT_EQ(path.steps[0], (PathStep{1, 0, 6, 1}));
-    EXPECT_EQ(path.steps[1], (PathStep{2, 0, 6, 1}));
-    EXPECT_EQ(path.steps[2], (PathStep{9, 9, 1, 3}));
+    EXPECT_EQ(path.steps[0], (PathStep{1, 0, 6, StepKind::Move}));
+    EXPECT_EQ(path.steps[1], (PathStep{2, 0, 6, StepKind::Move}));
+    EXPECT_EQ(path.steps[2], (PathStep{9, 9, 1, StepKind::Item}));
 }
 
 TEST(PathFinder, StartExitMaskLimitsTheFirstStep)
@@ -598,7 +598,7 @@ TEST(PathFinder, DescribesAPath)
     Path path({2, 3});
     path.PushFront({4, 3}, 6);
     path.PushFront({3, 3}, 9);
-    path.LastStep().kind = 4;
+    path.LastStep().kind = StepKind::Enter;
     EXPECT_EQ(path.TotalCost(), 15);
     EXPECT_EQ(PathFinder::DescribePath(path).ToUtf8(),
               "Dumping path (2,3):\n--- Step (3,3) : 9 [1]\n--- Step (4,3) : 6 [4]\nEnd of Dumping path.\n");
