@@ -23,6 +23,8 @@ TEST_F(GameMenuTest, EveryButtonEndsItOnceWithItsId)
             GameMenuDialog menu(&h.Dispatcher(), false);
             h.After(2, [&] {
                 EXPECT_TRUE(menu.FindChild(id)->IsSelfEnabled());
+                if (id == GameMenuSave && !doubleTap)
+                    Snapshot();
                 const Point p = Centre(menu, id);
                 h.PostTap(p.x, p.y);
                 if (doubleTap)

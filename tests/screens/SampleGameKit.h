@@ -113,8 +113,9 @@ protected:
     // result dialog.
     void InstallBattles() { InstallCombat(TheGame); }
 
-    // A sample map started as a new game with the players NormalizePlayers leaves.
-    bool Start(const char16_t* file)
+    // A sample map started as a new game with the players NormalizePlayers leaves; computersAfterFirst:
+    // every slot after the first that a computer may play is the computer's.
+    bool Start(const char16_t* file, bool computersAfterFirst = false)
     {
         ScenarioInfo info;
         const String path = MapsFolder + file;
@@ -122,6 +123,9 @@ protected:
             return false;
         info.isMap = 1;
         info.filePath = path;
+        for (size_t i = 1; computersAfterFirst && i < info.slots.size(); ++i)
+            if (info.slots[i].typeByte != PlayerSlot::AllowedHuman)
+                info.slots[i].control = PlayerSlot::ControlComputer;
         ScenarioInfo::NormalizePlayers(info);
         return TheGame.LoadGame(info, true);
     }
@@ -134,9 +138,9 @@ protected:
             world.CurrentPlayer() != nullptr && world.CurrentPlayer() == world.ActiveHuman();
     }
     // Starts the map and runs frames until its map is shown to the human; null when it never is.
-    AdventureScreen* StartOnTheHumansMap(const char16_t* file)
+    AdventureScreen* StartOnTheHumansMap(const char16_t* file, bool computersAfterFirst = false)
     {
-        if (!Start(file) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
+        if (!Start(file, computersAfterFirst) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
             return nullptr;
         return Screen();
     }

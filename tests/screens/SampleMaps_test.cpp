@@ -1,8 +1,8 @@
 // The sample maps on the real program's pieces: the Duel started through the Game, its first lord's turn
-// notice answered, the hero walking to a tapped cell, the pen held on its castle and hero, the survey map;
-// pictures of the Duel's map, its popups and survey and of the largest map's busiest area written as PNGs
-// beside the test dumps (SampleMap-duel.png, SampleMap-largest.png, ...) for a person to look at, each
-// holding the ground, castles, mines and heroes the scene promises.
+// notice answered, the hero walking to a tapped cell, the pen held on its castle and hero, the survey map,
+// the computer's turn under its banner; pictures of the Duel's map, its popups, survey and banner and of the
+// largest map's busiest area written as PNGs beside the test dumps (SampleMap-duel.png, SampleMap-largest.png,
+// ...) for a person to look at, each holding the ground, castles, mines and heroes the scene promises.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,6 +29,7 @@
 #include "game/model/program/Settings.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
+#include "game/screens/AdventurePanels.h"
 #include "game/screens/AdventureScreen.h"
 #include "game/screens/MapView.h"
 #include "game/screens/QuickInfoPopups.h"
@@ -297,5 +298,36 @@ TEST_F(SampleMap, TheSurveyKeyShowsTheShrunkenMapUnderTheInfoBarWhileItIsHeld)
     EXPECT_TRUE(screen->IsSelfEnabled());
     TheSettings.SetKey(SettingKeySurveyMap, oldKey);
 }
+
+TEST_F(SampleMap, TheComputersTurnShowsItsBannerInThePlaceOfTheSidePanelUntilTheHumansTurnComesBack)
+{
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm", true);
+    ASSERT_NE(screen, nullptr);
+    World& world = TheGame.GetWorld();
+    Player* human = world.ActiveHuman();
+    ASSERT_NE(human, nullptr);
+    ASSERT_EQ(world.PlayerCount(), 2);
+    EXPECT_TRUE(screen->Side()->IsVisible());
+    EXPECT_FALSE(screen->Banner()->IsVisible());
+    TheSettings.SetClamped(SettingShowHeroReminder, 0);
+    screen->EndTurn();
+    ASSERT_TRUE(h.StepUntil([&] { return world.CurrentPlayer() != human || stalled; }));
+    ASSERT_FALSE(stalled);
+    h.Step();
+    EXPECT_FALSE(screen->Side()->IsVisible());
+    EXPECT_TRUE(screen->Banner()->IsVisible());
+    EXPECT_FALSE(screen->ControlsEnabled());
+    EXPECT_FALSE(h.DumpPng("SampleMap-banner").empty());
+
+    // The computer ends its turn on its own and the human's controls come back.
+    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }, 500));
+    ASSERT_FALSE(stalled);
+    h.Step();
+    EXPECT_TRUE(screen->Side()->IsVisible());
+    EXPECT_FALSE(screen->Banner()->IsVisible());
+    EXPECT_TRUE(screen->ControlsEnabled());
+    EXPECT_EQ(world.Day(), 2);
+}
+
 
 }  // namespace
