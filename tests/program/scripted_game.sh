@@ -11,12 +11,13 @@
 #   MODE whole   plays SCRIPT twice, each run in a fresh copy; every run must end with 0 and leave the
 #                autosave Save\save08.zvs; with LAND given, ZorVane.hsc must hold exactly one entry of that
 #                land won on day DAYS; the two runs must leave the same high-score entry (its date aside)
-#                and the same final screenshot.
+#                and the same final screenshot, and the same autosave byte for byte.
 #   MODE resume  plays SCRIPT up to the cut and then QUIT_STEPS: the run ends with 0 and leaves
 #                Save\lastses.zvs; a second start in the same folder resumes it (the file is gone after the
 #                run) and plays the rest of SCRIPT, its frames moved to begin ResumeLead frames after the
-#                start. Two runs up to the quit must save the same session. With LAND given, the result must be the one of an unbroken run (MODE whole's checks
-#                for one run, compared with an unbroken run's high-score entry and screenshot).
+#                start. Two runs up to the quit must save the same session; the resumed game must play on
+#                to its autosave. With LAND given, it must end as an unbroken run of SCRIPT does: MODE
+#                whole's checks for one run, the same high-score entry and the same final screenshot.
 #
 # The settings are fixed: quick combat off, hero reminder off, sound volume 0.
 set -u
@@ -114,6 +115,12 @@ same_result() {
     cmp -s "$1/final.png" "$2/final.png" || fail "the final screenshots of $1 and $2 differ"
 }
 
+# Two unbroken runs also leave the same autosave, byte for byte (its save time comes from the clock,
+# which a headless run simulates).
+same_autosave() {
+    cmp -s "$1/Save/save08.zvs" "$2/Save/save08.zvs" || fail "the autosaves of $1 and $2 differ"
+}
+
 whole_run() {
     fresh_copy "$1"
     play "$1" "$script" $(($(last_frame "$script") + FrameMargin))
@@ -126,6 +133,7 @@ case "$mode" in
         whole_run "$scratch/first"
         whole_run "$scratch/second"
         same_result "$scratch/first" "$scratch/second"
+        same_autosave "$scratch/first" "$scratch/second"
         ;;
     resume)
         run="$scratch/resumed"
@@ -144,8 +152,8 @@ case "$mode" in
         shifted "$script" $((cut + 1)) 1000000000 $((ResumeLead - cut - 1)) >"$scratch/after-resume.txt"
         play "$run" "$scratch/after-resume.txt" $(($(last_frame "$scratch/after-resume.txt") + FrameMargin))
         [ ! -e "$run/Save/lastses.zvs" ] || fail "the resumed start left Save/lastses.zvs in place"
+        check_finished "$run"
         if [ -n "$land" ]; then
-            check_finished "$run"
             whole_run "$scratch/unbroken"
             same_result "$run" "$scratch/unbroken"
         fi
