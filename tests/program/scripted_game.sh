@@ -2,16 +2,16 @@
 # Plays a whole game of the built program headless from an input script (device/InputScript.h), in
 # scratch copies of the program folder, and checks it from outside.
 #
-#   scripted_game.sh PROGRAM_DIR SCRATCH_DIR SCRIPT QUIT_STEPS MODE [LAND DAYS]
+#   scripted_game.sh PROGRAM_DIR SCRATCH_DIR SCRIPT QUIT_STEPS MODE [LAND DAYS SCORE]
 #
 # SCRIPT is a plain input script. Its line "#@ cut" marks the place where the session may be broken off:
 # the adventure map is shown there and no dialog is open. QUIT_STEPS are the steps, counted in frames from
 # the cut, that quit the running game through the system menu (which writes Save\lastses.zvs).
 #
 #   MODE whole   plays SCRIPT twice, each run in a fresh copy; every run must end with 0 and leave the
-#                autosave Save\save08.zvs; with LAND given, ZorVane.hsc must hold exactly one entry of that
-#                land won on day DAYS; the two runs must leave the same high-score entry (its date aside)
-#                and the same final screenshot, and the same autosave byte for byte.
+#                autosave Save\save08.zvs; with LAND given, ZorVane.hsc must hold exactly one entry, of
+#                that land, won on day DAYS with SCORE; the two runs must leave the same high-score entry
+#                (its date aside), the same final screenshot and the same autosave byte for byte.
 #   MODE resume  plays SCRIPT up to the cut and then QUIT_STEPS: the run ends with 0 and leaves
 #                Save\lastses.zvs; a second start in the same folder resumes it (the file is gone after the
 #                run) and plays the rest of SCRIPT, its frames moved to begin ResumeLead frames after the
@@ -29,6 +29,7 @@ quit_steps=$4
 mode=$5
 land=${6:-}
 days=${7:-}
+score_expected=${8:-}
 here=$(dirname "$0")
 # Frames the resumed game takes to show its map again after a start.
 ResumeLead=30
@@ -93,7 +94,7 @@ check_high_scores() {
     won=$(u32_at "$table" $((at + 4)))
     score=$(u32_at "$table" $((at + 8)))
     [ "$won" = "$days" ] || fail "the game was won on day $won, expected day $days"
-    [ "$score" -gt 0 ] || fail "the entry's score is $score"
+    [ "$score" = "$score_expected" ] || fail "the entry's score is $score, expected $score_expected"
     [ "$(stat -c %s "$table")" = $((at + 12)) ] || fail "ZorVane.hsc has bytes after its entry"
     { head -c "$at" "$table"; tail -c 8 "$table"; } >"$folder/entry"
     echo "$folder: \"$name\", day $won, score $score"
