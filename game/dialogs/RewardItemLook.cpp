@@ -42,7 +42,7 @@ bool InRange(int32_t value, int32_t count)
 RewardItemLook RewardItemLook::Build(const RewardItem& item)
 {
     const int32_t amount = item.amount;
-    switch (static_cast<RewardKind>(item.kind)) {
+    switch (item.kind) {
     case RewardKind::Resource:
         if (!InRange(item.subType, ResourceKindCount))
             return Invalid();

@@ -261,7 +261,7 @@ TEST_F(ParticipantTest, BeatenGuardsLetTheWinnerTakeWhatTheyGuarded)
     event.SetFlags(MapEvent::ForHumans);
     event.SetPlayerMask(0x3F);
     event.Guards().SetSlot(0, Goblin, 4);
-    event.Rewards().push_back(RewardItem{0, Gold, 250});
+    event.Rewards().push_back(RewardItem{RewardKind::Resource, Gold, 250});
     w.world.AddMapEvent(std::move(made));
     const int32_t beforeEvent = red->Resources()[Gold];
     Fight(CombatSides::HeroVsMapEvent(*redHero, event), Plan(AttackerWon));

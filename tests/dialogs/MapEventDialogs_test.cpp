@@ -378,14 +378,14 @@ EventRow NecromancyRow(bool room)
 RewardItemList RewardSample(int32_t artifact, int32_t creature)
 {
     return {
-        {0, 0, 500},        // gold
-        {1, 0, 250},        // experience
-        {2, 0, 5},          // spell points
-        {3, 0, 200},        // travel points
-        {4, 0, 0},          // morale, neutral
-        {5, 0, -1},         // luck, bad
-        {7, artifact, 0},   // an artifact: no amount
-        {9, creature, 12},  // creatures: the count without sign
+        {RewardKind::Resource, 0, 500},  // gold
+        {RewardKind::Experience, 0, 250},
+        {RewardKind::SpellPoints, 0, 5},
+        {RewardKind::TravelPoints, 0, 200},
+        {RewardKind::Morale, 0, 0},             // neutral
+        {RewardKind::Luck, 0, -1},              // bad
+        {RewardKind::Artifact, artifact, 0},    // no amount
+        {RewardKind::Creatures, creature, 12},  // the count without sign
     };
 }
 
@@ -480,7 +480,7 @@ EventRow RewardsRow(int32_t count)
         // The event paid before the dialog showed it: its gold once, whatever the dialog's end.
         int32_t gold = 0;
         for (const RewardItem& reward : t.rewards)
-            gold += reward.kind == 0 ? reward.amount : 0;
+            gold += reward.kind == RewardKind::Resource ? reward.amount : 0;
         EXPECT_EQ(t.Gold(), t.goldBefore + gold);
     };
     return row;
@@ -703,7 +703,10 @@ EventRow InvalidRewardsRow()
     row.name = "RewardsTheGameCannotShow";
     row.buttonOnly = false;
     row.prepare = [](MapEventDialogs& t) {
-        t.rewards = {{12, 0, 5}, {0, 9, 100}, {7, 999, 0}, {7, 0xF00, 0}};
+        t.rewards = {{static_cast<RewardKind>(12), 0, 5},
+                     {RewardKind::Resource, 9, 100},
+                     {RewardKind::Artifact, 999, 0},
+                     {RewardKind::Artifact, 0xF00, 0}};
         t.goldBefore = t.Gold();
     };
     row.event = [](MapEventDialogs& t) {

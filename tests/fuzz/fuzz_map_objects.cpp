@@ -49,7 +49,7 @@ struct Fixture {
             TreasuryRecord variant;
             variant.chance = 60;
             variant.guards.SetSlot(0, 3, 4);
-            variant.items = {{7, 0, 1}, {8, 2, 1}, {0, 0, 100}};
+            variant.items = {{RewardKind::Artifact, 0, 1}, {RewardKind::Spell, 2, 1}, {RewardKind::Resource, 0, 100}};
             t->fields.treasury = {variant};
             database.visitableTemplates.push_back(std::move(t));
         }

@@ -343,11 +343,12 @@ TEST_F(ObjectsBuilderTest, EveryVisitableKindIsPresent)
                 EXPECT_GT(r.guards.StackCount(), 0) << "an unguarded treasury";
                 EXPECT_FALSE(r.items.empty());
                 for (const RewardItem& item : r.items) {
-                    EXPECT_TRUE(item.kind == 0 || item.kind == 7 || item.kind == 8 || item.kind == 9);
-                    if (item.kind == 7) {
+                    EXPECT_TRUE(item.kind == RewardKind::Resource || item.kind == RewardKind::Artifact ||
+                                item.kind == RewardKind::Spell || item.kind == RewardKind::Creatures);
+                    if (item.kind == RewardKind::Artifact) {
                         EXPECT_TRUE(item.subType >= 1 && item.subType <= 4);
                     }
-                    if (item.kind == 8) {
+                    if (item.kind == RewardKind::Spell) {
                         EXPECT_TRUE(item.subType >= 1 && item.subType <= 5);
                     }
                 }

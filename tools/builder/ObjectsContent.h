@@ -397,13 +397,16 @@ struct TreasuryVariantSpec {
 };
 using TreasurySpec = std::array<TreasuryVariantSpec, 3>;
 
-// Reward items: kind 0 resource (sub-type the resource), 7 artifact (sub-type the level to draw), 8 spell
-// (sub-type the spell level 1-5 to draw), 9 creatures (sub-type the creature, amount the count).
-constexpr RewardItem GoldReward(int32_t amount) { return {0, Gold, amount}; }
-constexpr RewardItem ResourceReward(int32_t kind, int32_t amount) { return {0, kind, amount}; }
-constexpr RewardItem ArtifactReward(int32_t level) { return {7, level, 1}; }
-constexpr RewardItem SpellReward(int32_t level) { return {8, level, 1}; }
-constexpr RewardItem CreatureReward(CreatureId creature, int32_t count) { return {9, creature, count}; }
+// Reward items: a resource (sub-type the resource), an artifact (sub-type the level to draw), a spell
+// (sub-type the spell level 1-5 to draw), creatures (sub-type the creature, amount the count).
+constexpr RewardItem GoldReward(int32_t amount) { return {RewardKind::Resource, Gold, amount}; }
+constexpr RewardItem ResourceReward(int32_t kind, int32_t amount) { return {RewardKind::Resource, kind, amount}; }
+constexpr RewardItem ArtifactReward(int32_t level) { return {RewardKind::Artifact, level, 1}; }
+constexpr RewardItem SpellReward(int32_t level) { return {RewardKind::Spell, level, 1}; }
+constexpr RewardItem CreatureReward(CreatureId creature, int32_t count)
+{
+    return {RewardKind::Creatures, creature, count};
+}
 
 // Each treasury's chances add up to 100, so a treasury is never left empty.
 inline constexpr std::array<TreasurySpec, 5> Treasuries = {{

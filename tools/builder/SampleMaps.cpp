@@ -211,7 +211,7 @@ bool AddEventsAndGroups(MapBuilder& map, int32_t y)
         event.SetPlayerMask(i == 0 ? 63u : (1u << i) | 1u);
         event.SetMessage(u"Something stirs.");
         event.SetRewardText(u"You find a purse.");
-        event.Rewards() = {{0, 0, 500}, {1, 0, 250}};
+        event.Rewards() = {{RewardKind::Resource, Gold, 500}, {RewardKind::Experience, 0, 250}};
         if (i == 3)
             event.Guards() = Guards(4, 0);
         ok = map.AddEvent(event) && ok;

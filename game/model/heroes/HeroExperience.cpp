@@ -126,7 +126,7 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
     auto applied = std::make_unique<RewardItem>(reward);
     int32_t& amount = applied->amount;
     switch (reward.kind) {
-    case 0: {  // resource
+    case RewardKind::Resource: {
         if (!m_owner || reward.subType < 0 || reward.subType >= ResourceKindCount)
             return nullptr;
         amount = std::max(amount, -m_owner->GetResource(reward.subType));
@@ -135,31 +135,31 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
         m_owner->AddResource(reward.subType, amount);
         return applied;
     }
-    case 1:  // experience
+    case RewardKind::Experience:
         if (amount <= 0)
             return nullptr;
         AddExperience(amount);
         return applied;
-    case 2:
-    case 3: {  // spell points, travel points
-        int32_t& value = reward.kind == 2 ? m_spellPoints : m_travelPoints;
+    case RewardKind::SpellPoints:
+    case RewardKind::TravelPoints: {
+        int32_t& value = reward.kind == RewardKind::SpellPoints ? m_spellPoints : m_travelPoints;
         amount = std::max(amount, -value);
         if (amount == 0)
             return nullptr;
         value = SaturatingAdd(value, amount);
         return applied;
     }
-    case 4:
-    case 5: {  // morale, luck until the next battle
+    case RewardKind::Morale:
+    case RewardKind::Luck: {  // until the next battle
         HeroModifier modifier;
         modifier.origin = origin;
-        modifier.stat = reward.kind == 4 ? StatMorale : StatLuck;
+        modifier.stat = reward.kind == RewardKind::Morale ? StatMorale : StatLuck;
         modifier.source = HeroModifier::UntilBattle;
         modifier.amount = amount;
         AddModifier(modifier);
         return applied;
     }
-    case 6: {  // primary stat
+    case RewardKind::PrimarySkill: {
         if (reward.subType < 0 || reward.subType > 3)
             return nullptr;
         int32_t& stat = m_base[static_cast<size_t>(reward.subType)];
@@ -169,7 +169,7 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
         stat = SaturatingAdd(stat, amount);
         return applied;
     }
-    case 7: {  // artifact
+    case RewardKind::Artifact: {
         uint32_t id = static_cast<uint32_t>(reward.subType);
         if (id >= RandomArtifactBase && id <= RandomArtifactBase + 0xFE) {
             const GameObjectDatabase* database = Services().database;
@@ -182,7 +182,7 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
         TakeArtifact(static_cast<uint16_t>(id));
         return applied;
     }
-    case 8: {  // spell
+    case RewardKind::Spell: {
         SpellRules* spells = Services().spells;
         if (!spells || reward.subType < 0 || reward.subType >= SpellCount)
             return nullptr;
@@ -191,7 +191,7 @@ std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t
         LearnSpell(reward.subType);
         return applied;
     }
-    case 9: {  // creatures
+    case RewardKind::Creatures: {
         if (reward.subType < 0 || reward.subType >= CreatureCount)
             return nullptr;
         const CreatureId creature = reward.subType;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-// One entry of a reward or item list: {kind, sub-type, amount}. Kinds: 0 resource, 1 experience, 2 spell
-// points, 3 travel points, 4 morale, 5 luck, 6 primary skill, 7 artifact, 8 spell, 9 creatures.
+// What one entry of a reward or item list gives; stored as a byte, so a file may hold a kind that is none
+// of these (the readers refuse it).
 enum class RewardKind : int32_t {
     Resource = 0,
     Experience = 1,
@@ -17,8 +17,9 @@ enum class RewardKind : int32_t {
     Creatures = 9,
 };
 
+// One entry of a reward or item list: {kind, sub-type, amount}.
 struct RewardItem {
-    int32_t kind = 0;
+    RewardKind kind = RewardKind::Resource;
     int32_t subType = 0;
     int32_t amount = 0;
 

@@ -11,27 +11,24 @@
 #include "vuvoz/MemoryStream.h"
 #include "game/model/files/GameStreamRecords.h"
 
-namespace {
-
-inline constexpr int32_t ArtifactReward = 7;
-inline constexpr int32_t SpellReward = 8;
-
-}  // namespace
-
 bool IsValidRewardItem(const RewardItem& item)
 {
     switch (item.kind) {
-    case 0: return item.subType >= 0 && item.subType < ResourceKindCount;
-    case 1: case 2: case 3: case 4: case 5: return true;
-    case 6: return item.subType >= 0 && item.subType <= 3;
-    case 7: {
+    case RewardKind::Resource: return item.subType >= 0 && item.subType < ResourceKindCount;
+    case RewardKind::Experience:
+    case RewardKind::SpellPoints:
+    case RewardKind::TravelPoints:
+    case RewardKind::Morale:
+    case RewardKind::Luck: return true;
+    case RewardKind::PrimarySkill: return item.subType >= 0 && item.subType <= 3;
+    case RewardKind::Artifact: {
         const uint32_t id = static_cast<uint32_t>(item.subType);
         return id < NoArtifact || id == UltimateArtifactId || (id >= RandomArtifactBase && id <= RandomArtifactBase + 4);
     }
-    case 8: return item.subType >= 0 && item.subType < SpellCount;
-    case 9: return item.subType >= 0 && item.subType < CreatureCount && item.amount >= 0;
-    default: return false;
+    case RewardKind::Spell: return item.subType >= 0 && item.subType < SpellCount;
+    case RewardKind::Creatures: return item.subType >= 0 && item.subType < CreatureCount && item.amount >= 0;
     }
+    return false;
 }
 
 void Treasury::RollContents()
@@ -54,15 +51,15 @@ void Treasury::RollContents()
     const GameObjectDatabase* database = Services().database;
     RewardItemList drawn;
     for (RewardItem item : chosen->items) {
-        if (item.kind == ArtifactReward) {
+        if (item.kind == RewardKind::Artifact) {
             item.subType = database ? database->artifacts.DrawRandom(Dice(), static_cast<uint32_t>(item.subType))
                                     : NoArtifact;
-        } else if (item.kind == SpellReward) {
+        } else if (item.kind == RewardKind::Spell) {
             item.subType = DrawSpellOfLevel(item.subType > 0 ? item.subType - 1 : -1);
         }
         // A level without an artifact or spell to draw gives nothing, rather than an entry no saved game
         // could hold.
-        if (IsValidRewardItem(item) && !(item.kind == ArtifactReward && item.subType == NoArtifact))
+        if (IsValidRewardItem(item) && !(item.kind == RewardKind::Artifact && item.subType == NoArtifact))
             drawn.push_back(item);
     }
     m_rewards = std::move(drawn);

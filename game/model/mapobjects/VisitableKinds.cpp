@@ -91,7 +91,7 @@ void ExperienceSite::Reward(Hero& hero, bool isActiveHuman)
     if (!IsVisited(hero)) {
         const int32_t experience = ClampTo32(1000 + int64_t{hero.GetStat(StatExperiencePercent)} * 1000 / 100);
         if (isActiveHuman)
-            ShowRewardList(*this, hero, {{1, 0, experience}});
+            ShowRewardList(*this, hero, {{RewardKind::Experience, 0, experience}});
         hero.AddExperience(experience);
     } else {
         ShowVisitedText(*this, hero, isActiveHuman);
@@ -145,9 +145,9 @@ void LuckMoraleSite::Reward(Hero& hero, bool isActiveHuman)
         if (isActiveHuman) {
             RewardItemList items;
             if (morale != 0)
-                items.push_back({4, 0, morale});
+                items.push_back({RewardKind::Morale, 0, morale});
             if (luck != 0)
-                items.push_back({5, 0, luck});
+                items.push_back({RewardKind::Luck, 0, luck});
             ShowRewardList(*this, hero, items);
         }
         if (morale != 0)
@@ -173,7 +173,7 @@ void PrimarySkillSite::Reward(Hero& hero, bool isActiveHuman)
             RewardItemList items;
             for (int i = 0; i < 4; ++i)
                 if (gains[static_cast<size_t>(i)] != 0)
-                    items.push_back({6, i, gains[static_cast<size_t>(i)]});
+                    items.push_back({RewardKind::PrimarySkill, i, gains[static_cast<size_t>(i)]});
             ShowRewardList(*this, hero, items);
         }
         for (int i = 0; i < 4; ++i) {
@@ -238,7 +238,7 @@ void LevelUpSite::Reward(Hero& hero, bool isActiveHuman)
         const int32_t experience =
             ClampTo32(std::max<int64_t>(0, int64_t{ExperienceForLevel(hero.Level() + 1)} - hero.Experience()));
         if (isActiveHuman)
-            ShowRewardList(*this, hero, {{1, 0, experience}});
+            ShowRewardList(*this, hero, {{RewardKind::Experience, 0, experience}});
         hero.AddExperience(experience);
     } else {
         ShowVisitedText(*this, hero, isActiveHuman);
@@ -269,7 +269,7 @@ void WeeklyResourceSite::Reward(Hero& hero, bool isActiveHuman)
         return;
     }
     if (isActiveHuman)
-        ShowRewardList(*this, hero, {{0, m_resourceKind, m_amount}});
+        ShowRewardList(*this, hero, {{RewardKind::Resource, m_resourceKind, m_amount}});
     if (Player* owner = hero.Owner())
         owner->AddResource(m_resourceKind, m_amount);
     m_taken = 1;
@@ -330,7 +330,7 @@ void ResourceCache::Reward(Hero& hero, bool isActiveHuman)
         RewardItemList items;
         for (int kind = 0; kind < ResourceKindCount; ++kind)
             if (amounts[kind] != 0)
-                items.push_back({0, kind, amounts[kind]});
+                items.push_back({RewardKind::Resource, kind, amounts[kind]});
         ShowRewardList(*this, hero, items);
     }
     if (Player* owner = hero.Owner())

@@ -56,7 +56,7 @@ GameObjectDatabase MakeDatabase()
             TreasuryRecord record;
             record.chance = 30;
             record.guards.SetSlot(0, 9, 12);
-            record.items = {{0, 0, 1000}, {7, 0xFF02, 1}};
+            record.items = {{RewardKind::Resource, 0, 1000}, {RewardKind::Artifact, 0xFF02, 1}};
             f.treasury = {record, TreasuryRecord{}};
             break;
         }

@@ -185,32 +185,32 @@ TEST(HeroExperience, EachRewardKindAppliedOnce)
     // Resource against the stock, experience, points, morale, luck, primary stat, creatures.
     auto applied = [&](RewardItem reward) { return hero.ApplyReward(reward, 77); };
 
-    std::unique_ptr<RewardItem> gold = applied({0, Gold, -1000});
+    std::unique_ptr<RewardItem> gold = applied({RewardKind::Resource, Gold, -1000});
     ASSERT_TRUE(gold);
     EXPECT_EQ(gold->amount, -300);
     EXPECT_EQ(w.red->GetResource(Gold), 0);
-    EXPECT_FALSE(applied({0, Gold, -5}));  // nothing left to take
-    EXPECT_FALSE(applied({0, 9, 100}));    // no such resource
+    EXPECT_FALSE(applied({RewardKind::Resource, Gold, -5}));  // nothing left to take
+    EXPECT_FALSE(applied({RewardKind::Resource, 9, 100}));    // no such resource
 
     const int32_t experience = hero.Experience();
-    EXPECT_TRUE(applied({1, 0, 40}));
+    EXPECT_TRUE(applied({RewardKind::Experience, 0, 40}));
     EXPECT_EQ(hero.Experience(), experience + 40);
-    EXPECT_FALSE(applied({1, 0, 0}));
-    EXPECT_FALSE(applied({1, 0, -10}));
+    EXPECT_FALSE(applied({RewardKind::Experience, 0, 0}));
+    EXPECT_FALSE(applied({RewardKind::Experience, 0, -10}));
 
     hero.SetSpellPoints(5);
-    std::unique_ptr<RewardItem> mana = applied({2, 0, -20});
+    std::unique_ptr<RewardItem> mana = applied({RewardKind::SpellPoints, 0, -20});
     ASSERT_TRUE(mana);
     EXPECT_EQ(mana->amount, -5);
     EXPECT_EQ(hero.SpellPoints(), 0);
     hero.SetTravelPoints(10);
-    EXPECT_TRUE(applied({3, 0, 250}));
+    EXPECT_TRUE(applied({RewardKind::TravelPoints, 0, 250}));
     EXPECT_EQ(hero.TravelPoints(), 260);
 
     const int32_t morale = hero.GetStat(StatMorale);
     const int32_t luck = hero.GetStat(StatLuck);
-    EXPECT_TRUE(applied({4, 0, 2}));
-    EXPECT_TRUE(applied({5, 0, -1}));
+    EXPECT_TRUE(applied({RewardKind::Morale, 0, 2}));
+    EXPECT_TRUE(applied({RewardKind::Luck, 0, -1}));
     EXPECT_EQ(hero.GetStat(StatMorale), morale + 2);
     EXPECT_EQ(hero.GetStat(StatLuck), luck - 1);
     EXPECT_TRUE(hero.HasModifierFrom(77));
@@ -219,16 +219,16 @@ TEST(HeroExperience, EachRewardKindAppliedOnce)
     EXPECT_EQ(hero.GetStat(StatLuck), luck);
 
     hero.BaseStats()[StatAttack] = 1;
-    std::unique_ptr<RewardItem> attack = applied({6, StatAttack, -3});
+    std::unique_ptr<RewardItem> attack = applied({RewardKind::PrimarySkill, StatAttack, -3});
     ASSERT_TRUE(attack);
     EXPECT_EQ(attack->amount, -1);
     EXPECT_EQ(hero.BaseStats()[StatAttack], 0);
-    EXPECT_TRUE(applied({6, StatAttack, 1}));
+    EXPECT_TRUE(applied({RewardKind::PrimarySkill, StatAttack, 1}));
     EXPECT_EQ(hero.BaseStats()[StatAttack], 1);
-    EXPECT_FALSE(applied({6, 4, 1}));  // only the four primary stats
+    EXPECT_FALSE(applied({RewardKind::PrimarySkill, 4, 1}));  // only the four primary stats
 
-    EXPECT_FALSE(applied({10, 0, 1}));
-    EXPECT_FALSE(applied({-1, 0, 1}));
+    EXPECT_FALSE(applied({static_cast<RewardKind>(10), 0, 1}));
+    EXPECT_FALSE(applied({static_cast<RewardKind>(-1), 0, 1}));
 }
 
 TEST(HeroExperience, ArtifactAndSpellRewards)
@@ -236,22 +236,22 @@ TEST(HeroExperience, ArtifactAndSpellRewards)
     LevelWorld w;
     const uint16_t ring = w.AddBonusArtifact(8, 2, StatLuck, 1);
     const uint16_t cloak = w.AddBonusArtifact(5, 3, StatDefence, 1);
-    std::unique_ptr<RewardItem> fixed = w.human->ApplyReward({7, ring, 1});
+    std::unique_ptr<RewardItem> fixed = w.human->ApplyReward({RewardKind::Artifact, ring, 1});
     ASSERT_TRUE(fixed);
     EXPECT_EQ(w.human->Artifacts().SlotArtifact(10), ring);
-    std::unique_ptr<RewardItem> random = w.computer->ApplyReward({7, RandomArtifactBase + 3, 1});
+    std::unique_ptr<RewardItem> random = w.computer->ApplyReward({RewardKind::Artifact, RandomArtifactBase + 3, 1});
     ASSERT_TRUE(random);
     EXPECT_EQ(random->subType, cloak);  // the only level-3 artifact
     EXPECT_EQ(w.computer->Artifacts().SlotArtifact(5), cloak);
-    EXPECT_FALSE(w.human->ApplyReward({7, 900, 1}));
+    EXPECT_FALSE(w.human->ApplyReward({RewardKind::Artifact, 900, 1}));
 
     // Spell levels come from the spell table (the fake gives id % 5). A level-2 spell needs wisdom.
-    EXPECT_FALSE(w.human->ApplyReward({8, 7, 0}));
-    EXPECT_TRUE(w.human->ApplyReward({8, 6, 0}));   // level 1 without wisdom
+    EXPECT_FALSE(w.human->ApplyReward({RewardKind::Spell, 7, 0}));
+    EXPECT_TRUE(w.human->ApplyReward({RewardKind::Spell, 6, 0}));   // level 1 without wisdom
     w.human->Skills().Add(SkillWisdom, 0);
-    EXPECT_TRUE(w.human->ApplyReward({8, 7, 0}));
+    EXPECT_TRUE(w.human->ApplyReward({RewardKind::Spell, 7, 0}));
     EXPECT_TRUE(w.human->KnowsSpell(7));
-    EXPECT_FALSE(w.human->ApplyReward({8, 46, 0}));
+    EXPECT_FALSE(w.human->ApplyReward({RewardKind::Spell, 46, 0}));
 }
 
 TEST(HeroExperience, CreatureRewardsJoinOrAskForRoom)
@@ -261,18 +261,18 @@ TEST(HeroExperience, CreatureRewardsJoinOrAskForRoom)
     hero.GetArmy().Clear();
     for (int slot = 0; slot < ArmySlotCount; ++slot)
         hero.GetArmy().SetSlot(slot, slot + 1, 10);
-    std::unique_ptr<RewardItem> lost = hero.ApplyReward({9, 3, -50});
+    std::unique_ptr<RewardItem> lost = hero.ApplyReward({RewardKind::Creatures, 3, -50});
     ASSERT_TRUE(lost);
     EXPECT_EQ(lost->amount, -10);
     EXPECT_EQ(hero.GetArmy().CountOf(3), 0);
-    EXPECT_TRUE(hero.ApplyReward({9, 2, 5}));
+    EXPECT_TRUE(hero.ApplyReward({RewardKind::Creatures, 2, 5}));
     EXPECT_EQ(hero.GetArmy().CountOf(2), 15);
     hero.GetArmy().SetSlot(2, 40, 1);
-    EXPECT_TRUE(hero.ApplyReward({9, 20, 4}));  // no room
+    EXPECT_TRUE(hero.ApplyReward({RewardKind::Creatures, 20, 4}));  // no room
     EXPECT_EQ(w.dialogs.makeRoomShown, 1);
-    EXPECT_FALSE(hero.ApplyReward({9, 99, 4}));
+    EXPECT_FALSE(hero.ApplyReward({RewardKind::Creatures, 99, 4}));
 
-    EXPECT_TRUE(w.computer->ApplyReward({9, 12, 3}));
+    EXPECT_TRUE(w.computer->ApplyReward({RewardKind::Creatures, 12, 3}));
     EXPECT_EQ(w.computers.joins, 1);
 }
 

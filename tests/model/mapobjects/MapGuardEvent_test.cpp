@@ -262,12 +262,12 @@ TEST(MapEvent, FiresForMatchingHeroesGivesRewardsAndGoesUnlessItStays)
     MapEvent& event = w.AddEvent({4, 4}, 1u << 0, MapEvent::ForHumans);
     event.SetMessage(String(u"A chest lies here."));
     event.SetRewardText(String(u"You find:"));
-    event.Rewards() = {{0, Gold, 300}, {3, 0, 0}};
+    event.Rewards() = {{RewardKind::Resource, Gold, 300}, {RewardKind::TravelPoints, 0, 0}};
     ASSERT_TRUE(w.Walk(*w.redHero, {6, 6}));
     EXPECT_EQ(w.redHero->Position(), (MapPoint{4, 4}));  // the walk stops on the event
     EXPECT_EQ(w.red->GetResource(Gold), 300);
     ASSERT_EQ(w.visitDialogs.rewards.size(), 1u);
-    EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{0, Gold, 300}}));
+    EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{RewardKind::Resource, Gold, 300}}));
     EXPECT_EQ(w.visitDialogs.rewardTexts[0], "You find:");
     EXPECT_EQ(w.dialogs.messages.back().text, "A chest lies here.");
     EXPECT_TRUE(w.world.MapEvents().empty());
@@ -296,7 +296,7 @@ TEST(MapEvent, GuardedEventAttacksEveryoneAndPaysAfterTheWin)
     GuardWorld w;
     MapEvent& event = w.AddEvent({11, 11}, 0x3F, MapEvent::ForComputers | MapEvent::ForHumans | MapEvent::Stays);
     event.Guards().SetSlot(0, 10, 4);
-    event.Rewards() = {{1, 0, 500}};
+    event.Rewards() = {{RewardKind::Experience, 0, 500}};
     const int32_t experience = w.blueHero->Experience();
     w.battles.result = [&] { FinishMapEventBattle(*w.blueHero, event); };
     EXPECT_FALSE(event.Trigger(*w.blueHero, false, true));
@@ -330,7 +330,7 @@ TEST(MapEvent, RecordsRoundTripAndRefuseUnknownRewardsAndGuards)
     event.SetRewardText(String(u"reward"));
     event.SetMessage(String(u"message"));
     event.SetPlayerMask(0x15);
-    event.Rewards() = {{0, Ore, 5}, {8, 12, 0}};
+    event.Rewards() = {{RewardKind::Resource, Ore, 5}, {RewardKind::Spell, 12, 0}};
     event.SetFlags(MapEvent::ForHumans | MapEvent::Stays);
     MemoryStream written;
     ASSERT_TRUE(event.Save(written));
@@ -367,7 +367,7 @@ TEST(MapEvent, ItsMoraleIsNoSitesMark)
     // Whatever serial the event has, its morale must not read as a stables visit (origin 1).
     for (int i = 0; i < 3; ++i) {
         MapEvent& event = w.AddEvent({3, 3}, 0x3F, MapEvent::ForHumans);
-        event.Rewards() = {{4, 0, 1}};
+        event.Rewards() = {{RewardKind::Morale, 0, 1}};
         EXPECT_TRUE(event.Trigger(*w.redHero, true, false));
         w.world.RemoveMapEvent(&event);
     }

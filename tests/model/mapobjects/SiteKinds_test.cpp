@@ -310,7 +310,7 @@ TEST(Treasury, ChosenVariantGuardsAndPaysOnceAndAZeroChanceNeverWins)
     TreasuryRecord always;
     always.chance = 100;
     always.guards.SetSlot(0, 2, 5);
-    always.items = {{0, Gold, 1500}, {1, 0, 0}};
+    always.items = {{RewardKind::Resource, Gold, 1500}, {RewardKind::Experience, 0, 0}};
     t.fields.treasury = {never, always};
     for (int i = 0; i < 40; ++i) {
         auto treasury = t.CreateInstance({1, 1});
@@ -326,7 +326,8 @@ TEST(Treasury, ChosenVariantGuardsAndPaysOnceAndAZeroChanceNeverWins)
     EXPECT_TRUE(treasury.Visit(*w.redHero, true));
     EXPECT_EQ(w.red->GetResource(Gold), 1500);
     ASSERT_EQ(w.visitDialogs.rewards.size(), 1u);
-    EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{0, Gold, 1500}}));  // the empty experience is left out
+    // The empty experience is left out.
+    EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{RewardKind::Resource, Gold, 1500}}));
     EXPECT_TRUE(treasury.Looted());
     treasury.Visit(*w.redHero, true);
     EXPECT_EQ(w.red->GetResource(Gold), 1500);
@@ -340,7 +341,7 @@ TEST(Treasury, ChancesBelowAHundredCanLeaveItEmpty)
     TreasuryRecord rare;
     rare.chance = 10;
     rare.guards.SetSlot(0, 2, 5);
-    rare.items = {{0, Gold, 10}};
+    rare.items = {{RewardKind::Resource, Gold, 10}};
     t.fields.treasury = {rare};
     int empty = 0;
     for (int i = 0; i < 100; ++i) {
@@ -361,7 +362,7 @@ TEST(Treasury, RecordRoundTripsAndRefusesUnknownRewards)
     SitesWorld w;
     VisitableTemplate& t = w.Template(VisitableKind::Treasury);
     Treasury& treasury = w.Add<Treasury>(t, {5, 5});
-    treasury.SetRewards({{0, Wood, 7}, {9, 3, 2}});
+    treasury.SetRewards({{RewardKind::Resource, Wood, 7}, {RewardKind::Creatures, 3, 2}});
     MemoryStream written;
     ASSERT_TRUE(treasury.Save(written));
     MemoryStream stream = Exact(written);
@@ -504,7 +505,9 @@ TEST(SiteKinds, AHeroWalkingOntoEachSiteGetsWhatItGives)
         {"shrine", [](SitesWorld& w) { w.Add<Shrine>(w.Template(VisitableKind::Shrine), {5, 5}).SetSpell(3); },
          [](SitesWorld& w) { EXPECT_TRUE(w.redHero->KnowsSpell(3)); }},
         {"treasury",
-         [](SitesWorld& w) { w.Add<Treasury>(w.Template(VisitableKind::Treasury), {5, 5}).SetRewards({{0, Gems, 4}}); },
+         [](SitesWorld& w) {
+             w.Add<Treasury>(w.Template(VisitableKind::Treasury), {5, 5}).SetRewards({{RewardKind::Resource, Gems, 4}});
+         },
          [](SitesWorld& w) { EXPECT_EQ(w.red->GetResource(Gems), 4); }},
     };
     for (const SiteWalk& c : cases) {

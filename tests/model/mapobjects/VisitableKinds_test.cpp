@@ -85,7 +85,7 @@ TEST(VisitableKinds, AHeroWalkingOntoEachKindGetsItsReward)
         {"experience site", VisitableKind::ExperienceSite, nullptr,
          [](KindsWorld& w, VisitableConstruction&) {
              ASSERT_EQ(w.visitDialogs.rewards.size(), 1u);
-             EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{1, 0, 1000}}));
+             EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{RewardKind::Experience, 0, 1000}}));
              EXPECT_GE(w.redHero->Level(), 2);
          }},
         {"mana source", VisitableKind::ManaSource, [](VisitableTemplate& t) { t.fields.spellPointMultiplier = 2; },
@@ -99,7 +99,8 @@ TEST(VisitableKinds, AHeroWalkingOntoEachKindGetsItsReward)
              EXPECT_EQ(w.redHero->GetStat(StatMorale), 1);
              EXPECT_EQ(w.redHero->GetStat(StatLuck), -2);
              ASSERT_EQ(w.visitDialogs.rewards.size(), 1u);
-             EXPECT_EQ(w.visitDialogs.rewards[0], (RewardItemList{{4, 0, 1}, {5, 0, -2}}));
+             EXPECT_EQ(w.visitDialogs.rewards[0],
+                       (RewardItemList{{RewardKind::Morale, 0, 1}, {RewardKind::Luck, 0, -2}}));
          }},
         {"primary-skill site", VisitableKind::PrimarySkillSite,
          [](VisitableTemplate& t) { t.fields.primarySkillGains = {2, 0, 0, 1}; },
