@@ -15,6 +15,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/world/FogMap.h"
 #include "game/model/world/Path.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
@@ -43,16 +44,28 @@ std::vector<MapPoint> DiscoveryPoints(Player& player)
     std::vector<MapPoint> points;
     BuildPassMap(player);
     const ByteGrid& costs = player.PassMap();
-    for (int32_t y = 0; y < costs.Height(); ++y)
+    const FogMap& fog = player.Fog();
+    const bool covered = fog.Covers(costs.Width(), costs.Height());
+    const size_t pointRow = static_cast<size_t>(fog.Points().Width());
+    for (int32_t y = 0; y < costs.Height(); ++y) {
+        const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
         for (int32_t x = 0; x < costs.Width(); ++x) {
             if (static_cast<int8_t>(costs.At(x, y)) == -1)
                 continue;
-            uint8_t unexplored = 0;
-            uint8_t hidden = 0;
-            player.Fog().GetCellMasks(x, y, unexplored, hidden);
-            if (unexplored != 0)
+            bool unexplored = false;
+            if (covered) {
+                constexpr uint8_t U = FogMap::Unexplored;
+                unexplored = top[x] == U || top[x + 1] == U || top[x + pointRow] == U || top[x + 1 + pointRow] == U;
+            } else {
+                uint8_t corners = 0;
+                uint8_t hidden = 0;
+                fog.GetCellMasks(x, y, corners, hidden);
+                unexplored = corners != 0;
+            }
+            if (unexplored)
                 points.push_back({x, y});
         }
+    }
     return points;
 }
 

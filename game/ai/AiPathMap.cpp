@@ -66,62 +66,74 @@ int32_t OutboundPair(const World& world, const VisitableConstruction& site)
 
 PathMap::PathMap(int32_t width, int32_t height)
 {
+    m_rules.Init(width, height);
     m_cells.Init(width, height);
-    m_cost.Init(width, height);
-    m_entry.Init(width, height);
-    m_stop.Init(width, height);
-    m_link.Init(width, height);
     m_passBack.Init(width, height);
     m_reachBack.Init(width, height);
     m_jumpFrom.Init(width, height);
+    // Every cell starts unreached; from then on each flood clears only what the one before reached.
+    m_cells.Fill(0xFFFFFFFFu);
+    m_passBack.Fill(PathNoDirection);
+    m_reachBack.Fill(PathNoDirection);
+    m_jumpFrom.Fill(-1);
 }
 
 void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId)
 {
     m_start = start;
+    m_strength = strength;
+    m_percent = pathfindingPercent;
+    m_playerId = playerId;
     const World* world = Services().world;
-    m_entry.Fill(255);
-    m_stop.Fill(0);
-    m_link.Fill(-1);
-    if (!world || world->Width() != Width() || world->Height() != Height()) {
-        m_cost.Fill(Blocked);
+    m_world = world && world->Width() == Width() && world->Height() == Height() ? world : nullptr;
+    if (++m_generation == 0) {
+        // The stamps went all the way round: none may pass for this preparation's.
+        m_rules.Fill(CellRule{});
+        m_generation = 1;
+    }
+}
+
+void PathMap::WorkOutRule(int32_t x, int32_t y, CellRule& rule) const
+{
+    rule = CellRule{};
+    rule.stamp = m_generation;
+    rule.entry = 255;
+    if (!m_world)
         return;
-    }
-    const CharGrid& passability = world->Passability();
-    for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x) {
-            const MapPoint cell{x, y};
-            m_cost.At(x, y) = passability.Get(x, y, Blocked);
-            MapEntity* object = world->ObjectAt(x, y);
-            if (object && object->Position() == cell)
-                PrepareObject(*world, cell, *object, strength, pathfindingPercent, playerId);
-            else
-                m_cost.At(x, y) = Reduced(m_cost.At(x, y), pathfindingPercent);
-        }
+    const MapPoint cell{x, y};
+    rule.cost = m_world->Passability().Get(x, y, Blocked);
+    MapEntity* object = m_world->ObjectAt(x, y);
+    if (object && object->Position() == cell)
+        PrepareObject(cell, *object, rule);
+    else
+        rule.cost = Reduced(rule.cost, m_percent);
 }
 
-void PathMap::LinkGate(const World& world, MapPoint cell, int32_t exitIndex, uint32_t strength, int32_t playerId)
+void PathMap::LinkGate(int32_t exitIndex, CellRule& rule) const
 {
-    const VisitableConstruction* exit = Gates(world)[static_cast<size_t>(exitIndex)];
+    const VisitableConstruction* exit = Gates(*m_world)[static_cast<size_t>(exitIndex)];
     const MapPoint to = exit->Position();
-    const Hero* there = QueryAs<Hero>(world.ObjectAt(to.x, to.y));
+    const Hero* there = QueryAs<Hero>(m_world->ObjectAt(to.x, to.y));
     if (!there || there->Position() == m_start) {
-        m_link.At(cell.x, cell.y) = exitIndex;
-    } else if (OwnerId(*there) == playerId) {
+        rule.link = exitIndex;
+    } else if (OwnerId(*there) == m_playerId) {
         // An own hero on the exit: the gate leads nowhere today.
-    } else if (there->GetArmy().Strength() > strength) {
-        m_cost.At(cell.x, cell.y) = Blocked;
+    } else if (there->GetArmy().Strength() > m_strength) {
+        rule.cost = Blocked;
     } else {
-        m_link.At(cell.x, cell.y) = exitIndex;
+        rule.link = exitIndex;
     }
 }
 
-void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object, uint32_t strength, int32_t percent,
-                            int32_t playerId)
+void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const
 {
-    int8_t& cost = m_cost.At(cell.x, cell.y);
-    uint8_t& entry = m_entry.At(cell.x, cell.y);
-    uint8_t& stop = m_stop.At(cell.x, cell.y);
+    const World& world = *m_world;
+    const uint32_t strength = m_strength;
+    const int32_t percent = m_percent;
+    const int32_t playerId = m_playerId;
+    int8_t& cost = rule.cost;
+    uint8_t& entry = rule.entry;
+    uint8_t& stop = rule.stop;
     const auto stronger = [strength](uint32_t other) { return other > strength; };
 
     if (Castle* castle = QueryAs<Castle>(&object)) {
@@ -139,7 +151,7 @@ void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object
         entry = ConstructionMask;
         const int32_t exit = OutboundPair(world, *site);
         if (exit >= 0 && cost != Blocked)
-            LinkGate(world, cell, exit, strength, playerId);
+            LinkGate(exit, rule);
         return;
     }
     if (MapItem* item = AsMapItem(&object)) {
@@ -189,9 +201,9 @@ void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object
     if (gate && gate->Template().kind == VisitableKind::TravelGate) {
         cost = strongerEnemy ? Blocked : ConstructionCost;
         if (atStart) {
-            m_link.At(cell.x, cell.y) = exit;
+            rule.link = exit;
         } else if (!own && !strongerEnemy) {
-            m_link.At(cell.x, cell.y) = exit;
+            rule.link = exit;
             stop = PathStopVisit;
         }
         if (exit >= 0) {
@@ -200,10 +212,10 @@ void PathMap::PrepareObject(const World& world, MapPoint cell, MapEntity& object
             if (there && there->Position() != m_start) {
                 if (OwnerId(*there) == playerId) {
                     stop = PathStopNone;
-                    m_link.At(cell.x, cell.y) = -1;
+                    rule.link = -1;
                 } else if (there->GetArmy().Strength() > strength) {
                     stop = PathStopNone;
-                    m_link.At(cell.x, cell.y) = -1;
+                    rule.link = -1;
                     cost = Blocked;
                 }
             }
@@ -237,17 +249,24 @@ void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
     m_reachBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
 }
 
+void PathMap::ClearReached()
+{
+    for (MapPoint cell : m_reached) {
+        m_cells.At(cell.x, cell.y) = 0xFFFFFFFFu;
+        m_passBack.At(cell.x, cell.y) = PathNoDirection;
+        m_reachBack.At(cell.x, cell.y) = PathNoDirection;
+        m_jumpFrom.At(cell.x, cell.y) = -1;
+    }
+    m_reached.clear();
+}
+
 void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
 {
     ++m_floods;
     if (m_recorded != nullptr)
         m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget});
     Prepare(start, strength, pathfindingPercent, playerId);
-    m_cells.Fill(0xFFFFFFFFu);
-    m_passBack.Fill(PathNoDirection);
-    m_reachBack.Fill(PathNoDirection);
-    m_jumpFrom.Fill(-1);
-    m_reached.clear();
+    ClearReached();
     if (!Contains(start))
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
@@ -255,8 +274,11 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     const std::vector<VisitableConstruction*>* gates = world ? &Gates(*world) : nullptr;
 
     // The open list as one stack per cost: the cheapest entry first and, among equal costs, the one put
-    // in last, which is the order of a list sorted by -cost that takes its last entry.
-    std::vector<std::vector<uint32_t>> buckets(static_cast<size_t>(budget) + 1);
+    // in last, which is the order of a list sorted by -cost that takes its last entry. Every stack is
+    // empty again when the flood ends.
+    if (m_buckets.size() < static_cast<size_t>(budget) + 1)
+        m_buckets.resize(static_cast<size_t>(budget) + 1);
+    std::vector<std::vector<uint32_t>>& buckets = m_buckets;
     uint32_t& startWord = m_cells.At(start.x, start.y);
     startWord &= ~(0x3FFFu << 4);
     m_reached.push_back(start);
@@ -266,7 +288,8 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
         while (!bucket.empty()) {
             const MapPoint q = UnpackCell(bucket.back());
             bucket.pop_back();
-            const int32_t link = m_link.At(q.x, q.y);
+            const CellRule& here = RuleAt(q.x, q.y);
+            const int32_t link = here.link;
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
@@ -277,16 +300,19 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                     buckets[static_cast<size_t>(o)].push_back(PackCell(exit));
                 }
             }
-            const uint8_t exits = m_entry.At(q.x, q.y);
+            const uint8_t exits = here.entry;
             for (int i = 0; i < 8; ++i) {
                 if (!(exits & (1u << i)))
                     continue;
                 const MapPoint n{q.x + AiPathDirections[static_cast<size_t>(i)].x, q.y + AiPathDirections[static_cast<size_t>(i)].y};
-                if (!Contains(n) || m_cost.At(n.x, n.y) < 0 || !(m_entry.At(n.x, n.y) & (1u << ((i + 4) & 7))))
+                if (!Contains(n))
+                    continue;
+                const CellRule& there = RuleAt(n.x, n.y);
+                if (there.cost < 0 || !(there.entry & (1u << ((i + 4) & 7))))
                     continue;
                 const bool straight = (i & 1) != 0;
                 const uint32_t back = static_cast<uint32_t>((i + 4) & 7);
-                const uint8_t kind = m_stop.At(n.x, n.y) & 7;
+                const uint8_t kind = there.stop & 7;
                 const int32_t extra = kind == 0 ? 0 : (straight ? 5 : 7);
                 if (kind != 0) {
                     const int32_t v = h + (straight ? 5 : 7);
@@ -295,7 +321,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 }
                 if (kind == PathStopOwnHero)
                     continue;
-                int32_t w = m_cost.At(n.x, n.y);
+                int32_t w = there.cost;
                 if (!straight)
                     w += w / 2;
                 const int32_t u = h + w + extra;

@@ -14,6 +14,10 @@
 // Beside the cell words the map keeps, per cell, the back direction of each cost on its own and the gate
 // a jump came from, so a walk back always follows the move that set the cost it reads and never has to
 // guess which gate led to an exit (several gates of a group may lead to one).
+//
+// A flood costs what it visits, not the map's size: each cell's rule (cost, entry sides, stop kind, gate
+// link) is worked out from the World the first time the flood looks at it, stamped with the flood's
+// generation, and the next flood clears only the cells the last one reached.
 
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Grid.h"
@@ -55,7 +59,8 @@ class PathMap {
 public:
     PathMap(int32_t width, int32_t height);
 
-    // Fills the cost, entry-mask, stop and gate-link grids from the installed World.
+    // Sets what the cost, entry-mask, stop and gate-link answers are worked out for, from the installed
+    // World; each cell's rule is read from the World when first asked for.
     void Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId);
     // Prepare, then the flood. Costs above the budget (at most PathBudgetLimit) are never recorded.
     void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget);
@@ -72,11 +77,11 @@ public:
     uint32_t BackDirection(MapPoint cell) const { return Word(cell) & 0xF; }
     bool IsReached(MapPoint cell) const { return PassCost(cell) != PathCostUnset || ReachCost(cell) != PathCostUnset; }
 
-    int32_t CostAt(MapPoint cell) const { return m_cost.Get(cell.x, cell.y, -1); }
-    uint8_t EntryMaskAt(MapPoint cell) const { return m_entry.Get(cell.x, cell.y, 0); }
-    uint8_t StopKindAt(MapPoint cell) const { return m_stop.Get(cell.x, cell.y, 0); }
+    int32_t CostAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).cost : -1; }
+    uint8_t EntryMaskAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).entry : 0; }
+    uint8_t StopKindAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).stop : 0; }
     // The index in the World's travel-gate list of the gate a flood jumps to from the cell; -1 none.
-    int32_t GateLinkAt(MapPoint cell) const { return m_link.Get(cell.x, cell.y, -1); }
+    int32_t GateLinkAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).link : -1; }
 
     // The walk back from the target to the flood's start as a hero path ending at the first object on the
     // way (Path::origin must be the start). Answers the cell where the path stops: the start itself when
@@ -93,21 +98,45 @@ public:
     void RecordFloods(std::vector<FloodRequest>* requests) { m_recorded = requests; }
 
 private:
+    // What a cell is to the prepared flood; `stamp` names the preparation it was worked out for.
+    struct CellRule {
+        int8_t cost = -1;
+        uint8_t entry = 0;
+        uint8_t stop = 0;
+        int32_t link = -1;
+        uint32_t stamp = 0;
+    };
+
+    // The cell's rule for the current preparation, worked out now if it has not been yet.
+    const CellRule& RuleAt(int32_t x, int32_t y) const
+    {
+        CellRule& rule = m_rules.At(x, y);
+        if (rule.stamp != m_generation)
+            WorkOutRule(x, y, rule);
+        return rule;
+    }
+    void WorkOutRule(int32_t x, int32_t y, CellRule& rule) const;
+    void PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const;
+    void LinkGate(int32_t exitIndex, CellRule& rule) const;
+    void ClearReached();
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
     void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);
-    void PrepareObject(const World& world, MapPoint cell, MapEntity& object, uint32_t strength, int32_t percent,
-                       int32_t playerId);
-    void LinkGate(const World& world, MapPoint cell, int32_t exitIndex, uint32_t strength, int32_t playerId);
+
+    // The preparation: the World as it was installed, and the flooding hero's terms.
+    const World* m_world = nullptr;
+    uint32_t m_strength = 0;
+    int32_t m_percent = 0;
+    int32_t m_playerId = -1;
+    uint32_t m_generation = 0;
+    mutable Grid<CellRule> m_rules;
 
     Grid<uint32_t> m_cells;
-    Grid<int8_t> m_cost;
-    ByteGrid m_entry;
-    ByteGrid m_stop;
-    Grid<int32_t> m_link;
     ByteGrid m_passBack;
     ByteGrid m_reachBack;
     Grid<int32_t> m_jumpFrom;  // the gate index a jump to the cell left from
     std::vector<MapPoint> m_reached;
+    // The open list's stacks, one per cost, kept between floods for their room.
+    std::vector<std::vector<uint32_t>> m_buckets;
     MapPoint m_start{0, 0};
     uint64_t m_floods = 0;
     std::vector<FloodRequest>* m_recorded = nullptr;

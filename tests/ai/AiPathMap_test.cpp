@@ -340,3 +340,57 @@ TEST(AiPathMap, APathTowardACellBehindAnItemStopsAtTheItem)
 }
 
 }  // namespace
+
+// One map flooded again and again answers every cell as a map made for that flood alone would: nothing
+// of an earlier flood (a wider budget, another start, another strength, objects since taken away or
+// walls since put up) shows through.
+TEST(AiPathMap, AFloodAfterOthersAnswersAsAFreshMap)
+{
+    Flooded f(24, 24);
+    f.w.AddItem<TreasureChest>(MapPoint{9, 8}, 1000);
+    MapGuard& guard = f.w.AddGuard({12, 12}, 3, 10);
+    f.w.AddMine({15, 6}, Gold, 1000);
+    f.w.PlaceArmedHero(f.red, {6, 14}, 1, 0, 10);
+    const uint32_t guardWorth = 10 * CreatureOf(3).value;
+    struct Step {
+        const char* what;
+        MapPoint start;
+        uint32_t strength;
+        int32_t budget;
+        int32_t percent;
+        std::function<void()> change;
+    } steps[] = {
+        {"wide, strong enough for the guard", {8, 8}, guardWorth, 400, 0, nullptr},
+        {"narrow from elsewhere", {18, 18}, guardWorth, 30, 0, nullptr},
+        {"too weak for the guard", {10, 10}, guardWorth - 1, 200, 50, nullptr},
+        {"the guard beaten", {10, 10}, guardWorth - 1, 200, 50, [&] { f.w.world.RemoveGuard(&guard); }},
+        {"a wall put up", {8, 8}, guardWorth, 400, 0, [&] { f.w.Wall({{9, 9}, {10, 9}, {11, 9}, {9, 10}}); }},
+        {"off the map", {-1, 3}, guardWorth, 400, 0, nullptr},
+        {"nothing to spend", {8, 8}, guardWorth, 0, 0, nullptr},
+    };
+    for (const Step& step : steps) {
+        if (step.change)
+            step.change();
+        f.map.Flood(step.start, step.strength, step.percent, 0, step.budget);
+        PathMap fresh(24, 24);
+        fresh.Flood(step.start, step.strength, step.percent, 0, step.budget);
+        EXPECT_EQ(f.map.ReachedCells(), fresh.ReachedCells()) << step.what;
+        for (int32_t y = 0; y < 24; ++y)
+            for (int32_t x = 0; x < 24; ++x) {
+                const MapPoint cell{x, y};
+                ASSERT_EQ(f.map.Word(cell), fresh.Word(cell)) << step.what << " at " << x << "," << y;
+                ASSERT_EQ(f.map.CostAt(cell), fresh.CostAt(cell)) << step.what << " at " << x << "," << y;
+                ASSERT_EQ(f.map.StopKindAt(cell), fresh.StopKindAt(cell)) << step.what << " at " << x << "," << y;
+                ASSERT_EQ(f.map.EntryMaskAt(cell), fresh.EntryMaskAt(cell)) << step.what << " at " << x << "," << y;
+            }
+        if (!f.map.Contains(step.start))
+            continue;
+        // The walk back reads the per-cost directions and gate sources: it must not follow an old one.
+        for (MapPoint target : fresh.ReachedCells()) {
+            Path kept(Point{step.start.x, step.start.y});
+            Path made(Point{step.start.x, step.start.y});
+            ASSERT_EQ(f.map.BuildPath(target, kept), fresh.BuildPath(target, made)) << step.what;
+            ASSERT_EQ(kept.steps, made.steps) << step.what;
+        }
+    }
+}

@@ -40,6 +40,14 @@ public:
     bool FogMode() const { return m_fogMode; }
     void SetFogMode(bool on) { m_fogMode = on; }
     const ByteGrid& Points() const { return m_points; }
+    // Whether the fog was made for a map of this size, so that every corner of its cells lies inside.
+    bool Covers(int32_t width, int32_t height) const
+    {
+        return m_points.Width() == int64_t{width} + 2 * Border && m_points.Height() == int64_t{height} + 2 * Border;
+    }
+    // For whole passes over a map the fog Covers: the top corners of row y's cells, cell x's at [x] and
+    // [x + 1]; their bottom corners follow one point row on, at + Points().Width().
+    const uint8_t* TopCorners(int32_t y) const { return &m_points.At(Border, y + Border); }
     uint8_t PointAt(int32_t gx, int32_t gy) const { return m_points.Get(gx, gy, Unexplored); }
 
     // The saved form: the grid's bytes row by row. Reading needs a fog already sized for the map; a short

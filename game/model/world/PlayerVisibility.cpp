@@ -32,10 +32,20 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
     const int64_t dirt = TerrainKinds[DirtTerrain].stepCost;
     const bool human = player.Kind() == Player::KindHuman;
     const FogMap& fog = player.Fog();
+    const bool covered = fog.Covers(width, height);
+    const size_t pointRow = static_cast<size_t>(fog.Points().Width());
+    constexpr uint8_t U = FogMap::Unexplored;
+    const CharGrid& passability = world.Passability();
+    const bool sized = passability.Width() == width && passability.Height() == height;
     for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
+        const int8_t* row = sized ? &passability.At(0, y) : nullptr;
         for (int32_t x = 0; x < width; ++x) {
-            uint8_t v = static_cast<uint8_t>(world.Passability().Get(x, y, -1));
-            if (fog.IsCellUnexplored(x, y)) {
+            uint8_t v = static_cast<uint8_t>(sized ? row[x] : passability.Get(x, y, -1));
+            const bool unexplored = covered ? top[x] == U && top[x + 1] == U && top[x + pointRow] == U &&
+                                                  top[x + 1 + pointRow] == U
+                                            : fog.IsCellUnexplored(x, y);
+            if (unexplored) {
                 v = PassUnexplored;
             } else if (const MapEntity* object = world.ObjectAt(x, y); object && object->Position() == MapPoint{x, y}) {
                 if (!(object->IsMovable() && human && fog.IsCellHidden(x, y)))
