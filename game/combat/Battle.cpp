@@ -226,18 +226,21 @@ void Battle::AddSummonedStack(int32_t side, const CreatureStack& slot, Point cel
 
 CombatEvent& Battle::Append(std::unique_ptr<CombatEvent> event)
 {
+    ++m_queuedEvents;
     m_events.push_back(std::move(event));
     return *m_events.back();
 }
 
 CombatEvent& Battle::InsertFront(std::unique_ptr<CombatEvent> event)
 {
+    ++m_queuedEvents;
     m_events.push_front(std::move(event));
     return *m_events.front();
 }
 
 CombatEvent& Battle::InsertAfter(const CombatEvent& at, std::unique_ptr<CombatEvent> event)
 {
+    ++m_queuedEvents;
     auto it = std::find_if(m_events.begin(), m_events.end(), [&at](const auto& e) { return e.get() == &at; });
     if (it != m_events.end())
         ++it;
@@ -246,6 +249,7 @@ CombatEvent& Battle::InsertAfter(const CombatEvent& at, std::unique_ptr<CombatEv
 
 CombatEvent& Battle::InsertBefore(const CombatEvent& at, std::unique_ptr<CombatEvent> event)
 {
+    ++m_queuedEvents;
     auto it = std::find_if(m_events.begin(), m_events.end(), [&at](const auto& e) { return e.get() == &at; });
     return **m_events.insert(it, std::move(event));
 }

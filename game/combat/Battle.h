@@ -76,6 +76,10 @@ public:
     CombatEvent& InsertAfter(const CombatEvent& at, std::unique_ptr<CombatEvent> event);
     CombatEvent& InsertBefore(const CombatEvent& at, std::unique_ptr<CombatEvent> event);
     void ClearEvents();
+    // Every event ever queued in this battle, and every turn whose reach was worked out (the
+    // benchmarks' counters).
+    uint64_t QueuedEventTotal() const { return m_queuedEvents; }
+    uint64_t TurnTotal() const { return m_turnsTaken; }
 
     // ---- Actions of the acting stack.
     void MoveActive(Point target, int32_t facing);
@@ -148,6 +152,8 @@ private:
     ByteGrid m_grid;
     BattleLog* m_log;
     std::unique_ptr<TurnEntry> m_moatSource;
+    uint64_t m_queuedEvents = 0;
+    uint64_t m_turnsTaken = 0;
 };
 
 // The spell at the school level asks for a cell or a stack (one stack or an area).

@@ -31,6 +31,19 @@ int SafeBackStep(uint8_t arrival)
     return b > 2 ? 2 : b;
 }
 
+// Whether both cell-facings already hold a cost of at most `cost` (a flood entry of that cost would
+// change neither).
+bool NoCheaper(const CostCell& first, const CostCell& second, uint32_t cost)
+{
+    return first.cost != NotReached && first.cost <= cost && second.cost != NotReached && second.cost <= cost;
+}
+
+// A field cell's index in the cell map, row by row; twice it (plus the facing) in the cost map.
+size_t CellIndex(Point cell)
+{
+    return static_cast<size_t>(cell.y * BattleFieldWidth + cell.x);
+}
+
 void Prepend(std::vector<BattleStep>& out, std::vector<BattleStep>& reversed)
 {
     out.insert(out.begin(), reversed.rbegin(), reversed.rend());
@@ -66,13 +79,16 @@ void BattlePathFinder::FloodSmall(bool unlimited)
 {
     const bool flyer = m_stack.Flies();
     const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
-    ByteGrid& map = m_stack.CellMap();
+    const size_t start = CellIndex(m_stack.cell);
+    uint8_t* const map = m_stack.CellMap().Cells();
+    CostCell* const costs = m_stack.CostCells();
     std::vector<FloodEntry>& queue = StartQueue();
     for (size_t i = 0; i < queue.size(); ++i) {
         const FloodEntry entry = queue[i];
         if (!unlimited && entry.cost > speed)
             continue;
-        uint8_t& cellByte = map.At(entry.cell.x, entry.cell.y);
+        const size_t at = CellIndex(entry.cell);
+        uint8_t& cellByte = map[at];
         const uint8_t code = cellByte & CellCodeMask;
         const bool moat = code == CellMoat && entry.cost > 0;
         if (entry.cost > 0) {
@@ -84,7 +100,7 @@ void BattlePathFinder::FloodSmall(bool unlimited)
         }
         const int32_t own = ArrivalFacing(entry.arrival);
         for (int32_t facing : {own, 1 - own}) {
-            CostCell& stored = m_stack.CostAt(entry.cell, facing);
+            CostCell& stored = costs[at * 2 + static_cast<size_t>(facing)];
             if (stored.cost != NotReached && stored.cost <= entry.cost)
                 continue;
             stored.cost = static_cast<uint8_t>(entry.cost);
@@ -100,8 +116,15 @@ void BattlePathFinder::FloodSmall(bool unlimited)
                 continue;
             for (int step = 0; step < 3; ++step) {
                 const Point n = ForwardStep(entry.cell, facing, step);
-                if (InBattleField(n))
-                    queue.push_back({n, next, Arrival(step, facing)});
+                if (!InBattleField(n))
+                    continue;
+                // An entry that would find both facings of its cell already as cheap does nothing when
+                // its turn comes (the cell was marked reachable by the cheaper one), so it is never
+                // queued; the start cell is the exception, marked only when stepped back onto.
+                const size_t to = CellIndex(n);
+                if (to != start && NoCheaper(costs[to * 2], costs[to * 2 + 1], next))
+                    continue;
+                queue.push_back({n, next, Arrival(step, facing)});
             }
         }
     }
@@ -111,7 +134,8 @@ void BattlePathFinder::FloodLarge(bool unlimited)
 {
     const bool flyer = m_stack.Flies();
     const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
-    ByteGrid& map = m_stack.CellMap();
+    uint8_t* const map = m_stack.CellMap().Cells();
+    CostCell* const costs = m_stack.CostCells();
     std::vector<FloodEntry>& queue = StartQueue();
     for (size_t i = 0; i < queue.size(); ++i) {
         const FloodEntry entry = queue[i];
@@ -122,8 +146,8 @@ void BattlePathFinder::FloodLarge(bool unlimited)
             continue;
         if (!unlimited && entry.cost > speed)
             continue;
-        const uint8_t headCode = map.At(head.x, head.y) & CellCodeMask;
-        const uint8_t tailCode = map.At(tail.x, tail.y) & CellCodeMask;
+        const uint8_t headCode = map[CellIndex(head)] & CellCodeMask;
+        const uint8_t tailCode = map[CellIndex(tail)] & CellCodeMask;
         const bool standable = CanStandOn(headCode) && CanStandOn(tailCode);
         if (entry.cost > 0 && !standable && !flyer)
             continue;
@@ -132,21 +156,30 @@ void BattlePathFinder::FloodLarge(bool unlimited)
             int32_t facing;
         } positions[2] = {{head, s}, {tail, 1 - s}};
         for (const auto& position : positions) {
-            CostCell& stored = m_stack.CostAt(position.head, position.facing);
+            const size_t at = CellIndex(position.head);
+            CostCell& stored = costs[at * 2 + static_cast<size_t>(position.facing)];
             if (stored.cost != NotReached && stored.cost <= entry.cost)
                 continue;
             stored.cost = static_cast<uint8_t>(entry.cost);
             stored.arrival = entry.arrival;
             if ((entry.cost <= speed || unlimited) && (!flyer || standable || entry.cost == 0))
-                map.At(position.head.x, position.head.y) |= CellReachable;
+                map[at] |= CellReachable;
             if (entry.cost > 0 && headCode == CellMoat && !flyer)
                 continue;
             if (entry.cost + 1 >= MaxCost)
                 continue;
             for (int step = 0; step < 3; ++step) {
                 const Point n = ForwardStep(position.head, position.facing, step);
-                if (InBattleField(n))
-                    queue.push_back({n, entry.cost + 1, Arrival(step, position.facing)});
+                if (!InBattleField(n))
+                    continue;
+                // Entered facing f, the stack's two positions are its head there facing f and its tail
+                // cell facing the other way; when both are already as cheap the entry would do nothing.
+                const Point nTail{n.x + TailOffset(position.facing), n.y};
+                if (InBattleField(nTail) &&
+                    NoCheaper(costs[CellIndex(n) * 2 + static_cast<size_t>(position.facing)],
+                              costs[CellIndex(nTail) * 2 + static_cast<size_t>(1 - position.facing)], entry.cost + 1))
+                    continue;
+                queue.push_back({n, entry.cost + 1, Arrival(step, position.facing)});
             }
         }
     }

@@ -97,6 +97,7 @@ void Battle::ComputeReach()
     BattleUnit* s = ActingStack();
     if (s == nullptr)
         return;
+    ++m_turnsTaken;
     UpdateCellMaps();
     BattlePathFinder(*s).Flood(ComputerControlled(s->Participant(), m_auto));
 

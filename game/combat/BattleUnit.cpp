@@ -38,11 +38,6 @@ int32_t Clamp3(int32_t stat)
     return std::clamp<int32_t>(static_cast<int16_t>(stat), -3, 3);
 }
 
-size_t CostIndex(Point at, int32_t facing)
-{
-    return static_cast<size_t>((at.y * BattleFieldWidth + at.x) * 2 + (facing & 1));
-}
-
 }  // namespace
 
 String CreatureGroupName(CreatureId creature)
@@ -492,9 +487,16 @@ int BattleUnit::EffectBalance() const
 
 void BattleUnit::InitCellMap(const ByteGrid& grid, const Siege* siege)
 {
-    for (int32_t y = 0; y < BattleFieldHeight; ++y)
-        for (int32_t x = 0; x < BattleFieldWidth; ++x)
-            m_cellMap.At(x, y) = static_cast<uint8_t>(grid.Get(x, y, CellBlocked) & CellCodeMask);
+    if (grid.Width() == BattleFieldWidth && grid.Height() == BattleFieldHeight && m_cellMap.HasCells()) {
+        const uint8_t* from = grid.Cells();
+        uint8_t* to = m_cellMap.Cells();
+        for (int32_t i = 0; i < BattleCellCount; ++i)
+            to[i] = static_cast<uint8_t>(from[i] & CellCodeMask);
+    } else {
+        for (int32_t y = 0; y < BattleFieldHeight; ++y)
+            for (int32_t x = 0; x < BattleFieldWidth; ++x)
+                m_cellMap.At(x, y) = static_cast<uint8_t>(grid.Get(x, y, CellBlocked) & CellCodeMask);
+    }
     if (siege != nullptr)
         siege->MarkGrid(m_cellMap, m_participant->Kind() == ParticipantKind::Castle);
 }
@@ -518,20 +520,12 @@ void BattleUnit::UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, cons
             mark(*stack, CellEnemy);
 }
 
-CostCell& BattleUnit::CostAt(Point at, int32_t facing)
+CostCell& BattleUnit::OutsideCost()
 {
+    // Whatever the last caller wrote into it is forgotten.
     static CostCell outside;
-    if (!InBattleField(at)) {
-        outside = CostCell{};
-        return outside;
-    }
-    return m_costMap[CostIndex(at, facing)];
-}
-
-const CostCell& BattleUnit::CostAt(Point at, int32_t facing) const
-{
-    static const CostCell outside;
-    return InBattleField(at) ? m_costMap[CostIndex(at, facing)] : outside;
+    outside = CostCell{};
+    return outside;
 }
 
 void BattleUnit::ClearCostMap()

@@ -155,9 +155,23 @@ public:
     uint8_t CellCode(Point at) const;  // CellBlocked outside the grid
     const ByteGrid& CellMap() const { return m_cellMap; }
     ByteGrid& CellMap() { return m_cellMap; }
-    CostCell& CostAt(Point at, int32_t facing);
-    const CostCell& CostAt(Point at, int32_t facing) const;
+    // Off the field: an unreached cell (a scratch copy for the writable form).
+    CostCell& CostAt(Point at, int32_t facing)
+    {
+        return InBattleField(at) ? m_costMap[CostIndex(at, facing)] : OutsideCost();
+    }
+    const CostCell& CostAt(Point at, int32_t facing) const
+    {
+        static constexpr CostCell outside;
+        return InBattleField(at) ? m_costMap[CostIndex(at, facing)] : outside;
+    }
     void ClearCostMap();
+    // The cost map itself for the flood, cell-facing (x, y, f) at CostIndex; every cell on the field.
+    CostCell* CostCells() { return m_costMap.data(); }
+    static size_t CostIndex(Point at, int32_t facing)
+    {
+        return static_cast<size_t>((at.y * BattleFieldWidth + at.x) * 2 + (facing & 1));
+    }
     void AddMeleeTarget(Point at, uint16_t sectors) { m_meleeTargets.push_back({sectors, at}); }
     void AddApproachTarget(Point at, uint16_t sectors) { m_approachTargets.push_back({sectors, at}); }
     void AddShotTarget(Point at, int32_t divisor) { m_shotTargets.push_back({divisor, at}); }
@@ -198,6 +212,8 @@ private:
     MoraleResult m_moraleResult = MoraleResult::Normal;
     int32_t m_shots = 0;
     int32_t m_facing = FacingRight;
+    static CostCell& OutsideCost();
+
     std::array<CostCell, BattleCellCount * 2> m_costMap{};
     ByteGrid m_cellMap;
     std::vector<SectorTarget> m_meleeTargets;

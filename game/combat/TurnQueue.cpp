@@ -20,6 +20,27 @@ std::vector<StackOrder::Record> StackOrder::TakeAll()
     return taken;
 }
 
+void StackOrder::Resort(int32_t (*keyOf)(const BattleUnit&), bool (*mayAct)(const BattleUnit&),
+                        std::vector<BattleUnit*>& setAside)
+{
+    size_t kept = 0;
+    for (const Record& record : m_records) {
+        if (!mayAct(*record.stack))
+            setAside.push_back(record.stack);
+        else
+            m_records[kept++] = Record{keyOf(*record.stack), record.stack};
+    }
+    m_records.resize(kept);
+    // Insertion in order, each record behind every one of an equal key: a stable sort.
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        const Record moving = m_records[i];
+        size_t j = i;
+        for (; j > 0 && m_records[j - 1].key > moving.key; --j)
+            m_records[j] = m_records[j - 1];
+        m_records[j] = moving;
+    }
+}
+
 bool StackOrder::Remove(const BattleUnit& stack)
 {
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
@@ -89,24 +110,23 @@ bool TurnQueue::StartRound(const BattleArmy& attacker, const BattleArmy& defende
 
 void TurnQueue::Build(uint32_t flags)
 {
+    m_spareUnitTurns.clear();
+    for (std::unique_ptr<TurnEntry>& entry : m_entries)
+        if (QueryAs<UnitTurn>(entry.get()) != nullptr)
+            m_spareUnitTurns.push_back(std::move(entry));
     m_entries.clear();
     if ((flags & ResortOrders) != 0) {
-        for (auto* orders : {&m_ready, &m_waiting})
-            for (StackOrder& order : *orders) {
-                const bool ready = orders == &m_ready;
-                for (const StackOrder::Record& record : order.TakeAll()) {
-                    if (!CanAct(*record.stack))
-                        m_setAside.push_back(record.stack);
-                    else
-                        order.Insert(ready ? ReadyKey(*record.stack) : WaitingKey(*record.stack), *record.stack);
-                }
-            }
+        for (StackOrder& order : m_ready)
+            order.Resort(&ReadyKey, &CanAct, m_setAside);
+        for (StackOrder& order : m_waiting)
+            order.Resort(&WaitingKey, &CanAct, m_setAside);
     }
     if ((flags & ReturnSetAside) != 0) {
-        std::vector<BattleUnit*> still;
-        for (BattleUnit* stack : m_setAside) {
+        size_t still = 0;
+        for (size_t i = 0; i < m_setAside.size(); ++i) {
+            BattleUnit* stack = m_setAside[i];
             if (!CanAct(*stack)) {
-                still.push_back(stack);
+                m_setAside[still++] = stack;
                 continue;
             }
             const size_t side = static_cast<size_t>(stack->side & 1);
@@ -115,13 +135,12 @@ void TurnQueue::Build(uint32_t flags)
             else
                 m_ready[side].Insert(ReadyKey(*stack), *stack);
         }
-        m_setAside.swap(still);
+        m_setAside.resize(still);
     }
     int32_t preferred = 1 - m_lastSide;
-    std::array<StackOrder, 2> ready = m_ready;
-    Merge(ready, preferred, false);
-    std::array<StackOrder, 2> waiting = m_waiting;
-    Merge(waiting, preferred, true);
+    Merge(m_ready, preferred, false);
+    Merge(m_waiting, preferred, true);
+    m_spareUnitTurns.clear();
 
     if (m_sides[1] != nullptr)
         for (int tower : m_turrets)
@@ -136,14 +155,24 @@ void TurnQueue::Build(uint32_t flags)
     }
 }
 
-void TurnQueue::Merge(std::array<StackOrder, 2>& orders, int32_t& preferred, bool slowerFirst)
+std::unique_ptr<TurnEntry> TurnQueue::UnitTurnOf(BattleUnit& stack)
+{
+    for (std::unique_ptr<TurnEntry>& spare : m_spareUnitTurns) {
+        const UnitTurn* turn = spare ? QueryAs<UnitTurn>(spare.get()) : nullptr;
+        if (turn != nullptr && &turn->Stack() == &stack && &turn->Participant() == &stack.Participant())
+            return std::move(spare);
+    }
+    return std::make_unique<UnitTurn>(stack.Participant(), stack);
+}
+
+void TurnQueue::Merge(const std::array<StackOrder, 2>& orders, int32_t& preferred, bool slowerFirst)
 {
     size_t left[2] = {orders[0].Records().size(), orders[1].Records().size()};
     auto next = [&](int side) { return orders[static_cast<size_t>(side)].Records()[left[side] - 1].stack; };
     auto take = [&](int side) {
         BattleUnit* stack = next(side);
         --left[side];
-        m_entries.push_back(std::make_unique<UnitTurn>(stack->Participant(), *stack));
+        m_entries.push_back(UnitTurnOf(*stack));
     };
     for (;;) {
         const int p = preferred & 1;

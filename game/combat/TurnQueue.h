@@ -29,6 +29,10 @@ public:
     bool Empty() const { return m_records.empty(); }
     const std::vector<Record>& Records() const { return m_records; }
     std::vector<Record> TakeAll();
+    // Keys every record again by keyOf and puts them in order, equal keys in the order they had; the
+    // stacks that may not act are appended to setAside, in order, and dropped.
+    void Resort(int32_t (*keyOf)(const BattleUnit&), bool (*mayAct)(const BattleUnit&),
+                std::vector<BattleUnit*>& setAside);
     void PopBack() { m_records.pop_back(); }
     // Takes the stack's record out wherever it is; false when it has none.
     bool Remove(const BattleUnit& stack);
@@ -70,13 +74,17 @@ private:
     static int32_t ReadyKey(const BattleUnit& stack);
     static int32_t WaitingKey(const BattleUnit& stack);
     static bool CanAct(const BattleUnit& stack);
-    void Merge(std::array<StackOrder, 2>& orders, int32_t& preferred, bool slowerFirst);
+    void Merge(const std::array<StackOrder, 2>& orders, int32_t& preferred, bool slowerFirst);
+    // The stack's turn: the one the last Build made for it when there is one (an entry holds nothing but
+    // its side and stack), else a new one.
+    std::unique_ptr<TurnEntry> UnitTurnOf(BattleUnit& stack);
 
     CombatParticipant* m_sides[2] = {nullptr, nullptr};
     const Siege* m_siege = nullptr;
     std::unique_ptr<TurnEntry> m_current;
     std::unique_ptr<TurnEntry> m_interrupting;
     std::vector<std::unique_ptr<TurnEntry>> m_entries;
+    std::vector<std::unique_ptr<TurnEntry>> m_spareUnitTurns;  // only while Build runs
     std::vector<BattleUnit*> m_setAside;
     std::array<StackOrder, 2> m_ready;
     std::array<StackOrder, 2> m_waiting;
