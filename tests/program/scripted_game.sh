@@ -19,7 +19,9 @@
 #                to its autosave. With LAND given, it must end as an unbroken run of SCRIPT does: MODE
 #                whole's checks for one run, the same high-score entry and the same final screenshot.
 #
-# The settings are fixed: quick combat off, hero reminder off, sound volume 0.
+# The settings are fixed: quick combat off, hero reminder off, sound volume 0, and F1 the screenshot key,
+# with which SCRIPT photographs the hall of fame (screenshot.bmp in the program folder): its first row,
+# the new entry, must be drawn in the highlight colour and the second in the plain one.
 set -u
 
 program_dir=$1
@@ -63,7 +65,7 @@ fresh_copy() {
     mkdir -p "$1"
     cp -R "$program_dir/." "$1/"
     rm -f "$1/ZorVane.cfg" "$1"/*.lock "$1/DeviceRegistry.txt" "$1"/Save/*
-    "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 || fail "cannot write the settings"
+    "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
 }
 
 # play FOLDER INPUT FRAMES: one start of the program.
@@ -100,12 +102,34 @@ check_high_scores() {
     echo "$folder: \"$name\", day $won, score $score"
 }
 
+# The count of pixels of the RGB555 value (as the 16-bit screenshot stores it) in the screenshot's rows
+# from Y, H rows high.
+count_pixels() {
+    local file=$1 value=$2 y=$3 h=$4 width offset
+    width=$(u32_at "$file" 18)
+    offset=$(u32_at "$file" 10)
+    od -An -tx2 -v -j $((offset + y * 2 * width)) -N $((h * 2 * width)) "$file" | tr -s ' ' '\n' | grep -c "^$value\$"
+}
+
+# The hall of fame's rows start 32 below the top of its client area, which a 280 x 199 content centred
+# on the screen puts at y 20, and are 14 pixels apart; the highlighted row is drawn in 0xFE10, the others
+# in 0xC618 (RGB555 7f10 and 6318).
+check_highlight() {
+    local shot="$1/screenshot.bmp"
+    [ -f "$shot" ] || fail "$1 holds no screenshot of the hall of fame"
+    [ "$(count_pixels "$shot" 7f10 52 14)" -gt 0 ] || fail "the new entry's row is not highlighted"
+    [ "$(count_pixels "$shot" 6318 52 14)" = 0 ] || fail "the new entry's row is drawn in the plain colour"
+    [ "$(count_pixels "$shot" 6318 66 14)" -gt 0 ] || fail "the second row is not drawn in the plain colour"
+    [ "$(count_pixels "$shot" 7f10 66 14)" = 0 ] || fail "the second row is highlighted"
+}
+
 check_finished() {
     [ -f "$1/Save/save08.zvs" ] || fail "$1 holds no autosave Save/save08.zvs"
     [ ! -e "$1/Save/lastses.zvs" ] || fail "$1 still holds Save/lastses.zvs"
     [ -f "$1/final.png" ] || fail "$1 holds no final screenshot"
     if [ -n "$land" ]; then
         check_high_scores "$1"
+        check_highlight "$1"
     fi
 }
 
