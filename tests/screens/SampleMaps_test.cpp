@@ -1,8 +1,8 @@
 // The sample maps on the real program's pieces: the Duel started through the Game, its first lord's turn
 // notice answered, the hero walking to a tapped cell, the pen held on its castle and hero, the survey map,
-// the computer's turn under its banner; pictures of the Duel's map, its popups, survey and banner and of the
-// largest map's busiest area written as PNGs beside the test dumps (SampleMap-duel.png, SampleMap-largest.png,
-// ...) for a person to look at, each holding the ground, castles, mines and heroes the scene promises.
+// the info bar's three states, the computer's turn under its banner; pictures of each and of the largest
+// map's busiest area written as PNGs beside the test dumps (SampleMap-duel.png, SampleMap-largest.png, ...)
+// for a person to look at, each holding the ground, castles, mines and heroes the scene promises.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,6 +31,7 @@
 #include "game/model/world/World.h"
 #include "game/screens/AdventurePanels.h"
 #include "game/screens/AdventureScreen.h"
+#include "game/screens/InfoBar.h"
 #include "game/screens/MapView.h"
 #include "game/screens/QuickInfoPopups.h"
 #include "game/screens/ScreenFactory.h"
@@ -329,5 +330,42 @@ TEST_F(SampleMap, TheComputersTurnShowsItsBannerInThePlaceOfTheSidePanelUntilThe
     EXPECT_EQ(world.Day(), 2);
 }
 
+TEST_F(SampleMap, TheInfoBarShowsTheHerosArmyThenTheDateAndClockThenTheResourcesAgain)
+{
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");
+    ASSERT_NE(screen, nullptr);
+    InfoBar& bar = *screen->TopBar();
+    // The bar's picture left of its menu button.
+    auto barPicture = [&] {
+        std::vector<uint16_t> picture;
+        for (int32_t y = 0; y < 15; ++y)
+            for (int32_t x = 0; x < 300; ++x)
+                picture.push_back(h.Pixel(x, y));
+        return picture;
+    };
+    h.Step();
+    const std::vector<uint16_t> resources = barPicture();
+    struct Shown {
+        InfoBar::Display state;
+        const char* dump;
+    };
+    std::vector<std::vector<uint16_t>> pictures{resources};
+    for (const Shown& shown :
+         {Shown{InfoBar::Army, "SampleMap-bar-army"}, Shown{InfoBar::Date, "SampleMap-bar-date"}}) {
+        SCOPED_TRACE(shown.dump);
+        h.Tap(100, 7);
+        h.Step();
+        EXPECT_EQ(bar.Shown(), shown.state);
+        const std::vector<uint16_t> picture = barPicture();
+        for (const std::vector<uint16_t>& before : pictures)
+            EXPECT_NE(picture, before) << "each state draws a bar of its own";
+        pictures.push_back(picture);
+        EXPECT_FALSE(h.DumpPng(shown.dump).empty());
+    }
+    h.Tap(100, 7);
+    h.Step();
+    EXPECT_EQ(bar.Shown(), InfoBar::Resources);
+    EXPECT_EQ(barPicture(), resources);
+}
 
 }  // namespace
