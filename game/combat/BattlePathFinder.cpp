@@ -3,6 +3,7 @@
 #include "game/combat/BattleUnit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -79,9 +80,13 @@ void BattlePathFinder::FloodSmall(bool unlimited)
 {
     const bool flyer = m_stack.Flies();
     const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
-    const size_t start = CellIndex(m_stack.cell);
     uint8_t* const map = m_stack.CellMap().Cells();
     CostCell* const costs = m_stack.CostCells();
+    // The cheapest entry queued so far for each cell, the start's own left out. A later entry for the
+    // cell that costs no less does nothing when its turn comes: the earlier one, taken first, either
+    // could not stand there either or left both facings at most its cost and the cell marked.
+    std::array<uint8_t, BattleCellCount> queued;
+    queued.fill(MaxCost);
     std::vector<FloodEntry>& queue = StartQueue();
     for (size_t i = 0; i < queue.size(); ++i) {
         const FloodEntry entry = queue[i];
@@ -118,12 +123,10 @@ void BattlePathFinder::FloodSmall(bool unlimited)
                 const Point n = ForwardStep(entry.cell, facing, step);
                 if (!InBattleField(n))
                     continue;
-                // An entry that would find both facings of its cell already as cheap does nothing when
-                // its turn comes (the cell was marked reachable by the cheaper one), so it is never
-                // queued; the start cell is the exception, marked only when stepped back onto.
-                const size_t to = CellIndex(n);
-                if (to != start && NoCheaper(costs[to * 2], costs[to * 2 + 1], next))
+                uint8_t& cheapest = queued[CellIndex(n)];
+                if (cheapest <= next)
                     continue;
+                cheapest = static_cast<uint8_t>(next);
                 queue.push_back({n, next, Arrival(step, facing)});
             }
         }
@@ -136,6 +139,10 @@ void BattlePathFinder::FloodLarge(bool unlimited)
     const uint32_t speed = static_cast<uint32_t>(m_stack.Speed());
     uint8_t* const map = m_stack.CellMap().Cells();
     CostCell* const costs = m_stack.CostCells();
+    // The cheapest entry queued so far for each head cell and facing (which place the stack the same
+    // way), the start's own left out: a later one that costs no less does nothing when its turn comes.
+    std::array<uint8_t, BattleCellCount * 2> queued;
+    queued.fill(MaxCost);
     std::vector<FloodEntry>& queue = StartQueue();
     for (size_t i = 0; i < queue.size(); ++i) {
         const FloodEntry entry = queue[i];
@@ -179,6 +186,10 @@ void BattlePathFinder::FloodLarge(bool unlimited)
                     NoCheaper(costs[CellIndex(n) * 2 + static_cast<size_t>(position.facing)],
                               costs[CellIndex(nTail) * 2 + static_cast<size_t>(1 - position.facing)], entry.cost + 1))
                     continue;
+                uint8_t& cheapest = queued[CellIndex(n) * 2 + static_cast<size_t>(position.facing)];
+                if (cheapest <= entry.cost + 1)
+                    continue;
+                cheapest = static_cast<uint8_t>(entry.cost + 1);
                 queue.push_back({n, entry.cost + 1, Arrival(step, position.facing)});
             }
         }
