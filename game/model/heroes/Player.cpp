@@ -102,7 +102,7 @@ std::unique_ptr<Hero> Player::RemoveHero(Hero* hero)
         }
     }
     UpdateFog();
-    Installed<ModelGame>().OnHeroRemoved(*this);
+    Installed<ModelGame>().OnHeroRemoved(*this, *removed);
     return removed;
 }
 

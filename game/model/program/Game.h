@@ -138,7 +138,7 @@ public:
     void PlaySound(int32_t soundId) override;
     void OnPlayerTurn(Player& player, bool isActiveHuman) override;
     void OnHeroAdded(Player& player) override;
-    void OnHeroRemoved(Player& player) override;
+    void OnHeroRemoved(Player& player, const Hero& hero) override;
     void OnCastleAdded(Player& player) override;
     void OnCastleRemoved(Player& player) override;
     void ShowCastle(Castle& castle) override;

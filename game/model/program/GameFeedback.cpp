@@ -15,6 +15,20 @@
 #include "vuvoz/Application.h"
 #include "vuvoz/SoundDevice.h"
 
+namespace {
+
+// The map pictures of heroes come nine to a facing (standing, then eight walking frames), eight facings to
+// a class.
+constexpr uint32_t HeroSprites = 291;
+
+uint32_t HeroStandingSprite(const Hero& hero)
+{
+    const uint32_t facing = hero.Facing() & 7u;
+    return HeroSprites + 9u * (facing + 8u * static_cast<uint32_t>(hero.GetType()));
+}
+
+}  // namespace
+
 bool Game::IsHiddenCell(MapPoint cell) const
 {
     const Player* human = m_world.ActiveHuman();
@@ -161,9 +175,12 @@ void Game::OnHeroAdded(Player& /*player*/)
         m_adventureScreen->UpdateHeroButton();
 }
 
-void Game::OnHeroRemoved(Player& /*player*/)
+void Game::OnHeroRemoved(Player& /*player*/, const Hero& hero)
 {
     m_ambient.StopAll();
+    // A hero vanishing from the map the player looks at fades out where he stood.
+    if (m_currentView == GameViewAdventure)
+        PlayMapAnimation(HeroStandingSprite(hero), hero.Position());
     // An open hero screen follows the active human's next hero, or closes when none is left.
     if (m_currentView == GameViewHero) {
         Player* human = m_world.ActiveHuman();

@@ -83,7 +83,12 @@ public:
     virtual void OnPlayerTurn(Player& player, bool isActiveHuman) { (void)player; (void)isActiveHuman; }
     virtual void ShowTurnNotice(Player& player, bool underAttack) { (void)player; (void)underAttack; }
     virtual void OnHeroAdded(Player& player) { (void)player; }
-    virtual void OnHeroRemoved(Player& player) { (void)player; }
+    // The hero has left the player's list; it still stands where it was seen last.
+    virtual void OnHeroRemoved(Player& player, const Hero& hero)
+    {
+        (void)player;
+        (void)hero;
+    }
     virtual void OnCastleAdded(Player& player) { (void)player; }
     virtual void OnCastleRemoved(Player& player) { (void)player; }
     virtual void ShowMapMessage(const String& text) { (void)text; }

@@ -736,9 +736,9 @@ protected:
         views.log.clear();
     }
     ~GameFeedbackTest() override { game.Database().heroTemplates.clear(); }
-    Hero& Place(Player& player, MapPoint at)
+    Hero& Place(Player& player, MapPoint at, int heroClass = 0)
     {
-        std::unique_ptr<Hero> hero = std::make_unique<Hero>(game.Database().heroTemplates[0]);
+        std::unique_ptr<Hero> hero = std::make_unique<Hero>(game.Database().heroTemplates[size_t(heroClass)]);
         Hero& placed = *hero;
         EXPECT_TRUE(game.GetWorld().AddHero(hero, player, at, 0, false));
         placed.SetTravelPoints(5000);
@@ -844,6 +844,40 @@ TEST_F(GameFeedbackTest, TextsMessagesCentringAndAnimationsReachTheMapInOrder)
     game.ShowTeleport(*humanHero, {2, 5}, {3, 5});
     EXPECT_EQ(views.log, (std::vector<std::string>{"text +50 at 3,4", "message Day 2", "centre 2,5", "fade 77",
                                                    "cross-fade"}));
+}
+
+TEST_F(GameFeedbackTest, ARemovedHeroFadesOutOnlyWhereTheMapShowsHim)
+{
+    // A hero of class 5 facing 6 stands in picture 291 + 9 (6 + 8 x 5) = 705.
+    struct Row {
+        const char* name;
+        MapPoint at;
+        bool seen;
+        int32_t view;
+        int fades;
+    };
+    const Row rows[] = {
+        {"seen on the map", {4, 5}, true, GameViewAdventure, 1},
+        {"out of sight", {11, 9}, false, GameViewAdventure, 0},
+        {"seen, with the castle screen shown", {4, 5}, true, GameViewCastle, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Hero& hero = Place(*computer, row.at, 5);
+        hero.SetFacing(6);
+        if (row.seen)
+            Reveal(row.at, 1);
+        ASSERT_EQ(human->Fog().IsCellHidden(row.at.x, row.at.y), !row.seen);
+        game.SwitchView(row.view);
+        views.log.clear();
+        game.GetWorld().RemoveHero(&hero, false);
+        EXPECT_EQ(Count("fade 705"), row.fades);
+        int anyFade = 0;
+        for (const std::string& entry : views.log)
+            anyFade += entry.rfind("fade ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(anyFade, row.fades);
+        game.SwitchView(GameViewAdventure);
+    }
 }
 
 TEST_F(GameFeedbackTest, TurnChangesTellTheMapWhoseTurnItIs)
