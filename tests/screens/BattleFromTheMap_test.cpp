@@ -60,23 +60,13 @@ protected:
         hero->GetArmy()[1].Set(Archer, 30);
         hero->SetTravelPoints(200);
     }
-    // Shows the cell and taps it twice: the first tap plans the path, the second walks it.
-    void WalkTo(MapPoint cell)
-    {
-        Screen()->CenterMapOn(cell, {0, 0});
-        h.Step(1);
-        const Point anchor = Screen()->Map().ScreenAnchor(cell);
-        h.Tap(anchor.x + 20, anchor.y + 9);
-        ASSERT_FALSE(hero->GetPath().IsEmpty());
-        h.Tap(anchor.x + 20, anchor.y + 9);
-    }
     // Walks into the mine's guards and waits for the battle screen to take the player's taps.
     void IntoBattle()
     {
         ReadyForTheMine();
         // "Do you wish to fight the guards?" Yes.
         ThenTap<GuardsDialog>(DialogYes);
-        WalkTo(MineCell);
+        WalkTo(*hero, MineCell);
         ASSERT_TRUE(h.StepUntil([&] { return (Battle() != nullptr && Battle()->InputEnabled()) || stalled; }));
         EXPECT_TRUE(Answered()) << "the guards were fought without being asked";
         ASSERT_FALSE(stalled);
@@ -352,8 +342,7 @@ TEST_F(BattleFromTheMap, ASavedGameLoadedFromTheBattleRetiresItAndPlays)
     hero = loaded;
     hero->SetTravelPoints(60);
     const MapPoint next{home.x + 1, home.y + 1};
-    WalkTo(next);
-    ASSERT_TRUE(h.StepUntil([&] { return !hero->IsMoving() || stalled; }));
+    WalkAllTheWay(*hero, next);
     EXPECT_NE(hero->Position(), home);
 }
 

@@ -27,6 +27,7 @@
 #include "game/media/TextComposer.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
+#include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
@@ -143,6 +144,24 @@ protected:
         if (!Start(file, computersAfterFirst) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
             return nullptr;
         return Screen();
+    }
+    // Shows the cell and taps it twice: the first tap plans the hero's path, the second walks it.
+    void WalkTo(const Hero& hero, MapPoint cell)
+    {
+        Screen()->CenterMapOn(cell, {0, 0});
+        h.Step(1);
+        const Point anchor = Screen()->Map().ScreenAnchor(cell);
+        h.Tap(anchor.x + 20, anchor.y + 9);
+        ASSERT_FALSE(hero.GetPath().IsEmpty()) << "no path to " << cell.x << "," << cell.y;
+        h.Tap(anchor.x + 20, anchor.y + 9);
+    }
+    // Walks to the cell and runs frames until the hero has arrived (or stopped).
+    void WalkAllTheWay(const Hero& hero, MapPoint cell)
+    {
+        WalkTo(hero, cell);
+        ASSERT_TRUE(
+            h.StepUntil([&] { return (!hero.IsMoving() && Screen()->Map().Animation() == nullptr) || stalled; }));
+        ASSERT_FALSE(stalled);
     }
     template <class D>
     D* Top()
