@@ -96,6 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DataFileKind kind;
     if (!ReadHeader(file, info) || !DataFileKindForScenario(info.kind, kind) || file.Position() >= file.Size())
         return 0;
+    // Keep each run small: a large map takes the same paths through the readers at hundreds of times the
+    // cost (the largest sample map alone held the target to a few runs a second); the sizes themselves are
+    // covered by the header checks.
+    if (int64_t{info.width} * info.height > 96 * 96)
+        return 0;
     const uint32_t length = file.Size() - file.Position();
     MemoryStream body;
     bool loaded = UnpackDataBody(kind, file.MutableData() + file.Position(), length, body) != 0;
