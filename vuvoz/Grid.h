@@ -7,6 +7,7 @@
 // (zero, negative, or more than MaxCells) and leaves the grid 0 x 0 then, so a failed init never
 // leaves a width and height that indexing would trust.
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -56,15 +57,13 @@ public:
         return true;
     }
 
-    // Every cell to value, the last first; nothing when there are no cells.
+    // Every cell to value; nothing when there are no cells.
     void Fill(Cell value)
     {
         if (!m_cells) {
             return;
         }
-        for (int64_t i = CellCount(); i-- > 0;) {
-            m_cells[static_cast<size_t>(i)] = value;
-        }
+        std::fill_n(m_cells.get(), static_cast<size_t>(CellCount()), value);
     }
 
     void Free()

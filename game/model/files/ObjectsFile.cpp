@@ -69,10 +69,10 @@ void TransferBonusTable(Archive& a, std::array<int32_t, HeroStatCount>& table)
 {
     if constexpr (Archive::Reading) {
         table.fill(0);
-        std::vector<char> entries;
-        if (!a.template Count<uint16_t>(entries, 4))
+        size_t entries = 0;
+        if (!a.template CountOnly<uint16_t>(entries, 4))
             return;
-        for (size_t i = 0; i < entries.size() && a.Ok(); ++i) {
+        for (size_t i = 0; i < entries && a.Ok(); ++i) {
             uint16_t stat = 0;
             int16_t value = 0;
             a.template As<uint16_t>(stat);
@@ -137,14 +137,17 @@ void TransferHero(Archive& a, HeroTemplate& hero)
         }
     if constexpr (Archive::Reading) {
         // Spell ids past the spell table are dropped, keeping the others in file order.
-        std::vector<uint16_t> listed;
-        if (a.template Count<uint16_t>(listed, 2))
-            for (uint16_t& id : listed)
-                a.template As<uint16_t>(id);
         hero.spells.clear();
-        for (uint16_t id : listed)
-            if (id < SpellCount)
-                hero.spells.push_back(id);
+        size_t listed = 0;
+        if (a.template CountOnly<uint16_t>(listed, 2)) {
+            hero.spells.reserve(listed);
+            for (size_t i = 0; i < listed && a.Ok(); ++i) {
+                uint16_t id = 0;
+                a.template As<uint16_t>(id);
+                if (a.Ok() && id < SpellCount)
+                    hero.spells.push_back(id);
+            }
+        }
         a.Require(hero.heroClass < HeroClassCount);
     } else {
         a.template Count<uint16_t>(hero.spells, 2);
@@ -219,17 +222,30 @@ template <typename Archive>
 void TransferSpriteParts(Archive& a, ObjectTemplate& t, const AvatarList& avatars)
 {
     if constexpr (Archive::Reading) {
-        std::vector<SpritePart> parts;
-        if (!a.template Count<uint16_t>(parts, 6))
+        size_t count = 0;
+        if (!a.template CountOnly<uint16_t>(count, 6))
             return;
-        for (SpritePart& part : parts) {
+        // The parts first, then their footprints (each avatar's cells moved by its part's offset, as
+        // ObjectTemplate::AddSpriteCells adds them), so that each list is given its room once.
+        const size_t first = t.spriteParts.size();
+        t.spriteParts.reserve(first + count);
+        size_t cells = 0;
+        for (size_t i = 0; i < count; ++i) {
+            SpritePart part;
             a.template As<uint16_t>(part.avatarIndex);
             a.template As<int16_t>(part.dx);
             a.template As<int16_t>(part.dy);
             a.Require(part.avatarIndex < avatars.avatars.size());
             if (!a.Ok())
                 return;
-            t.AddSpriteCells(avatars, part.avatarIndex, part.dx, part.dy);
+            t.spriteParts.push_back(part);
+            cells += avatars.avatars[part.avatarIndex].footprint.size();
+        }
+        t.footprint.reserve(t.footprint.size() + cells);
+        for (size_t i = first; i < t.spriteParts.size(); ++i) {
+            const SpritePart& part = t.spriteParts[i];
+            for (const FootprintCell& cell : avatars.avatars[part.avatarIndex].footprint)
+                t.footprint.push_back({static_cast<int16_t>(cell.dx + part.dx), static_cast<int16_t>(cell.dy + part.dy)});
         }
     } else {
         a.template Count<uint16_t>(t.spriteParts, 6);
@@ -274,10 +290,10 @@ void TransferArtifactFields(Archive& a, ArtifactTemplate& t)
 
 bool ReadVisitableTemplates(RecordReader& r, GameObjectDatabase& db)
 {
-    std::vector<char> count;
-    if (!r.Count<uint16_t>(count, 8 + 2))
+    size_t count = 0;
+    if (!r.CountOnly<uint16_t>(count, 8 + 2))
         return false;
-    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+    for (size_t i = 0; i < count && r.Ok(); ++i) {
         uint16_t kind = 0;
         r.As<uint16_t>(kind);
         std::unique_ptr<VisitableTemplate> t = MakeVisitableTemplate(kind);
@@ -296,10 +312,10 @@ bool ReadVisitableTemplates(RecordReader& r, GameObjectDatabase& db)
 
 bool ReadOwnableTemplates(RecordReader& r, GameObjectDatabase& db)
 {
-    std::vector<char> count;
-    if (!r.Count<uint16_t>(count, 9 + 2))
+    size_t count = 0;
+    if (!r.CountOnly<uint16_t>(count, 9 + 2))
         return false;
-    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+    for (size_t i = 0; i < count && r.Ok(); ++i) {
         uint16_t kind = 0;
         r.As<uint16_t>(kind);
         if (!r.Ok() || kind > 1)
@@ -325,10 +341,10 @@ bool ReadOwnableTemplates(RecordReader& r, GameObjectDatabase& db)
 
 bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
 {
-    std::vector<char> count;
-    if (!r.Count<uint16_t>(count, 5 + 2))
+    size_t count = 0;
+    if (!r.CountOnly<uint16_t>(count, 5 + 2))
         return false;
-    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+    for (size_t i = 0; i < count && r.Ok(); ++i) {
         auto t = std::make_unique<CastleTemplate>();
         t->templateIndex = static_cast<uint16_t>(i);
         r.As<uint8_t>(t->race);
@@ -345,13 +361,13 @@ bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
 
 bool ReadArtifactTemplates(RecordReader& r, GameObjectDatabase& db)
 {
-    std::vector<char> count;
-    if (!r.Count<uint16_t>(count, 13))
+    size_t count = 0;
+    if (!r.CountOnly<uint16_t>(count, 13))
         return false;
     // Artifact ids from 0xF00 up mean the ultimate artifact and random artifacts: no template may take one.
-    if (count.size() >= UltimateArtifactId)
+    if (count >= UltimateArtifactId)
         return false;
-    for (size_t i = 0; i < count.size() && r.Ok(); ++i) {
+    for (size_t i = 0; i < count && r.Ok(); ++i) {
         ArtifactTemplate fields;
         TransferArtifactFields(r, fields);
         if (!r.Ok() || fields.type < 1 || fields.type > 4)

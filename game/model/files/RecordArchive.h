@@ -7,6 +7,7 @@
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -23,31 +24,48 @@ public:
     void Require(bool condition) { m_ok = m_ok && condition; }
 
     // A field stored as the integer type Stored and kept as T in memory.
+    // Read in place from the stream's bytes, as the stream's own Read would: a short read fails the
+    // stream and the record.
     template <typename Stored, typename T>
     void As(T& value)
     {
-        Stored stored{};
         if (!Ok())
             return;
-        if (m_stream.Read(&stored, 1, sizeof(Stored)) != 1) {
+        if (m_stream.Remaining() < sizeof(Stored)) {
+            m_stream.MarkFailed();
             Fail();
             return;
         }
+        Stored stored;
+        std::memcpy(&stored, m_stream.Data() + m_stream.Position(), sizeof(Stored));
+        m_stream.SetPosition(m_stream.Position() + static_cast<uint32_t>(sizeof(Stored)));
         value = static_cast<T>(stored);
+    }
+
+    // A count of type Stored that that many elements of at least minElementSize bytes each can follow;
+    // false (and the read failed) when they cannot.
+    template <typename Stored>
+    bool CountOnly(size_t& count, uint32_t minElementSize)
+    {
+        Stored stored{};
+        As<Stored>(stored);
+        if (!Ok())
+            return false;
+        if (static_cast<uint64_t>(stored) * minElementSize > m_stream.Remaining()) {
+            Fail();
+            return false;
+        }
+        count = stored;
+        return true;
     }
 
     // A count of type Stored followed by that many elements of at least minElementSize bytes each.
     template <typename Stored, typename Vector>
     bool Count(Vector& items, uint32_t minElementSize)
     {
-        Stored count{};
-        As<Stored>(count);
-        if (!Ok())
+        size_t count = 0;
+        if (!CountOnly<Stored>(count, minElementSize))
             return false;
-        if (static_cast<uint64_t>(count) * minElementSize > m_stream.Remaining()) {
-            Fail();
-            return false;
-        }
         items.clear();
         items.resize(count);
         return true;

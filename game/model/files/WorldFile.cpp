@@ -70,19 +70,6 @@ uint32_t SaveTimeNow()
     return static_cast<uint32_t>(fileTime / MapSaveTimeDivisor);
 }
 
-bool ValidCell(uint32_t cell, const GameObjectDatabase& database)
-{
-    for (int corner = 0; corner < 4; ++corner)
-        if (CornerKind(cell, corner) >= TerrainKindCount)
-            return false;
-    const uint32_t decoration = cell >> 16;
-    if (decoration == 0xFFFF)
-        return true;
-    if (decoration >= 0xFF00)
-        return decoration - 0xFF00 < database.pathElementKinds.size();
-    return static_cast<int64_t>(decoration) < database.avatars.Count();
-}
-
 bool ValidArmy(const Army& army)
 {
     for (const CreatureStack& stack : army.slots)
@@ -177,21 +164,17 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     if (!ReadTimedEvents(in, world.timedEvents))
         return false;
 
-    // 2. Cells.
-    if (!world.Reset(info.width, info.height))
+    // 2. Cells, read and checked in one pass over the block.
+    if (info.width <= 0 || info.height <= 0)
         return false;
     const uint64_t cellBytes = uint64_t{static_cast<uint32_t>(info.width)} * static_cast<uint32_t>(info.height) * 4;
     if (cellBytes > in.Remaining())
         return false;
-    for (int32_t y = 0; y < info.height; ++y) {
-        for (int32_t x = 0; x < info.width; ++x) {
-            uint32_t cell = 0;
-            in.ReadU32(cell);
-            if (!ValidCell(cell, database))
-                return false;
-            world.SetCell(x, y, cell);
-        }
-    }
+    if (!world.ResetWithCells(info.width, info.height, in.Data() + in.Position(),
+                              static_cast<uint32_t>(database.avatars.avatars.size()),
+                              static_cast<uint32_t>(database.pathElementKinds.size())) ||
+        !in.Skip(static_cast<uint32_t>(cellBytes)))
+        return false;
 
     // Players, one per slot in slot order.
     const bool fromMap = info.isMap != 0;
@@ -335,7 +318,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
                 player->SelectHeroById(slot.heroId);
     }
     PairTravelGates(world);
-    return true;
+    return !world.ObjectGridOverflowed();
 }
 
 }  // namespace

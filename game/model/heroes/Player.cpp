@@ -41,11 +41,10 @@ Player::Player(int32_t slotType, int32_t colour, int32_t faction, int32_t mapWid
 {
     World* world = Services().world;
     const bool fogMode = world ? world->FogMode() : false;
-    if (mapWidth > 0 && mapHeight > 0) {
+    // The pass map is made by its first build (it starts dirty), so a kingdom that never plans a walk
+    // never holds one.
+    if (mapWidth > 0 && mapHeight > 0)
         m_fog.Init(mapWidth, mapHeight, fogMode);
-        if (m_passMap.Init(mapWidth, mapHeight))
-            m_passMap.Fill(0);
-    }
     for (int i = 0; i < PuzzlePieceCount; ++i)
         m_puzzleOrder[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
 }

@@ -140,15 +140,17 @@ bool FogMap::Load(MemoryStream& stream)
         stream.MarkFailed();
         return false;
     }
-    std::vector<uint8_t> bytes(count);
-    if (stream.Read(bytes.data(), count, 1) != count)
+    // Checked where they lie, and copied only when every one is a fog value.
+    const uint8_t* const bytes = stream.Data() + stream.Position();
+    uint8_t highest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        highest = std::max(highest, bytes[i]);
+    if (highest > InSight) {
+        stream.MarkFailed();
         return false;
-    for (uint8_t value : bytes)
-        if (value > InSight) {
-            stream.MarkFailed();
-            return false;
-        }
-    std::copy(bytes.begin(), bytes.end(), m_points.Cells());
+    }
+    std::memcpy(m_points.Cells(), bytes, count);
+    stream.Skip(count);
     MarkAllLit();
     return true;
 }

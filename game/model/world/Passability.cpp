@@ -4,12 +4,16 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/GroundCostTable.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -36,6 +40,20 @@ void StampTemplate(CharGrid& grid, const AvatarList& avatars, const ObjectTempla
         StampAvatar(grid, avatars, part.avatarIndex, int64_t{at.x} + part.dx, int64_t{at.y} + part.dy);
 }
 
+// A road or river overrides its own cell's cost (0 keeps the ground's); an avatar stamps its footprint.
+void StampDecoration(CharGrid& grid, const GameObjectDatabase& database, uint32_t cell, size_t index)
+{
+    const uint16_t decoration = CellDecorationOf(cell);
+    if (decoration >= PathElementDecoration) {
+        const size_t kind = decoration - PathElementDecoration;
+        if (kind < database.pathElementKinds.size() && database.pathElementKinds[kind].passabilityOverride != 0)
+            grid.Cells()[index] = database.pathElementKinds[kind].passabilityOverride;
+        return;
+    }
+    const size_t width = static_cast<size_t>(grid.Width());
+    StampAvatar(grid, database.avatars, decoration, static_cast<int64_t>(index % width), static_cast<int64_t>(index / width));
+}
+
 }  // namespace
 
 const ObjectTemplate* ConstructionTemplate(const MapConstruction& construction)
@@ -54,34 +72,39 @@ const ObjectTemplate* ConstructionTemplate(const MapConstruction& construction)
 void ComputePassability(World& world)
 {
     CharGrid& grid = world.Passability();
-    if (!grid.HasCells())
+    const uint32_t* const cells = world.Cells();
+    if (!grid.HasCells() || !cells || grid.Width() != world.Width() || grid.Height() != world.Height())
         return;
     const GameObjectDatabase* database = Services().database;
-    const int32_t width = grid.Width();
-    const int32_t height = grid.Height();
+    const size_t count = static_cast<size_t>(grid.CellCount());
+    int8_t* const costs = grid.Cells();
 
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            grid.At(x, y) = TerrainStepCost(LowestCornerKind(world.CellAt(x, y)));
+    // The ground of every cell first, then the decorations in map order, so that a footprint reaching a
+    // later cell still lands on its ground. The ground pass notes the decorated cells as it goes: the
+    // list is written at every cell and only counts the decorated ones, so that no branch mispredicts
+    // on ground where decorations come and go.
+    std::unique_ptr<uint32_t[]> decorated(new (std::nothrow) uint32_t[count]);
+    size_t decoratedCount = 0;
+    if (decorated) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t cell = cells[i];
+            costs[i] = GroundCost(cell);
+            decorated[decoratedCount] = static_cast<uint32_t>(i);
+            decoratedCount += CellDecorationOf(cell) != NoDecoration ? 1 : 0;
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            costs[i] = GroundCost(cells[i]);
+    }
     if (!database)
         return;
-
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint16_t decoration = CellDecorationOf(world.CellAt(x, y));
-            if (decoration == NoDecoration)
-                continue;
-            if (decoration >= PathElementDecoration) {
-                const size_t kind = decoration - PathElementDecoration;
-                if (kind < database->pathElementKinds.size()) {
-                    const int8_t value = database->pathElementKinds[kind].passabilityOverride;
-                    if (value != 0)
-                        grid.At(x, y) = value;
-                }
-            } else {
-                StampAvatar(grid, database->avatars, decoration, x, y);
-            }
-        }
+    if (decorated) {
+        for (size_t k = 0; k < decoratedCount; ++k)
+            StampDecoration(grid, *database, cells[decorated[k]], decorated[k]);
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            if (CellDecorationOf(cells[i]) != NoDecoration)
+                StampDecoration(grid, *database, cells[i], i);
     }
 
     const AvatarList& avatars = database->avatars;

@@ -1,6 +1,7 @@
 #include "game/model/world/World.h"
 
 #include "game/model/heroes/ArtifactSet.h"
+#include "game/model/mapobjects/Avatar.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
@@ -12,12 +13,42 @@
 #include "game/model/world/OwnedList.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace {
 
 inline constexpr uint32_t HidingArtifactType = 4;
 inline constexpr int HidingRadius = 2;
+
+// Cells are copied and checked a fixed number at a time, so that the compiler runs a block many cells at a
+// time.
+inline constexpr size_t CellBlock = 32;
+
+// Copies `count` cells (little-endian words) and answers non-zero when any of them is damaged: a corner
+// kind of 12 to 15 (both top bits of its nibble set), or a decoration that is no avatar, no known road or
+// river and not nothing (unsigned: a value below 0xFF00 wraps high in the road's test). The checks are
+// folded into one value, so the loop has no early exit.
+template <size_t count>
+uint32_t CellFaults(const uint8_t* __restrict from, uint32_t* __restrict to, uint32_t avatarCount,
+                    uint32_t pathElementCount)
+{
+    uint32_t bad = 0;
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t cell;
+        std::memcpy(&cell, from + 4 * k, 4);
+        if constexpr (std::endian::native == std::endian::big)
+            cell = __builtin_bswap32(cell);
+        to[k] = cell;
+        const uint32_t decoration = cell >> 16;
+        bad |= (cell & (cell << 1) & 0x8888u) |
+               (static_cast<uint32_t>(decoration >= avatarCount) &
+                static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
+                static_cast<uint32_t>(decoration != NoDecoration));
+    }
+    return bad;
+}
 
 }  // namespace
 
@@ -36,7 +67,7 @@ World::~World()
     Clear();
 }
 
-bool World::Reset(int32_t width, int32_t height)
+bool World::AllocateGrids(int32_t width, int32_t height)
 {
     Clear();
     if (!m_cells.Init(width, height))
@@ -47,9 +78,38 @@ bool World::Reset(int32_t width, int32_t height)
         m_passability.Free();
         return false;
     }
-    m_cells.Fill(0);
-    m_objects.Fill(nullptr);
     m_passability.Fill(0);
+    return true;
+}
+
+bool World::Reset(int32_t width, int32_t height)
+{
+    if (!AllocateGrids(width, height))
+        return false;
+    m_cells.Fill(0);
+    return true;
+}
+
+bool World::ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, uint32_t avatarCount,
+                           uint32_t pathElementCount)
+{
+    if (!bytes || !AllocateGrids(width, height))
+        return false;
+    // One pass copies and checks every cell (see CellFaults). Avatar indices stay below the road and
+    // river values, whatever the caller's count.
+    avatarCount = std::min<uint32_t>(avatarCount, PathElementDecoration);
+    uint32_t* const cells = m_cells.Cells();
+    const size_t count = static_cast<size_t>(m_cells.CellCount());
+    uint32_t bad = 0;
+    size_t i = 0;
+    for (; i + CellBlock <= count; i += CellBlock)
+        bad |= CellFaults<CellBlock>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
+    for (; i < count; ++i)
+        bad |= CellFaults<1>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
+    if (bad != 0) {
+        Clear();
+        return false;
+    }
     return true;
 }
 
@@ -108,7 +168,7 @@ int World::PlayerIndex(const Player* player) const
 
 MapEntity* World::ObjectAt(int32_t x, int32_t y) const
 {
-    return m_objects.Get(x, y, nullptr);
+    return m_objects.At(x, y);
 }
 
 MapEvent* World::FindMapEventAt(MapPoint cell, int32_t colour) const
@@ -126,8 +186,7 @@ MapEvent* World::FindMapEventAt(MapPoint cell, int32_t colour) const
 
 void World::SetObject(MapPoint cell, MapEntity* entity)
 {
-    if (m_objects.Contains(cell.x, cell.y))
-        m_objects.At(cell.x, cell.y) = entity;
+    m_objects.Set(cell.x, cell.y, entity);
 }
 
 void World::MarkFootprint(MapConstruction& construction)
@@ -142,7 +201,7 @@ void World::MarkFootprint(MapConstruction& construction)
         const int64_t x = int64_t{position.x} + dx;
         const int64_t y = int64_t{position.y} + dy;
         if (x >= 0 && y >= 0 && x < Width() && y < Height())
-            m_objects.At(static_cast<int32_t>(x), static_cast<int32_t>(y)) = &construction;
+            m_objects.Set(static_cast<int32_t>(x), static_cast<int32_t>(y), &construction);
     }
 }
 

@@ -9,6 +9,7 @@
 // in its lists; a Player owns its heroes, castles and captured constructions.
 
 #include "game/model/world/GameRandom.h"
+#include "game/model/world/ObjectGrid.h"
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/world/TimedEvent.h"
@@ -41,6 +42,8 @@ public:
     uint32_t CellAt(int32_t x, int32_t y) const { return m_cells.Get(x, y, 0); }
     // False, with nothing written, outside the map.
     bool SetCell(int32_t x, int32_t y, uint32_t value);
+    // Every cell, row-major (null when there is no map), for passes over the whole map.
+    const uint32_t* Cells() const { return m_cells.Cells(); }
 
 protected:
     Grid<uint32_t> m_cells;
@@ -57,6 +60,12 @@ public:
     // Clear, then cells (all 0), an empty object grid and a passability grid of the size. False (and an
     // empty map) for a size that is not positive, too large or cannot be allocated.
     bool Reset(int32_t width, int32_t height);
+    // Reset with the cells read from `bytes`, width x height little-endian 32-bit words row-major as a map
+    // or saved game lays them out, in place of zeros. False, with an empty map, when Reset fails or a cell
+    // names a terrain kind past the table, an avatar at or past avatarCount or a road or river kind at or
+    // past pathElementCount.
+    bool ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, uint32_t avatarCount,
+                        uint32_t pathElementCount);
     // Frees the grids and deletes every object and player; texts, day, seed and week news stay.
     void Clear();
     // Kind 1 a human player, kind 2 a computer player (through the installed computer players); appended
@@ -67,6 +76,9 @@ public:
     // ---- Lookups.
     Player* FindPlayer(int32_t colour) const;
     MapEntity* ObjectAt(int32_t x, int32_t y) const;
+    // More objects were placed than the object grid can tell apart (see ObjectGrid): those past the
+    // limit are in their lists but on no cell. A loader refuses such a map.
+    bool ObjectGridOverflowed() const { return m_objects.Overflowed(); }
     // The first event on the cell, when its player mask has the colour's bit (colours of 32 and above, or
     // negative, match none); later events on the same cell are never considered.
     MapEvent* FindMapEventAt(MapPoint cell, int32_t colour) const;
@@ -187,6 +199,9 @@ public:
     std::vector<TimedEvent> timedEvents;
 
 private:
+    // Clear, then the three grids of the size with no object and passability 0; the cells are left to
+    // the caller. False, with an empty map, when a grid cannot be made.
+    bool AllocateGrids(int32_t width, int32_t height);
     void MarkFootprint(MapConstruction& construction);
     void SetObject(MapPoint cell, MapEntity* entity);
 
@@ -199,7 +214,7 @@ private:
     std::vector<std::unique_ptr<MapObject>> m_events;
     std::vector<std::unique_ptr<MapObject>> m_guards;
     int32_t m_day = 1;
-    Grid<MapEntity*> m_objects;
+    ObjectGrid m_objects;
     CharGrid m_passability;
     std::vector<VisitableConstruction*> m_travelGates;
     GameRandom m_random{1};

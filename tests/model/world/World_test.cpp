@@ -1,8 +1,11 @@
 #include "tests/support/ModelTestSupport.h"
 
+#include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,71 @@ TEST(World, ResetGivesEmptyCellsAndRefusesBadSizes)
         EXPECT_EQ(m.world.Width(), 0);
         EXPECT_EQ(m.world.ObjectAt(0, 0), nullptr);
     }
+}
+
+// The cell block of a file: width x height little-endian words.
+std::vector<uint8_t> CellBytes(const std::vector<uint32_t>& cells)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t cell : cells)
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<uint8_t>(cell >> shift));
+    return bytes;
+}
+
+TEST(World, CellsReadFromABlockAreKeptAsTheyStandOrRefusedWhole)
+{
+    // 9 x 7: 63 cells, one whole block of those checked together and a tail checked one by one.
+    constexpr int32_t Width = 9;
+    constexpr int32_t Height = 7;
+    constexpr uint32_t Avatars = 40;
+    constexpr uint32_t PathKinds = 3;
+    std::vector<uint32_t> good(Width * Height);
+    for (size_t i = 0; i < good.size(); ++i) {
+        const uint32_t corners = static_cast<uint32_t>((i * 0x3571u) % 0x10000u) & 0xBBBBu;  // kinds 0-11
+        const uint32_t decorations[] = {NoDecoration, Avatars - 1, 0, PathElementDecoration + PathKinds - 1,
+                                        PathElementDecoration};
+        good[i] = corners | (decorations[i % 5] << 16);
+    }
+    ModelWorld m(4, 4);
+    const std::vector<uint8_t> bytes = CellBytes(good);
+    ASSERT_TRUE(m.world.ResetWithCells(Width, Height, bytes.data(), Avatars, PathKinds));
+    ASSERT_EQ(m.world.Width(), Width);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            EXPECT_EQ(m.world.CellAt(x, y), good[static_cast<size_t>(y * Width + x)]) << x << "," << y;
+    EXPECT_EQ(m.world.ObjectAt(Width - 1, Height - 1), nullptr);
+
+    struct Damage {
+        size_t at;
+        uint32_t cell;
+        const char* what;
+    };
+    const Damage damages[] = {
+        {0, 0xFFFF000Cu, "corner kind 12, first cell"},
+        {17, 0xFFFF00F0u, "corner kind 15 in the second corner, inside the block"},
+        {31, 0xFFFF0D00u, "kind 13 in the third corner, end of the block"},
+        {32, 0xFFFFE000u, "kind 14 in the fourth corner, first cell of the tail"},
+        {62, (Avatars << 16) | 0x3333u, "avatar past the list, last cell"},
+        {40, ((PathElementDecoration + PathKinds) << 16) | 0x3333u, "road kind past the list"},
+        {50, 0xFEFF3333u, "avatar index just below the road values"},
+    };
+    for (const Damage& damage : damages) {
+        std::vector<uint32_t> cells = good;
+        cells[damage.at] = damage.cell;
+        const std::vector<uint8_t> damaged = CellBytes(cells);
+        ASSERT_TRUE(m.world.Reset(4, 4));
+        EXPECT_FALSE(m.world.ResetWithCells(Width, Height, damaged.data(), Avatars, PathKinds)) << damage.what;
+        EXPECT_EQ(m.world.Width(), 0) << damage.what;
+        EXPECT_EQ(m.world.CellAt(0, 0), 0u) << damage.what;
+    }
+    // An avatar count past the road values cannot make a road value an avatar.
+    std::vector<uint32_t> cells = good;
+    cells[3] = ((PathElementDecoration + PathKinds) << 16) | 0x3333u;
+    const std::vector<uint8_t> road = CellBytes(cells);
+    EXPECT_FALSE(m.world.ResetWithCells(Width, Height, road.data(), 0xFFFFFFFFu, PathKinds));
+    EXPECT_FALSE(m.world.ResetWithCells(0, Height, bytes.data(), Avatars, PathKinds));
+    EXPECT_FALSE(m.world.ResetWithCells(Width, Height, nullptr, Avatars, PathKinds));
 }
 
 TEST(World, PlayersAreCreatedByKindAndFoundByColour)

@@ -1,0 +1,71 @@
+#include "game/model/world/ObjectGrid.h"
+
+bool ObjectGrid::Init(int32_t width, int32_t height)
+{
+    Free();
+    if (!m_slots.Init(width, height))
+        return false;
+    m_slots.Fill(0);
+    return true;
+}
+
+void ObjectGrid::Free()
+{
+    m_slots.Free();
+    m_objects.assign(1, nullptr);
+    m_uses.assign(1, 0);
+    m_freeSlots.clear();
+    m_slotOf.clear();
+    m_overflowed = false;
+}
+
+uint16_t ObjectGrid::SlotFor(MapEntity* entity)
+{
+    if (const auto found = m_slotOf.find(entity); found != m_slotOf.end())
+        return found->second;
+    uint16_t slot = 0;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        m_objects[slot] = entity;
+    } else if (m_objects.size() <= MaxObjects) {
+        slot = static_cast<uint16_t>(m_objects.size());
+        m_objects.push_back(entity);
+        m_uses.push_back(0);
+    } else {
+        return 0;
+    }
+    m_slotOf.emplace(entity, slot);
+    return slot;
+}
+
+void ObjectGrid::Release(uint16_t slot)
+{
+    if (--m_uses[slot] != 0)
+        return;
+    m_slotOf.erase(m_objects[slot]);
+    m_objects[slot] = nullptr;
+    m_freeSlots.push_back(slot);
+}
+
+bool ObjectGrid::Set(int32_t x, int32_t y, MapEntity* entity)
+{
+    if (!m_slots.Contains(x, y))
+        return false;
+    uint16_t& cell = m_slots.At(x, y);
+    const uint16_t slot = entity ? SlotFor(entity) : 0;
+    if (entity && slot == 0) {
+        m_overflowed = true;
+        return false;
+    }
+    if (cell == slot)
+        return true;
+    // The new slot is counted before the old one is given back, so an object never loses its slot
+    // while it still names the cell.
+    if (slot != 0)
+        ++m_uses[slot];
+    if (cell != 0)
+        Release(cell);
+    cell = slot;
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// Which map object stands on each cell: a grid of 16-bit slots (0 none, else a slot of the table of the
+// objects on the map) rather than a pointer per cell, so that a map holds two bytes a cell. A slot is
+// taken when its object enters its first cell and given back when it leaves its last one. An object that
+// fills many cells (a construction's footprint) takes one slot.
+//
+// At most MaxObjects distinct objects can stand on the map at once; a write that would need one more is
+// refused with the cell left as it was, and the grid remembers it (Overflowed), so a loader can refuse
+// the file. Every read and write is checked against the grid.
+
+#include "vuvoz/Grid.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class MapEntity;
+
+class ObjectGrid {
+public:
+    static constexpr uint32_t MaxObjects = 0xFFFF;
+
+    // Every cell empty; false (and an empty grid) for a size Grid refuses.
+    bool Init(int32_t width, int32_t height);
+    void Free();
+
+    int32_t Width() const { return m_slots.Width(); }
+    int32_t Height() const { return m_slots.Height(); }
+    bool Contains(int32_t x, int32_t y) const { return m_slots.Contains(x, y); }
+
+    // Null for an empty cell or one outside the grid.
+    MapEntity* At(int32_t x, int32_t y) const
+    {
+        const uint16_t slot = m_slots.Get(x, y, 0);
+        return slot == 0 ? nullptr : m_objects[slot];
+    }
+    // Null empties the cell. False, with nothing changed, outside the grid or when the object would be
+    // one past MaxObjects.
+    bool Set(int32_t x, int32_t y, MapEntity* entity);
+
+    // How many distinct objects stand on the map.
+    uint32_t ObjectCount() const { return static_cast<uint32_t>(m_slotOf.size()); }
+    // A write was refused for want of a slot since Init.
+    bool Overflowed() const { return m_overflowed; }
+
+private:
+    // The object's slot, taken for it when it has none; 0 when every slot is in use.
+    uint16_t SlotFor(MapEntity* entity);
+    void Release(uint16_t slot);
+
+    Grid<uint16_t> m_slots;
+    std::vector<MapEntity*> m_objects{nullptr};  // slot -> object; slot 0 is never used
+    std::vector<uint32_t> m_uses{0};             // slot -> how many cells name it
+    std::vector<uint16_t> m_freeSlots;
+    std::unordered_map<const MapEntity*, uint16_t> m_slotOf;
+    bool m_overflowed = false;
+};

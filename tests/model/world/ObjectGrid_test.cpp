@@ -1,0 +1,106 @@
+#include "game/model/world/ObjectGrid.h"
+
+#include "game/model/mapobjects/MapObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Thing : public MapObject {
+    ZV_TYPED_OBJECT(Thing)
+public:
+    explicit Thing(MapPoint at = {0, 0}) : MapObject(at) {}
+};
+
+TEST(ObjectGrid, AnObjectOnManyCellsKeepsOneSlotUntilItLeavesTheLast)
+{
+    ObjectGrid grid;
+    ASSERT_TRUE(grid.Init(6, 4));
+    Thing site;
+    Thing hero;
+    for (int32_t x = 1; x <= 3; ++x)
+        EXPECT_TRUE(grid.Set(x, 2, &site));
+    EXPECT_EQ(grid.ObjectCount(), 1u);
+    // The hero steps onto one of the site's cells and off again.
+    EXPECT_TRUE(grid.Set(2, 2, &hero));
+    EXPECT_EQ(grid.At(2, 2), &hero);
+    EXPECT_EQ(grid.At(1, 2), &site);
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+    EXPECT_TRUE(grid.Set(2, 2, &site));
+    EXPECT_TRUE(grid.Set(0, 0, &hero));
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+    // The site leaves cell by cell; it is gone only with its last cell.
+    EXPECT_TRUE(grid.Set(1, 2, nullptr));
+    EXPECT_TRUE(grid.Set(3, 2, nullptr));
+    EXPECT_EQ(grid.At(2, 2), &site);
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+    EXPECT_TRUE(grid.Set(2, 2, nullptr));
+    EXPECT_EQ(grid.ObjectCount(), 1u);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 6; ++x)
+            EXPECT_EQ(grid.At(x, y), x == 0 && y == 0 ? &hero : nullptr) << x << "," << y;
+    // Writing an object over itself changes nothing.
+    EXPECT_TRUE(grid.Set(0, 0, &hero));
+    EXPECT_EQ(grid.ObjectCount(), 1u);
+}
+
+TEST(ObjectGrid, CellsOutsideAreNeverReadOrWritten)
+{
+    ObjectGrid grid;
+    Thing thing;
+    EXPECT_FALSE(grid.Set(0, 0, &thing));  // no grid yet
+    ASSERT_TRUE(grid.Init(3, 3));
+    for (MapPoint outside : {MapPoint{-1, 0}, MapPoint{3, 0}, MapPoint{0, 3}, MapPoint{INT32_MIN, INT32_MAX}}) {
+        EXPECT_FALSE(grid.Set(outside.x, outside.y, &thing));
+        EXPECT_EQ(grid.At(outside.x, outside.y), nullptr);
+    }
+    EXPECT_EQ(grid.ObjectCount(), 0u);
+    EXPECT_FALSE(grid.Init(0, 3));
+    EXPECT_EQ(grid.Width(), 0);
+    EXPECT_EQ(grid.At(0, 0), nullptr);
+}
+
+TEST(ObjectGrid, OneObjectPastTheLimitIsRefusedAndSlotsFreedAreTakenAgain)
+{
+    ObjectGrid grid;
+    ASSERT_TRUE(grid.Init(257, 256));
+    std::vector<std::unique_ptr<Thing>> things;
+    for (uint32_t i = 0; i <= ObjectGrid::MaxObjects; ++i)
+        things.push_back(std::make_unique<Thing>());
+    for (uint32_t i = 0; i < ObjectGrid::MaxObjects; ++i)
+        ASSERT_TRUE(grid.Set(static_cast<int32_t>(i % 257), static_cast<int32_t>(i / 257), things[i].get()));
+    EXPECT_FALSE(grid.Overflowed());
+    EXPECT_EQ(grid.ObjectCount(), ObjectGrid::MaxObjects);
+
+    // The next distinct object finds no slot: the cell keeps what it held.
+    const int32_t lastX = 256;
+    const int32_t lastY = 255;
+    EXPECT_EQ(grid.At(lastX, lastY), nullptr);
+    EXPECT_FALSE(grid.Set(lastX, lastY, things.back().get()));
+    EXPECT_EQ(grid.At(lastX, lastY), nullptr);
+    EXPECT_FALSE(grid.Set(0, 0, things.back().get()));
+    EXPECT_EQ(grid.At(0, 0), things[0].get());
+    EXPECT_TRUE(grid.Overflowed());
+    // An object already on the map may still take more cells.
+    EXPECT_TRUE(grid.Set(lastX, lastY, things[5].get()));
+    EXPECT_EQ(grid.At(lastX, lastY), things[5].get());
+
+    // Once an object leaves its only cell, its slot serves the next one, and every other cell still
+    // names its own object.
+    EXPECT_TRUE(grid.Set(7, 0, nullptr));
+    EXPECT_TRUE(grid.Set(7, 0, things.back().get()));
+    EXPECT_EQ(grid.At(7, 0), things.back().get());
+    for (uint32_t i = 0; i < ObjectGrid::MaxObjects; ++i) {
+        if (i != 7) {
+            ASSERT_EQ(grid.At(static_cast<int32_t>(i % 257), static_cast<int32_t>(i / 257)), things[i].get()) << i;
+        }
+    }
+    grid.Free();
+    EXPECT_FALSE(grid.Overflowed());
+    EXPECT_EQ(grid.ObjectCount(), 0u);
+}
+
+}  // namespace
