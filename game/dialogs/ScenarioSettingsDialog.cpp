@@ -25,7 +25,6 @@ enum SettingsText : int32_t {
 };
 
 constexpr int32_t DifficultyCount = 5;
-constexpr int32_t NormalDifficulty = 1;
 constexpr SpriteId DifficultyIcons = 149;  // + difficulty
 constexpr SpriteId ComputerIcon = 154;
 constexpr SpriteId HumanIcon = 155;
@@ -141,7 +140,7 @@ void ScenarioSettingsDialog::OnCreate()
     const Rect c = GetClientRect();
     AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, m_info->name, AlignNone, TextStylePreset::Title);
     if (m_info->difficulty < 0 || m_info->difficulty >= DifficultyCount)
-        m_info->difficulty = NormalDifficulty;
+        m_info->difficulty = ScenarioInfo::DifficultyNormal;
     m_difficultyLabel = AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y + 20, c.w, 15},
                                                FormatDifficulty(m_info->difficulty), AlignNone,
                                                TextStylePreset::Caption);
