@@ -1,18 +1,19 @@
 #include "game/ai/AiPlayer.h"
 
 #include "game/ai/AiHero.h"
-#include "game/ai/AiPathMap.h"
 #include "game/ai/AiLog.h"
+#include "game/ai/AiPathMap.h"
 #include "game/combat/ArmyTossing.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/armies/CreatureTable.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
-#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void AiPlayer::OnTurnStart(bool newWeek, bool skipEvents)
     m_decidingHero = NoMainHero;
     m_decisions = 0;
     AiLog(u"***************************\n");
-    AiLog(u"* %s %s\n", UiTextString(330 + Colour()).Chars(), UiTextString(328).Chars());
+    AiLog(u"* %s %s\n", UiTextString(UiTextId::ColourNames + Colour()).Chars(), UiTextString(UiTextId::Player).Chars());
     AiLog(u"***************************\n");
     if (world && (m_ultimateTarget == InvalidMapPoint || !IsClearGround(*world, m_ultimateTarget)))
         SetupUltimateSeek();

@@ -9,21 +9,22 @@
 #include "game/ai/GuildSpellList.h"
 #include "game/ai/RecruitList.h"
 #include "game/media/UiText.h"
-#include "game/model/castles/Castle.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/model/mapobjects/Dwelling.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/Dwelling.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/PlayerVisibility.h"
-#include "game/model/spells/SpellTable.h"
 #include "game/model/mapobjects/TeachingSites.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/spells/SpellTable.h"
+#include "game/model/world/PlayerVisibility.h"
+#include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -401,7 +402,7 @@ int AiHero::EvaluateItem(MapEntity& object, uint32_t P, uint32_t R, uint32_t& in
     if (!item)
         return TargetDeclined;
     if (item->Kind() == MapItemKind::KeyGuard) {
-        AiLog(u"\t\t%s at (%d,%d): ", Text(UiTextString(489)), cell.x, cell.y);
+        AiLog(u"\t\t%s at (%d,%d): ", Text(UiTextString(UiTextId::BorderGuard)), cell.x, cell.y);
         return Decline(u"There is no reason to parse KeyGuard.\n");
     }
     static constexpr uint16_t NameTexts[] = {0, 483, 484, 485, 488, 487, 486};

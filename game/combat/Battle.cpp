@@ -5,6 +5,7 @@
 
 #include "game/combat/CombatParticipant.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 
 namespace {
@@ -98,7 +99,7 @@ void Battle::NewRound()
             stack->StartRound();
     m_turns.StartRound(m_attackerArmy, m_defenderArmy, m_siege.get());
     String line(u"#S1#FFFF");
-    line.AppendFormat(UiText(246), m_round);
+    line.AppendFormat(UiText(UiTextId::LogRound), m_round);
     m_log->AddLogLine(line);
     for (CombatParticipant* side : {m_attacker, m_defender})
         if (side != nullptr)

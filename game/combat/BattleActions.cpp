@@ -8,6 +8,7 @@
 
 #include "game/combat/CombatParticipant.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 
 namespace {
@@ -299,7 +300,7 @@ void Battle::Wait()
         return;
     s->MarkWaited();
     String line = SideLogPrefix(s->Participant());
-    line.AppendFormat(UiText(253), CreatureGroupName(s->creature).Chars());
+    line.AppendFormat(UiText(UiTextId::LogWait), CreatureGroupName(s->creature).Chars());
     m_log->AddLogLine(line);
     m_turns.Wait();
     EnsureTurn();
@@ -312,7 +313,7 @@ bool Battle::Defend()
     if (s == nullptr)
         return false;
     String line = SideLogPrefix(s->Participant());
-    line.AppendFormat(UiText(254), CreatureGroupName(s->creature).Chars(), (s->DefenseSkill() + 3) / 4);
+    line.AppendFormat(UiText(UiTextId::LogDefend), CreatureGroupName(s->creature).Chars(), (s->DefenseSkill() + 3) / 4);
     m_log->AddLogLine(line);
     s->Defend();
     if (s->InMoat() && m_moatSource) {

@@ -10,6 +10,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "vuvoz/Fill.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr ToolbarButton Buttons[] = {
 };
 constexpr int32_t Separators[][2] = {{33, 5}, {115, 5}, {172, 5}, {227, 5}, {282, 5}};
 constexpr SpriteId TapModeIcons[] = {66, 67, 68};
-constexpr int32_t CancelCaption = 4;
 
 }  // namespace
 
@@ -87,7 +87,7 @@ BattleBar::BattleBar(ViewDispatcher* owner, CommandListener* listener, const Rec
                      const CombatSpell* spell)
     : View(owner, rect, ViewKindPlain, 0, ViewVisibleEnabled), m_titleText(titleText), m_spell(spell)
 {
-    AddNewChild<TextButton>(owner, listener, Rect{rect.w - 50, 1, 50, 20}, CancelCaption, BattleBarCancel,
+    AddNewChild<TextButton>(owner, listener, Rect{rect.w - 50, 1, 50, 20}, UiTextId::Cancel, BattleBarCancel,
                             ViewVisibleEnabled);
 }
 

@@ -14,8 +14,9 @@
 #include "game/combat/Siege.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/UiText.h"
-#include "game/model/spells/CombatSpell.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/SpellTable.h"
 
 namespace {
@@ -272,7 +273,7 @@ void BattleUnit::Attack(BattleUnit& target, uint32_t flags, int32_t shotDivisor,
 
     if (Has(DestroyHalf) && CombatDice().Random(10) == 0) {
         String line = SideLogPrefix(*m_participant);
-        line.AppendFormat(UiText(257), CreatureTitleName(creature).Chars());
+        line.AppendFormat(UiText(UiTextId::LogHalfDestroyed), CreatureTitleName(creature).Chars());
         m_log->AddLogLine(line);
         int32_t destroyed = 0;
         target.KillHalf(destroyed);
@@ -281,7 +282,7 @@ void BattleUnit::Attack(BattleUnit& target, uint32_t flags, int32_t shotDivisor,
     }
 
     String line = SideLogPrefix(*m_participant);
-    line.AppendFormat(UiText(251), CreatureGroupName(creature).Chars(), damage);
+    line.AppendFormat(UiText(UiTextId::LogDamage), CreatureGroupName(creature).Chars(), damage);
     m_log->AddLogLine(line);
     const int32_t killed = target.TakeDamage(damage);
     m_participant->AddDamage(damage);
@@ -321,7 +322,7 @@ int32_t BattleUnit::TakeDamage(int32_t& damage)
     if (killed > 0) {
         String line(PlayerColourMarkup(m_participant->OwnerPlayerId()));
         line += u"#S0--- ";
-        line.AppendFormat(UiText(252), killed, CreatureGroupName(creature).Chars());
+        line.AppendFormat(UiText(UiTextId::LogPerish), killed, CreatureGroupName(creature).Chars());
         m_log->AddLogLine(line);
         floating.AppendFormat(u" (-%d)", killed);
     }
@@ -344,7 +345,7 @@ int32_t BattleUnit::KillHalf(int32_t& hitPoints)
     }
     String line(PlayerColourMarkup(m_participant->OwnerPlayerId()));
     line += u"#S0--- ";
-    line.AppendFormat(UiText(252), killed, CreatureGroupName(creature).Chars());
+    line.AppendFormat(UiText(UiTextId::LogPerish), killed, CreatureGroupName(creature).Chars());
     m_log->AddLogLine(line);
     m_log->ShowFloatingText(String(u"HALF"), cell);
     return killed;
@@ -555,14 +556,14 @@ void BattleUnit::LogBadLuck() { LogWithIcon(245, 107); }
 
 void BattleUnit::TakeTurretShot(const CombatParticipant& castleSide)
 {
-    LogLine(castleSide, String::Format(UiText(255), FortificationShotDamage));
+    LogLine(castleSide, String::Format(UiText(UiTextId::LogTurretDamage), FortificationShotDamage));
     int32_t damage = FortificationShotDamage;
     TakeDamage(damage);
 }
 
 void BattleUnit::TakeMoatDamage(const CombatParticipant& castleSide)
 {
-    LogLine(castleSide, String::Format(UiText(256), FortificationShotDamage));
+    LogLine(castleSide, String::Format(UiText(UiTextId::LogMoatDamage), FortificationShotDamage));
     int32_t damage = FortificationShotDamage;
     TakeDamage(damage);
 }

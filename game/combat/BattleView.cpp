@@ -21,6 +21,7 @@
 #include "game/media/SoundBank.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -39,11 +40,7 @@
 namespace {
 
 constexpr int32_t CreatureGroupText = 1058;  // + 3 x creature
-constexpr int32_t SpellNames = 1313;  // + spell
 constexpr int32_t AutoCombatText = 39;
-constexpr int32_t SelectDestinationText = 47;
-constexpr int32_t RetreatCaption = 29;
-constexpr int32_t SurrenderCaption = 28;
 constexpr int32_t NoTargetText = 170;
 constexpr int32_t AttackText = 247;
 constexpr int32_t ShootText = 248;
@@ -234,7 +231,7 @@ void BattleView::SetSpellHint()
 {
     if (m_spell == nullptr)
         return;
-    const String name = UiTextString(SpellNames + static_cast<int32_t>(m_spell->Id()));
+    const String name = UiTextString(UiTextId::SpellNames + static_cast<int32_t>(m_spell->Id()));
     if (SpellShape(*m_spell) != ChooseStack) {
         m_hint = String::Format(UiText(CastText), name.Chars());
         return;
@@ -402,7 +399,7 @@ bool BattleView::BeginSpellTarget(const CombatSpell& spell)
     m_spell = &spell;
     m_toolbar->SetVisible(false);
     m_spellBar = AddNewChild<BattleBar>(Owner(), this, m_toolbar->GetRect(),
-                                        SpellNames + static_cast<int32_t>(spell.Id()), &spell);
+                                        UiTextId::SpellNames + static_cast<int32_t>(spell.Id()), &spell);
     Invalidate();
     return true;
 }
@@ -541,8 +538,8 @@ void BattleView::HeroCommand(int32_t sideIndex)
             castles.push_back(owner->CastleAt(i));
     Castle* destination = nullptr;
     {
-        CastleSelectDialog select(Owner(), castles, hero->OwnerColour(), UiTextString(SelectDestinationText),
-                                  answer == HeroInfoDialog::RetreatId ? RetreatCaption : SurrenderCaption);
+        CastleSelectDialog select(Owner(), castles, hero->OwnerColour(), UiTextString(UiTextId::SelectDestination),
+                                  answer == HeroInfoDialog::RetreatId ? UiTextId::Retreat : UiTextId::Surrender);
         if (select.DoModal() != DialogOk)
             return;  // Cancel, or a quit: the battle goes on
         destination = select.ChosenCastle();

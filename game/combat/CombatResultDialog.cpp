@@ -9,11 +9,11 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t NoneText = 25;
 constexpr int32_t CasualtiesText = 238;
 constexpr int32_t AttackerText = 239;
@@ -98,7 +98,7 @@ Size CombatResultDialog::GetContentSize()
 void CombatResultDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

@@ -3,11 +3,10 @@
 #include "game/combat/CaptionButton.h"
 #include "game/dialogs/GameScrollBar.h"
 #include "game/dialogs/TextButton.h"
+#include "game/media/UiTextIds.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
-constexpr int32_t CancelCaption = 4;
 
 }  // namespace
 
@@ -27,9 +26,9 @@ void SpellTargetDialog::OnCreate()
     (void)m_scrollBar->SetPos(0);
     for (size_t i = 0; i < m_candidates.size(); ++i)
         m_buttons.push_back(AddNewChild<CaptionButton>(Owner(), this, Point{0, 0}, 0, m_candidates[i], m_captions[i]));
-    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 40, c.y + c.h - 20, 40, 19}, OkCaption,
+    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 40, c.y + c.h - 20, 40, 19}, UiTextId::Ok,
                                    DialogOk, ViewVisibleEnabled);
-    m_cancel = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2, c.y + c.h - 20, 40, 19}, CancelCaption,
+    m_cancel = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2, c.y + c.h - 20, 40, 19}, UiTextId::Cancel,
                                        DialogCancel, ViewVisibleEnabled);
     LayOutButtons();
 }

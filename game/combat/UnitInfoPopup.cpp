@@ -8,11 +8,11 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/spells/CombatSpell.h"
 
 namespace {
 
-constexpr int32_t CreaturePluralText = 1057;  // + 3 x creature
 constexpr SpriteId AbilityIcon = 839;          // + ability bit
 constexpr int32_t AbilityBits = 21;
 constexpr int32_t RowStep = 10;
@@ -25,7 +25,7 @@ constexpr int32_t AttackText = 355, DefenseText = 356, ShotsText = 370, DamageTe
 
 String NameOf(const BattleUnit& stack)
 {
-    return UiTextString(CreaturePluralText + 3 * stack.creature);
+    return UiTextString(UiTextId::CreaturePluralNames + 3 * stack.creature);
 }
 
 String Label(const char16_t* text)
@@ -40,7 +40,8 @@ String EffectName(const SpellEffectEntry& effect)
     if (effect.spell == nullptr)
         return String();
     const SpellEffectInfo* info = SpellEffectOf(static_cast<int32_t>(effect.spell->Id()));
-    return info != nullptr ? UiTextString(info->nameTextId) : UiTextString(1313 + static_cast<int32_t>(effect.spell->Id()));
+    return info != nullptr ? UiTextString(info->nameTextId)
+                           : UiTextString(UiTextId::SpellNames + static_cast<int32_t>(effect.spell->Id()));
 }
 
 }  // namespace

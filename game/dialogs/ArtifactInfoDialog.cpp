@@ -4,6 +4,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/Hero.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int32_t LevelAndSkillText = 179;
 constexpr int32_t LevelText = 180;
 constexpr int32_t SkillText = 181;
-constexpr int32_t SkillNames = 377;  // + skill
 
 String RequirementOf(const ArtifactTemplate* artifact)
 {
@@ -23,11 +23,11 @@ String RequirementOf(const ArtifactTemplate* artifact)
     const int32_t level = artifact->minimumHeroLevel;
     const int32_t skill = artifact->requiredSkill;
     if (level != 0 && skill >= 0)
-        return String::Format(UiText(LevelAndSkillText), level, UiText(SkillNames + skill));
+        return String::Format(UiText(LevelAndSkillText), level, UiText(UiTextId::SkillNames + skill));
     if (level != 0)
         return String::Format(UiText(LevelText), level);
     if (skill >= 0)
-        return String::Format(UiText(SkillText), UiText(SkillNames + skill));
+        return String::Format(UiText(SkillText), UiText(UiTextId::SkillNames + skill));
     return String();
 }
 

@@ -7,12 +7,11 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/Hero.h"
 
 namespace {
-
-constexpr int32_t OkCaption = 3;
 
 String Description(const ArtifactTemplate* artifact, const Hero& hero)
 {
@@ -53,7 +52,7 @@ void CapturedArtifactsDialog::OnCreate()
     if (!m_single)
         m_row = AddNewChild<ArtifactRow>(Owner(), nullptr, m_artifacts, Point{20, c.y + c.h - 61}, Size{32, 32}, 6,
                                          ArtifactCellLayout::Horizontal, RowId);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

@@ -10,6 +10,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "vuvoz/Fill.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t CancelCaption = 4;
 constexpr int32_t UnoccupiedText = 45;
 constexpr TextStyle VisitorStyle{0, 0xFC10, 0, TextDecoration::DropShadow};
 constexpr TextStyle UnoccupiedStyle{0, 0x87F0, 0, TextDecoration::DropShadow};
@@ -99,7 +99,7 @@ void CastleSelectDialog::OnCreate()
     // The list's first notice enables the confirm button: it exists before the list is reset.
     m_confirm = AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 65, y + h - 20, 60, 19}, m_confirmCaption,
                                         DialogOk, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 5, y + h - 20, 60, 19}, CancelCaption, DialogCancel,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 5, y + h - 20, 60, 19}, UiTextId::Cancel, DialogCancel,
                             ViewVisibleEnabled);
     m_list->AttachScrollBar(m_scrollBar);
     m_list->Reset();

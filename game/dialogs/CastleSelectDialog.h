@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/media/UiTextIds.h"
 #include "vuvoz/FramedDialog.h"
 #include "vuvoz/ListBox.h"
 #include "vuvoz/String.h"
@@ -35,7 +36,7 @@ class CastleSelectDialog : public FramedDialog {
 public:
     static constexpr int32_t ListId = 101;
     static constexpr int32_t ScrollBarId = 102;
-    static constexpr int32_t TitleText = 47;  // "Select a Destination"
+    static constexpr int32_t TitleText = UiTextId::SelectDestination;  // "Select a Destination"
 
     CastleSelectDialog(ViewDispatcher* owner, const std::vector<MapConstruction*>& castles, int32_t frameColour,
                        const String& title, int32_t confirmCaption);

@@ -7,6 +7,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ScrollBar.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void CombatLogDialog::OnCreate()
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
     m_list = AddNewChild<CombatLogList>(Owner(), this, Rect{x + 5, y + 10, w - 26, 135}, ListId, m_log);
     m_scrollBar = AddNewChild<GameScrollBar>(Owner(), nullptr, Rect{x + w - 20, y + 20, 15, 135}, ScrollBarId, 0);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
     m_list->AttachScrollBar(m_scrollBar);
     // The newest line at the bottom.

@@ -6,13 +6,13 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 #include "game/model/armies/CreatureTable.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t DismissCaption = 16;
 constexpr int32_t DismissQuestion = 149;
 constexpr int32_t StatHitPointBonus = 33;
@@ -69,10 +69,10 @@ void CreatureInfoDialog::OnCreate()
     if (m_dismissAllowed) {
         AddNewChild<TextButton>(Owner(), this, Rect{x + 5, y + h - 20, 55, 19}, DismissCaption, DismissId,
                                 ViewVisibleEnabled);
-        AddNewChild<TextButton>(Owner(), this, Rect{x + w - 46, y + h - 20, 40, 19}, OkCaption, DialogOk,
+        AddNewChild<TextButton>(Owner(), this, Rect{x + w - 46, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                                 ViewVisibleEnabled);
     } else {
-        AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, OkCaption, DialogOk,
+        AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                                 ViewVisibleEnabled);
     }
 }
@@ -181,7 +181,7 @@ Size CreatureAbilitiesDialog::GetContentSize()
 void CreatureAbilitiesDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

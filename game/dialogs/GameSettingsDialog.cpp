@@ -13,6 +13,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t KeyMapCaption = 79;
 constexpr int32_t SystemMenuCaption = 42;
 constexpr int32_t SoundText = 77;   // "Sound"
@@ -104,7 +104,7 @@ void GameSettingsDialog::OnCreate()
     }
     const int32_t buttons = t + h - 20;
     const int32_t first = m_fromBattle ? m - 87 : m - 57;
-    AddNewChild<TextButton>(Owner(), this, Rect{first, buttons, 40, 19}, OkCaption, DialogOk, ViewVisibleEnabled);
+    AddNewChild<TextButton>(Owner(), this, Rect{first, buttons, 40, 19}, UiTextId::Ok, DialogOk, ViewVisibleEnabled);
     AddNewChild<TextButton>(Owner(), this, Rect{first + 45, buttons, 70, 19}, KeyMapCaption, KeyMapId,
                             ViewVisibleEnabled);
     if (m_fromBattle)

@@ -3,6 +3,7 @@
 // order (their counts in words or exact, as the caller asks) and asks whether to fight: "Yes" answers
 // DialogYes, "No" DialogNo, and nothing else ends it.
 
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 #include "vuvoz/FramedDialog.h"
 #include "vuvoz/String.h"
@@ -13,8 +14,8 @@ class GuardsDialog : public FramedDialog {
 public:
     static constexpr int32_t DismayText = 63;   // "Much to your dismay, the %s is guarded by:"
     static constexpr int32_t FightText = 64;    // "Do you wish to fight the guards?"
-    static constexpr int32_t YesCaption = 5;
-    static constexpr int32_t NoCaption = 6;
+    static constexpr int32_t YesCaption = UiTextId::Yes;
+    static constexpr int32_t NoCaption = UiTextId::No;
     static constexpr int32_t ContentWidth = 150;
     static constexpr int32_t TextWidth = 140;
     static constexpr int32_t GuardLineHeight = 10;

@@ -5,6 +5,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/SaveSlots.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/Surface.h"
@@ -12,7 +13,7 @@
 namespace {
 
 enum HallOfFameText : int32_t {
-    OkCaption = 3,
+    OkCaption = UiTextId::Ok,
     ResetCaption = 7,
     ResetQuestion = 203,
     RankHead = 286,

@@ -5,16 +5,12 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 
 namespace {
 
-constexpr int32_t SurrenderCaption = 28;
-constexpr int32_t RetreatCaption = 29;
 constexpr int32_t CloseCaption = 9;
-constexpr int32_t ClassNames = 675;  // + class
-constexpr int32_t LevelText = 54;
-constexpr int32_t ManaText = 53;
 constexpr TextStyle LabelStyle{0, 0xFE10, 0, TextDecoration::DropShadow};
 constexpr TextStyle LuckLabelStyle{0, 0xC7F0, 0, TextDecoration::DropShadow};
 constexpr TextStyle ManaStyle{0, 0xFC10, 0, TextDecoration::DropShadow};
@@ -42,9 +38,9 @@ void HeroInfoDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t x = c.x, w = c.w, y = c.y + c.h - 20;
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 83, y, 52, 19}, SurrenderCaption, SurrenderId,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 83, y, 52, 19}, UiTextId::Surrender, SurrenderId,
                             (m_buttonFlags & SurrenderEnabled) != 0 ? ViewVisibleEnabled : ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 26, y, 52, 19}, RetreatCaption, RetreatId,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 26, y, 52, 19}, UiTextId::Retreat, RetreatId,
                             (m_buttonFlags & RetreatEnabled) != 0 ? ViewVisibleEnabled : ViewVisible);
     AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 31, y, 52, 19}, CloseCaption, CloseId, ViewVisibleEnabled);
 }
@@ -54,8 +50,9 @@ void HeroInfoDialog::DrawBody(const Rect& bodyRect)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    const String heading = String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(ClassNames + m_hero.GetType()),
-                                          m_hero.GetName().Chars(), UiText(LevelText), m_hero.Level());
+    const String heading =
+        String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero.GetType()),
+                       m_hero.GetName().Chars(), UiText(UiTextId::Level), m_hero.Level());
     TheTextComposer.DrawDefault(*surface, bodyRect.Origin(), heading, bodyRect, AlignTop, Point{});
     Rect inner = bodyRect;
     inner.y += 15;
@@ -79,7 +76,7 @@ void HeroInfoDialog::DrawBody(const Rect& bodyRect)
                                  valueRect, AlignLeft | AlignTop, Point{});
         }
     }
-    String mana = UiTextString(ManaText);
+    String mana = UiTextString(UiTextId::Mana);
     mana.AppendFormat(u" : %d / %d", m_hero.SpellPoints(), m_hero.MaxSpellPoints());
     const Rect manaRect{c, py + 40, b, 10};
     TheTextComposer.Draw(ManaStyle, *surface, manaRect.Origin(), mana, manaRect, AlignTop, Point{});

@@ -6,12 +6,12 @@
 #include "game/dialogs/TextLabel.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t RowPitch = 22;
 
 int32_t KeyOfRow(int32_t row)
@@ -40,7 +40,7 @@ void KeyMapDialog::OnCreate()
         m_rows[static_cast<size_t>(row)] = AddNewChild<TextButton>(
             Owner(), this, Rect{c.x + 95, top, 70, 19}, KeyCaption(KeyOfRow(row)), FirstRowId + row, ViewVisibleEnabled);
     }
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

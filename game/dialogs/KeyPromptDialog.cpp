@@ -5,10 +5,10 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 
 namespace {
 
-constexpr int32_t CancelCaption = 4;
 constexpr int32_t FirstDirectionKey = 1;
 constexpr int32_t LastDirectionKey = 4;
 
@@ -28,7 +28,7 @@ void KeyPromptDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, m_title, AlignNone, TextStylePreset::Caption);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, CancelCaption, CancelId,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Cancel, CancelId,
                             ViewVisibleEnabled);
 }
 

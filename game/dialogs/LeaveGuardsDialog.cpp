@@ -6,12 +6,12 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void LeaveGuardsDialog::OnCreate()
     m_heroStrip->SetArmy(&m_hero.GetArmy(), &m_hero, false);
     m_garrisonStrip->AddPartner(m_heroStrip);
     m_heroStrip->AddPartner(m_garrisonStrip);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

@@ -8,13 +8,13 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 
 #include <utility>
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t PrimarySkillCount = 4;
 constexpr int32_t OffersTop = 47;
 
@@ -48,7 +48,7 @@ void LevelUpDialog::OnCreate()
     const Rect c = GetClientRect();
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
     if (!TwoOffers()) {
-        AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, OkCaption, DialogOk,
+        AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                                 ViewVisibleEnabled);
         return;
     }

@@ -7,6 +7,7 @@
 // The caller reads ChosenSkill after DoModal: the skill taken, or -1 when nothing was offered. A dialog
 // ended by a quit answers the first offer, as the model's headless default does.
 
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/LevelUpChoice.h"
 #include "vuvoz/FramedDialog.h"
 #include "vuvoz/String.h"
@@ -21,7 +22,7 @@ public:
     static constexpr int32_t GainedText = 145;     // "has gained level %d"
     static constexpr int32_t EitherText = 153;     // "Your hero may learn either secondary skill:"
     static constexpr int32_t LearnedText = 154;    // "Your hero has learned:"
-    static constexpr int32_t PrimaryNames = 366;   // + primary skill
+    static constexpr int32_t PrimaryNames = UiTextId::PrimarySkillNames;  // + primary skill
     static constexpr uint32_t PrimaryIcons = 98;   // + primary skill
     static constexpr int32_t ContentWidth = 160;
 

@@ -3,11 +3,12 @@
 // the explanation.
 
 #include "game/dialogs/InfoDialog.h"
+#include "game/media/UiTextIds.h"
 
 class LuckMoraleDialog : public InfoDialog {
 public:
-    static constexpr int32_t LuckTitle = 376;
-    static constexpr int32_t MoraleTitle = 375;
+    static constexpr int32_t LuckTitle = UiTextId::Luck;
+    static constexpr int32_t MoraleTitle = UiTextId::Morale;
     static constexpr int32_t GoodLuckText = 197;    // then neutral, bad
     static constexpr int32_t GoodMoraleText = 200;  // then neutral, bad
     static constexpr int32_t IconsHeight = 69;

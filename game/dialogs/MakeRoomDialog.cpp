@@ -6,12 +6,12 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 
 namespace {
 
 constexpr int32_t MakeRoomText = 156;
-constexpr int32_t OkCaption = 3;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void MakeRoomDialog::OnCreate()
     m_heroStrip->SetArmy(&m_hero.GetArmy(), &m_hero, false);
     m_groupStrip->AddPartner(m_heroStrip);
     m_heroStrip->AddPartner(m_groupStrip);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

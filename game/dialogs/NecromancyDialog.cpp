@@ -6,11 +6,11 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureRecord.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
 constexpr int32_t ExactCounts = 2;
 
 }  // namespace
@@ -29,7 +29,7 @@ Size NecromancyDialog::GetContentSize()
 void NecromancyDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
 }
 

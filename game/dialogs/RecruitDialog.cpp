@@ -11,6 +11,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr uint32_t MaxGlyph = 73;
-constexpr int32_t OkCaption = 3;
-constexpr int32_t CancelCaption = 4;
-constexpr int32_t AvailableText = 49;
 constexpr int32_t CostText = 50;
 constexpr int32_t RecruitText = 51;
 constexpr int32_t TotalText = 52;
@@ -87,8 +85,9 @@ void RecruitDialog::OnCreate()
     m_slider->SetRange(m_max + 1, 1);
     m_maxButton = AddNewChild<GlyphButton>(Owner(), this, Rect{m - 65, bottom - 20, 40, 19}, MaxGlyph, MaxId,
                                            m_max != 0 ? ViewVisibleEnabled : ViewVisible);
-    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{m - 20, bottom - 20, 40, 19}, OkCaption, DialogOk, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{m + 25, bottom - 20, 40, 19}, CancelCaption, DialogCancel,
+    m_ok =
+        AddNewChild<TextButton>(Owner(), this, Rect{m - 20, bottom - 20, 40, 19}, UiTextId::Ok, DialogOk, ViewVisible);
+    AddNewChild<TextButton>(Owner(), this, Rect{m + 25, bottom - 20, 40, 19}, UiTextId::Cancel, DialogCancel,
                             ViewVisibleEnabled);
 }
 
@@ -166,6 +165,6 @@ void RecruitDialog::DrawBody(const Rect& bodyRect)
         one[kind] = m_cost[kind];
         total[kind] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_count} * m_cost[kind], INT32_MIN, INT32_MAX));
     }
-    DrawBox(*surface, Rect{b - 100, r.y, 78, 56}, AvailableText, m_available, CostText, one);
+    DrawBox(*surface, Rect{b - 100, r.y, 78, 56}, UiTextId::Available, m_available, CostText, one);
     DrawBox(*surface, Rect{b + 22, r.y, 78, 56}, RecruitText, m_count, TotalText, total);
 }

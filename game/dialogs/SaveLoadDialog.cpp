@@ -6,6 +6,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Globals.h"
 #include "vuvoz/Line.h"
@@ -21,12 +22,12 @@ enum SaveLoadText : int32_t {
     EmptySlotText = 32,      // "<...>"
     LoadHeading = 33,        // "Load a Saved Game:"
     SaveHeading = 34,        // "Save the Current Game:"
-    CancelCaption = 4,       // "Cancel"
+    CancelCaption = UiTextId::Cancel,  // "Cancel"
     GameDateLabel = 59,      // "Game Date"
     SavedAtLabel = 58,       // "Saved at"
     OverwriteQuestion = 140, // "The selected slot already used. Overwrite?"
-    DifficultyLabel = 291,   // "Difficulty Level"
-    DifficultyNames = 292,   // + difficulty
+    DifficultyLabel = UiTextId::DifficultyLevel,  // "Difficulty Level"
+    DifficultyNames = UiTextId::DifficultyNames,  // + difficulty
     MonthLetter = 352,       // "M"
     WeekLetter = 353,        // "W"
     DayLetter = 354,         // "D"

@@ -10,6 +10,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "vuvoz/Line.h"
@@ -20,9 +21,9 @@
 namespace {
 
 enum SelectText : int32_t {
-    OkCaption = 3,
-    CancelCaption = 4,
-    InfoCaption = 12,
+    OkCaption = UiTextId::Ok,
+    CancelCaption = UiTextId::Cancel,
+    InfoCaption = UiTextId::Info,
     MapNameCaption = 38,  // "Map Name"
     Heading = 35,         // "Select a Scenario to Play:"
 };

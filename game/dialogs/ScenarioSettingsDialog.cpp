@@ -8,6 +8,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
@@ -17,11 +18,11 @@
 namespace {
 
 enum SettingsText : int32_t {
-    OkCaption = 3,
-    CancelCaption = 4,
-    InfoCaption = 12,
-    DifficultyLabelText = 291,  // "Difficulty Level"
-    DifficultyNames = 292,      // + difficulty
+    OkCaption = UiTextId::Ok,
+    CancelCaption = UiTextId::Cancel,
+    InfoCaption = UiTextId::Info,
+    DifficultyLabelText = UiTextId::DifficultyLevel,  // "Difficulty Level"
+    DifficultyNames = UiTextId::DifficultyNames,  // + difficulty
 };
 
 constexpr int32_t DifficultyCount = 5;

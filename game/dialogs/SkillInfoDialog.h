@@ -2,11 +2,12 @@
 // SkillInfoDialog: a secondary skill at a level: its name, the level's name, its icon and what it does.
 
 #include "game/dialogs/InfoDialog.h"
+#include "game/media/UiTextIds.h"
 
 class SkillInfoDialog : public InfoDialog {
 public:
-    static constexpr int32_t SkillNames = 377;         // + skill
-    static constexpr int32_t LevelNames = 465;         // + level
+    static constexpr int32_t SkillNames = UiTextId::SkillNames;  // + skill
+    static constexpr int32_t LevelNames = UiTextId::SkillLevelNames;  // + level
     static constexpr int32_t SkillDescriptions = 399;  // + 3 x skill + level
 
     SkillInfoDialog(ViewDispatcher* owner, int32_t skill, int32_t level, int32_t frameColour);

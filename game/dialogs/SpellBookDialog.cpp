@@ -4,16 +4,13 @@
 #include "game/dialogs/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/spells/Spell.h"
 
 namespace {
 
 constexpr int32_t CastCaption = 11;
-constexpr int32_t CancelCaption = 4;
-constexpr int32_t ClassNames = 675;  // + class
-constexpr int32_t LevelText = 54;
-constexpr int32_t ManaText = 53;
 constexpr int32_t KeyUp = 1;
 constexpr int32_t KeyDown = 2;
 
@@ -34,7 +31,7 @@ void SpellBookDialog::OnCreate()
     // The list's first notice reaches the Cast button: both buttons exist before the list is built.
     m_cast = AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 62, y + h - 20, 60, 19}, CastCaption, CastId,
                                      ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 3, y + h - 20, 60, 19}, CancelCaption, CancelId,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 3, y + h - 20, 60, 19}, UiTextId::Cancel, CancelId,
                             ViewVisibleEnabled);
     m_panel->RebuildList();
 }
@@ -55,12 +52,13 @@ void SpellBookDialog::DrawBody(const Rect& bodyRect)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    const String heading = String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(ClassNames + m_hero.GetType()),
-                                          m_hero.GetName().Chars(), UiText(LevelText), m_hero.Level());
+    const String heading =
+        String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero.GetType()),
+                       m_hero.GetName().Chars(), UiText(UiTextId::Level), m_hero.Level());
     TheTextComposer.DrawDefault(*surface, bodyRect.Origin(), heading, bodyRect, AlignTop, Point{});
     const Rect manaLine{bodyRect.x, bodyRect.y + 13, bodyRect.w, bodyRect.h - 13};
-    const String mana = String::Format(u"#FC83%s: #FFB5%d / %d", UiText(ManaText), m_hero.SpellPoints(),
-                                       m_hero.MaxSpellPoints());
+    const String mana =
+        String::Format(u"#FC83%s: #FFB5%d / %d", UiText(UiTextId::Mana), m_hero.SpellPoints(), m_hero.MaxSpellPoints());
     TheTextComposer.DrawDefault(*surface, manaLine.Origin(), mana, manaLine, AlignTop, Point{});
 }
 

@@ -10,6 +10,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr SpriteId TabIcons[6] = {147, 139, 140, 141, 142, 148};
 constexpr int32_t NoSpellText = 177;
-constexpr int32_t LevelText = 54;
-constexpr int32_t CostText = 20;
 constexpr int32_t NoManaText = 171;
 constexpr uint16_t WarningColour = 0xFB00;
 constexpr uint16_t DescriptionColour = 0xFFE0;
@@ -149,14 +148,14 @@ void SpellBookPanel::DrawSpellDetails(Surface& surface, Rect content)
     DrawLine(surface, UiTextString(SpellInfoDialog::SpellNames + m_selectedSpell),
              TextStyle{1, colour, 0, TextDecoration::DropShadow}, content, 13);
     const TextStyle small{0, colour, 0, TextDecoration::DropShadow};
-    String level = UiTextString(LevelText);
+    String level = UiTextString(UiTextId::Level);
     level.AppendFormat(u": %d", info.level + 1);
     DrawLine(surface, level, small, content, 56);
     DrawSpellLevelMarks(surface, content, info.school, m_hero != nullptr ? GetSpellSchoolLevel(m_selectedSpell, m_hero) : 0);
     content.y += 12;
     content.h -= 12;
     const int32_t cost = GetSpellManaCost(m_selectedSpell, m_hero);
-    String costLine = UiTextString(CostText);
+    String costLine = UiTextString(UiTextId::Cost);
     costLine.AppendFormat(u" %d", cost);
     DrawLine(surface, costLine, small, content, 20);
     if (m_hero != nullptr && m_hero->SpellPoints() < cost) {

@@ -2,11 +2,12 @@
 // SpellInfoDialog: a message titled with a spell's name whose text is the spell's description at the
 // caster's level in its school (0 none to 3 expert), with the spell's icon in its frame underneath.
 
+#include "game/media/UiTextIds.h"
 #include "vuvoz/MessageDialog.h"
 
 class SpellInfoDialog : public MessageDialog {
 public:
-    static constexpr int32_t SpellNames = 1313;         // + spell
+    static constexpr int32_t SpellNames = UiTextId::SpellNames;  // + spell
     static constexpr int32_t SpellDescriptions = 1359;  // + 4 x spell + row
     static constexpr int32_t IconSpace = 46;
 

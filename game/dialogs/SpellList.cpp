@@ -6,6 +6,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellTable.h"
@@ -17,7 +18,6 @@ namespace {
 // The schools each of tabs 0-4 admits, as bits 1 << school.
 constexpr int32_t TabSchools[5] = {15, 1, 2, 4, 8};
 constexpr uint16_t SchoolColours[4] = {0x95F8, 0x8F4D, 0xE4F3, 0x84BF};
-constexpr int32_t SpellNames = 1313;  // + spell
 
 bool AdmittedKind(int32_t spell, int32_t kindMask)
 {
@@ -97,7 +97,7 @@ void SpellList::DrawItem(int32_t index, bool selected, const Rect& rect)
     const TextStyle style{0, SchoolColour(info.school), 0, TextDecoration::DropShadow,
                           static_cast<uint8_t>(affordable ? 255 : 128)};
     TheSpriteManager.Draw(UiSprite::SchoolMarkKnown + info.school, *surface, r.x, r.y);
-    String text = UiTextString(SpellNames + spell);
+    String text = UiTextString(UiTextId::SpellNames + spell);
     text.AppendFormat(u" (%d)", cost);
     const Rect textRect{r.x + 12, r.y, r.w - 12, r.h};
     TheTextComposer.Draw(style, *surface, textRect.Origin(), text, textRect, AlignLeft, Point{});

@@ -8,13 +8,12 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 
 namespace {
 
 constexpr int32_t SplitText = 26;
-constexpr int32_t OkCaption = 3;
-constexpr int32_t CancelCaption = 4;
 
 // The count of the target when it holds the source's creature; an empty target adds nothing.
 int32_t JoinedCount(const CreatureStack& source, const CreatureStack& target)
@@ -43,9 +42,9 @@ void SplitStackDialog::OnCreate()
     // The count kept follows the slider as it stands: with the target's keep flag the slider cannot show
     // the whole stack kept, and an untouched Ok must not keep it either.
     m_left = std::clamp(m_total - m_slider->Position() - KeepTargetBit(), 0, m_total);
-    AddNewChild<TextButton>(Owner(), this, Rect{m - 45, c.y + c.h - 20, 40, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{m - 45, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
-    AddNewChild<TextButton>(Owner(), this, Rect{m + 5, c.y + c.h - 20, 40, 19}, CancelCaption, DialogCancel,
+    AddNewChild<TextButton>(Owner(), this, Rect{m + 5, c.y + c.h - 20, 40, 19}, UiTextId::Cancel, DialogCancel,
                             ViewVisibleEnabled);
 }
 

@@ -6,13 +6,12 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 
 namespace {
 
-constexpr int32_t OkCaption = 3;
-constexpr int32_t CancelCaption = 4;
 
 }  // namespace
 
@@ -24,9 +23,9 @@ SurrenderDialog::SurrenderDialog(ViewDispatcher* owner, const Hero& enemy, int32
 void SurrenderDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 50, 19}, CancelCaption,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 50, 19}, UiTextId::Cancel,
                             DialogCancel, ViewVisibleEnabled);
 }
 

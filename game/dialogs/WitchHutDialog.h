@@ -3,12 +3,13 @@
 // skill's name, the skill's icon and an Ok button.
 
 #include "game/dialogs/InfoDialog.h"
+#include "game/media/UiTextIds.h"
 
 class WitchHutDialog : public InfoDialog {
 public:
     static constexpr int32_t TitleText = 562;     // "Witch Hut"
     static constexpr int32_t GreetingText = 642;  // "... teaching you %s ..."
-    static constexpr int32_t OkCaption = 3;
+    static constexpr int32_t OkCaption = UiTextId::Ok;
 
     WitchHutDialog(ViewDispatcher* owner, int32_t skill, int32_t frameColour);
 

@@ -9,6 +9,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
 #include "game/screens/CastleScreen.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int32_t BuildText = 17;
 constexpr int32_t RequiresText = 19;
-constexpr int32_t CostText = 20;
 constexpr int32_t PrerequisitesMetText = 147;
 constexpr int32_t AlreadyBuiltText = 148;
 constexpr int32_t CostItemsPerLine = 4;
@@ -157,7 +157,7 @@ std::vector<BuildInfoLine> BuildInfoPanel::Lines() const
     }
     }
 
-    centred(CostStyle, UiTextString(CostText), 15);
+    centred(CostStyle, UiTextString(UiTextId::Cost), 15);
     const Player* owner = building->GetCastle().OwnerPlayer();
     const ResourceSet& cost = building->Cost();
     String line;

@@ -8,6 +8,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
@@ -22,8 +23,6 @@ constexpr int32_t W = 320;
 constexpr int32_t H = 240;
 constexpr int32_t HalfHeight = 109;
 constexpr int32_t HalfId = 200;
-constexpr int32_t ClassNames = 675;  // + class
-constexpr int32_t LevelText = 54;
 constexpr int32_t HeaderHeight = 17;
 constexpr SpriteId SplitSprite = 74;
 constexpr SpriteId ExitSprite = 72;
@@ -95,8 +94,8 @@ void MeetingHalfPanel::Draw()
     DrawBevel(*surface, header, 0);
     if (m_hero != nullptr) {
         const String heading =
-            String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(ClassNames + m_hero->GetType()),
-                           m_hero->GetName().Chars(), UiText(LevelText), m_hero->Level());
+            String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero->GetType()),
+                           m_hero->GetName().Chars(), UiText(UiTextId::Level), m_hero->Level());
         TheTextComposer.DrawDefault(*surface, header.Origin(), heading, header, AlignNone, Point{});
     }
     HLine(*surface, Point{r.x, r.y + HeaderHeight}, r.x + r.w - 1, 0x0000, 255);

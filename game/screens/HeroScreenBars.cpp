@@ -4,11 +4,12 @@
 #include "game/dialogs/HeroButton.h"
 #include "game/dialogs/IconButton.h"
 #include "game/dialogs/IconTabBar.h"
-#include "game/media/TextStylePreset.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
+#include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "vuvoz/Fill.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t ClassNames = 675;  // + class
-constexpr int32_t LevelText = 54;
 constexpr SpriteId PrevGlyph = 79;
 constexpr SpriteId NextGlyph = 78;
 constexpr SpriteId DismissSprite = 63;
@@ -61,8 +60,9 @@ void HeroNavBar::Draw()
     DrawButtonFace(*surface, inner, ButtonDisabledFlag);
     if (m_hero == nullptr)
         return;
-    const String heading = String::Format(u"#S0#FC90%s#S1#FFF0 %s #S0#FC90%s %d", UiText(ClassNames + m_hero->GetType()),
-                                          m_hero->GetName().Chars(), UiText(LevelText), m_hero->Level());
+    const String heading =
+        String::Format(u"#S0#FC90%s#S1#FFF0 %s #S0#FC90%s %d", UiText(UiTextId::HeroClassNames + m_hero->GetType()),
+                       m_hero->GetName().Chars(), UiText(UiTextId::Level), m_hero->Level());
     TheTextComposer.DrawDefault(*surface, inner.Origin(), heading, inner, AlignNone, Point{});
 }
 

@@ -5,6 +5,7 @@
 // skills (a tap explains the skill), and the bottom toolbar with the hero list, the page selector, the
 // dismissal and the exit. Each only points at the hero the screen gives it.
 
+#include "game/media/UiTextIds.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"
@@ -37,7 +38,7 @@ private:
 class PrimarySkillButton : public Button, public CommandListener {
 public:
     static constexpr int32_t IconSprites = 125;  // + skill
-    static constexpr int32_t SkillTitles = 366;  // + skill
+    static constexpr int32_t SkillTitles = UiTextId::PrimarySkillNames;  // + skill
     static constexpr int32_t SkillTexts = 193;   // + skill
 
     PrimarySkillButton(ViewDispatcher* owner, const Rect& rect, int32_t skill);

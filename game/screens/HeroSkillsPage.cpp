@@ -11,6 +11,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroStat.h"
 #include "vuvoz/Fill.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t LevelText = 54;
-constexpr int32_t ManaText = 53;
 constexpr int32_t TravelPointsText = 56;
 constexpr int32_t ExperienceText = 190;
 constexpr int32_t ManaHelpText = 191;
@@ -187,7 +186,7 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         SkillInfoDialog dialog(Owner(), tile.Skill().skill, tile.Skill().level, colour);
         dialog.DoModal();
     } else if (id == LevelTileId) {
-        const String title = String::Format(u"%s %d", UiText(LevelText), hero->Level());
+        const String title = String::Format(u"%s %d", UiText(UiTextId::Level), hero->Level());
         String text = UiTextString(ExperienceText);
         text.Append(u"\n\n#FEE8");
         // Computed wide: a level whose requirement is out of reach must not wrap around.
@@ -196,7 +195,8 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         SpriteMessageDialog dialog(Owner(), title, text, LevelTile::Icon, colour);
         dialog.DoModal();
     } else if (id == ManaTileId) {
-        SpriteMessageDialog dialog(Owner(), UiTextString(ManaText), UiTextString(ManaHelpText), ManaTile::Icon, colour);
+        SpriteMessageDialog dialog(Owner(), UiTextString(UiTextId::Mana), UiTextString(ManaHelpText), ManaTile::Icon,
+                                   colour);
         dialog.DoModal();
     } else if (id == TravelTileId) {
         SpriteMessageDialog dialog(Owner(), UiTextString(TravelPointsText), UiTextString(TravelHelpText),

@@ -5,6 +5,7 @@
 // on a tile explains it; an empty skill tile is darkened and does nothing.
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/screens/HeroScreenPage.h"
 #include "vuvoz/Button.h"
@@ -90,8 +91,8 @@ protected:
 class SecondarySkillTile : public HeroTile {
 public:
     static constexpr SpriteId SkillIcons = 738;  // + skill
-    static constexpr int32_t SkillNames = 377;   // + skill
-    static constexpr int32_t LevelNames = 465;   // + level
+    static constexpr int32_t SkillNames = UiTextId::SkillNames;  // + skill
+    static constexpr int32_t LevelNames = UiTextId::SkillLevelNames;  // + level
 
     using HeroTile::HeroTile;
 

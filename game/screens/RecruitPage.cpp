@@ -10,6 +10,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr SpriteId SplitSprite = 74;
 constexpr int32_t GrowthText = 48;
-constexpr int32_t AvailableText = 49;
-constexpr int32_t CreaturePluralText = 1057;  // + 3 x creature
 
 }  // namespace
 
@@ -63,15 +62,17 @@ void DwellingButton::Draw()
 
         const Rect nameRect{r.x + 1, r.y + 1, 102, 12};
         TheTextComposer.DrawDefault(*surface, nameRect.Origin(),
-                                    String(u"#FFF6") + UiText(CreaturePluralText + 3 * creature), nameRect, AlignNone,
-                                    Point{});
+                                    String(u"#FFF6") + UiText(UiTextId::CreaturePluralNames + 3 * creature), nameRect,
+                                    AlignNone, Point{});
         Rect column{r.x + 41, r.y + 13, r.w - 41, 24};
         const auto line = [&](const String& text, int32_t advance) {
             TheTextComposer.DrawDefault(*surface, column.Origin(), text, column, AlignTop, Point{});
             column.y += advance;
         };
         const int32_t stock = m_dwelling->Stock();
-        line(String::Format(u"#S0#FB95%s: #S1%s%d", UiText(AvailableText), stock > 0 ? u"#FFF0" : u"#FCA6", stock), 11);
+        line(
+            String::Format(u"#S0#FB95%s: #S1%s%d", UiText(UiTextId::Available), stock > 0 ? u"#FFF0" : u"#FCA6", stock),
+            11);
         line(String::Format(u"#S0#FB95%s: #S1#FCA6%d", UiText(GrowthText), m_dwelling->WeeklyGrowth()), 13);
         line(String(u"#S1#FFED") + FormatResourceSet(CreatureOf(creature).cost), 0);
     }

@@ -6,6 +6,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int32_t RecruitText = 18;
-constexpr int32_t LevelText = 54;
-constexpr int32_t HeroClassText = 675;  // + class
 constexpr int32_t NoHeroText = 169;
 constexpr int32_t BarkeepText = 1543;
 constexpr SpriteId PrimarySkillIcon = 98;  // + skill
@@ -92,7 +91,9 @@ void TavernPage::DrawHero(Surface& surface, const Rect& r)
     };
     line(&HeroNameStyle, hero->GetName(), 15);
     line(&HeroClassStyle,
-         String::Format(u"%s, %s %d", UiText(HeroClassText + hero->GetType()), UiText(LevelText), hero->Level()), 17);
+         String::Format(u"%s, %s %d", UiText(UiTextId::HeroClassNames + hero->GetType()), UiText(UiTextId::Level),
+                        hero->Level()),
+         17);
     String skills;
     for (int skill = 0; skill < PrimarySkillCount; ++skill)
         skills.AppendFormat(u"#I%04X #FCCC%d ", static_cast<unsigned>(PrimarySkillIcon + skill), hero->GetStat(skill));

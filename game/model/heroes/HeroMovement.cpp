@@ -8,19 +8,20 @@
 
 #include "game/media/SoundIds.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/Passability.h"
-#include "game/model/world/PathFinder.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/world/PlayerVisibility.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/Passability.h"
+#include "game/model/world/PathFinder.h"
+#include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -413,21 +414,22 @@ int Hero::Dig()
     }
     const int32_t colour = OwnerColour();
     if (!m_notMovedToday) {
-        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(185));
+        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(UiTextId::DigNeedsAWholeDay));
         return 0;
     }
     if (!IsClearGround(*world, here)) {
-        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(186));
+        Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(UiTextId::DigOnClearGround));
         return 0;
     }
     Installed<ModelGame>().PlaySound(SoundDig);
     m_travelPoints = 0;
     if (DigAt(*world, here)) {
         m_artifacts.AutoEquip(UltimateArtifactId);
-        Installed<VisitDialogs>().ShowSpriteMessage(colour, String(), UiTextString(187), UltimateArtifactSprite);
+        Installed<VisitDialogs>().ShowSpriteMessage(colour, String(), UiTextString(UiTextId::DigFoundUltimate),
+                                                    UltimateArtifactSprite);
         return 1;
     }
-    Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(188));
+    Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(UiTextId::DigFoundNothing));
     return 0;
 }
 
@@ -436,7 +438,7 @@ void Hero::CastAdventureSpell(int32_t spell)
     const int32_t cost = Installed<AdventureSpells>().ManaCost(spell, *this);
     if (m_travelPoints < cost) {
         if (!IsComputerOwned())
-            Installed<ModelDialogs>().ShowMessage(OwnerColour(), String(), UiTextString(178));
+            Installed<ModelDialogs>().ShowMessage(OwnerColour(), String(), UiTextString(UiTextId::TooTiredToCast));
         return;
     }
     // The computer players cast without the spell book's test: a hero short of spell points casts nothing.

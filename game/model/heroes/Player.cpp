@@ -1,12 +1,13 @@
 #include "game/model/heroes/Player.h"
 
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroPool.h"
-#include "game/model/program/Settings.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Settings.h"
 #include "game/model/world/OwnedList.h"
 #include "game/model/world/World.h"
 
@@ -296,9 +297,9 @@ void Player::NewWeek(const WeekInfo& week)
 String Player::DateBanner(int32_t day)
 {
     const uint32_t d = static_cast<uint32_t>(day) - 1u;
-    return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", UiText(349),
-                          static_cast<int>(d / 28 + 1), UiText(350), static_cast<int>(d % 28 / 7 + 1),
-                          UiText(351), static_cast<int>(d % 7 + 1));
+    return String::Format(u"#F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d  #F4B4%s: #F9F9%d", UiText(UiTextId::Month),
+                          static_cast<int>(d / 28 + 1), UiText(UiTextId::Week), static_cast<int>(d % 28 / 7 + 1),
+                          UiText(UiTextId::Day), static_cast<int>(d % 7 + 1));
 }
 
 void Player::OnTurnStart(bool newWeek, bool skipEvents)

@@ -1,11 +1,12 @@
 #include "game/model/mapobjects/Dwelling.h"
 
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ void Dwelling::Reward(Hero& hero, bool isActiveHuman)
     const int32_t colour = hero.OwnerColour();
     if (m_available == 0) {
         if (isActiveHuman)
-            Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(647), group.Chars()));
+            Installed<ModelDialogs>().ShowMessage(colour, Name(),
+                                                  String::Format(UiText(UiTextId::DwellingEmpty), group.Chars()));
         return;
     }
     const int level = CreatureOf(m_creature).level;
@@ -81,11 +83,12 @@ void Dwelling::Reward(Hero& hero, bool isActiveHuman)
             m_available = std::clamp(stack.count, 0, m_available);
         return;
     }
-    if (Installed<VisitDialogs>().Ask(colour, Name(), String::Format(UiText(645), group.Chars())) != DialogYes)
+    if (Installed<VisitDialogs>().Ask(colour, Name(),
+                                      String::Format(UiText(UiTextId::DwellingAskRecruit), group.Chars())) != DialogYes)
         return;
-    Installed<VisitDialogs>().ShowSpriteMessage(colour, Name(),
-                                         String::Format(UiText(646), static_cast<int>(m_available), group.Chars()),
-                                         CreatureMapSprite + static_cast<uint32_t>(m_creature));
+    Installed<VisitDialogs>().ShowSpriteMessage(
+        colour, Name(), String::Format(UiText(UiTextId::DwellingJoined), static_cast<int>(m_available), group.Chars()),
+        CreatureMapSprite + static_cast<uint32_t>(m_creature));
     if (!hero.GetArmy().AddCreatures(m_creature, m_available))
         Installed<ModelDialogs>().MakeRoom(hero, stack);
     m_available = 0;

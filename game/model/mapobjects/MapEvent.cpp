@@ -1,16 +1,17 @@
 #include "game/model/mapobjects/MapEvent.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/media/UiTextIds.h"
+#include "game/model/armies/ArmyRecord.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/Treasury.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
 
 bool MapEvent::Trigger(Hero& hero, bool human, bool show)
 {
@@ -20,8 +21,8 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
         guarded = guarded || !stack.IsEmpty();
     if (guarded) {
         if (human && show)
-            Installed<ModelDialogs>().ShowMessage(colour, String(),
-                                                  m_message.IsEmpty() ? UiTextString(184) : m_message);
+            Installed<ModelDialogs>().ShowMessage(
+                colour, String(), m_message.IsEmpty() ? UiTextString(UiTextId::EventAttack) : m_message);
         Installed<BattleStarter>().HeroVsMapEvent(hero, *this);
         return false;
     }

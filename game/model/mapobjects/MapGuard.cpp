@@ -3,14 +3,15 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundIds.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,7 +99,8 @@ bool MapGuard::Encounter(Hero& hero, bool isActiveHuman)
     const String title = UiTextString(CreatureTitleText(m_stack.type));
     bool askScatter = reaction == MapGuardReaction::Scatters;
     if (offersToJoin) {
-        if (Installed<VisitDialogs>().Ask(colour, String(), String::Format(UiText(151), title.Chars())) == DialogYes) {
+        if (Installed<VisitDialogs>().Ask(
+                colour, String(), String::Format(UiText(UiTextId::GuardsWishToJoin), title.Chars())) == DialogYes) {
             if (!hero.GetArmy().AddCreatures(m_stack.type, m_stack.count))
                 Installed<ModelDialogs>().MakeRoom(hero, m_stack);
             Installed<ModelGame>().PlaySound(SoundVanish);
@@ -107,7 +109,8 @@ bool MapGuard::Encounter(Hero& hero, bool isActiveHuman)
         askScatter = reaction == MapGuardReaction::JoinsElseScatters;
     }
     if (askScatter &&
-        Installed<VisitDialogs>().Ask(colour, String(), String::Format(UiText(152), title.Chars())) == DialogNo) {
+        Installed<VisitDialogs>().Ask(colour, String(),
+                                      String::Format(UiText(UiTextId::GuardsScatter), title.Chars())) == DialogNo) {
         Installed<ModelGame>().PlaySound(SoundVanish);
         return true;
     }

@@ -2,15 +2,16 @@
 
 #include "game/media/SoundIds.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
+#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@ namespace {
 
 inline constexpr int32_t ResourceIcon = 1363;
 inline constexpr int32_t SpellPointIcon = 96;
-inline constexpr int32_t SpellNameText = 1313;
 inline constexpr uint32_t SpellIconSprite = 784;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
 
@@ -221,9 +221,10 @@ bool SpellScrollItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
     if (isActiveHuman) {
-        Installed<VisitDialogs>().ShowSpriteMessage(hero.OwnerColour(), UiTextString(487),
-                                             String::Format(UiText(493), UiText(SpellNameText + spell)),
-                                             SpellIconSprite + spell);
+        Installed<VisitDialogs>().ShowSpriteMessage(
+            hero.OwnerColour(), UiTextString(UiTextId::SpellScroll),
+            String::Format(UiText(UiTextId::SpellScrollFound), UiText(UiTextId::SpellNames + spell)),
+            SpellIconSprite + spell);
         PlayPickUpSound(*this);
     }
     hero.LearnSpell(spell);
@@ -268,10 +269,12 @@ bool KeyGuard::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     if (!isActiveHuman)
         return hasKey;
     if (!hasKey) {
-        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), UiTextString(489), UiTextString(491));
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), UiTextString(UiTextId::BorderGuard),
+                                              UiTextString(UiTextId::BorderGuardBars));
         return false;
     }
-    if (Installed<VisitDialogs>().Ask(hero.OwnerColour(), UiTextString(489), UiTextString(490)) != DialogYes)
+    if (Installed<VisitDialogs>().Ask(hero.OwnerColour(), UiTextString(UiTextId::BorderGuard),
+                                      UiTextString(UiTextId::BorderGuardLetsPass)) != DialogYes)
         return false;
     Installed<ModelGame>().PlaySound(SoundVanish);
     return true;

@@ -1,14 +1,15 @@
 #include "game/model/mapobjects/TeachingSites.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/heroes/SecondarySkillTable.h"
-#include "game/model/spells/SpellTable.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableKinds.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/spells/SpellTable.h"
+#include "game/model/world/GameRandom.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
@@ -92,13 +93,15 @@ void WitchHut::Reward(Hero& hero, bool isActiveHuman)
     const String skillName = validSkill ? UiTextString(SkillNameText(m_skill)) : String();
     if (VisitableConstruction::IsVisited(hero)) {
         if (isActiveHuman)
-            Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(643), skillName.Chars()));
+            Installed<ModelDialogs>().ShowMessage(colour, Name(),
+                                                  String::Format(UiText(UiTextId::WitchTaughtAll), skillName.Chars()));
     } else if (validSkill && hero.Skills().LevelOf(m_skill) == -1 && hero.Skills().Count() < MaxKnownSkills) {
         if (isActiveHuman)
             Installed<VisitDialogs>().ShowWitchHut(m_skill, colour);
         hero.Skills().Add(m_skill, 0);
     } else if (isActiveHuman) {
-        Installed<ModelDialogs>().ShowMessage(colour, Name(), String::Format(UiText(644), skillName.Chars()));
+        Installed<ModelDialogs>().ShowMessage(
+            colour, Name(), String::Format(UiText(UiTextId::WitchFindsYouTooWise), skillName.Chars()));
     }
     NoteSeenBy(colour);
     NoteVisitor(*this, hero.TemplateId());
@@ -158,7 +161,7 @@ void Shrine::Reward(Hero& hero, bool isActiveHuman)
             hero.LearnSpell(m_spell);
         } else if (isActiveHuman) {
             text += u" ";
-            text += UiText(641);
+            text += UiText(UiTextId::TooUnwiseToLearn);
             Installed<ModelDialogs>().ShowMessage(colour, Name(), text);
         }
     } else if (isActiveHuman) {

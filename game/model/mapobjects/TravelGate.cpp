@@ -1,10 +1,11 @@
 #include "game/model/mapobjects/TravelGate.h"
 
 #include "game/media/UiText.h"
-#include "game/model/program/GameServices.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 
 namespace {
@@ -26,7 +27,7 @@ void TravelGate::Reward(Hero& hero, bool isActiveHuman)
         exit = AsGate(world->TravelGates()[static_cast<size_t>(m_exit)]);
     if (!exit || exit == this) {
         if (isActiveHuman)
-            Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(), UiTextString(653));
+            Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(), UiTextString(UiTextId::TravelGateBroken));
         return;
     }
     const MapPoint to = exit->Position();

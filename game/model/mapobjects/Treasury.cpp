@@ -1,15 +1,16 @@
 #include "game/model/mapobjects/Treasury.h"
 
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/TeachingSites.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableKinds.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 bool IsValidRewardItem(const RewardItem& item)
 {
@@ -73,10 +74,11 @@ void Treasury::Reward(Hero& hero, bool isActiveHuman)
             if (std::unique_ptr<RewardItem> done = hero.ApplyReward(item, TemplateOrigin(Template())))
                 applied.push_back(*done);
         if (isActiveHuman && !applied.empty())
-            Installed<VisitDialogs>().ShowRewards(hero, Name(), UiTextString(649), applied);
+            Installed<VisitDialogs>().ShowRewards(hero, Name(), UiTextString(UiTextId::TreasuryFound), applied);
         m_looted = 1;
     } else if (isActiveHuman) {
-        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(), String::Format(UiText(648), Name().Chars()));
+        Installed<ModelDialogs>().ShowMessage(hero.OwnerColour(), Name(),
+                                              String::Format(UiText(UiTextId::TreasuryDeserted), Name().Chars()));
     }
     NoteVisitor(*this, hero.TemplateId());
 }

@@ -8,9 +8,10 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
-#include "game/model/program/Globals.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/MessageDialog.h"
@@ -28,13 +29,15 @@ constexpr int32_t DefeatText = 161;
 constexpr int32_t VanquishedText = 162;
 constexpr int32_t PlayersTurnText = 182;
 constexpr int32_t UnderAttackText = 183;
-constexpr int32_t ColourNameText = 330;
 constexpr uint32_t CurtainSprite = 1;
 constexpr uint32_t PlayerBannerSprite = 174;
 constexpr uint64_t FileTimeUnitsPerMinute = 600000000;
 constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 
-String ColourName(int32_t colour) { return UiTextString(ColourNameText + colour); }
+String ColourName(int32_t colour)
+{
+    return UiTextString(UiTextId::ColourNames + colour);
+}
 
 // Hides the map while the device passes from one player to the next: the background tile, darkened.
 class CurtainView : public Screen {

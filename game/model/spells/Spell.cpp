@@ -1,12 +1,13 @@
 #include "game/model/spells/Spell.h"
 
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/spells/CombatSpell.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/SpellServices.h"
 #include "game/model/world/World.h"
 
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int TownPortalSound = 14;
-constexpr int SelectDestinationText = 47;
-constexpr int OkText = 3;
 
 int32_t Held32(int64_t v)
 {
@@ -87,8 +86,8 @@ bool TownPortalSpell::Cast(Hero& hero)
         std::vector<MapConstruction*> castles;
         for (int i = 0; i < player->CastleCount(); ++i)
             castles.push_back(player->CastleAt(i));
-        const int chosen = Installed<SpellDialogs>().SelectCastle(castles, UiTextString(SelectDestinationText),
-                                                              UiTextString(OkText));
+        const int chosen = Installed<SpellDialogs>().SelectCastle(castles, UiTextString(UiTextId::SelectDestination),
+                                                                  UiTextString(UiTextId::Ok));
         if (chosen < 0 || chosen >= static_cast<int>(castles.size()))
             return false;
         target = QueryAs<Castle>(castles[static_cast<size_t>(chosen)]);

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/media/UiTextIds.h"
 
 // The 46 spells, one row each: where a spell is cast, its level, school, class, cost, lasting effect, and
 // for each school level of the caster (none, basic, advanced, expert) its target flags, target mode and
@@ -8,7 +9,7 @@
 #include <cstdint>
 
 inline constexpr int SpellTableSize = 46;
-inline constexpr int SpellNameTextBase = 1313;
+inline constexpr int SpellNameTextBase = UiTextId::SpellNames;
 inline constexpr int SpellDescriptionTextBase = 1359;  // + 4 x spell + school level
 inline constexpr uint8_t NoSpellEffect = 255;
 
