@@ -38,7 +38,7 @@ Player* CurrentPlayer()
 
 }  // namespace
 
-HeroScreen::HeroScreen(ViewDispatcher* owner, int32_t returnTo) : GameView(owner, returnTo, false)
+HeroScreen::HeroScreen(ViewDispatcher* owner, GameViewIndex returnTo) : GameView(owner, returnTo, false)
 {
     m_skills = AddNewChild<HeroSkillsPage>(owner);
     m_equipment = AddNewChild<HeroEquipmentPage>(owner);

@@ -29,7 +29,7 @@ public:
     static constexpr int32_t SpellPageIndex = 2;
     static constexpr int32_t DismissQuestionText = 150;
 
-    HeroScreen(ViewDispatcher* owner, int32_t returnTo);
+    HeroScreen(ViewDispatcher* owner, GameViewIndex returnTo);
 
     HeroScreenHooks* HeroHooks() override { return this; }
     void SetHero(Hero& hero) override { SetHero(&hero); }

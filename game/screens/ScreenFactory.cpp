@@ -21,7 +21,7 @@ std::unique_ptr<GameView> Make(Args&&... args)
 
 }  // namespace
 
-std::unique_ptr<GameView> ScreenFactory::CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo)
+std::unique_ptr<GameView> ScreenFactory::CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo)
 {
     switch (index) {
     case GameViewMainMenu:

@@ -7,5 +7,5 @@
 
 class ScreenFactory : public GameViewFactory {
 public:
-    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo) override;
+    std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo) override;
 };

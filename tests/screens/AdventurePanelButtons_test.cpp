@@ -45,7 +45,7 @@ Point Inside(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 class RecordingViews : public GameViewFactory {
 public:
     std::vector<int32_t> made;
-    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t) override
+    std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex) override
     {
         made.push_back(index);
         return std::make_unique<GameView>(&owner, GameViewAdventure, false);

@@ -33,8 +33,8 @@ namespace {
 
 struct ViewRow {
     const char* name;
-    int32_t index;
-    int32_t returnTo;
+    GameViewIndex index;
+    GameViewIndex returnTo;
     bool keepAlive;
     bool adventureHooks;
     bool overviewHooks;
@@ -77,17 +77,24 @@ TEST(ScreenFactory, MakesTheClassOfEachIndexAndNothingElse)
     Harness h;
     ASSERT_TRUE(h.Ready());
     ScreenFactory factory;
-    EXPECT_NE(dynamic_cast<MainMenuScreen*>(factory.CreateView(GameViewMainMenu, h.Dispatcher(), -1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<AdventureScreen*>(factory.CreateView(GameViewAdventure, h.Dispatcher(), -1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<BattleView*>(factory.CreateView(GameViewBattle, h.Dispatcher(), -1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<CastleScreen*>(factory.CreateView(GameViewCastle, h.Dispatcher(), -1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<HeroScreen*>(factory.CreateView(GameViewHero, h.Dispatcher(), 1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<HeroMeetingScreen*>(factory.CreateView(GameViewHeroMeeting, h.Dispatcher(), -1).get()),
+    EXPECT_NE(dynamic_cast<MainMenuScreen*>(factory.CreateView(GameViewMainMenu, h.Dispatcher(), GameViewNone).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<WorldOverviewScreen*>(factory.CreateView(GameViewWorldOverview, h.Dispatcher(), -1).get()),
+    EXPECT_NE(dynamic_cast<AdventureScreen*>(factory.CreateView(GameViewAdventure, h.Dispatcher(), GameViewNone).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<BattleView*>(factory.CreateView(GameViewBattle, h.Dispatcher(), GameViewNone).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CastleScreen*>(factory.CreateView(GameViewCastle, h.Dispatcher(), GameViewNone).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<HeroScreen*>(factory.CreateView(GameViewHero, h.Dispatcher(), GameViewAdventure).get()),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<HeroMeetingScreen*>(factory.CreateView(GameViewHeroMeeting, h.Dispatcher(), GameViewNone).get()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<WorldOverviewScreen*>(
+                  factory.CreateView(GameViewWorldOverview, h.Dispatcher(), GameViewNone).get()),
               nullptr);
     for (int32_t index : {-1, 7, 100})
-        EXPECT_EQ(factory.CreateView(index, h.Dispatcher(), -1), nullptr);
+        EXPECT_EQ(factory.CreateView(static_cast<GameViewIndex>(index), h.Dispatcher(), GameViewNone), nullptr);
 }
 
 TEST(AdventureScreen, MessagesStayFourSeconds)

@@ -23,7 +23,16 @@ namespace {
 
 constexpr int32_t ScreenshotSavedText = 142;
 
-bool IsViewIndex(int32_t index) { return index >= 0 && index < GameViewCount; }
+bool IsViewIndex(GameViewIndex index)
+{
+    return index >= 0 && index < GameViewCount;
+}
+
+// The views in the order of their indexes.
+GameViewIndex NthView(int32_t n)
+{
+    return static_cast<GameViewIndex>(n);
+}
 
 // The spell rules the hero code asks for, from the spell table.
 class TableSpellRules : public SpellRules {
@@ -71,14 +80,14 @@ void Game::InstallServices()
     Services().spellFeedback = this;
 }
 
-GameView* Game::ViewAt(int32_t index) const
+GameView* Game::ViewAt(GameViewIndex index) const
 {
     return IsViewIndex(index) ? m_views[static_cast<size_t>(index)].get() : nullptr;
 }
 
-void Game::SwitchView(int32_t index)
+void Game::SwitchView(GameViewIndex index)
 {
-    const int32_t old = m_currentView;
+    const GameViewIndex old = m_currentView;
     if (!IsViewIndex(index) || index == old)
         return;
     ViewDispatcher& dispatcher = TheApplication.Dispatcher();
@@ -111,7 +120,8 @@ void Game::SwitchView(int32_t index)
     // it), and the main menu leaves no view of the game behind.
     const bool returningFromHeroScreen =
         old == GameViewHero && (index == GameViewCastle || index == GameViewHeroMeeting);
-    for (int32_t i = 0; i < GameViewCount; ++i) {
+    for (int32_t n = 0; n < GameViewCount; ++n) {
+        const GameViewIndex i = NthView(n);
         GameView* view = ViewAt(i);
         if (view == nullptr || (i == old && keptForHeroScreen))
             continue;
@@ -146,14 +156,14 @@ void Game::SwitchView(int32_t index)
     m_currentView = index;
 }
 
-void Game::ReturnToView(int32_t index)
+void Game::ReturnToView(GameViewIndex index)
 {
     const GameView* view = ViewAt(index);
     if (view != nullptr)
         SwitchView(view->ReturnTo());
 }
 
-void Game::Retire(int32_t index)
+void Game::Retire(GameViewIndex index)
 {
     std::unique_ptr<GameView> view = std::move(m_views[static_cast<size_t>(index)]);
     if (index == GameViewAdventure)
@@ -183,8 +193,8 @@ void Game::FreeRetired()
 
 void Game::DestroyViews()
 {
-    for (int32_t i = 0; i < GameViewCount; ++i)
-        Retire(i);
+    for (int32_t n = 0; n < GameViewCount; ++n)
+        Retire(NthView(n));
     m_currentView = GameViewNone;
     // From inside a view's update the views wait for the next frame like any others left.
     if (m_viewCalls == 0)

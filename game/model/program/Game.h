@@ -76,10 +76,10 @@ public:
     // adventure screen (alive until the main menu is shown) and a castle or meeting screen left for the
     // hero screen (shown again when the hero screen returns to it). Showing the main menu destroys every
     // other view. The current index, or one outside 0-6, does nothing.
-    void SwitchView(int32_t index);
+    void SwitchView(GameViewIndex index);
     // Switches to the view that the view at the index returns to (the screens call it with their own
     // index when they close); nothing when that slot is empty or returns nowhere.
-    void ReturnToView(int32_t index);
+    void ReturnToView(GameViewIndex index);
     // Deletes every view and, when the database was loaded, empties it; the current index becomes -1.
     void DestroyViews();
 
@@ -149,9 +149,9 @@ public:
 
     // ---- State.
     // -1 before Init and after the views are gone, else the index of the shown view.
-    int32_t CurrentView() const { return m_currentView; }
+    GameViewIndex CurrentView() const { return m_currentView; }
     // The view in a slot (null when absent or outside 0-6), and the current one.
-    GameView* ViewAt(int32_t index) const;
+    GameView* ViewAt(GameViewIndex index) const;
     GameView* CurrentGameView() const { return ViewAt(m_currentView); }
     // The adventure screen while it exists.
     AdventureScreenHooks* Adventure() const { return m_adventureScreen; }
@@ -172,7 +172,7 @@ private:
     // a battle driver that never ended (freed once no call of it runs any more).
     void DropGameLeftovers();
     // Takes the view out of its slot and parks it until the next frame.
-    void Retire(int32_t index);
+    void Retire(GameViewIndex index);
     void FreeRetired();
 
     uint8_t m_endGamePending = 0;
@@ -185,7 +185,7 @@ private:
     int16_t m_stepSoundId = -1;
     AdventureScreenHooks* m_adventureScreen = nullptr;
     std::array<std::unique_ptr<GameView>, GameViewCount> m_views;
-    int32_t m_currentView = GameViewNone;
+    GameViewIndex m_currentView = GameViewNone;
     GameViewFactory* m_viewFactory = nullptr;
     // Views left by a switch, waiting for the next frame.
     std::vector<std::unique_ptr<GameView>> m_retired;

@@ -1,6 +1,6 @@
 #include "game/model/program/GameView.h"
 
-GameView::GameView(ViewDispatcher* owner, int32_t returnTo, bool keepAlive)
+GameView::GameView(ViewDispatcher* owner, GameViewIndex returnTo, bool keepAlive)
     : Screen(owner), m_returnTo(returnTo), m_keepAlive(keepAlive ? 1 : 0)
 {
 }

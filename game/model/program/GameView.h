@@ -34,9 +34,9 @@ inline constexpr int32_t GameViewCount = 7;
 
 class GameView : public Screen, public CommandListener {
 public:
-    // returnTo: the GameViewIndex the view goes back to (-1 for none); keepAlive: the view survives being
+    // returnTo: the view it goes back to (GameViewNone for none); keepAlive: the view survives being
     // left for any view but the main menu (the adventure screen).
-    GameView(ViewDispatcher* owner, int32_t returnTo, bool keepAlive);
+    GameView(ViewDispatcher* owner, GameViewIndex returnTo, bool keepAlive);
     ~GameView() override;
 
     // Advances the view by the frame's time (16.16 seconds); true when the World may advance in this
@@ -48,8 +48,8 @@ public:
     // A view without controls hears nothing.
     void OnCommand(View* sender, int32_t code, int32_t value) override;
 
-    int32_t ReturnTo() const { return m_returnTo; }
-    void SetReturnTo(int32_t index) { m_returnTo = index; }
+    GameViewIndex ReturnTo() const { return m_returnTo; }
+    void SetReturnTo(GameViewIndex index) { m_returnTo = index; }
     bool KeepAlive() const { return m_keepAlive != 0; }
 
     // The views the Game calls beyond the base: the adventure screen (its message line and map) and
@@ -62,6 +62,6 @@ public:
     virtual CastleScreenHooks* CastleHooks();
 
 private:
-    int32_t m_returnTo;
+    GameViewIndex m_returnTo;
     uint8_t m_keepAlive;
 };

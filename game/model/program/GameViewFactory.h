@@ -9,12 +9,14 @@
 
 class GameView;
 class ViewDispatcher;
+enum GameViewIndex : int32_t;
 
 class GameViewFactory {
 public:
     virtual ~GameViewFactory() = default;
-    // A new view for the GameViewIndex, built with the dispatcher as owner. returnTo is the view the hero
+    // A new view for the index, built with the dispatcher as owner. returnTo is the view the hero
     // screen was opened from (the hero screen returns there); the other views have fixed return indices
     // and ignore it. Null when the view cannot be made.
-    virtual std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo) = 0;
+    virtual std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner,
+                                                 GameViewIndex returnTo) = 0;
 };

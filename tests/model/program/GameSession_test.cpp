@@ -44,7 +44,7 @@ constexpr uint32_t GrassCell = 0xFFFF3333u;
 // A view of the tests; the adventure screen records what the Game asks of it.
 class RecordingView : public GameView, public AdventureScreenHooks {
 public:
-    RecordingView(ViewDispatcher* owner, int32_t index, int32_t returnTo, std::vector<std::string>& log)
+    RecordingView(ViewDispatcher* owner, GameViewIndex index, GameViewIndex returnTo, std::vector<std::string>& log)
         : GameView(owner, returnTo, index == GameViewAdventure), index(index), log(log)
     {
     }
@@ -83,9 +83,11 @@ public:
 class RecordingViews : public GameViewFactory {
 public:
     std::vector<std::string> log;
-    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo) override
+    std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo) override
     {
-        static constexpr int32_t back[GameViewCount] = {-1, 0, 1, 1, -2, 1, 1};
+        static constexpr GameViewIndex back[GameViewCount] = {GameViewNone,      GameViewMainMenu,  GameViewAdventure,
+                                                              GameViewAdventure, GameViewIndex{-2}, GameViewAdventure,
+                                                              GameViewAdventure};
         return std::make_unique<RecordingView>(&owner, index, index == GameViewHero ? returnTo : back[index], log);
     }
 };
@@ -853,7 +855,7 @@ TEST_F(GameFeedbackTest, ARemovedHeroFadesOutOnlyWhereTheMapShowsHim)
         const char* name;
         MapPoint at;
         bool seen;
-        int32_t view;
+        GameViewIndex view;
         int fades;
     };
     const Row rows[] = {

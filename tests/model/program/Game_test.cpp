@@ -55,7 +55,7 @@ struct ViewLog {
 // under its own call shows up under the address sanitizer.
 class FakeView : public GameView, public AdventureScreenHooks, public WorldOverviewHooks {
 public:
-    FakeView(ViewDispatcher* owner, int32_t index, int32_t returnTo, ViewLog& log)
+    FakeView(ViewDispatcher* owner, GameViewIndex index, GameViewIndex returnTo, ViewLog& log)
         : GameView(owner, returnTo, index == GameViewAdventure), index(index), log(log)
     {
         log.Note("made", index);
@@ -131,18 +131,24 @@ private:
 // The return indices of the views, as the real screens have them; the hero screen takes the one given.
 constexpr std::array<int32_t, GameViewCount> FixedReturnTo{-1, 0, 1, 1, -2, 1, 1};
 
+GameViewIndex ViewIndex(int32_t index)
+{
+    return static_cast<GameViewIndex>(index);
+}
+
 class FakeViews : public GameViewFactory {
 public:
     explicit FakeViews(ViewLog& log) : m_log(log) {}
     bool refuse = false;
     std::vector<std::pair<int32_t, int32_t>> requests;  // index, returnTo
 
-    std::unique_ptr<GameView> CreateView(int32_t index, ViewDispatcher& owner, int32_t returnTo) override
+    std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo) override
     {
         requests.push_back({index, returnTo});
         if (refuse)
             return nullptr;
-        const int32_t back = index == GameViewHero ? returnTo : FixedReturnTo[static_cast<size_t>(index)];
+        const GameViewIndex back =
+            index == GameViewHero ? returnTo : ViewIndex(FixedReturnTo[static_cast<size_t>(index)]);
         return std::make_unique<FakeView>(&owner, index, back, m_log);
     }
 
@@ -180,7 +186,7 @@ protected:
     GameTest() { game.SetViewFactory(&views); }
     ~GameTest() override { game.DestroyViews(); }
 
-    FakeView* At(int32_t index) const { return static_cast<FakeView*>(game.ViewAt(index)); }
+    FakeView* At(GameViewIndex index) const { return static_cast<FakeView*>(game.ViewAt(index)); }
     FakeView* Current() const { return static_cast<FakeView*>(game.CurrentGameView()); }
     std::vector<std::string> TakeEvents()
     {
@@ -189,7 +195,7 @@ protected:
         return events;
     }
     // The screen in front of the player: the dispatcher's main view, shown.
-    bool Shows(int32_t index)
+    bool Shows(GameViewIndex index)
     {
         const GameView* view = game.ViewAt(index);
         return view != nullptr && game.CurrentView() == index && h.Dispatcher().MainView() == view &&
@@ -219,17 +225,17 @@ TEST_P(GameSwitchPaths, KeepAndRebuildTheirViews)
     const SwitchRow& row = GetParam();
     // Each switch is asked for inside a frame, as the screens and the World ask for them.
     for (int32_t index : row.path) {
-        h.After(0, [&, index] { game.SwitchView(index); });
+        h.After(0, [&, index] { game.SwitchView(ViewIndex(index)); });
         h.Step(1);
     }
     h.Step(1);
-    EXPECT_TRUE(Shows(row.path.back()));
+    EXPECT_TRUE(Shows(ViewIndex(row.path.back())));
     std::vector<int32_t> alive;
     for (int32_t i = 0; i < GameViewCount; ++i) {
-        if (game.ViewAt(i) != nullptr)
+        if (game.ViewAt(ViewIndex(i)) != nullptr)
             alive.push_back(i);
         // Exactly the views in the slots exist: nothing lingers outside them.
-        EXPECT_EQ(log.alive[static_cast<size_t>(i)], game.ViewAt(i) != nullptr ? 1 : 0) << "slot " << i;
+        EXPECT_EQ(log.alive[static_cast<size_t>(i)], game.ViewAt(ViewIndex(i)) != nullptr ? 1 : 0) << "slot " << i;
     }
     EXPECT_EQ(alive, row.alive);
     EXPECT_EQ(log.made, row.made);
@@ -272,7 +278,7 @@ TEST_F(GameTest, IndicesOutsideTheSevenViewsDoNothing)
     game.SwitchView(GameViewAdventure);
     TakeEvents();
     for (int32_t index : {-1, 7, 1000}) {
-        game.SwitchView(index);
+        game.SwitchView(ViewIndex(index));
         EXPECT_EQ(game.CurrentView(), GameViewAdventure);
     }
     EXPECT_TRUE(TakeEvents().empty());
@@ -323,8 +329,8 @@ TEST_F(GameTest, AdventureScreenSurvivesOtherViewsUntilTheMainMenu)
     FakeView* map = Current();
     map->state = 42;
     map->mapCentre = {12, 3};
-    for (int32_t index : {GameViewCastle, GameViewHero, GameViewAdventure, GameViewBattle, GameViewAdventure,
-                          GameViewWorldOverview, GameViewHero, GameViewWorldOverview, GameViewAdventure}) {
+    for (GameViewIndex index : {GameViewCastle, GameViewHero, GameViewAdventure, GameViewBattle, GameViewAdventure,
+                                GameViewWorldOverview, GameViewHero, GameViewWorldOverview, GameViewAdventure}) {
         game.SwitchView(index);
         h.Step(1);
         EXPECT_EQ(At(GameViewAdventure), map);
@@ -530,7 +536,7 @@ TEST_F(GameTest, CurrentViewIsUpdatedWithTheFramesTime)
 
 struct WorldTickRow {
     const char* name;
-    int32_t view;
+    GameViewIndex view;
     bool allow;
     bool worldTicks;
 };
@@ -670,7 +676,7 @@ TEST_P(GameScreenshot, WritesTheBackBufferAndSaysSoOnTheMap)
     const ScreenshotRow& row = GetParam();
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyF2));
     for (int32_t index : row.path)
-        game.SwitchView(index);
+        game.SwitchView(ViewIndex(index));
     h.Step(2);
     const std::filesystem::path shot = folder.path / "screenshot.bmp";
     {

@@ -45,7 +45,7 @@ protected:
         Red().SetCurrentHero(aldric);
     }
     // Opened as the map's hero button opens it.
-    HeroScreen* OpenFrom(int32_t view)
+    HeroScreen* OpenFrom(GameViewIndex view)
     {
         if (view != GameViewAdventure)
             TheGame.SwitchView(view);
