@@ -445,7 +445,12 @@ bool World::SaveBody(MemoryStream& out) const
     bool ok = true;
     // 1. Timed events.
     ok = WriteTimedEvents(out, timedEvents) && ok;
-    // 2. Cells.
+    // 2. Cells. The stream grows in small blocks, so the cells and every player's fog that follow are
+    // reserved at once: a large map would otherwise be copied again for every block it grows by.
+    const uint64_t cells = uint64_t(Width()) * uint64_t(Height());
+    const uint64_t bulk = cells * (4 + uint64_t(PlayerCount()));
+    if (bulk < UINT32_MAX)
+        out.Reserve(static_cast<uint32_t>(bulk));
     for (int32_t y = 0; y < Height(); ++y)
         for (int32_t x = 0; x < Width(); ++x)
             ok = out.WriteU32(CellAt(x, y)) && ok;
