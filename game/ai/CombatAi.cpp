@@ -229,6 +229,15 @@ bool CombatAi::ChooseSpell(Battle& battle)
     const CombatSpell* chosen = nullptr;
     Point chosenCell{-1, -1};
     BattleUnit* chosenStack = nullptr;
+    // A spell is kept only when it is worth more than every one weighed before it.
+    auto consider = [&](const CombatSpell* spell, int32_t value, Point cell, BattleUnit* stack) {
+        if (value > best) {
+            best = value;
+            chosen = spell;
+            chosenCell = cell;
+            chosenStack = stack;
+        }
+    };
     SpellCasterTurn caster(side, battle);
     for (uint16_t id : hero->KnownSpells()) {
         const auto* spell = QueryAs<CombatSpell>(SpellObjects().At(id));
@@ -244,13 +253,7 @@ bool CombatAi::ChooseSpell(Battle& battle)
         const int32_t shape = spell->Info().mastery[static_cast<size_t>(level)].targetMode;
         switch (shape) {
         case TargetNone: {
-            const int32_t v = evaluate({}, context);
-            if (v > best) {
-                best = v;
-                chosen = spell;
-                chosenCell = {-1, -1};
-                chosenStack = nullptr;
-            }
+            consider(spell, evaluate({}, context), {-1, -1}, nullptr);
             break;
         }
         case TargetOneStack: {
@@ -265,12 +268,8 @@ bool CombatAi::ChooseSpell(Battle& battle)
                     pickedValue = v;
                 }
             }
-            if (picked != nullptr && pickedValue > best) {
-                best = pickedValue;
-                chosen = spell;
-                chosenCell = picked->cell;
-                chosenStack = picked;
-            }
+            if (picked != nullptr)
+                consider(spell, pickedValue, picked->cell, picked);
             break;
         }
         case TargetArea7:
@@ -302,24 +301,14 @@ bool CombatAi::ChooseSpell(Battle& battle)
                         keptCentre = {x, y};
                     }
                 }
-            if (kept && keptValue > best) {
-                best = keptValue;
-                chosen = spell;
-                chosenCell = keptCentre;
-                chosenStack = nullptr;
-            }
+            if (kept)
+                consider(spell, keptValue, keptCentre, nullptr);
             break;
         }
         case TargetEveryStack: {
             std::vector<BattleUnit*> stacks;
             battle.CollectMassSpellTargets(*spell, stacks);
-            const int32_t v = evaluate(stacks, context);
-            if (v > best) {
-                best = v;
-                chosen = spell;
-                chosenCell = {-1, -1};
-                chosenStack = nullptr;
-            }
+            consider(spell, evaluate(stacks, context), {-1, -1}, nullptr);
             break;
         }
         default:
