@@ -1,12 +1,8 @@
 // The whole way to a purchase on a sample map: on the duel's first day the human's hero walks from the
 // castle to the lamp, the real recruit dialog opens over the map, Max and Ok buy every genie the kingdom
 // can pay for, and the army, the gold and the gems show it.
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-#include "device/FileSystem.h"
 #include "game/ai/AiPlayer.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/dialogs/RecruitDialog.h"
@@ -22,17 +18,13 @@
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
 
 constexpr CreatureId Genie = 39;
 constexpr MapPoint LampCell{11, 14};
-
-String GameFolder(const std::filesystem::path& path)
-{
-    return String(device::GamePath(path.string() + "/").c_str());
-}
 
 int32_t CountOf(const Army& army, CreatureId type)
 {
@@ -48,14 +40,6 @@ class DuelLamp : public ::testing::Test {
 protected:
     DuelLamp() : mediaLoaded(LoadSampleMedia())
     {
-        scratch = std::filesystem::temp_directory_path() /
-                  ("zv-dialogs-duel-lamp-" + std::to_string(static_cast<long>(getpid())));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        ProgramFolder = GameFolder(scratch);
-        SaveFolder = GameFolder(scratch / "Save");
-        DataFolder = GameFolder(std::filesystem::path(ZV_TEST_PROGRAM_DIR) / "Data");
-        MapsFolder = GameFolder(std::filesystem::path(ZV_TEST_PROGRAM_DIR) / "Maps");
         game.SetViewFactory(&screens);
         dialogs.Install();
         InstallComputerPlayers();  // the duel's other kingdom is the computer's
@@ -66,16 +50,11 @@ protected:
         dialogs.Uninstall();
         game.DestroyViews();
         game.GetWorld().Clear();
-        ProgramFolder.Clear();
-        SaveFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        std::filesystem::remove_all(scratch);
     }
     void SetUp() override { ASSERT_TRUE(h.Ready() && mediaLoaded) << "the sample data is not built"; }
 
     bool mediaLoaded;
-    std::filesystem::path scratch;
+    SampleGameFolders folders{"zv-dialogs-duel-lamp"};
     ScreenFactory screens;
     Game game;
     Harness h{&game};

@@ -19,7 +19,7 @@
 #include "game/screens/AdventureScreen.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "tests/dialogs/SampleGameFolders.h"
+#include "tests/support/SampleGameFolders.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"

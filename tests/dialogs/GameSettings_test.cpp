@@ -24,7 +24,7 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "tests/dialogs/SampleGameFolders.h"
+#include "tests/support/SampleGameFolders.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Display.h"
 #include "vuvoz/SoundDevice.h"

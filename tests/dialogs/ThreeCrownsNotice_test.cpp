@@ -12,7 +12,7 @@
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "tests/dialogs/SampleGameFolders.h"
+#include "tests/support/SampleGameFolders.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 

@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "device/FileSystem.h"
-#include "game/ai/AiPlayer.h"
 #include "game/dialogs/CastleButton.h"
 #include "game/dialogs/IconTabBar.h"
 #include "game/dialogs/TextButton.h"
@@ -17,60 +14,29 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
-#include "game/model/world/ScenarioInfo.h"
 #include "game/screens/BuildPage.h"
 #include "game/screens/CastleBars.h"
 #include "game/screens/CastleScreen.h"
-#include "game/screens/ScreenFactory.h"
 #include "game/screens/TavernPage.h"
 #include "tests/screens/CastleScreenKit.h"
+#include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
-
-String GameFolder(const std::string& host)
-{
-    return String(device::GamePath(host + "/").c_str());
-}
 
 // The castle panel's button that opens the castle screen, and the end-turn button, on the adventure map.
 constexpr Point OpenCastleButton{210, 232};
 constexpr Point EndTurnButton{308, 230};
 
-class CastleDuel : public ::testing::Test {
+class CastleDuel : public SampleProgramTest {
 protected:
-    CastleDuel()
-    {
-        scratch = std::filesystem::temp_directory_path() / "zv-castle-duel";
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        const std::string program = ZV_TEST_PROGRAM_DIR;
-        ProgramFolder = GameFolder(scratch.string());
-        DataFolder = GameFolder(program + "/Data");
-        MapsFolder = GameFolder(program + "/Maps");
-        SaveFolder = GameFolder((scratch / "Save").string());
-        TheSettings.Load(String(u""), ProgramFolder);
-        TheSettings.SetClamped(SettingShowHeroReminder, 0);
-        TheGame.SetViewFactory(&factory);
-        InstallComputerPlayers();
-    }
-    ~CastleDuel() override
-    {
-        h.OnEveryFrame(nullptr);
-        TheGame.EndGame(false);
-        TheGame.DestroyViews();
-        h.Step(1);
-        ProgramFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        SaveFolder.Clear();
-        std::filesystem::remove_all(scratch);
-    }
+    CastleDuel() : SampleProgramTest("zv-castle-duel") { TheSettings.SetClamped(SettingShowHeroReminder, 0); }
+    ~CastleDuel() override { h.OnEveryFrame(nullptr); }
     void SetUp() override
     {
-        ASSERT_TRUE(h.Ready());
-        ASSERT_TRUE(LoadCastleScreenMedia()) << "the sample data is not built";
-        ASSERT_TRUE(TheGame.Init(String()));
+        SampleProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Messages and notices that open on the way are acknowledged once they have been painted.
         h.OnEveryFrame([this](uint32_t) {
             View* top = h.Dispatcher().TopModal();
@@ -84,12 +50,7 @@ protected:
             }
             h.PostTap(160, 120);
         });
-        ScenarioInfo duel;
-        ASSERT_TRUE(ReadScenarioFile(MapsFolder + u"duel.zvm", duel));
-        duel.isMap = 1;
-        duel.filePath = MapsFolder + u"duel.zvm";
-        ScenarioInfo::NormalizePlayers(duel);
-        ASSERT_TRUE(TheGame.LoadGame(duel, true));
+        ASSERT_TRUE(Start(u"duel.zvm"));
         ASSERT_TRUE(h.StepUntil([] { return TheGame.CurrentView() == GameViewAdventure; }));
         ASSERT_TRUE(h.StepUntil([this] { return !h.Dispatcher().HasModal(); }));
         h.Step(2);
@@ -123,10 +84,6 @@ protected:
         h.Tap(r.x + 40, r.y + (index - list.TopIndex()) * BuildList::RowHeightPixels + 8);
     }
 
-    std::filesystem::path scratch;
-    ScreenFactory factory;
-    ScopedCastleDialogLook look;
-    Harness h{&TheGame};
     View* seenModal = nullptr;
 };
 

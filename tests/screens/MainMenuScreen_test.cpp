@@ -9,19 +9,12 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
-#include "device/FileSystem.h"
-#include "game/ai/AiPlayer.h"
 #include "device/Window.h"
-#include "game/dialogs/GameDialogLook.h"
 #include "game/dialogs/HallOfFameDialog.h"
 #include "game/dialogs/SaveLoadDialog.h"
 #include "game/dialogs/ScenarioSelectDialog.h"
 #include "game/dialogs/ScenarioSettingsDialog.h"
 #include "game/dialogs/TextButton.h"
-#include "game/media/SpriteManager.h"
-#include "game/media/TextComposer.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Game.h"
@@ -32,6 +25,7 @@
 #include "game/screens/MenuButton.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
+#include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MessageDialog.h"
@@ -39,11 +33,6 @@
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
-
-String GameFolder(const std::string& host)
-{
-    return String(device::GamePath(host + "/").c_str());
-}
 
 Point Centre(const View& view)
 {
@@ -53,48 +42,10 @@ Point Centre(const View& view)
 
 // The real Game, started as the program starts it, over the sample data with a scratch program and
 // save folder.
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public SampleProgramTest {
 protected:
-    MainMenuTest()
-    {
-        scratch = std::filesystem::temp_directory_path() /
-                  ("zv-menu-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                   std::to_string(static_cast<long>(getpid())));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        const std::string program = ZV_TEST_PROGRAM_DIR;
-        ProgramFolder = GameFolder(scratch.string());
-        DataFolder = GameFolder(program + "/Data");
-        MapsFolder = GameFolder(program + "/Maps");
-        SaveFolder = GameFolder((scratch / "Save").string());
-        TheSettings.Load(String(u""), ProgramFolder);
-        ready = TheTextComposer.LoadFonts(DataFolder) &&
-                TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
-        SetFramedDialogLook(&look);
-        TheGame.SetViewFactory(&factory);
-        TheGame.SetHallOfFame(&hallOfFame);
-        // The Duel's second lord is a computer player.
-        InstallComputerPlayers();
-    }
-    ~MainMenuTest() override
-    {
-        TheGame.EndGame(false);
-        TheGame.DestroyViews();
-        h.Step(1);
-        TheGame.SetHallOfFame(nullptr);
-        SetFramedDialogLook(nullptr);
-        ProgramFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        SaveFolder.Clear();
-        std::filesystem::remove_all(scratch);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(h.Ready());
-        ASSERT_TRUE(ready) << "the sample data is not built";
-        ASSERT_TRUE(TheGame.Init(String()));
-    }
+    MainMenuTest() : SampleProgramTest("zv-menu") { TheGame.SetHallOfFame(&hallOfFame); }
+    ~MainMenuTest() override { TheGame.SetHallOfFame(nullptr); }
 
     template <class T>
     T* Top()
@@ -183,22 +134,7 @@ protected:
         return Step{ready, check};
     }
     bool ShowsMap() { return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal(); }
-    // Starts the Duel straight through the Game, as a finished menu would.
-    void StartDuel()
-    {
-        ScenarioInfo duel;
-        ASSERT_TRUE(ReadScenarioFile(MapsFolder + u"duel.zvm", duel));
-        duel.isMap = 1;
-        duel.filePath = MapsFolder + u"duel.zvm";
-        ScenarioInfo::NormalizePlayers(duel);
-        ASSERT_TRUE(TheGame.LoadGame(duel, true));
-    }
 
-    std::filesystem::path scratch;
-    bool ready = false;
-    ScreenFactory factory;
-    GameDialogLook look;
-    Harness h{&TheGame};
     HallOfFameEntry hallOfFame{h.Dispatcher()};
 };
 
@@ -278,7 +214,7 @@ TEST_F(MainMenuTest, CancelInTheSettingsReturnsToTheMenuNotToTheMapList)
 TEST_F(MainMenuTest, LoadSavedGameRunsTheSlotsGame)
 {
     // A saved slot: the Duel started and saved into slot 2, then ended for the menu.
-    StartDuel();
+    ASSERT_TRUE(Start(u"duel.zvm"));
     ASSERT_TRUE(SaveGame(TheGame.GetWorld(), SaveFolder, SaveSlotPath(SaveFolder, 1)));
     TheGame.EndGame(true);
     auto load = [this] { return Top<SaveLoadDialog>(); };
@@ -305,10 +241,10 @@ TEST_F(MainMenuTest, LoadSavedGameRunsTheSlotsGame)
 TEST_F(MainMenuTest, ARefusedSaveShowsAFailureAndTheMenuComesBack)
 {
     // A slot whose header reads but whose body is cut short.
-    StartDuel();
+    ASSERT_TRUE(Start(u"duel.zvm"));
     ASSERT_TRUE(SaveGame(TheGame.GetWorld(), SaveFolder, SaveSlotPath(SaveFolder, 0)));
     TheGame.EndGame(true);
-    const std::string host = (scratch / "Save" / "save01.zvs").string();
+    const std::string host = (folders.Scratch() / "Save" / "save01.zvs").string();
     std::filesystem::resize_file(host, std::filesystem::file_size(host) - 200);
     auto load = [this] { return Top<SaveLoadDialog>(); };
     ASSERT_TRUE(Play({

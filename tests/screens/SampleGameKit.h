@@ -1,8 +1,8 @@
 #pragma once
-// The real Game over the built sample data, as the program puts it together: the screens, the computer
-// players, the game's dialog frame and (when asked) the battles with their result dialog; a scratch save
-// folder per test. Every frame answers a turn notice the way a player would, and a run that goes on past
-// its frames ends the program's loops, so a dialog nobody expected fails the test instead of holding it.
+// The real Game over the built sample data, as the program puts it together (SampleProgramTest), with the
+// model's dialogs and (when asked) the battles with their result dialog. Every frame answers a turn notice
+// the way a player would, and a run that goes on past its frames ends the program's loops, so a dialog
+// nobody expected fails the test instead of holding it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,9 +11,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
-#include "device/FileSystem.h"
 #include "device/Window.h"
 #include "game/ai/AiPlayer.h"
 #include "game/ai/CombatDrivers.h"
@@ -39,32 +36,15 @@
 #include "game/screens/MapView.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
+#include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 
-class SampleGame : public ::testing::Test {
+class SampleGame : public SampleProgramTest {
 protected:
-    static String GameFolder(const std::string& host) { return String(device::GamePath(host + "/").c_str()); }
-
-    SampleGame()
+    SampleGame() : SampleProgramTest("zv-sample")
     {
-        scratch = std::filesystem::temp_directory_path() /
-            ("zv-sample-" + std::to_string(::getpid()) + "-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "Save");
-        const std::string program = ZV_TEST_PROGRAM_DIR;
-        ProgramFolder = GameFolder(scratch.string());
-        DataFolder = GameFolder(program + "/Data");
-        MapsFolder = GameFolder(program + "/Maps");
-        SaveFolder = GameFolder((scratch / "Save").string());
-        TheSettings.Load(String(u""), ProgramFolder);
-        ready = TheTextComposer.LoadFonts(DataFolder) &&
-            TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
-        SetFramedDialogLook(&look);
-        TheGame.SetViewFactory(&factory);
-        InstallComputerPlayers();
         h.OnEveryFrame([this](uint32_t frame) {
             if (++frames > maxFrames && !stalled) {
                 stalled = true;
@@ -85,26 +65,6 @@ protected:
     {
         h.OnEveryFrame(nullptr);
         dialogs.Uninstall();
-        TheGame.EndGame(false);
-        TheGame.DestroyViews();
-        h.Step(1);
-        TheGame.SetBattleDrivers(nullptr);
-        TheGame.SetViewFactory(nullptr);
-        SetCombatResultPresenter(nullptr);
-        Services() = savedServices;
-        TheSpriteManager.FreeBank(0);
-        SetFramedDialogLook(nullptr);
-        ProgramFolder.Clear();
-        DataFolder.Clear();
-        MapsFolder.Clear();
-        SaveFolder.Clear();
-        std::filesystem::remove_all(scratch);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(h.Ready());
-        ASSERT_TRUE(ready) << "the sample data is not built";
-        ASSERT_TRUE(TheGame.Init(String()));
     }
 
     // The model's dialogs as the program shows them (questions, messages, level-ups), each to be
@@ -114,22 +74,6 @@ protected:
     // result dialog.
     void InstallBattles() { InstallCombat(TheGame); }
 
-    // A sample map started as a new game with the players NormalizePlayers leaves; computersAfterFirst:
-    // every slot after the first that a computer may play is the computer's.
-    bool Start(const char16_t* file, bool computersAfterFirst = false)
-    {
-        ScenarioInfo info;
-        const String path = MapsFolder + file;
-        if (!ReadScenarioFile(path, info))
-            return false;
-        info.isMap = 1;
-        info.filePath = path;
-        for (size_t i = 1; computersAfterFirst && i < info.slots.size(); ++i)
-            if (info.slots[i].typeByte != PlayerSlot::AllowedHuman)
-                info.slots[i].control = PlayerSlot::ControlComputer;
-        ScenarioInfo::NormalizePlayers(info);
-        return TheGame.LoadGame(info, true);
-    }
     AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
     // The map is shown to a human in front of the device, with nothing over it.
     bool HumansMap()
@@ -186,7 +130,7 @@ protected:
         const Rect r = child->AbsoluteRect();
         h.PostTap(r.x + r.w / 2, r.y + r.h / 2);
     }
-    std::filesystem::path SaveFile(const char* name) const { return scratch / "Save" / name; }
+    std::filesystem::path SaveFile(const char* name) const { return folders.Scratch() / "Save" / name; }
 
     // ---- Dialogs answered in order, as a player would: each answer waits for its kind of dialog on top,
     // at least three frames after the last answer (the dialog answered has gone by then, and one of the
@@ -244,17 +188,11 @@ protected:
     uint32_t maxFrames = 600;
     std::deque<Answer> answers;
     uint32_t lastAnswer = 0;
-    std::filesystem::path scratch;
-    bool ready = false;
     uint32_t frames = 0;
     bool stalled = false;
     bool answerNotices = true;
     int notices = 0;
     // Runs every frame after the notices are answered (null: nothing).
     std::function<void(uint32_t)> everyFrame;
-    ModelServices savedServices = Services();
-    ScreenFactory factory;
-    GameDialogLook look;
-    Harness h{&TheGame};
     GameDialogs dialogs{h.Dispatcher()};
 };

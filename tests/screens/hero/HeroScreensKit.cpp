@@ -1,67 +1,11 @@
 #include "tests/screens/hero/HeroScreensKit.h"
 
-#include "device/FileSystem.h"
-#include "game/ai/AiPlayer.h"
-#include "game/media/SpriteManager.h"
-#include "game/media/TextComposer.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Globals.h"
-#include "game/model/program/Settings.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "game/model/files/SaveGame.h"
 #include "vuvoz/Dialog.h"
 #include "vuvoz/ViewDispatcher.h"
-
-namespace {
-
-String GameFolder(const std::string& host)
-{
-    return String(device::GamePath(host + "/").c_str());
-}
-
-}  // namespace
-
-TwinRiversGame::TwinRiversGame()
-{
-    scratch = std::filesystem::temp_directory_path() /
-              ("zv-hero-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch / "Save");
-    const std::string program = ZV_TEST_PROGRAM_DIR;
-    ProgramFolder = GameFolder(scratch.string());
-    DataFolder = GameFolder(program + "/Data");
-    MapsFolder = GameFolder(program + "/Maps");
-    SaveFolder = GameFolder((scratch / "Save").string());
-    TheSettings.Load(String(u""), ProgramFolder);
-    mediaReady = TheTextComposer.LoadFonts(DataFolder) &&
-                 TheSpriteManager.LoadBank(0, DataFolder + u"game.gfx", SpriteBankMode::InMemory);
-    SetFramedDialogLook(&look);
-    TheGame.SetViewFactory(&factory);
-    InstallComputerPlayers();
-}
-
-TwinRiversGame::~TwinRiversGame()
-{
-    // The dispatcher outlives the test: nothing of this one may wait there for the next.
-    h.Dispatcher().ClosePopup();
-    TheGame.EndGame(false);
-    TheGame.DestroyViews();
-    h.Step(1);
-    SetFramedDialogLook(nullptr);
-    ProgramFolder.Clear();
-    DataFolder.Clear();
-    MapsFolder.Clear();
-    SaveFolder.Clear();
-    std::filesystem::remove_all(scratch);
-}
-
-void TwinRiversGame::SetUp()
-{
-    ASSERT_TRUE(h.Ready());
-    ASSERT_TRUE(mediaReady) << "the sample data is not built";
-    ASSERT_TRUE(TheGame.Init(String()));
-}
 
 bool TwinRiversGame::StartTwinRivers()
 {

@@ -5,26 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "game/dialogs/GameDialogLook.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
-#include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/SpriteSearch.h"
 #include "tests/screens/CastleScreenKit.h"
+#include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/View.h"
 
 class Hero;
 class Player;
 
-class TwinRiversGame : public ::testing::Test {
+class TwinRiversGame : public SampleProgramTest {
 protected:
-    TwinRiversGame();
-    ~TwinRiversGame() override;
-    void SetUp() override;
+    TwinRiversGame() : SampleProgramTest("zv-hero") {}
 
     // Starts Twin Rivers with red the only human; false when it did not load.
     bool StartTwinRivers();
@@ -46,11 +42,6 @@ protected:
         return dynamic_cast<T*>(TheGame.CurrentGameView());
     }
 
-    std::filesystem::path scratch;
-    bool mediaReady = false;
-    ScreenFactory factory;
-    GameDialogLook look;
-    Harness h{&TheGame};
 };
 
 // The deepest visible and enabled view under a screen point, as a tap there would find it.

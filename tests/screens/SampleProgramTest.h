@@ -1,0 +1,42 @@
+#pragma once
+// The real Game as the program puts it together over the built sample data: a scratch program and save
+// folder of the test's own with the settings read from it, the sample sprites and fonts, the game's dialog
+// look, the real screens and the computer players. When the test is over the game is ended, its views are
+// freed, and the services, the sprites and the look the test found are given back.
+//
+// A fixture that installs a frame hook takes it off in its own destructor: the views are freed here, after
+// the fixture's members are gone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/dialogs/GameDialogLook.h"
+#include "game/model/program/Game.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "game/screens/ScreenFactory.h"
+#include "tests/harness/Harness.h"
+#include "tests/support/SampleGameFolders.h"
+
+class SampleProgramTest : public ::testing::Test {
+protected:
+    // kit: the first part of the scratch folder's name.
+    explicit SampleProgramTest(const std::string& kit);
+    ~SampleProgramTest() override;
+    // Stops the test when the harness or the sample data is missing, then initialises the Game.
+    void SetUp() override;
+
+    // A sample map (its file in the maps folder) started as a new game with the players NormalizePlayers
+    // leaves; computersAfterFirst: every slot after the first that a computer may play is the computer's.
+    // False when the map does not read or load.
+    bool Start(const char16_t* file, bool computersAfterFirst = false);
+
+    // The model's services before the fixture installed the computer players.
+    ModelServices savedServices = Services();
+    SampleGameFolders folders;
+    bool mediaReady = false;
+    ScreenFactory factory;
+    GameDialogLook look;
+    Harness h{&TheGame};
+};
