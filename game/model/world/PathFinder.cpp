@@ -118,9 +118,10 @@ void PathFinder::PopTop()
         uint32_t child = position * 2;
         if (child > count)
             break;
-        // The right child when the left one is not smaller than it (and it exists).
-        if (child + 1 <= count && !(m_heap[child] < m_heap[child + 1]))
-            ++child;
+        // The right child when the left one is not smaller than it (and it exists); chosen without a
+        // branch, which the search could not predict.
+        if (child + 1 <= count)
+            child += m_heap[child].key < m_heap[child + 1].key ? 0 : 1;
         if (!(m_heap[child] < moved))
             break;
         Place(position, m_heap[child]);
@@ -169,12 +170,17 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     m_heap.clear();
     m_nodes.push_back(0);  // slot 0 is never used
     m_nodes.push_back(startIndex);
-    m_heap.push_back(HeapEntry{0, 0, 0});
+    m_heap.push_back(HeapEntry{0, 0});
     CellRecord& first = Touch(startIndex);
     first.state = StateOpen;
     first.cost = 0;
-    Push(HeapEntry{Heuristic(start, goal), 1, startIndex});
+    Push(HeapEntry{HeapEntry::Key(Heuristic(start, goal), 1), startIndex});
     SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
+
+    // What a step in each direction adds to a cell index (the border mask keeps every step on the map).
+    uint32_t offsets[8];
+    for (int d = 0; d < 8; ++d)
+        offsets[d] = static_cast<uint32_t>(PathDirections[d].dy * m_width + PathDirections[d].dx);
 
     bool reached = false;
     while (m_heap.size() > 1) {
@@ -198,8 +204,7 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
         for (int d = 0; d < 8; ++d) {
             if (blocked & (1u << d))
                 continue;
-            const uint32_t c = static_cast<uint32_t>(ty + PathDirections[d].dy) * width +
-                               static_cast<uint32_t>(tx + PathDirections[d].dx);
+            const uint32_t c = t + offsets[d];
             const uint8_t costByte = m_costs[c];
             if (costByte >= 128)
                 continue;
@@ -213,11 +218,12 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
                 next.cost = b;
                 const uint32_t slot = static_cast<uint32_t>(m_nodes.size());
                 m_nodes.push_back(c);
-                Push(HeapEntry{b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal), slot, c});
+                const uint32_t f = b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal);
+                Push(HeapEntry{HeapEntry::Key(f, slot), c});
                 pending = true;
             } else if (b < next.cost) {
                 HeapEntry& entry = m_heap[next.heapPosition];
-                entry.f -= next.cost - b;
+                entry.key -= uint64_t{next.cost - b} << 32;
                 next.direction = static_cast<uint8_t>(d);
                 next.cost = b;
                 SiftUp(next.heapPosition);
@@ -228,8 +234,9 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
         if (pending) {
             const uint32_t last = static_cast<uint32_t>(m_nodes.size() - 1);
             const uint32_t moved = m_nodes[last];
-            m_nodes[top.slot] = moved;
-            m_heap[m_cells[moved].heapPosition].slot = top.slot;
+            m_nodes[top.Slot()] = moved;
+            HeapEntry& entry = m_heap[m_cells[moved].heapPosition];
+            entry.key = HeapEntry::Key(entry.F(), top.Slot());
             m_nodes.pop_back();
         }
     }

@@ -100,12 +100,16 @@ private:
         uint8_t direction = 0;
         uint8_t blocked = 0;  // directions closed for this search by the approach masks
     };
-    // The entry carries its node's cell, so that a move in the heap updates the cell's position directly.
+    // The order key is the estimated total cost above the node slot, so that one comparison of keys
+    // orders by cost, then by slot. The entry carries its node's cell, so that a move in the heap updates
+    // the cell's position directly.
     struct HeapEntry {
-        uint32_t f;
-        uint32_t slot;
+        uint64_t key;
         uint32_t cell;
-        bool operator<(const HeapEntry& o) const { return f != o.f ? f < o.f : slot < o.slot; }
+        static uint64_t Key(uint32_t f, uint32_t slot) { return uint64_t{f} << 32 | slot; }
+        uint32_t F() const { return static_cast<uint32_t>(key >> 32); }
+        uint32_t Slot() const { return static_cast<uint32_t>(key); }
+        bool operator<(const HeapEntry& o) const { return key < o.key; }
     };
 
     CellRecord& Touch(uint32_t index);
