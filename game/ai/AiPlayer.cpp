@@ -46,8 +46,15 @@ uint32_t HeroWorth(const Hero& hero)
 
 AiPlayer::AiPlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t mapWidth, int32_t mapHeight)
     : Player(typeByte, colour, faction, mapWidth, mapHeight), m_budget(Resources()), m_danger(colour),
-      m_paths(std::make_unique<PathMap>(mapWidth, mapHeight))
+      m_mapWidth(mapWidth), m_mapHeight(mapHeight)
 {
+}
+
+PathMap& AiPlayer::Paths()
+{
+    if (!m_paths)
+        m_paths = std::make_unique<PathMap>(m_mapWidth, m_mapHeight);
+    return *m_paths;
 }
 
 AiPlayer::~AiPlayer()

@@ -77,8 +77,9 @@ public:
     MapPoint UltimateTarget() const { return m_ultimateTarget; }
     void SetUltimateTarget(MapPoint cell) { m_ultimateTarget = cell; }
     const std::vector<std::unique_ptr<CastlePlan>>& Plans() const { return m_plans; }
-    // One shared flood for every planning context of this kingdom.
-    PathMap& Paths() { return *m_paths; }
+    // One shared flood for every planning context of this kingdom, made when first asked for: a game
+    // loads without a map-sized flood per computer kingdom, and a kingdom that never plans holds none.
+    PathMap& Paths();
     // Whether the hero has activated what it stands on at this cell this turn; then its searches skip it.
     bool ActivatedHere(const Hero& hero) const;
     void NoteActivation(const Hero& hero);
@@ -101,6 +102,8 @@ private:
     std::vector<std::unique_ptr<CastlePlan>> m_plans;
     uint16_t m_mainHero = NoMainHero;
     MapPoint m_ultimateTarget = InvalidMapPoint;
+    int32_t m_mapWidth;
+    int32_t m_mapHeight;
     std::unique_ptr<PathMap> m_paths;
     struct Activation {
         uint16_t hero;
