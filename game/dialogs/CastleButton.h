@@ -3,11 +3,11 @@
 // castle has built; the empty picture when none is shown. Enabled exactly while it shows a castle. It
 // only points at the castle: the owner replaces or clears it before the castle goes away.
 
-#include "vuvoz/Button.h"
+#include "game/dialogs/PictureButton.h"
 
 class Castle;
 
-class CastleButton : public Button {
+class CastleButton : public PictureButton {
 public:
     static constexpr uint32_t EmptySprite = 138;
     static constexpr uint32_t BuiltTodaySprite = 135;
@@ -17,8 +17,9 @@ public:
 
     void SetCastle(Castle* castle);
     Castle* GetCastle() const { return m_castle; }
-    void Draw() override;
 
 private:
+    void DrawPicture(Surface& surface, const Rect& rect) const override;
+
     Castle* m_castle = nullptr;
 };

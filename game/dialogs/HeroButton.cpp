@@ -1,32 +1,21 @@
 #include "game/dialogs/HeroButton.h"
 
-#include "game/dialogs/WidgetState.h"
-#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/heroes/Hero.h"
-#include "vuvoz/Shade.h"
 
 HeroButton::HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
-    : Button(owner, listener, rect, id, ViewVisible)
+    : PictureButton(owner, listener, rect, id)
 {
 }
 
 void HeroButton::SetHero(Hero* hero)
 {
     m_hero = hero;
-    SetEnabled(hero != nullptr);
-    Invalidate();
+    Show(hero != nullptr);
 }
 
-void HeroButton::Draw()
+void HeroButton::DrawPicture(Surface& surface, const Rect& rect) const
 {
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect rect = AbsoluteRect();
     const SpriteId portrait = m_hero != nullptr ? m_hero->Template().portraitSpriteId : EmptySprite;
-    TheSpriteManager.Draw(portrait, *surface, rect.x, rect.y);
-    DrawBevel(*surface, rect, WidgetState(*this));
-    if (!IsEnabled())
-        DarkenRect75(*surface, rect);
+    TheSpriteManager.Draw(portrait, surface, rect.x, rect.y);
 }

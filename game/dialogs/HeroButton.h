@@ -3,11 +3,11 @@
 // enabled exactly while it shows a hero and darkened while disabled. It only points at the hero: the
 // owner replaces or clears it before the hero goes away (on every change of hero and before showing).
 
-#include "vuvoz/Button.h"
+#include "game/dialogs/PictureButton.h"
 
 class Hero;
 
-class HeroButton : public Button {
+class HeroButton : public PictureButton {
 public:
     static constexpr uint32_t EmptySprite = 137;
 
@@ -15,8 +15,9 @@ public:
 
     void SetHero(Hero* hero);
     Hero* GetHero() const { return m_hero; }
-    void Draw() override;
 
 private:
+    void DrawPicture(Surface& surface, const Rect& rect) const override;
+
     Hero* m_hero = nullptr;
 };
