@@ -128,8 +128,7 @@ void CombatResultDialog::DrawBody(const Rect& bodyRect)
     const int32_t x = bodyRect.x, w = bodyRect.w;
     int32_t y = bodyRect.y;
     auto centred = [&](const TextStyle& style, const String& text) {
-        const Rect r{x, y, w, 15};
-        TheTextComposer.Draw(style, *surface, r.Origin(), text, r, AlignNone, Point{});
+        TheTextComposer.DrawCentred(style, *surface, text, Rect{x, y, w, 15});
     };
     if (!m_title.IsEmpty()) {
         centred(TextStylePreset::Title, m_title);

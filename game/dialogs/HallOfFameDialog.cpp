@@ -90,7 +90,7 @@ void HallOfFameDialog::DrawBody(const Rect& body)
     if (surface == nullptr)
         return;
     auto draw = [&](const TextStyle& style, const String& text, const Rect& box, uint32_t align) {
-        TheTextComposer.Draw(style, *surface, Point{box.x, box.y}, text, box, align, Point{0, 0});
+        TheTextComposer.DrawCentred(style, *surface, text, box, align);
     };
     draw(TextStylePreset::Title, UiTextString(HallOfFameTitle), Rect{body.x, body.y, body.w, 15}, AlignNone);
     for (const Column& column : Columns)

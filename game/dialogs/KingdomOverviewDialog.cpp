@@ -53,11 +53,9 @@ void KingdomOverviewDialog::DrawBody(const Rect& body)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    auto line = [&](const TextStyle& style, const String& text, const Rect& box) {
-        TheTextComposer.Draw(style, *surface, Point{box.x, box.y}, text, box, AlignTop, Point{0, 0});
-    };
-    line(TextStylePreset::Title, UiTextString(TitleText), body);
-    line(TextStylePreset::Caption, UiTextString(DailyIncomeText), Rect{body.x, body.y + 15, body.w, body.h - 15});
+    TheTextComposer.DrawCentred(TextStylePreset::Title, *surface, UiTextString(TitleText), body, AlignTop);
+    TheTextComposer.DrawCentred(TextStylePreset::Caption, *surface, UiTextString(DailyIncomeText),
+                                Rect{body.x, body.y + 15, body.w, body.h - 15}, AlignTop);
     const std::array<int32_t, ResourceKindCount> income = DailyIncome(m_player);
     const int32_t top = body.y + 30;
     for (int r = 0; r < ResourceKindCount; ++r) {
@@ -68,7 +66,8 @@ void KingdomOverviewDialog::DrawBody(const Rect& body)
         const Rect cell{x, y, CellWidth, CellHeight};
         DrawSpriteCentered(*surface, ResourceIcons + static_cast<SpriteId>(r), cell, 63, Point{0, 0});
         const int32_t amount = income[static_cast<size_t>(r)];
-        line(amount >= 1 ? TextStylePreset::Caption : TextStylePreset::Body, FormatNumber(amount, true),
-             Rect{x, y + CellHeight, CellWidth, AmountLineHeight});
+        TheTextComposer.DrawCentred(amount >= 1 ? TextStylePreset::Caption : TextStylePreset::Body, *surface,
+                                    FormatNumber(amount, true), Rect{x, y + CellHeight, CellWidth, AmountLineHeight},
+                                    AlignTop);
     }
 }

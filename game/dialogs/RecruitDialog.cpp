@@ -43,15 +43,10 @@ void DrawBox(Surface& surface, Rect box, int32_t firstLabel, int32_t number, int
              const int32_t (&amounts)[7])
 {
     box.Deflate(3);
-    const auto line = [&](const String& text, const TextStyle& style, int32_t advance) {
-        TheTextComposer.Draw(style, surface, box.Origin(), text, box, AlignTop, Point{});
-        box.y += advance;
-        box.h -= advance;
-    };
-    line(Labelled(firstLabel), TextStylePreset::SmallBody, 11);
-    line(FormatNumber(number, false), TextStylePreset::Caption, 14);
-    line(Labelled(secondLabel), TextStylePreset::SmallBody, 11);
-    line(FormatResourceList(amounts), TextStylePreset::Caption, 0);
+    TheTextComposer.DrawCentredRow(TextStylePreset::SmallBody, surface, Labelled(firstLabel), box, 11);
+    TheTextComposer.DrawCentredRow(TextStylePreset::Caption, surface, FormatNumber(number, false), box, 14);
+    TheTextComposer.DrawCentredRow(TextStylePreset::SmallBody, surface, Labelled(secondLabel), box, 11);
+    TheTextComposer.DrawCentredRow(TextStylePreset::Caption, surface, FormatResourceList(amounts), box, 0);
 }
 
 }  // namespace

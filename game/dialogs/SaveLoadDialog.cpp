@@ -36,11 +36,6 @@ enum SaveLoadText : int32_t {
 constexpr TextStyle PanelLabelStyle{0, 0xFFF0, 0, TextDecoration::DropShadow};
 constexpr TextStyle PanelValueStyle{0, 0xC618, 0, TextDecoration::DropShadow};
 
-void DrawCentredLine(Surface& surface, const TextStyle& style, const String& text, const Rect& line)
-{
-    TheTextComposer.Draw(style, surface, Point{line.x, line.y}, text, line, AlignTop, Point{0, 0});
-}
-
 }  // namespace
 
 String FormatGameDate(int32_t day)
@@ -167,7 +162,8 @@ void SaveLoadDialog::DrawBody(const Rect& body)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    DrawCentredLine(*surface, TextStylePreset::Title, UiTextString(m_saveMode ? SaveHeading : LoadHeading), body);
+    TheTextComposer.DrawCentred(TextStylePreset::Title, *surface, UiTextString(m_saveMode ? SaveHeading : LoadHeading),
+                                body, AlignTop);
     FrameRect(*surface, Rect{body.x - 1, body.y + 21, 152, 122}, 0, 255);
     const Rect panel{body.x + 150, body.y + 21, 101, 122};
     FrameRect(*surface, panel, 0, 255);
@@ -193,5 +189,6 @@ void SaveLoadDialog::DrawBody(const Rect& body)
         {78, PanelValueStyle, FormatSaveTime(info->saveTime, true)},
     };
     for (const PanelLine& line : lines)
-        DrawCentredLine(*surface, line.style, line.text, Rect{panel.x, panel.y + line.offset, panel.w, 12});
+        TheTextComposer.DrawCentred(line.style, *surface, line.text, Rect{panel.x, panel.y + line.offset, panel.w, 12},
+                                    AlignTop);
 }

@@ -28,14 +28,6 @@ constexpr int32_t NoManaText = 171;
 constexpr uint16_t WarningColour = 0xFB00;
 constexpr uint16_t DescriptionColour = 0xFFE0;
 
-// Draws one line placed at the top of the rect and centred, then moves the rect's top down.
-void DrawLine(Surface& surface, const String& text, const TextStyle& style, Rect& rect, int32_t advance)
-{
-    TheTextComposer.Draw(style, surface, rect.Origin(), text, rect, AlignTop, Point{});
-    rect.y += advance;
-    rect.h -= advance;
-}
-
 }  // namespace
 
 const Spell* SpellObject(int32_t spell)
@@ -145,19 +137,19 @@ void SpellBookPanel::DrawSpellDetails(Surface& surface, Rect content)
     }
     const SpellInfo& info = SpellInfoOf(m_selectedSpell);
     const uint16_t colour = SchoolColour(info.school);
-    DrawLine(surface, UiTextString(SpellInfoDialog::SpellNames + m_selectedSpell),
-             TextStyle{1, colour, 0, TextDecoration::DropShadow}, content, 13);
+    TheTextComposer.DrawCentredRow(TextStyle{1, colour, 0, TextDecoration::DropShadow}, surface,
+                                   UiTextString(SpellInfoDialog::SpellNames + m_selectedSpell), content, 13);
     const TextStyle small{0, colour, 0, TextDecoration::DropShadow};
     String level = UiTextString(UiTextId::Level);
     level.AppendFormat(u": %d", info.level + 1);
-    DrawLine(surface, level, small, content, 56);
+    TheTextComposer.DrawCentredRow(small, surface, level, content, 56);
     DrawSpellLevelMarks(surface, content, info.school, m_hero != nullptr ? GetSpellSchoolLevel(m_selectedSpell, m_hero) : 0);
     content.y += 12;
     content.h -= 12;
     const int32_t cost = GetSpellManaCost(m_selectedSpell, m_hero);
     String costLine = UiTextString(UiTextId::Cost);
     costLine.AppendFormat(u" %d", cost);
-    DrawLine(surface, costLine, small, content, 20);
+    TheTextComposer.DrawCentredRow(small, surface, costLine, content, 20);
     if (m_hero != nullptr && m_hero->SpellPoints() < cost) {
         TheTextComposer.DrawWrapped(TextStyle{0, WarningColour, 0, TextDecoration::DropShadow}, surface,
                                     UiTextString(NoManaText), content);

@@ -120,6 +120,20 @@ void TextComposer::DrawDefault(Surface& surface, Point point, const String& text
     Draw(m_defaultStyle, surface, point, text, alignRect, alignFlags, offset);
 }
 
+void TextComposer::DrawCentred(const TextStyle& style, Surface& surface, const String& text, const Rect& rect,
+                               uint32_t alignFlags) const
+{
+    Draw(style, surface, rect.Origin(), text, rect, alignFlags, Point{});
+}
+
+void TextComposer::DrawCentredRow(const TextStyle& style, Surface& surface, const String& text, Rect& column,
+                                  int32_t advance) const
+{
+    DrawCentred(style, surface, text, column, AlignTop);
+    column.y += advance;
+    column.h -= advance;
+}
+
 int32_t TextComposer::Wrap(const TextStyle& style, Surface* surface, const String& text, const Rect& rect) const
 {
     if (text.IsEmpty())

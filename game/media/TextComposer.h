@@ -48,6 +48,14 @@ public:
               const Rect& alignRect, uint32_t alignFlags, Point offset) const;
     void DrawDefault(Surface& surface, Point point, const String& text, const Rect& alignRect, uint32_t alignFlags,
                      Point offset) const;
+    // One line placed in the rect: centred both ways, or pinned to the sides the align flags name (AlignTop:
+    // centred across at the rect's top).
+    void DrawCentred(const TextStyle& style, Surface& surface, const String& text, const Rect& rect,
+                     uint32_t alignFlags = AlignNone) const;
+    // One line centred across the top of the column, whose top then moves down by the advance: lines drawn one
+    // under another.
+    void DrawCentredRow(const TextStyle& style, Surface& surface, const String& text, Rect& column,
+                        int32_t advance) const;
     // The size DrawWrapped would use: (0, 0) for an empty text, else the width with the height.
     Size MeasureWrapped(const String& text, int32_t width, const TextStyle& style) const;
     // Draws the text wrapped to the rect's width from its top; the height used (11 a line).

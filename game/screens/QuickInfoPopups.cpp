@@ -29,11 +29,6 @@ constexpr SpriteId CastleIconBase = 753;
 constexpr SpriteId SkillIconBase = 98;
 constexpr Size ArmyCell{30, 32};
 
-void Centred(const TextStyle& style, Surface& target, const String& text, const Rect& rect, uint32_t flags = 0)
-{
-    TheTextComposer.Draw(style, target, Point{rect.x, rect.y}, text, rect, flags, Point{0, 0});
-}
-
 int32_t WrappedHeight(const String& text, int32_t width, const TextStyle& style)
 {
     return TheTextComposer.MeasureWrapped(text, width, style).h;
@@ -46,7 +41,8 @@ void DrawGuardLines(Surface& target, const Army& guards, int32_t level, const Re
         const CreatureStack& stack = guards[slot];
         if (stack.IsEmpty())
             continue;
-        Centred(PopupDetailStyle, target, FormatCreatureGroup(stack.type, stack.count, level), Rect{rect.x, y, rect.w, 15});
+        TheTextComposer.DrawCentred(PopupDetailStyle, target, FormatCreatureGroup(stack.type, stack.count, level),
+                                    Rect{rect.x, y, rect.w, 15});
         y += 10;
     }
 }
@@ -63,7 +59,7 @@ void DrawArmy(Surface& target, const Army& army, int32_t level, Point at)
 // The title, the bevelled picture below it; the y after them.
 int32_t DrawTitleAndPicture(Surface& target, const Rect& rect, const String& title, SpriteId picture)
 {
-    Centred(PopupTitleStyle, target, title, Rect{rect.x, rect.y, rect.w, 0}, 1);
+    TheTextComposer.DrawCentred(PopupTitleStyle, target, title, Rect{rect.x, rect.y, rect.w, 0}, AlignTop);
     int32_t y = rect.y + 14;
     DrawBevel(target, Rect{rect.x + rect.w / 2 - 17, y, 34, 22}, 1);
     TheSpriteManager.Draw(picture, target, rect.x + rect.w / 2 - 16, y + 1);
@@ -163,21 +159,22 @@ void GuardedObjectPopup::DrawContent(const Rect& rect)
     Surface* target = BackBuffer();
     if (target == nullptr)
         return;
-    Centred(PopupTitleStyle, *target, UiTextString(m_construction.Template().nameTextId), Rect{rect.x, rect.y, rect.w, 14});
+    TheTextComposer.DrawCentred(PopupTitleStyle, *target, UiTextString(m_construction.Template().nameTextId),
+                                Rect{rect.x, rect.y, rect.w, 14});
     int32_t y = rect.y + 14;
     if (!m_info.IsEmpty()) {
-        Centred(PopupDetailStyle, *target, m_info, Rect{rect.x, y, rect.w, 15});
+        TheTextComposer.DrawCentred(PopupDetailStyle, *target, m_info, Rect{rect.x, y, rect.w, 15});
         y += 17;
     }
     const Army& guards = m_construction.Guards();
     if (guards.StackCount() > 0) {
-        Centred(PopupTextStyle, *target, UiTextString(GuardText), Rect{rect.x, y, rect.w, 15});
+        TheTextComposer.DrawCentred(PopupTextStyle, *target, UiTextString(GuardText), Rect{rect.x, y, rect.w, 15});
         y += 12;
         DrawGuardLines(*target, guards, m_level, rect, y);
         y += 10 * guards.StackCount() + 5;
     }
     if (ShowsVisitedLine())
-        Centred(PopupTextStyle, *target, VisitedLine(), Rect{rect.x, y, rect.w, 12});
+        TheTextComposer.DrawCentred(PopupTextStyle, *target, VisitedLine(), Rect{rect.x, y, rect.w, 12});
 }
 
 // ---- A captured construction.
@@ -198,9 +195,11 @@ void OwnedObjectPopup::DrawContent(const Rect& rect)
     Surface* target = BackBuffer();
     if (target == nullptr)
         return;
-    Centred(PopupTitleStyle, *target, UiTextString(m_construction.Template().nameTextId), Rect{rect.x, rect.y, rect.w, 20});
+    TheTextComposer.DrawCentred(PopupTitleStyle, *target, UiTextString(m_construction.Template().nameTextId),
+                                Rect{rect.x, rect.y, rect.w, 20});
     if (m_construction.Guards().StackCount() > 0) {
-        Centred(PopupTextStyle, *target, UiTextString(GuardText), Rect{rect.x, rect.y + 20, rect.w, 15});
+        TheTextComposer.DrawCentred(PopupTextStyle, *target, UiTextString(GuardText),
+                                    Rect{rect.x, rect.y + 20, rect.w, 15});
         DrawGuardLines(*target, m_construction.Guards(), m_level, rect, rect.y + 32);
     }
 }

@@ -81,23 +81,15 @@ void TavernPage::DrawHero(Surface& surface, const Rect& r)
     DrawBevel(surface, Rect{r.x + 5, r.y + 5, 50, 50}, ButtonPressedFlag);
     TheSpriteManager.Draw(hero->Template().portraitSpriteId, surface, r.x + 6, r.y + 6);
     Rect text{r.x + 55, r.y + 7, 105, 50};
-    const auto line = [&](const TextStyle* style, const String& content, int32_t advance) {
-        if (style != nullptr)
-            TheTextComposer.Draw(*style, surface, text.Origin(), content, text, AlignTop, Point{});
-        else
-            TheTextComposer.DrawDefault(surface, text.Origin(), content, text, AlignTop, Point{});
-        text.y += advance;
-        text.h -= advance;
-    };
-    line(&HeroNameStyle, hero->GetName(), 15);
-    line(&HeroClassStyle,
-         String::Format(u"%s, %s %d", UiText(UiTextId::HeroClassNames + hero->GetType()), UiText(UiTextId::Level),
-                        hero->Level()),
-         17);
+    TheTextComposer.DrawCentredRow(HeroNameStyle, surface, hero->GetName(), text, 15);
+    TheTextComposer.DrawCentredRow(HeroClassStyle, surface,
+                                   String::Format(u"%s, %s %d", UiText(UiTextId::HeroClassNames + hero->GetType()),
+                                                  UiText(UiTextId::Level), hero->Level()),
+                                   text, 17);
     String skills;
     for (int skill = 0; skill < PrimarySkillCount; ++skill)
         skills.AppendFormat(u"#I%04X #FCCC%d ", static_cast<unsigned>(PrimarySkillIcon + skill), hero->GetStat(skill));
-    line(nullptr, skills, 0);
+    TheTextComposer.DrawCentredRow(TheTextComposer.DefaultStyle(), surface, skills, text, 0);
     const Rect price{r.x, r.y + 61, 100, 19};
     TheTextComposer.Draw(TextStylePreset::Caption, surface, price.Origin(),
                          FormatResourceSet(hero->Template().recruitCost), price, AlignNone, Point{});
