@@ -3,20 +3,9 @@
 
 #include "game/combat/Battle.h"
 
-#include "game/model/heroes/Player.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/world/World.h"
+#include "game/combat/CombatSides.h"
 
 namespace {
-
-bool ComputerControlled(const CombatParticipant& side, bool automatic)
-{
-    if (automatic || side.OwnerPlayerId() == -1)
-        return true;
-    const World* world = Services().world;
-    const Player* player = world != nullptr ? world->FindPlayer(side.OwnerPlayerId()) : nullptr;
-    return player != nullptr && player->Kind() == Player::KindComputer;
-}
 
 struct SectorTest {
     int direction;
@@ -99,7 +88,8 @@ void Battle::ComputeReach()
         return;
     ++m_turnsTaken;
     UpdateCellMaps();
-    BattlePathFinder(*s).Flood(ComputerControlled(s->Participant(), m_auto));
+    // The computer plans beyond this turn: its sides flood the whole field, as do both in an automatic battle.
+    BattlePathFinder(*s).Flood(m_auto || IsComputerSide(&s->Participant()));
 
     const ReachTester tester(*s);
     const BattleArmy& enemies = ArmyOf(1 - s->side);

@@ -10,9 +10,6 @@
 #include "game/combat/BattleView.h"
 #include "game/combat/BattleViewDriver.h"
 #include "game/combat/CombatSides.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/world/World.h"
 
 class TestBattleDriver : public BattleViewDriver {
 public:
@@ -55,14 +52,7 @@ public:
     {
         ended = Ending{outcome, ending, castle, gold};
     }
-    bool ComputerControlled(const CombatParticipant& side) const override
-    {
-        if (side.OwnerPlayerId() < 0)
-            return true;
-        const World* world = Services().world;
-        const Player* player = world != nullptr ? world->FindPlayer(side.OwnerPlayerId()) : nullptr;
-        return player == nullptr || player->Kind() != Player::KindHuman;
-    }
+    bool ComputerControlled(const CombatParticipant& side) const override { return IsComputerSide(&side); }
 
     // The player's turn state for the acting stack, as the interactive driver gives it.
     void Drive()

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/ModelTestSupport.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ TEST_F(BattleActions, DefendingOutsideTheMoatPassesAtOnce)
 
 TEST_F(BattleActions, ReachListsTargetsBySide)
 {
+    ModelWorld w;
+    w.AddPlayer(0);  // the attacker's owner, a human at the device
     Start({{Peasant, 5}, {Archer, 5}}, {{Peasant, 5}, {37, 5}});  // the second defender has two cells
     Face({5, 5}, {6, 5});
     // Right next to it: the side facing it costs nothing.
