@@ -7,6 +7,7 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/world/Path.h"
+#include "game/model/world/PathFinder.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
@@ -304,11 +305,11 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
             for (int i = 0; i < 8; ++i) {
                 if (!(exits & (1u << i)))
                     continue;
-                const MapPoint n{q.x + AiPathDirections[static_cast<size_t>(i)].x, q.y + AiPathDirections[static_cast<size_t>(i)].y};
+                const MapPoint n{q.x + PathDirections[i].dx, q.y + PathDirections[i].dy};
                 if (!Contains(n))
                     continue;
                 const CellRule& there = RuleAt(n.x, n.y);
-                if (there.cost < 0 || !(there.entry & (1u << ((i + 4) & 7))))
+                if (there.cost < 0 || !(there.entry & (1u << ReversePathDirection(i))))
                     continue;
                 const bool straight = (i & 1) != 0;
                 const uint32_t back = static_cast<uint32_t>((i + 4) & 7);
@@ -357,7 +358,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
         }
         if (direction >= 8)
             return false;
-        out = {cell.x + AiPathDirections[direction].x, cell.y + AiPathDirections[direction].y};
+        out = {cell.x + PathDirections[direction].dx, cell.y + PathDirections[direction].dy};
         return Contains(out);
     };
     const auto stepCost = [](uint32_t to, uint32_t from) {

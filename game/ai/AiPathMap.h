@@ -22,7 +22,6 @@
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/Grid.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,15 +29,10 @@ class Path;
 class World;
 
 inline constexpr uint32_t PathCostUnset = 0x3FFF;
+// Back directions are the path finder's (PathDirections: 0-7 clockwise from the upper left), or these.
 inline constexpr uint32_t PathNoDirection = 15;
 inline constexpr uint32_t PathGateDirection = 8;
 inline constexpr int32_t PathBudgetLimit = 10000;
-
-// Directions 0-7 clockwise from the upper left; even ones diagonal, odd ones straight. Named apart from the
-// path finder's table: two inline variables of one name would silently become one at link time.
-inline constexpr std::array<MapPoint, 8> AiPathDirections = {{
-    {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-}};
 
 enum PathStopKind : uint8_t {
     PathStopNone = 0,

@@ -2,6 +2,7 @@
 
 #include "game/ai/AiPathMap.h"
 #include "game/model/world/Path.h"
+#include "game/model/world/PathFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(AiPathMap, ConstructionsAreEnteredOnlyFromTheirFrontSides)
     const bool mine[8] = {false, false, false, true, true, true, false, false};
     const bool castle[8] = {false, false, false, true, false, true, false, false};
     for (int d = 0; d < 8; ++d) {
-        const MapPoint start{5 + AiPathDirections[static_cast<size_t>(d)].x, 5 + AiPathDirections[static_cast<size_t>(d)].y};
+        const MapPoint start{5 + PathDirections[d].dx, 5 + PathDirections[d].dy};
         {
             Flooded f;
             f.w.AddMine({5, 5}, Gold, 1000);
@@ -256,8 +257,8 @@ TEST(AiPathMap, OverPlainGroundItEqualsAPlainDijkstra)
             if (d > best[static_cast<size_t>(at)])
                 continue;
             for (int i = 0; i < 8; ++i) {
-                const int32_t nx = at % side + AiPathDirections[static_cast<size_t>(i)].x;
-                const int32_t ny = at / side + AiPathDirections[static_cast<size_t>(i)].y;
+                const int32_t nx = at % side + PathDirections[i].dx;
+                const int32_t ny = at / side + PathDirections[i].dy;
                 if (nx < 0 || ny < 0 || nx >= side || ny >= side)
                     continue;
                 int32_t w = f.w.world.Passability().At(nx, ny);
