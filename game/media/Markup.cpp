@@ -11,6 +11,11 @@ uint32_t HexDigit(char16_t ch)
     return 0;
 }
 
+bool IsLetter(char16_t ch)
+{
+    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+}
+
 int32_t DigitsOf(char16_t letter)
 {
     switch (static_cast<MarkupCode>(letter)) {
@@ -34,6 +39,9 @@ bool ParseMarkup(const char16_t*& cursor, const char16_t* end, int32_t& icon, Te
         return false;
     }
     if (*cursor != u'#')
+        return true;
+    // Mark-up starts with a letter; before anything else the '#' is text ("Button #1", "Soft #2").
+    if (cursor + 1 < end && !IsLetter(cursor[1]))
         return true;
 
     ++cursor;  // the '#'

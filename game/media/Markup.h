@@ -7,8 +7,9 @@
 //   #B rgb  second colour, the same encoding
 //   #A hh   alpha
 //   #I hhhh an icon: a bank-0 sprite index drawn inline
-// A '#' before any other letter is dropped and the letter read as text; a carriage return is skipped
-// everywhere. A code cut off by the end of the text is dropped: nothing is read past the end.
+// A '#' before any other letter is dropped and the letter read as text; a '#' before anything that is not a
+// letter is text itself. A carriage return is skipped everywhere. A code cut off by the end of the text is
+// dropped (a '#' at the very end too): nothing is read past the end.
 
 #include "game/media/TextStyle.h"
 

@@ -66,6 +66,17 @@ TEST(Markup, UnknownLetterDropsTheHash)
     EXPECT_TRUE(Parse(u"Qz").printable);
 }
 
+TEST(Markup, HashBeforeANonLetterIsText)
+{
+    // The key names "Button #1" and "Soft #2" show their '#'.
+    for (std::u16string text : {u"#1", u"# ", u"##F00", u"#:"}) {
+        const Parsed p = Parse(text);
+        EXPECT_TRUE(p.printable) << std::string(text.begin(), text.end());
+        EXPECT_EQ(p.consumed, 0u) << "the caller steps past the '#' as past any character";
+        EXPECT_EQ(p.style.draw.colour, TextStyle().draw.colour);
+    }
+}
+
 TEST(Markup, NothingIsReadPastTheEnd)
 {
     for (std::u16string cut : {u"#", u"#F", u"#FF0", u"#I05A", u"#S", u"#A8"}) {

@@ -75,6 +75,8 @@ TEST_F(TextComposerTest, MeasureTable)
         {u"a\r\rb", 12},
         {u"#I05A3a", 2 + 6 + 5},      // icons count their width
         {u"#Qa", 2 + 5 + 5},          // the '#' is dropped, the Q is text
+        {u"a #1", 2 + 5 + 2 + 5 + 5}, // before a digit the '#' is text
+        {u"##FF00a", 2 + 5 + 5},      // the first '#' is text, the second starts a code
         {u"\u0401\u00C0", 12},
     };
     for (const Case& c : cases) {
