@@ -1,6 +1,11 @@
 #include "tools/builder/FontBuilder.h"
 
+#include "game/media/TextComposer.h"
+#include "vuvoz/Surface.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +61,41 @@ TEST_F(SampleFontsTest, WidthsFollowTheShapes)
     }
     EXPECT_LT(fonts[0].GlyphAdvance(u'M'), fonts[2].GlyphAdvance(u'M')) << "the title font is the widest";
     EXPECT_GT(InkCount(fonts[2], u'M'), InkCount(fonts[1], u'M')) << "bold has more ink";
+}
+
+// The columns from the pen that a line in the info bar's style inks, its drop shadow included.
+int32_t InkedColumns(const std::array<Font, FontCount>& fonts, const char16_t* text)
+{
+    TextComposer composer;
+    composer.SetFonts(fonts);
+    Surface surface;
+    surface.Create(Size{80, 15});
+    for (int32_t y = 0; y < 15; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+            surface.At(x, y) = 0x0001;
+    composer.Draw(TextStyle(1, 0xFEF8, 0x3100, TextDecoration::DropShadow), surface, Point{0, 0}, String(text),
+                  NullRect, 0, Point{0, 0});
+    int32_t columns = 0;
+    for (int32_t y = 0; y < 15; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+            if (surface.At(x, y) != 0x0001)
+                columns = std::max(columns, x + 1);
+    return columns;
+}
+
+TEST_F(SampleFontsTest, TheNormalFontsNumbersFitTheInfoBarsSlots)
+{
+    ASSERT_TRUE(built[1]);
+    const int32_t figure = fonts[1].GlyphAdvance(u'0');
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        EXPECT_EQ(fonts[1].GlyphAdvance(digit), figure) << "tabular figures: " << char(digit);
+    EXPECT_LT(figure, fonts[1].GlyphAdvance(u'W'));
+    // The clock at x 230 stays clear of the clock icon at 260; the charge at 272 of the bar's dark column at
+    // 301; an amount at 60 + 39k + 18 of the next resource's icon 21 columns on.
+    EXPECT_LE(InkedColumns(fonts, u"23 : 58"), 30);
+    EXPECT_LE(InkedColumns(fonts, u"100%"), 29);
+    EXPECT_LE(InkedColumns(fonts, u"???%"), 29);
+    EXPECT_LE(InkedColumns(fonts, u"888"), 21);
 }
 
 TEST_F(SampleFontsTest, FileRoundTripsAndIsTheSameOnEveryBuild)

@@ -68,6 +68,10 @@ bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
     GlyphRasteriser rasteriser;
     if (!rasteriser.Open(fontFolder + spec.face, spec.pixelSize))
         return false;
+    GlyphRasteriser figures;
+    if (spec.figuresFace != nullptr && !figures.Open(fontFolder + spec.figuresFace, spec.pixelSize))
+        return false;
+    const auto isFigure = [&](char32_t ch) { return spec.figuresFace != nullptr && ch >= U'0' && ch <= U'9'; };
 
     struct Cell {
         RasterGlyph glyph;
@@ -76,16 +80,24 @@ bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
     };
     std::vector<Cell> cells(FontGlyphCount);
     uint32_t totalColumns = 0;
+    int32_t figureWidth = 1;
     for (uint32_t g = 0; g < FontGlyphCount; ++g) {
         Cell& c = cells[g];
-        if (!rasteriser.Render(FontCharacterOf(g), c.glyph))
+        const char32_t ch = FontCharacterOf(g);
+        if (!(isFigure(ch) ? figures : rasteriser).Render(ch, c.glyph))
             return false;
         // Ink that starts left of the pen is moved into the cell; the cell grows to hold all ink and is at
         // least one column (a glyph has lastColumn + 1 columns).
         c.inkAt = std::max(0, c.glyph.left);
         c.width = std::max({1, c.glyph.advance, c.inkAt + c.glyph.width});
         c.width = std::min(c.width, 256);
-        totalColumns += static_cast<uint32_t>(c.width);
+        if (isFigure(ch))
+            figureWidth = std::max(figureWidth, c.inkAt + c.glyph.width);
+    }
+    for (uint32_t g = 0; g < FontGlyphCount; ++g) {
+        if (isFigure(FontCharacterOf(g)))
+            cells[g].width = figureWidth;
+        totalColumns += static_cast<uint32_t>(cells[g].width);
     }
 
     const uint32_t rowBytes = (totalColumns + 7) / 8;

@@ -14,13 +14,18 @@ struct FontSpec {
     uint32_t pixelSize;    // FreeType pixel size (em height)
     uint8_t height;        // rows of every glyph
     int32_t baseline;      // row of the baseline, from the top
+    // When set, the figures 0-9 come from this face at the same size, all as wide as the widest of them
+    // counting its left bearing but no room on its right: narrow tabular figures.
+    const char* figuresFace = nullptr;
 };
 
 // The three faces: small body text, the normal font and the bold title font. Their heights fit the
-// 13-row button gradient (font 1) and the 15-row title gradients (font 2).
+// 13-row button gradient (font 1) and the 15-row title gradients (font 2). The normal font's numbers
+// stand in slots the screens lay out for five-column figures: the info bar's clock "23 : 59" has the 30
+// columns before the clock icon, a three-digit count 21 columns between two resource icons.
 inline constexpr FontSpec SampleFonts[FontCount] = {
     {"DejaVuSans.ttf", 8, 10, 8},
-    {"DejaVuSans.ttf", 10, 13, 10},
+    {"DejaVuSans.ttf", 10, 13, 10, "DejaVuSansCondensed.ttf"},
     {"DejaVuSans-Bold.ttf", 12, 15, 12},
 };
 
