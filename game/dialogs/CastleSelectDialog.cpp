@@ -46,11 +46,8 @@ bool CastleSelectList::IsOccupied(int32_t row) const
 
 void CastleSelectList::DrawBackground(const Rect& rect)
 {
-    if (Surface* surface = BackBuffer()) {
-        DarkenRect75(*surface, rect);
-        Rect outline = rect;
-        FrameRect(*surface, outline.Inflate(1), 0, 255);
-    }
+    if (Surface* surface = BackBuffer())
+        DrawListBackground(*surface, rect);
 }
 
 void CastleSelectList::DrawItem(int32_t index, bool selected, const Rect& rect)
@@ -59,10 +56,8 @@ void CastleSelectList::DrawItem(int32_t index, bool selected, const Rect& rect)
     const Castle* castle = CastleAt(index);
     if (surface == nullptr || castle == nullptr)
         return;
-    if (selected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, *surface, rect);
-        DrawBevel(*surface, rect, 0);
-    }
+    if (selected)
+        DrawSelectedRow(*surface, rect);
     Rect r = rect;
     r.Deflate(2);
     FillRect(*surface, Rect{r.x, r.y, 34, 22}, 0, 255);

@@ -3,7 +3,6 @@
 #include "game/dialogs/GameScrollBar.h"
 #include "game/dialogs/TextButton.h"
 #include "game/media/DrawingRoutines.h"
-#include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
@@ -11,7 +10,6 @@
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ScrollBar.h"
-#include "vuvoz/Shade.h"
 
 namespace {
 
@@ -28,11 +26,8 @@ CombatLogList::CombatLogList(ViewDispatcher* owner, CommandListener* listener, c
 
 void CombatLogList::DrawBackground(const Rect& rect)
 {
-    if (Surface* surface = BackBuffer()) {
-        DarkenRect75(*surface, rect);
-        Rect outline = rect;
-        FrameRect(*surface, outline.Inflate(1), 0, 255);
-    }
+    if (Surface* surface = BackBuffer())
+        DrawListBackground(*surface, rect);
 }
 
 void CombatLogList::DrawItem(int32_t index, bool selected, const Rect& rect)
@@ -40,10 +35,8 @@ void CombatLogList::DrawItem(int32_t index, bool selected, const Rect& rect)
     Surface* surface = BackBuffer();
     if (surface == nullptr || index < 0 || index >= ItemCount())
         return;
-    if (selected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, *surface, rect);
-        DrawBevel(*surface, rect, 0);
-    }
+    if (selected)
+        DrawSelectedRow(*surface, rect);
     Rect r = rect;
     r.Deflate(2);
     const String shown = TheTextComposer.TruncateToWidth(m_log[static_cast<size_t>(index)], r.w, TextStylePreset::SmallBody);

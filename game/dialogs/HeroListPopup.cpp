@@ -56,10 +56,8 @@ void HeroListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect,
         return;
     Rect r = rowRect;
     DrawBevel(surface, r, 0);
-    if (state & RowSelected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, surface, r);
-        DrawBevel(surface, r, 0);
-    }
+    if (state & RowSelected)
+        DrawSelectedRow(surface, r);
     r.Deflate(1);
     const int32_t x = r.x, y = r.y, w = r.w, h = r.h;
     FillRect(surface, Rect{x + 1, y + 1, 44, 22}, 0, 255);

@@ -1,7 +1,6 @@
 #include "game/dialogs/ScenarioRows.h"
 
 #include "game/media/DrawingRoutines.h"
-#include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -17,10 +16,8 @@ Rect DrawScenarioRow(Surface& surface, const Rect& row, bool selected)
 {
     DrawBevel(surface, row, ButtonPressedFlag);
     const Rect inside{row.x + 1, row.y + 1, row.w - 2, row.h - 2};
-    if (selected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, surface, inside);
-        DrawBevel(surface, inside, 0);
-    }
+    if (selected)
+        DrawSelectedRow(surface, inside);
     return inside;
 }
 

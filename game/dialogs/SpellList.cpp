@@ -70,11 +70,8 @@ int32_t SpellList::SpellAt(int32_t row) const
 
 void SpellList::DrawBackground(const Rect& rect)
 {
-    if (Surface* surface = BackBuffer()) {
-        DarkenRect75(*surface, rect);
-        Rect outline = rect;
-        FrameRect(*surface, outline.Inflate(1), 0, 255);
-    }
+    if (Surface* surface = BackBuffer())
+        DrawListBackground(*surface, rect);
 }
 
 void SpellList::DrawItem(int32_t index, bool selected, const Rect& rect)
@@ -83,10 +80,8 @@ void SpellList::DrawItem(int32_t index, bool selected, const Rect& rect)
     const int32_t spell = SpellAt(index);
     if (surface == nullptr || spell < 0)
         return;
-    if (selected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, *surface, rect);
-        DrawBevel(*surface, rect, 0);
-    }
+    if (selected)
+        DrawSelectedRow(*surface, rect);
     Rect r = rect;
     r.Deflate(2);
     if (m_hero == nullptr)

@@ -275,6 +275,19 @@ void DrawIconButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId
     DrawSpriteCentered(surface, sprite, rect, (flags & ButtonDisabledFlag) ? 32 : 63, Point{});
 }
 
+void DrawSelectedRow(Surface& surface, const Rect& rect)
+{
+    TheSpriteManager.TileRect(UiSprite::Selection, surface, rect);
+    DrawBevel(surface, rect, 0);
+}
+
+void DrawListBackground(Surface& surface, const Rect& rect)
+{
+    DarkenRect75(surface, rect);
+    Rect outline = rect;
+    FrameRect(surface, outline.Inflate(1), 0, 255);
+}
+
 void DrawProgressBar(bool vertical, Surface& surface, const Rect& rect, uint16_t colour, int32_t value,
                      int32_t maximum)
 {

@@ -74,6 +74,10 @@ void DrawButtonFace(Surface& surface, const Rect& rect, uint32_t flags);
 void DrawTextButton(Surface& surface, const Rect& rect, uint32_t flags, int32_t textId);
 void DrawGlyphButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
 void DrawIconButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
+// A list's chosen row: the selection tiles under a flat bevel.
+void DrawSelectedRow(Surface& surface, const Rect& rect);
+// A list's background: darkened to 3/4 inside a black line one pixel outside the rect.
+void DrawListBackground(Surface& surface, const Rect& rect);
 // The filled part is value / maximum of the length, from the left or, vertical, from the bottom.
 void DrawProgressBar(bool vertical, Surface& surface, const Rect& rect, uint16_t colour, int32_t value,
                      int32_t maximum);

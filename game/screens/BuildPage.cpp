@@ -64,10 +64,8 @@ void BuildList::DrawItem(int32_t index, bool selected, const Rect& rect)
     Rect r = rect;
     DrawBevel(*surface, r, ButtonPressedFlag);
     r.Deflate(1);
-    if (selected) {
-        TheSpriteManager.TileRect(UiSprite::Selection, *surface, r);
-        DrawBevel(*surface, r, 0);
-    }
+    if (selected)
+        DrawSelectedRow(*surface, r);
     const Building* building = m_castle != nullptr ? m_castle->Buildings().At(index) : nullptr;
     if (building == nullptr)
         return;
