@@ -6,6 +6,7 @@
 #include "bench/LargestMap.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapItem.h"

@@ -40,18 +40,13 @@ int8_t Reduced(int8_t cost, int32_t percent)
 
 int32_t OwnerId(const Hero& hero) { return hero.OwnerColour(); }
 
-// The World keeps its gate list for the loaders; reading it changes nothing.
-const std::vector<VisitableConstruction*>& Gates(const World& world)
-{
-    return const_cast<World&>(world).TravelGates();
-}
 
 // A gate's exit in the World's travel-gate list when the gate may be left that way; -1 otherwise.
 int32_t OutboundPair(const World& world, const VisitableConstruction& site)
 {
     if (site.Template().kind != VisitableKind::TravelGate)
         return -1;
-    const std::vector<VisitableConstruction*>& gates = Gates(world);
+    const std::vector<VisitableConstruction*>& gates = world.TravelGates();
     for (VisitableConstruction* listed : gates) {
         if (listed != &site)
             continue;
@@ -112,7 +107,7 @@ void PathMap::WorkOutRule(int32_t x, int32_t y, CellRule& rule) const
 
 void PathMap::LinkGate(int32_t exitIndex, CellRule& rule) const
 {
-    const VisitableConstruction* exit = Gates(*m_world)[static_cast<size_t>(exitIndex)];
+    const VisitableConstruction* exit = m_world->TravelGates()[static_cast<size_t>(exitIndex)];
     const MapPoint to = exit->Position();
     const Hero* there = QueryAs<Hero>(m_world->ObjectAt(to.x, to.y));
     if (!there || there->Position() == m_start) {
@@ -158,7 +153,7 @@ void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) co
     if (MapItem* item = AsMapItem(&object)) {
         bool open = false;
         if (KeyGuard* key = QueryAs<KeyGuard>(&object)) {
-            const Player* player = const_cast<World&>(world).FindPlayer(playerId);
+            const Player* player = world.FindPlayer(playerId);
             open = player && key->keyColour < 8 && (player->KeyMask() & (1u << key->keyColour)) != 0;
         } else {
             open = !stronger(item->Guards().Strength());
@@ -208,7 +203,7 @@ void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) co
             stop = PathStopVisit;
         }
         if (exit >= 0) {
-            const MapPoint to = Gates(world)[static_cast<size_t>(exit)]->Position();
+            const MapPoint to = world.TravelGates()[static_cast<size_t>(exit)]->Position();
             const Hero* there = QueryAs<Hero>(world.ObjectAt(to.x, to.y));
             if (there && there->Position() != m_start) {
                 if (OwnerId(*there) == playerId) {
@@ -272,7 +267,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
     const World* world = Services().world;
-    const std::vector<VisitableConstruction*>* gates = world ? &Gates(*world) : nullptr;
+    const std::vector<VisitableConstruction*>* gates = world ? &world->TravelGates() : nullptr;
 
     // The open list as one stack per cost: the cheapest entry first and, among equal costs, the one put
     // in last, which is the order of a list sorted by -cost that takes its last entry. Every stack is

@@ -100,9 +100,8 @@ void AiPlayer::OnTurnStart(bool newWeek, bool skipEvents)
     UpdateFog();
     m_danger.Update();
     for (int i = 0; i < CastleCount(); ++i)
-        if (Castle* castle = QueryAs<Castle>(CastleAt(i)))
-            if (auto plan = std::unique_ptr<CastlePlan>(new (std::nothrow) CastlePlan(*this, *castle)))
-                m_plans.push_back(std::move(plan));
+        if (auto plan = std::unique_ptr<CastlePlan>(new (std::nothrow) CastlePlan(*this, *CastleAt(i))))
+            m_plans.push_back(std::move(plan));
 }
 
 void AiPlayer::ProcessTurn(int32_t elapsed)
@@ -180,15 +179,14 @@ void AiPlayer::EndTurn()
         world->NextPlayer();
 }
 
-void AiPlayer::SelectCastle(MapConstruction* construction)
+void AiPlayer::SelectCastle(Castle* castle)
 {
-    if (!construction || !HasCastle(construction))
+    if (!castle || !HasCastle(castle))
         return;
     if (!CurrentCastle())
-        SetCurrentCastle(construction);
+        SetCurrentCastle(castle);
     AiLog(u"New castle captured! So, add it to list.\n");
-    Castle* castle = QueryAs<Castle>(construction);
-    if (castle && castle->CanBuildToday())
+    if (castle->CanBuildToday())
         if (auto plan = std::unique_ptr<CastlePlan>(new (std::nothrow) CastlePlan(*this, *castle)))
             m_plans.push_back(std::move(plan));
 }
@@ -264,8 +262,8 @@ Castle* AiPlayer::ChooseCastleForHero(Hero& hero)
     Castle* chosen = nullptr;
     int32_t bestScore = 0;
     for (int i = 0; i < CastleCount(); ++i) {
-        Castle* castle = QueryAs<Castle>(CastleAt(i));
-        if (!castle || castle->VisitingHero())
+        Castle* castle = CastleAt(i);
+        if (castle->VisitingHero())
             continue;
         AiTargetScan scan(hero, m_danger, this, castle->Position(), 1000);
         const int32_t score = scan.Score(VisibleObjects());

@@ -48,7 +48,7 @@ public:
     // map and this turn's castle plans.
     void OnTurnStart(bool newWeek, bool skipEvents) override;
     // A castle became this kingdom's: it gets a plan when it may still build today.
-    void SelectCastle(MapConstruction* castle) override;
+    void SelectCastle(Castle* castle) override;
     bool HasPendingVisibility() const override { return !NewlySeen().IsEmpty(); }
 
     // ---- Kingdom decisions.

@@ -327,7 +327,7 @@ int AiHero::EvaluateSite(MapEntity& object, uint32_t P, uint32_t& index)
             const TravelGate& gate = static_cast<const TravelGate&>(site);
             exit = gate.IsEntrance() ? gate.Exit() : -1;
         }
-        const std::vector<VisitableConstruction*>* gates = world ? &const_cast<World*>(world)->TravelGates() : nullptr;
+        const std::vector<VisitableConstruction*>* gates = world ? &world->TravelGates() : nullptr;
         bool unexplored = false;
         if (exit >= 0 && gates && static_cast<size_t>(exit) < gates->size()) {
             const MapPoint to = (*gates)[static_cast<size_t>(exit)]->Position();

@@ -1,6 +1,7 @@
 #include "game/ai/DangerMap.h"
 
 #include "game/ai/AiPathMap.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"

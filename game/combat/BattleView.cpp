@@ -532,7 +532,7 @@ void BattleView::HeroCommand(int32_t sideIndex)
             return;
         }
     }
-    std::vector<MapConstruction*> castles;
+    std::vector<Castle*> castles;
     if (owner != nullptr)
         for (int i = 0; i < owner->CastleCount(); ++i)
             castles.push_back(owner->CastleAt(i));

@@ -18,7 +18,7 @@ Castle* CastleAtRow(int32_t row)
     Player* player = PopupListPlayer();
     if (player == nullptr || row < 0 || row >= player->CastleCount())
         return nullptr;
-    return QueryAs<Castle>(player->CastleAt(row));
+    return player->CastleAt(row);
 }
 
 }  // namespace

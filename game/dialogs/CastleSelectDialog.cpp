@@ -77,12 +77,11 @@ void CastleSelectList::DrawItem(int32_t index, bool selected, const Rect& rect)
 
 // ---- CastleSelectDialog.
 
-CastleSelectDialog::CastleSelectDialog(ViewDispatcher* owner, const std::vector<MapConstruction*>& castles,
+CastleSelectDialog::CastleSelectDialog(ViewDispatcher* owner, const std::vector<Castle*>& castles,
                                        int32_t frameColour, const String& title, int32_t confirmCaption)
-    : FramedDialog(owner, frameColour), m_title(title), m_confirmCaption(static_cast<int16_t>(confirmCaption))
+    : FramedDialog(owner, frameColour), m_castles(castles), m_title(title),
+      m_confirmCaption(static_cast<int16_t>(confirmCaption))
 {
-    for (MapConstruction* construction : castles)
-        m_castles.push_back(QueryAs<Castle>(construction));
 }
 
 void CastleSelectDialog::OnCreate()

@@ -12,7 +12,6 @@
 
 class Castle;
 class GameScrollBar;
-class MapConstruction;
 
 class CastleSelectList : public ListBox {
 public:
@@ -38,7 +37,7 @@ public:
     static constexpr int32_t ScrollBarId = 102;
     static constexpr int32_t TitleText = UiTextId::SelectDestination;  // "Select a Destination"
 
-    CastleSelectDialog(ViewDispatcher* owner, const std::vector<MapConstruction*>& castles, int32_t frameColour,
+    CastleSelectDialog(ViewDispatcher* owner, const std::vector<Castle*>& castles, int32_t frameColour,
                        const String& title, int32_t confirmCaption);
 
     Size GetContentSize() override { return Size{200, 179}; }

@@ -15,7 +15,7 @@
 #include "game/dialogs/PuzzleMapDialog.h"
 #include "game/dialogs/WitchHutDialog.h"
 #include "game/media/UiText.h"
-#include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/castles/Castle.h"
 #include "game/media/TextStylePreset.h"
 #include "vuvoz/MessageDialog.h"
 
@@ -87,7 +87,7 @@ int GameDialogs::Recruit(CreatureStack& stack, Army& target, int32_t colour)
     return dialog.DoModal() == DialogOk ? DialogOk : DialogCancel;
 }
 
-int GameDialogs::SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm)
+int GameDialogs::SelectCastle(const std::vector<Castle*>& castles, const String& title, const String& confirm)
 {
     constexpr int32_t Captions[] = {3, 29, 28};  // Ok, Retreat, Surrender
     int32_t caption = Captions[0];

@@ -46,7 +46,7 @@ public:
     // ---- SpellDialogs.
     // The frame takes the castles' owner's colour; the confirm caption is the text table's Ok, Retreat or
     // Surrender (Ok for any other). The index of the chosen castle, -1 for Cancel or a quit.
-    int SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm) override;
+    int SelectCastle(const std::vector<Castle*>& castles, const String& title, const String& confirm) override;
 
 private:
     ViewDispatcher& m_dispatcher;

@@ -53,7 +53,7 @@ Hero* CurrentHero()
 Castle* CurrentCastle()
 {
     Player* player = CurrentPlayer();
-    return player != nullptr ? QueryAs<Castle>(player->CurrentCastle()) : nullptr;
+    return player != nullptr ? player->CurrentCastle() : nullptr;
 }
 
 bool IsClick(int32_t code) { return code == NotifyClick || code == NotifyDoubleClick; }

@@ -58,7 +58,7 @@ CastleScreen::CastleScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdve
     m_nameBar = AddNewChild<CastleNameBar>(owner, this, Rect{0, 15, w, 22});
     m_toolbar = AddNewChild<CastleToolbar>(owner, this, Rect{0, h - 21, w, 21});
     Player* player = CurrentPlayer();
-    SetCastle(player != nullptr ? QueryAs<Castle>(player->CurrentCastle()) : nullptr);
+    SetCastle(player != nullptr ? player->CurrentCastle() : nullptr);
     SelectTab(PageBuild);
 }
 

@@ -24,12 +24,6 @@ int32_t Held(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
 }
 
-bool HasBuiltTavern(const MapConstruction& construction)
-{
-    const auto* castle = QueryAs<Castle>(&construction);
-    return castle != nullptr && castle->GetTavern(true) != nullptr;
-}
-
 }  // namespace
 
 void SortedPairs::Insert(int32_t key, int32_t colour)
@@ -71,8 +65,7 @@ int32_t RankingValue(const Player& player, int32_t category)
         for (int i = 0; i < player.HeroCount(); ++i)
             value += player.HeroAt(i)->GetArmy().Strength();
         for (int i = 0; i < player.CastleCount(); ++i)
-            if (const auto* castle = QueryAs<Castle>(player.CastleAt(i)))
-                value += castle->Garrison().Strength();
+            value += player.CastleAt(i)->Garrison().Strength();
         break;
     case RankIncome:
         // The kingdom's daily gold and each hero's own part of it, without the kingdom's part again.
@@ -114,7 +107,7 @@ int32_t RankingsPanel::RevealedCount() const
         return 0;
     int32_t count = 0;
     for (int i = 0; i < owner->CastleCount(); ++i)
-        count += HasBuiltTavern(*owner->CastleAt(i)) ? 1 : 0;
+        count += owner->CastleAt(i)->GetTavern(true) != nullptr ? 1 : 0;
     return count;
 }
 

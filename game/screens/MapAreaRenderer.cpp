@@ -50,10 +50,9 @@ struct AreaScene {
     void Guarded(const MapConstruction& construction, int32_t owner)
     {
         Construction(construction, owner);
-        MapConstruction& any = const_cast<MapConstruction&>(construction);
-        if (const VisitableConstruction* visitable = QueryAs<VisitableConstruction>(&any))
+        if (const VisitableConstruction* visitable = QueryAs<VisitableConstruction>(&construction))
             GuardMarker(construction, visitable->Guards());
-        else if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&any))
+        else if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&construction))
             GuardMarker(construction, ownable->Guards());
     }
 
@@ -88,12 +87,12 @@ struct AreaScene {
                            0, UprightLayer, CellDepth(at.x, at.y));
             }
         }
-        for (const auto& object : world.MapItems())
-            if (const MapItem* item = AsMapItem(object.get()); item != nullptr && Sees(item->Position()))
+        for (const auto& item : world.MapItems())
+            if (Sees(item->Position()))
                 list.Queue(item->Sprite(), frame.At(item->Position()), 1, UprightLayer,
                            CellDepth(item->Position().x, item->Position().y));
-        for (const auto& object : world.MapGuards())
-            if (const MapGuard* guard = QueryAs<MapGuard>(object.get()); guard != nullptr && Sees(guard->Position()))
+        for (const auto& guard : world.MapGuards())
+            if (Sees(guard->Position()))
                 list.Queue(guard->Sprite(), frame.At(guard->Position()), 1, UprightLayer,
                            CellDepth(guard->Position().x, guard->Position().y));
     }

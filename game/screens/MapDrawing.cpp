@@ -116,12 +116,11 @@ void QueuePathElement(DrawList& list, const World& world, const GameObjectDataba
 
 const ObjectTemplate* TemplateOf(const MapConstruction& construction)
 {
-    MapConstruction& any = const_cast<MapConstruction&>(construction);
-    if (const VisitableConstruction* visitable = QueryAs<VisitableConstruction>(&any))
+    if (const VisitableConstruction* visitable = QueryAs<VisitableConstruction>(&construction))
         return &visitable->Template();
-    if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&any))
+    if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&construction))
         return &ownable->Template();
-    if (const Castle* castle = QueryAs<Castle>(&any))
+    if (const Castle* castle = QueryAs<Castle>(&construction))
         return &castle->Template();
     return nullptr;
 }

@@ -182,7 +182,7 @@ TEST(AiPlayerTurn, ACastleGainedWhenItMayNoLongerBuildGetsNoPlanUntilTheNextTurn
             castle.Build(*castle.Buildings().FindById(TavernBuildingId));
             castle.SetOwner(NoOwner);
         }
-        std::unique_ptr<MapConstruction> held = k.w.world.ReleaseUnownedCastle(&castle);
+        std::unique_ptr<Castle> held = k.w.world.ReleaseUnownedCastle(&castle);
         ASSERT_TRUE(held);
         castle.SetOwner(1);
         k.bluePlayer.AddCastle(std::move(held), false);

@@ -63,7 +63,7 @@ protected:
     CastleTemplate castleTemplate;
     HeroTemplate heroTemplate;
     std::vector<std::unique_ptr<Castle>> castles;
-    std::vector<MapConstruction*> list;
+    std::vector<Castle*> list;
 };
 
 TEST_F(CastleSelectTest, OccupiedCastleCannotBeChosen)

@@ -163,8 +163,8 @@ public:
         dialogs.Install();
     }
 
-    template <class T>
-    T* FirstOf(const std::vector<std::unique_ptr<MapObject>>& objects)
+    template <class T, class Listed>
+    T* FirstOf(const std::vector<std::unique_ptr<Listed>>& objects)
     {
         for (const auto& object : objects)
             if (T* found = QueryAs<T>(object.get()))
@@ -183,10 +183,7 @@ public:
     // The human's own mine.
     OwnableConstruction* OwnMine()
     {
-        for (int i = 0; i < Human().OwnedCount(); ++i)
-            if (auto* mine = QueryAs<OwnableConstruction>(Human().OwnedAt(i)))
-                return mine;
-        return nullptr;
+        return Human().OwnedCount() > 0 ? Human().OwnedAt(0) : nullptr;
     }
 
     // The hero's skills replaced by the pairs.

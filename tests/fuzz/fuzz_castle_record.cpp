@@ -87,17 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     world.AddCastle(std::move(castle), false);
     for (const auto& unowned : world.UnownedCastles())
-        if (auto* placed = QueryAs<Castle>(unowned.get()))
-            placed->InitAfterLoad();
+        unowned->InitAfterLoad();
     for (int i = 0; i < world.PlayerCount(); ++i) {
         Player* player = world.PlayerAt(i);
-        for (int c = 0; c < player->CastleCount(); ++c)
-            if (auto* placed = QueryAs<Castle>(player->CastleAt(c))) {
-                placed->InitAfterLoad();
-                placed->NewDay();
-                placed->NewWeek(WeekInfo{}, 0);
-                placed->DefenceValue(false);
-            }
+        for (int c = 0; c < player->CastleCount(); ++c) {
+            Castle* placed = player->CastleAt(c);
+            placed->InitAfterLoad();
+            placed->NewDay();
+            placed->NewWeek(WeekInfo{}, 0);
+            placed->DefenceValue(false);
+        }
     }
     world.Clear();
     return 0;

@@ -53,7 +53,7 @@ protected:
         World& world = TheGame.GetWorld();
         for (const auto& site : world.UnownedOwnables())
             if (site->Position() == MineCell)
-                mine = QueryAs<OwnableConstruction>(site.get());
+                mine = site.get();
         ASSERT_NE(mine, nullptr);
         ASSERT_FALSE(mine->Guards()[0].IsEmpty());
         mine->Guards()[0].count = 4;
@@ -335,7 +335,7 @@ TEST_F(BattleFromTheMap, ASavedGameLoadedFromTheBattleRetiresItAndPlays)
     const OwnableConstruction* guarded = nullptr;
     for (const auto& site : world.UnownedOwnables())
         if (site->Position() == MineCell)
-            guarded = QueryAs<OwnableConstruction>(site.get());
+            guarded = site.get();
     ASSERT_NE(guarded, nullptr) << "the mine is unowned again";
     EXPECT_EQ(guarded->Guards()[0].count, 9);
     // The loaded game plays: its hero walks a step.

@@ -21,6 +21,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/Game.h"

@@ -126,7 +126,7 @@ TEST_F(TavernPageTest, EachCategoryCountsWhatItSays)
     second.OwnBonuses()[StatGoldIncome] = 100;
     int64_t strength = int64_t{first.GetArmy().Strength()} + second.GetArmy().Strength();
     for (int i = 0; i < red.CastleCount(); ++i)
-        strength += QueryAs<Castle>(red.CastleAt(i))->Garrison().Strength();
+        strength += red.CastleAt(i)->Garrison().Strength();
     EXPECT_EQ(RankingValue(red, RankTowns), 2);
     EXPECT_EQ(RankingValue(red, RankHeroes), 2);
     EXPECT_EQ(RankingValue(red, RankResources), 2 + 2 + 1 + 1 + 2 + 0 + 4);

@@ -3,10 +3,13 @@
 // World, and fakes of the services above the model that record what they were asked and answer from a
 // script.
 
+#include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/World.h"
 
@@ -14,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeDialogs : public ModelDialogs {
@@ -109,13 +113,15 @@ public:
     }
 };
 
-// A stand-in for a castle or a capturable construction: an owner, a footprint, and counters of the
-// hooks the kingdom and the hero run on it.
-class TestConstruction : public MapConstruction {
-    ZV_TYPED_OBJECT(TestConstruction)
+// Stand-ins for a castle (TestCastle) and a capturable construction (TestOwnable): an owner, a
+// footprint, and counters of the hooks the kingdom and the hero run on them, in place of what the real
+// kinds do there. Each answers its base's tag, as every kind of its family does.
+template <class Base>
+class CountingConstruction : public Base {
 public:
-    TestConstruction(MapPoint at, int32_t owner = NoOwner, std::vector<std::pair<int, int>> footprint = {{0, 0}})
-        : MapConstruction(at), owner(owner), footprint(std::move(footprint))
+    template <class... BaseArgs>
+    CountingConstruction(int32_t owner, std::vector<std::pair<int, int>> footprint, BaseArgs&&... baseArgs)
+        : Base(std::forward<BaseArgs>(baseArgs)...), owner(owner), footprint(std::move(footprint))
     {
     }
     int32_t owner;
@@ -128,11 +134,17 @@ public:
     int32_t sight = 3;
     int32_t race = 0;
     bool marketplace = false;
+    std::function<void(const WeekInfo&)> onWeek;  // run after the count
 
     int32_t Owner() const override { return owner; }
     void SetOwner(int32_t colour) override { owner = colour; }
     void NewDay() override { ++days; }
-    void NewWeek(const WeekInfo&, int32_t) override { ++weeks; }
+    void NewWeek(const WeekInfo& week, int32_t) override
+    {
+        ++weeks;
+        if (onWeek)
+            onWeek(week);
+    }
     void OnHeroEnter(Hero&) override { ++entered; }
     void OnHeroLeave(Hero&) override { ++left; }
     void Select() override { ++selected; }
@@ -144,6 +156,43 @@ public:
     {
         dx = footprint[static_cast<size_t>(i)].first;
         dy = footprint[static_cast<size_t>(i)].second;
+    }
+};
+
+inline const CastleTemplate& TestCastleTemplate()
+{
+    static const CastleTemplate shape = [] {
+        CastleTemplate t;
+        t.size = 1;
+        t.footprint = {{0, 0}};
+        return t;
+    }();
+    return shape;
+}
+
+inline const OwnableTemplate& TestOwnableTemplate()
+{
+    static const OwnableTemplate shape = [] {
+        OwnableTemplate t;
+        t.footprint = {{0, 0}};
+        return t;
+    }();
+    return shape;
+}
+
+class TestCastle : public CountingConstruction<Castle> {
+public:
+    explicit TestCastle(MapPoint at, int32_t owner = NoOwner, std::vector<std::pair<int, int>> footprint = {{0, 0}})
+        : CountingConstruction<Castle>(owner, std::move(footprint), TestCastleTemplate(), at, u"Test", false)
+    {
+    }
+};
+
+class TestOwnable : public CountingConstruction<OwnableConstruction> {
+public:
+    explicit TestOwnable(MapPoint at, int32_t owner = NoOwner, std::vector<std::pair<int, int>> footprint = {{0, 0}})
+        : CountingConstruction<OwnableConstruction>(owner, std::move(footprint), TestOwnableTemplate(), at)
+    {
     }
 };
 

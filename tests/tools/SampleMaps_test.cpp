@@ -213,10 +213,10 @@ TEST_F(SampleMapsTest, MainMapHoldsEveryKindOfThing)
     std::set<std::pair<int32_t, int32_t>> castles;
     std::vector<const Castle*> all;
     for (const auto& c : world.UnownedCastles())
-        all.push_back(QueryAs<Castle>(c.get()));
+        all.push_back(c.get());
     for (int i = 0; i < world.PlayerCount(); ++i)
         for (int k = 0; k < world.PlayerAt(i)->CastleCount(); ++k)
-            all.push_back(QueryAs<Castle>(world.PlayerAt(i)->CastleAt(k)));
+            all.push_back(world.PlayerAt(i)->CastleAt(k));
     for (const Castle* castle : all) {
         ASSERT_NE(castle, nullptr);
         EXPECT_LT(castle->Race(), 6);
@@ -251,12 +251,12 @@ TEST_F(SampleMapsTest, MainMapHoldsEveryKindOfThing)
     EXPECT_GT(human.OwnedCount() + second.OwnedCount(), 0);
     std::set<MapItemKind> items;
     for (const auto& o : world.MapItems())
-        items.insert(AsMapItem(o.get())->Kind());
+        items.insert(o->Kind());
     EXPECT_EQ(items.size(), static_cast<size_t>(MapItemKindCount));
     EXPECT_GE(world.MapEvents().size(), 4u);
     EXPECT_GE(world.MapGuards().size(), 7u);
     for (const auto& o : world.MapGuards()) {
-        const MapGuard& g = *QueryAs<MapGuard>(o.get());
+        const MapGuard& g = *o;
         EXPECT_GT(g.Stack().count, 0);
         EXPECT_LT(g.JoinValue(), 100);
     }
@@ -293,22 +293,22 @@ TEST_F(SampleMapsTest, SavedAndReloadedGameIsTheSame)
             // castle's rule, not the file's.
             for (const auto& c : world.UnownedCastles()) {
                 const std::pair<int32_t, int32_t> at{c->Position().x, c->Position().y};
-                if (QueryAs<Castle>(c.get())->Garrison().StackCount() == 0)
+                if (c->Garrison().StackCount() == 0)
                     raising.insert(at);
                 if (!raising.count(at))
-                    into("castles", [&](MemoryStream& out) { QueryAs<Castle>(c.get())->Save(out); });
+                    into("castles", [&](MemoryStream& out) { c->Save(out); });
             }
             for (const auto& o : world.MapItems())
-                into("items", [&](MemoryStream& out) { SaveMapItemRecord(out, *AsMapItem(o.get())); });
+                into("items", [&](MemoryStream& out) { SaveMapItemRecord(out, *o); });
             for (const auto& o : world.MapGuards())
-                into("guards", [&](MemoryStream& out) { QueryAs<MapGuard>(o.get())->Save(out); });
+                into("guards", [&](MemoryStream& out) { o->Save(out); });
             for (int c = 0; c < 6; ++c)
                 if (Player* p = world.FindPlayer(c)) {
                     into("fog", [&](MemoryStream& out) { p->Fog().Save(out); });
                     for (int k = 0; k < p->HeroCount(); ++k)
                         into("heroes", [&](MemoryStream& out) { p->HeroAt(k)->Save(out); });
                     for (int k = 0; k < p->CastleCount(); ++k)
-                        into("castles", [&](MemoryStream& out) { QueryAs<Castle>(p->CastleAt(k))->Save(out); });
+                        into("castles", [&](MemoryStream& out) { p->CastleAt(k)->Save(out); });
                 }
             return parts;
         };

@@ -20,7 +20,7 @@ class MemoryStream;
 class Player;
 class TavernBuilding;
 
-class Castle final : public MapConstruction {
+class Castle : public MapConstruction {
     ZV_TYPED_OBJECT(Castle)
 public:
     static constexpr int32_t DailyGold = 500;

@@ -325,38 +325,15 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
 
 // ---- Swapping.
 
+// World adds no member of its own: every piece of state is in WorldState, which is exchanged whole.
+static_assert(sizeof(World) == sizeof(CellMap) + sizeof(WorldState), "a World's state belongs in WorldState");
+
 void World::Swap(World& other)
 {
     std::swap(m_cells, other.m_cells);
-    std::swap(m_players, other.m_players);
-    // A player vanquished in its own turn is still alive until the next tick: it belongs to its game.
-    std::swap(m_vanquished, other.m_vanquished);
-    std::swap(m_visitables, other.m_visitables);
-    std::swap(m_unownedOwnables, other.m_unownedOwnables);
-    std::swap(m_unownedCastles, other.m_unownedCastles);
-    std::swap(m_items, other.m_items);
-    std::swap(m_events, other.m_events);
-    std::swap(m_guards, other.m_guards);
-    std::swap(m_day, other.m_day);
-    std::swap(m_objects, other.m_objects);
-    std::swap(m_passability, other.m_passability);
-    std::swap(m_travelGates, other.m_travelGates);
-    std::swap(m_random, other.m_random);
-    std::swap(m_weekNews, other.m_weekNews);
-    std::swap(m_currentPlayer, other.m_currentPlayer);
-    std::swap(m_activeHuman, other.m_activeHuman);
-    std::swap(m_mapSizeClass, other.m_mapSizeClass);
-    std::swap(m_gameMode, other.m_gameMode);
-    std::swap(m_difficulty, other.m_difficulty);
-    std::swap(m_obeliskCount, other.m_obeliskCount);
-    std::swap(name, other.name);
-    std::swap(description, other.description);
-    std::swap(thirdText, other.thirdText);
-    std::swap(author, other.author);
-    std::swap(ultimateCell, other.ultimateCell);
-    std::swap(ultimateSearchHalfSize, other.ultimateSearchHalfSize);
-    std::swap(ultimateFound, other.ultimateFound);
-    std::swap(timedEvents, other.timedEvents);
+    // A player vanquished in its own turn is still alive until the next tick: it belongs to its game, so
+    // goes with the rest of the record.
+    std::swap(static_cast<WorldState&>(*this), static_cast<WorldState&>(other));
 }
 
 // ---- Loading.
@@ -484,17 +461,11 @@ bool World::SaveBody(MemoryStream& out) const
     ok = writeConstructions(
              m_unownedOwnables, [](const Player& p) { return p.OwnedCount(); },
              [](const Player& p, int k) { return p.OwnedAt(k); },
-             [&](const MapConstruction& c) {
-                 const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(const_cast<MapConstruction*>(&c));
-                 return ownable && ownable->Save(out);
-             }) && ok;
+             [&](const OwnableConstruction& ownable) { return ownable.Save(out); }) && ok;
     ok = writeConstructions(
              m_unownedCastles, [](const Player& p) { return p.CastleCount(); },
              [](const Player& p, int k) { return p.CastleAt(k); },
-             [&](const MapConstruction& c) {
-                 const Castle* castle = QueryAs<Castle>(const_cast<MapConstruction*>(&c));
-                 return castle && castle->Save(out);
-             }) && ok;
+             [&](const Castle& castle) { return castle.Save(out); }) && ok;
     // 7. The ultimate artifact; the cell is fixed by now, so the search square is not kept.
     ok = out.WriteU16(m_obeliskCount) && ok;
     WritePoint(out, ultimateCell);
@@ -504,20 +475,14 @@ bool World::SaveBody(MemoryStream& out) const
     if (m_items.size() > 0xFFFF || m_events.size() > 0xFFFF || m_guards.size() > 0xFFFF)
         return false;
     ok = out.WriteU16(static_cast<uint16_t>(m_items.size())) && ok;
-    for (const auto& object : m_items) {
-        const MapItem* item = AsMapItem(object.get());
-        ok = item && SaveMapItemRecord(out, *item) && ok;
-    }
+    for (const auto& item : m_items)
+        ok = SaveMapItemRecord(out, *item) && ok;
     ok = out.WriteU16(static_cast<uint16_t>(m_events.size())) && ok;
-    for (const auto& object : m_events) {
-        const MapEvent* event = QueryAs<MapEvent>(object.get());
-        ok = event && event->Save(out) && ok;
-    }
+    for (const auto& event : m_events)
+        ok = event->Save(out) && ok;
     ok = out.WriteU16(static_cast<uint16_t>(m_guards.size())) && ok;
-    for (const auto& object : m_guards) {
-        const MapGuard* guard = QueryAs<MapGuard>(object.get());
-        ok = guard && guard->Save(out) && ok;
-    }
+    for (const auto& guard : m_guards)
+        ok = guard->Save(out) && ok;
     // 11. Heroes on the map, 12. the hero pool.
     size_t heroes = 0;
     for (int i = 0; i < PlayerCount(); ++i)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class Castle;
 class MapConstruction;
 class MapGuard;
 class MapItem;
@@ -172,8 +173,8 @@ public:
     void AttackHero(Hero& other);
     void AttackCastle(MapConstruction& castle);
     void MeetHero(Hero& other);
-    void EnterOwnCastle(MapConstruction& castle);
-    void CaptureCastle(MapConstruction& castle, bool enter);
+    void EnterOwnCastle(Castle& castle);
+    void CaptureCastle(Castle& castle, bool enter);
     int Dig();
     void CastAdventureSpell(int32_t spell);
     const Path& GetPath() const { return m_path; }

@@ -365,7 +365,7 @@ void Hero::MeetHero(Hero& other)
         Installed<MoveFeedback>().ShowMeeting(*this, other);
 }
 
-void Hero::EnterOwnCastle(MapConstruction& castle)
+void Hero::EnterOwnCastle(Castle& castle)
 {
     if (!IsActiveHumanOwned())
         return;
@@ -374,14 +374,14 @@ void Hero::EnterOwnCastle(MapConstruction& castle)
     Installed<MoveFeedback>().ShowCastleView();
 }
 
-void Hero::CaptureCastle(MapConstruction& castle, bool enter)
+void Hero::CaptureCastle(Castle& castle, bool enter)
 {
     World* world = TheWorld();
     if (!world || !m_owner)
         return;
     // An owner colour that names no player in the game counts as no owner.
     Player* oldOwner = castle.Owner() == NoOwner ? nullptr : world->FindPlayer(castle.Owner());
-    std::unique_ptr<MapConstruction> held = oldOwner ? oldOwner->RemoveCastle(&castle) : nullptr;
+    std::unique_ptr<Castle> held = oldOwner ? oldOwner->RemoveCastle(&castle) : nullptr;
     if (!held)
         held = world->ReleaseUnownedCastle(&castle);
     if (!held)

@@ -2,9 +2,13 @@
 
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroPool.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Settings.h"
@@ -158,11 +162,11 @@ bool Player::HasCastle(const MapConstruction* castle) const
     return IndexIn(m_castles, castle) >= 0;
 }
 
-void Player::AddCastle(std::unique_ptr<MapConstruction> castle, bool updateFog)
+void Player::AddCastle(std::unique_ptr<Castle> castle, bool updateFog)
 {
     if (!castle)
         return;
-    MapConstruction* added = castle.get();
+    Castle* added = castle.get();
     m_castles.push_back(std::move(castle));
     if (!m_currentCastle)
         m_currentCastle = added;
@@ -171,9 +175,9 @@ void Player::AddCastle(std::unique_ptr<MapConstruction> castle, bool updateFog)
     Installed<ModelGame>().OnCastleAdded(*this);
 }
 
-std::unique_ptr<MapConstruction> Player::RemoveCastle(MapConstruction* castle)
+std::unique_ptr<Castle> Player::RemoveCastle(Castle* castle)
 {
-    std::unique_ptr<MapConstruction> removed = ReleaseFrom(m_castles, castle);
+    std::unique_ptr<Castle> removed = ReleaseFrom(m_castles, castle);
     if (!removed)
         return nullptr;
     if (m_currentCastle == castle)
@@ -183,7 +187,7 @@ std::unique_ptr<MapConstruction> Player::RemoveCastle(MapConstruction* castle)
     return removed;
 }
 
-MapConstruction* Player::NextCastle()
+Castle* Player::NextCastle()
 {
     if (m_castles.empty())
         return nullptr;
@@ -193,7 +197,7 @@ MapConstruction* Player::NextCastle()
     return m_currentCastle;
 }
 
-MapConstruction* Player::PrevCastle()
+Castle* Player::PrevCastle()
 {
     if (m_castles.empty())
         return nullptr;
@@ -203,7 +207,7 @@ MapConstruction* Player::PrevCastle()
     return m_currentCastle;
 }
 
-void Player::SetCurrentCastle(MapConstruction* castle)
+void Player::SetCurrentCastle(Castle* castle)
 {
     if (!castle || !HasCastle(castle))
         return;
@@ -211,7 +215,7 @@ void Player::SetCurrentCastle(MapConstruction* castle)
     castle->Select();
 }
 
-void Player::SelectCastle(MapConstruction* castle)
+void Player::SelectCastle(Castle* castle)
 {
     SetCurrentCastle(castle);
 }
@@ -238,7 +242,7 @@ bool Player::HasOwnedObject(const MapConstruction* construction) const
     return IndexIn(m_owned, construction) >= 0;
 }
 
-void Player::AddOwnedObject(std::unique_ptr<MapConstruction> construction, bool updateFog)
+void Player::AddOwnedObject(std::unique_ptr<OwnableConstruction> construction, bool updateFog)
 {
     if (!construction)
         return;
@@ -247,7 +251,7 @@ void Player::AddOwnedObject(std::unique_ptr<MapConstruction> construction, bool 
         UpdateFog();
 }
 
-std::unique_ptr<MapConstruction> Player::RemoveOwnedObject(MapConstruction* construction)
+std::unique_ptr<OwnableConstruction> Player::RemoveOwnedObject(OwnableConstruction* construction)
 {
     return ReleaseFrom(m_owned, construction);
 }

@@ -4,9 +4,6 @@
 // seven resources, its kingdom-wide bonus table and its view of the map. The player owns what is in its
 // three lists; an object moves between a player and the World, or between players, only through the add
 // and remove operations here, so it is in exactly one list at a time.
-//
-// Castles and capturable constructions are held through their common base: the castle and capture code
-// pass their own classes, which convert to it.
 
 #include "game/model/world/FogMap.h"
 #include "game/model/heroes/HeroStat.h"
@@ -23,8 +20,10 @@
 #include <memory>
 #include <vector>
 
+class Castle;
 class Hero;
 class MapEntity;
+class OwnableConstruction;
 
 inline constexpr int32_t MarketplaceBuilding = 43;
 inline constexpr int PuzzlePieceCount = 45;
@@ -45,7 +44,7 @@ public:
     virtual int Kind() const { return KindHuman; }
     virtual void OnTurnStart(bool newWeek, bool skipEvents);
     // Makes the castle current and brings it into view.
-    virtual void SelectCastle(MapConstruction* castle);
+    virtual void SelectCastle(Castle* castle);
     virtual bool HasPendingVisibility() const { return !m_newlySeen.IsEmpty() || !m_lost.IsEmpty(); }
 
     // ---- Heroes.
@@ -63,23 +62,23 @@ public:
     bool HasHero(const Hero* hero) const;
 
     // ---- Castles.
-    void AddCastle(std::unique_ptr<MapConstruction> castle, bool updateFog);
-    std::unique_ptr<MapConstruction> RemoveCastle(MapConstruction* castle);
-    MapConstruction* NextCastle();
-    MapConstruction* PrevCastle();
-    void SetCurrentCastle(MapConstruction* castle);
+    void AddCastle(std::unique_ptr<Castle> castle, bool updateFog);
+    std::unique_ptr<Castle> RemoveCastle(Castle* castle);
+    Castle* NextCastle();
+    Castle* PrevCastle();
+    void SetCurrentCastle(Castle* castle);
     int CurrentCastleIndex() const;
-    MapConstruction* CurrentCastle() const { return m_currentCastle; }
+    Castle* CurrentCastle() const { return m_currentCastle; }
     int CastleCount() const { return static_cast<int>(m_castles.size()); }
-    MapConstruction* CastleAt(int i) const { return m_castles[static_cast<size_t>(i)].get(); }
+    Castle* CastleAt(int i) const { return m_castles[static_cast<size_t>(i)].get(); }
     bool HasCastle(const MapConstruction* castle) const;
     int CountMarketplaces() const;
 
     // ---- Captured constructions.
-    void AddOwnedObject(std::unique_ptr<MapConstruction> construction, bool updateFog);
-    std::unique_ptr<MapConstruction> RemoveOwnedObject(MapConstruction* construction);
+    void AddOwnedObject(std::unique_ptr<OwnableConstruction> construction, bool updateFog);
+    std::unique_ptr<OwnableConstruction> RemoveOwnedObject(OwnableConstruction* construction);
     int OwnedCount() const { return static_cast<int>(m_owned.size()); }
-    MapConstruction* OwnedAt(int i) const { return m_owned[static_cast<size_t>(i)].get(); }
+    OwnableConstruction* OwnedAt(int i) const { return m_owned[static_cast<size_t>(i)].get(); }
     bool HasOwnedObject(const MapConstruction* construction) const;
 
     // ---- Resources and bonuses.
@@ -141,7 +140,7 @@ private:
     // rebuilds the visible objects.
     void RefreshFog(bool showAll);
 
-    std::vector<std::unique_ptr<MapConstruction>> m_owned;
+    std::vector<std::unique_ptr<OwnableConstruction>> m_owned;
     int32_t m_slotType;
     SortedArray<MapEntity*> m_visible;
     SortedArray<MapEntity*> m_newlySeen;
@@ -152,8 +151,8 @@ private:
     std::vector<std::unique_ptr<Hero>> m_heroes;
     Hero* m_currentHero = nullptr;
     std::unique_ptr<Hero> m_tavernHero;
-    std::vector<std::unique_ptr<MapConstruction>> m_castles;
-    MapConstruction* m_currentCastle = nullptr;
+    std::vector<std::unique_ptr<Castle>> m_castles;
+    Castle* m_currentCastle = nullptr;
     ResourceSet m_resources;
     int32_t m_colour;
     FogMap m_fog;

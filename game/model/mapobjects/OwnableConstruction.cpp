@@ -74,7 +74,7 @@ bool OwnableConstruction::Visit(Hero& hero, bool isActiveHuman)
     // An owner colour that names no player in the game is no owner: the construction is in the World's
     // list then (the World files it there).
     Player* oldOwner = m_owner == NoOwner ? nullptr : world->FindPlayer(m_owner);
-    std::unique_ptr<MapConstruction> self;
+    std::unique_ptr<OwnableConstruction> self;
     if (oldOwner)
         self = oldOwner->RemoveOwnedObject(this);
     if (!self)

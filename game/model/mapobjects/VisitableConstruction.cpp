@@ -128,7 +128,7 @@ std::unique_ptr<VisitableConstruction> CreateVisitableInstance(const VisitableTe
 std::unique_ptr<VisitableConstruction> VisitableTemplate::CreateInstance(const MapPoint& cell) const
 {
     // Only the plain kind's own class builds the base construction; every other kind brings its own.
-    const bool plainClass = const_cast<VisitableTemplate*>(this)->QueryType(VisitableTemplate::Tag) != nullptr;
+    const bool plainClass = QueryAs<VisitableTemplate>(this) != nullptr;
     if (!plainClass || kind != VisitableKind::Plain)
         return nullptr;
     return CreateVisitableInstance(*this, cell);

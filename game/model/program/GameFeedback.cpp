@@ -215,7 +215,7 @@ void Game::ShowCastle(Castle& castle)
     if (m_currentView == GameViewCastle) {
         Player* human = m_world.ActiveHuman();
         GameView* view = CurrentGameView();
-        Castle* current = human != nullptr ? QueryAs<Castle>(human->CurrentCastle()) : nullptr;
+        Castle* current = human != nullptr ? human->CurrentCastle() : nullptr;
         if (current != nullptr && view != nullptr && view->CastleHooks() != nullptr)
             view->CastleHooks()->SetCastle(*current);
     }

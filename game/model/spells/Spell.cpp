@@ -83,21 +83,19 @@ bool TownPortalSpell::Cast(Hero& hero)
 
     Castle* target = nullptr;
     if (MasteryFor(&hero).valueA != 0) {
-        std::vector<MapConstruction*> castles;
+        std::vector<Castle*> castles;
         for (int i = 0; i < player->CastleCount(); ++i)
             castles.push_back(player->CastleAt(i));
         const int chosen = Installed<SpellDialogs>().SelectCastle(castles, UiTextString(UiTextId::SelectDestination),
                                                                   UiTextString(UiTextId::Ok));
         if (chosen < 0 || chosen >= static_cast<int>(castles.size()))
             return false;
-        target = QueryAs<Castle>(castles[static_cast<size_t>(chosen)]);
+        target = castles[static_cast<size_t>(chosen)];
     } else {
         int64_t best = INT64_MAX;
         const MapPoint at = hero.Position();
         for (int i = 0; i < player->CastleCount(); ++i) {
-            Castle* castle = QueryAs<Castle>(player->CastleAt(i));
-            if (!castle)
-                continue;
+            Castle* castle = player->CastleAt(i);
             const MapPoint c = castle->Position();
             const int64_t dx = int64_t{c.x} - at.x;
             const int64_t dy = int64_t{c.y} - at.y;

@@ -11,14 +11,14 @@
 #include <vector>
 
 class Hero;
-class MapConstruction;
+class Castle;
 
 class SpellDialogs {
 public:
     virtual ~SpellDialogs() = default;
     // The castle selection dialog over the castles listed, with its title and confirm caption; the index
     // of the chosen castle, or -1 when cancelled.
-    virtual int SelectCastle(const std::vector<MapConstruction*>& castles, const String& title, const String& confirm)
+    virtual int SelectCastle(const std::vector<Castle*>& castles, const String& title, const String& confirm)
     {
         (void)castles; (void)title; (void)confirm;
         return -1;

@@ -31,7 +31,7 @@ public:
     void Stop(int channel) override { TheApplication.Sound().StopChannel(channel); }
 };
 
-const ObjectTemplate* TemplateOf(MapConstruction& construction)
+const ObjectTemplate* TemplateOf(const MapConstruction& construction)
 {
     if (const VisitableConstruction* visitable = QueryAs<VisitableConstruction>(&construction))
         return &visitable->Template();
@@ -103,7 +103,7 @@ void AmbientSounds::BuildGrid(const World& world, const GameObjectDatabase& data
 
 void AmbientSounds::MarkConstruction(const GameObjectDatabase& database, const MapConstruction& construction)
 {
-    const ObjectTemplate* shape = TemplateOf(const_cast<MapConstruction&>(construction));
+    const ObjectTemplate* shape = TemplateOf(construction);
     if (shape == nullptr)
         return;
     const MapPoint at = construction.Position();

@@ -1,12 +1,16 @@
 #include "game/model/world/World.h"
 
 #include "game/model/heroes/ArtifactSet.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/mapobjects/Avatar.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -173,13 +177,12 @@ MapEntity* World::ObjectAt(int32_t x, int32_t y) const
 
 MapEvent* World::FindMapEventAt(MapPoint cell, int32_t colour) const
 {
-    for (const auto& object : m_events) {
-        if (!(object->Position() == cell))
+    for (const auto& event : m_events) {
+        if (!(event->Position() == cell))
             continue;
-        MapEvent* event = QueryAs<MapEvent>(object.get());
-        if (!event || colour < 0 || colour >= 32 || (event->PlayerMask() & (1u << colour)) == 0)
+        if (colour < 0 || colour >= 32 || (event->PlayerMask() & (1u << colour)) == 0)
             return nullptr;
-        return event;
+        return event.get();
     }
     return nullptr;
 }
@@ -213,11 +216,11 @@ void World::AddConstruction(std::unique_ptr<VisitableConstruction> construction)
     m_visitables.push_back(std::move(construction));
 }
 
-void World::AddOwnableConstruction(std::unique_ptr<MapConstruction> construction, bool recompute)
+void World::AddOwnableConstruction(std::unique_ptr<OwnableConstruction> construction, bool recompute)
 {
     if (!construction)
         return;
-    MapConstruction& added = *construction;
+    OwnableConstruction& added = *construction;
     Player* owner = construction->Owner() == NoOwner ? nullptr : FindPlayer(construction->Owner());
     if (owner) {
         owner->AddOwnedObject(std::move(construction), recompute);
@@ -230,11 +233,11 @@ void World::AddOwnableConstruction(std::unique_ptr<MapConstruction> construction
     MarkFootprint(added);
 }
 
-void World::AddCastle(std::unique_ptr<MapConstruction> castle, bool recompute)
+void World::AddCastle(std::unique_ptr<Castle> castle, bool recompute)
 {
     if (!castle)
         return;
-    MapConstruction& added = *castle;
+    Castle& added = *castle;
     Player* owner = castle->Owner() == NoOwner ? nullptr : FindPlayer(castle->Owner());
     if (owner) {
         owner->AddCastle(std::move(castle), recompute);
@@ -246,7 +249,7 @@ void World::AddCastle(std::unique_ptr<MapConstruction> castle, bool recompute)
     MarkFootprint(added);
 }
 
-void World::AddMapItem(std::unique_ptr<MapObject> item)
+void World::AddMapItem(std::unique_ptr<MapItem> item)
 {
     if (!item)
         return;
@@ -254,7 +257,7 @@ void World::AddMapItem(std::unique_ptr<MapObject> item)
     m_items.push_back(std::move(item));
 }
 
-void World::AddGuard(std::unique_ptr<MapObject> guard)
+void World::AddGuard(std::unique_ptr<MapGuard> guard)
 {
     if (!guard)
         return;
@@ -262,7 +265,7 @@ void World::AddGuard(std::unique_ptr<MapObject> guard)
     m_guards.push_back(std::move(guard));
 }
 
-void World::AddMapEvent(std::unique_ptr<MapObject> event)
+void World::AddMapEvent(std::unique_ptr<MapEvent> event)
 {
     if (event)
         m_events.push_back(std::move(event));
@@ -310,7 +313,7 @@ bool World::MoveHero(MapPoint from, MapPoint to)
     return PlaceHero(*hero, to);
 }
 
-void World::RemoveMapItem(MapObject* item)
+void World::RemoveMapItem(MapItem* item)
 {
     if (!item)
         return;
@@ -320,7 +323,7 @@ void World::RemoveMapItem(MapObject* item)
     ReleaseFrom(m_items, item);
 }
 
-void World::RemoveGuard(MapObject* guard)
+void World::RemoveGuard(MapGuard* guard)
 {
     if (!guard)
         return;
@@ -330,7 +333,7 @@ void World::RemoveGuard(MapObject* guard)
     ReleaseFrom(m_guards, guard);
 }
 
-void World::RemoveMapEvent(MapObject* event)
+void World::RemoveMapEvent(MapEvent* event)
 {
     if (event)
         ReleaseFrom(m_events, event);
@@ -369,12 +372,12 @@ void World::RemovePlayer(Player* player)
     if (index < 0)
         return;
     while (player->OwnedCount() > 0) {
-        std::unique_ptr<MapConstruction> owned = player->RemoveOwnedObject(player->OwnedAt(0));
+        std::unique_ptr<OwnableConstruction> owned = player->RemoveOwnedObject(player->OwnedAt(0));
         owned->SetOwner(NoOwner);
         m_unownedOwnables.push_back(std::move(owned));
     }
     while (player->CastleCount() > 0) {
-        std::unique_ptr<MapConstruction> castle = player->RemoveCastle(player->CastleAt(0));
+        std::unique_ptr<Castle> castle = player->RemoveCastle(player->CastleAt(0));
         castle->SetOwner(NoOwner);
         m_unownedCastles.push_back(std::move(castle));
     }
@@ -425,12 +428,12 @@ void World::RemovePlayer(Player* player)
         m_vanquished.push_back(std::move(removed));
 }
 
-std::unique_ptr<MapConstruction> World::ReleaseUnownedCastle(MapConstruction* castle)
+std::unique_ptr<Castle> World::ReleaseUnownedCastle(Castle* castle)
 {
     return ReleaseFrom(m_unownedCastles, castle);
 }
 
-std::unique_ptr<MapConstruction> World::ReleaseUnownedOwnable(MapConstruction* construction)
+std::unique_ptr<OwnableConstruction> World::ReleaseUnownedOwnable(OwnableConstruction* construction)
 {
     return ReleaseFrom(m_unownedOwnables, construction);
 }

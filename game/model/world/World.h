@@ -21,10 +21,14 @@
 #include <memory>
 #include <vector>
 
+class Castle;
 class FileStream;
 class Hero;
 class MapEvent;
+class MapGuard;
+class MapItem;
 class MemoryStream;
+class OwnableConstruction;
 class Player;
 class VisitableConstruction;
 struct ScenarioInfo;
@@ -49,7 +53,44 @@ protected:
     Grid<uint32_t> m_cells;
 };
 
-class World : public CellMap {
+// Everything a World holds besides its cells, in one record. A load reads into a new World and exchanges
+// the record whole with the running one (World::Swap), so no piece of state can stay behind with the old
+// game: World itself adds no member of its own (checked beside Swap).
+class WorldState {
+public:
+    String name;
+    String description;
+    String thirdText;
+    String author;
+    MapPoint ultimateCell{0, 0};
+    uint8_t ultimateSearchHalfSize = 0;
+    uint8_t ultimateFound = 0;
+    std::vector<TimedEvent> timedEvents;
+
+protected:
+    std::vector<std::unique_ptr<Player>> m_players;
+    std::vector<std::unique_ptr<Player>> m_vanquished;  // freed at the next tick
+    std::vector<std::unique_ptr<VisitableConstruction>> m_visitables;
+    std::vector<std::unique_ptr<OwnableConstruction>> m_unownedOwnables;
+    std::vector<std::unique_ptr<Castle>> m_unownedCastles;
+    std::vector<std::unique_ptr<MapItem>> m_items;
+    std::vector<std::unique_ptr<MapEvent>> m_events;
+    std::vector<std::unique_ptr<MapGuard>> m_guards;
+    int32_t m_day = 1;
+    ObjectGrid m_objects;
+    CharGrid m_passability;
+    std::vector<VisitableConstruction*> m_travelGates;
+    GameRandom m_random{1};
+    WeekInfo m_weekNews;
+    int32_t m_mapSizeClass = 0;
+    int32_t m_gameMode = 1;
+    int32_t m_difficulty = 0;
+    uint16_t m_obeliskCount = 0;
+    Player* m_currentPlayer = nullptr;
+    Player* m_activeHuman = nullptr;
+};
+
+class World : public CellMap, public WorldState {
 public:
     World();
     ~World() override;
@@ -89,13 +130,13 @@ public:
     // ---- Adding (each takes ownership).
     void AddConstruction(std::unique_ptr<VisitableConstruction> construction);
     // Owner -1 (or a colour no player has) joins the unowned list; else the owner's list.
-    void AddOwnableConstruction(std::unique_ptr<MapConstruction> construction, bool recompute);
-    void AddCastle(std::unique_ptr<MapConstruction> castle, bool recompute);
+    void AddOwnableConstruction(std::unique_ptr<OwnableConstruction> construction, bool recompute);
+    void AddCastle(std::unique_ptr<Castle> castle, bool recompute);
     // Items and guards occupy their own cell.
-    void AddMapItem(std::unique_ptr<MapObject> item);
-    void AddGuard(std::unique_ptr<MapObject> guard);
+    void AddMapItem(std::unique_ptr<MapItem> item);
+    void AddGuard(std::unique_ptr<MapGuard> guard);
     // Events never enter the object grid.
-    void AddMapEvent(std::unique_ptr<MapObject> event);
+    void AddMapEvent(std::unique_ptr<MapEvent> event);
     // Places the hero for the player. False, with the hero handed back through `hero`, when the cell is
     // outside the map or the player is not in this World.
     bool AddHero(std::unique_ptr<Hero>& hero, Player& player, MapPoint cell, uint8_t placement, bool recompute);
@@ -105,9 +146,9 @@ public:
     bool PlaceHero(Hero& hero, MapPoint cell);
     // False, with nothing changed, when the from cell holds no hero or either cell is outside the map.
     bool MoveHero(MapPoint from, MapPoint to);
-    void RemoveMapItem(MapObject* item);
-    void RemoveGuard(MapObject* guard);
-    void RemoveMapEvent(MapObject* event);
+    void RemoveMapItem(MapItem* item);
+    void RemoveGuard(MapGuard* guard);
+    void RemoveMapEvent(MapEvent* event);
     // The hero leaves the map and goes back to the hero pool (deleted when there is no pool).
     void RemoveHero(Hero* hero, bool newArmy);
     // The vanquished player leaves the turn order at once; the object itself is freed at the next world
@@ -156,29 +197,22 @@ public:
     uint16_t ObeliskCount() const { return m_obeliskCount; }
     void SetObeliskCount(uint16_t count) { m_obeliskCount = count; }
 
-    String name;
-    String description;
-    String thirdText;
-    String author;
-    MapPoint ultimateCell{0, 0};
-    uint8_t ultimateSearchHalfSize = 0;
-    uint8_t ultimateFound = 0;
-
     // ---- The lists, for the loaders, the cycle and the visibility code.
     const std::vector<std::unique_ptr<VisitableConstruction>>& Constructions() const { return m_visitables; }
-    const std::vector<std::unique_ptr<MapConstruction>>& UnownedOwnables() const { return m_unownedOwnables; }
-    const std::vector<std::unique_ptr<MapConstruction>>& UnownedCastles() const { return m_unownedCastles; }
-    const std::vector<std::unique_ptr<MapObject>>& MapItems() const { return m_items; }
-    const std::vector<std::unique_ptr<MapObject>>& MapEvents() const { return m_events; }
-    const std::vector<std::unique_ptr<MapObject>>& MapGuards() const { return m_guards; }
+    const std::vector<std::unique_ptr<OwnableConstruction>>& UnownedOwnables() const { return m_unownedOwnables; }
+    const std::vector<std::unique_ptr<Castle>>& UnownedCastles() const { return m_unownedCastles; }
+    const std::vector<std::unique_ptr<MapItem>>& MapItems() const { return m_items; }
+    const std::vector<std::unique_ptr<MapEvent>>& MapEvents() const { return m_events; }
+    const std::vector<std::unique_ptr<MapGuard>>& MapGuards() const { return m_guards; }
     std::vector<VisitableConstruction*>& TravelGates() { return m_travelGates; }
+    const std::vector<VisitableConstruction*>& TravelGates() const { return m_travelGates; }
     CharGrid& Passability() { return m_passability; }
     const CharGrid& Passability() const { return m_passability; }
 
     // Takes an unowned castle or capturable construction out of the World's list (for a new owner);
     // null when it is not there.
-    std::unique_ptr<MapConstruction> ReleaseUnownedCastle(MapConstruction* castle);
-    std::unique_ptr<MapConstruction> ReleaseUnownedOwnable(MapConstruction* construction);
+    std::unique_ptr<Castle> ReleaseUnownedCastle(Castle* castle);
+    std::unique_ptr<OwnableConstruction> ReleaseUnownedOwnable(OwnableConstruction* construction);
 
     // ---- Maps and saved games (WorldFile.cpp).
     // Writes a saved game (header and enciphered body) to the file; false when any write fails.
@@ -193,10 +227,8 @@ public:
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
     // The unpacked body of the saved game; false when a value does not fit its field.
     bool SaveBody(MemoryStream& body) const;
-    // Exchanges every piece of state with the other World.
+    // Exchanges the cells and the state record with the other World.
     void Swap(World& other);
-
-    std::vector<TimedEvent> timedEvents;
 
 private:
     // Clear, then the three grids of the size with no object and passability 0; the cells are left to
@@ -204,25 +236,4 @@ private:
     bool AllocateGrids(int32_t width, int32_t height);
     void MarkFootprint(MapConstruction& construction);
     void SetObject(MapPoint cell, MapEntity* entity);
-
-    std::vector<std::unique_ptr<Player>> m_players;
-    std::vector<std::unique_ptr<Player>> m_vanquished;  // freed at the next tick
-    std::vector<std::unique_ptr<VisitableConstruction>> m_visitables;
-    std::vector<std::unique_ptr<MapConstruction>> m_unownedOwnables;
-    std::vector<std::unique_ptr<MapConstruction>> m_unownedCastles;
-    std::vector<std::unique_ptr<MapObject>> m_items;
-    std::vector<std::unique_ptr<MapObject>> m_events;
-    std::vector<std::unique_ptr<MapObject>> m_guards;
-    int32_t m_day = 1;
-    ObjectGrid m_objects;
-    CharGrid m_passability;
-    std::vector<VisitableConstruction*> m_travelGates;
-    GameRandom m_random{1};
-    WeekInfo m_weekNews;
-    Player* m_currentPlayer = nullptr;
-    Player* m_activeHuman = nullptr;
-    int32_t m_mapSizeClass = 0;
-    int32_t m_gameMode = 1;
-    int32_t m_difficulty = 0;
-    uint16_t m_obeliskCount = 0;
 };

@@ -6,8 +6,11 @@
 #include "game/model/world/World.h"
 
 #include "game/media/DrawingRoutines.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 
@@ -148,8 +151,7 @@ void World::NewWeek()
     for (size_t i = 0; i < m_unownedOwnables.size(); ++i)
         m_unownedOwnables[i]->NewWeek(week, 0);
     for (size_t i = 0; i < m_guards.size(); ++i)
-        if (MapGuard* guard = QueryAs<MapGuard>(m_guards[i].get()))
-            guard->NewWeek(week);
+        m_guards[i]->NewWeek(week);
     for (size_t i = 0; i < m_unownedCastles.size(); ++i)
         m_unownedCastles[i]->NewWeek(week, 0);
 }

@@ -139,7 +139,7 @@ TEST(Castle, AChangeOfOwnerMovesTheCastleAndItsBonusesBetweenPlayers)
     EXPECT_EQ(Bonus(red, StatTravelBonus), 5);
     const int32_t sight = castle.SightRadius();
 
-    std::unique_ptr<MapConstruction> taken = red.RemoveCastle(&castle);
+    std::unique_ptr<Castle> taken = red.RemoveCastle(&castle);
     ASSERT_EQ(taken.get(), &castle);
     castle.SetOwner(2);
     blue.AddCastle(std::move(taken), true);

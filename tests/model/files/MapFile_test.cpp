@@ -70,9 +70,9 @@ Snapshot Take(World& world, GameObjectDatabase& database)
                                  m.WriteU8(static_cast<uint8_t>(player->Faction()));
                              })});
         for (int k = 0; k < player->OwnedCount(); ++k)
-            s.ownables.push_back(BytesOf([&](MemoryStream& m) { QueryAs<OwnableConstruction>(player->OwnedAt(k))->Save(m); }));
+            s.ownables.push_back(BytesOf([&](MemoryStream& m) { player->OwnedAt(k)->Save(m); }));
         for (int k = 0; k < player->CastleCount(); ++k)
-            s.castles.push_back(BytesOf([&](MemoryStream& m) { QueryAs<Castle>(player->CastleAt(k))->Save(m); }));
+            s.castles.push_back(BytesOf([&](MemoryStream& m) { player->CastleAt(k)->Save(m); }));
         for (int k = 0; k < player->HeroCount(); ++k)
             s.heroes.push_back(BytesOf([&](MemoryStream& m) { player->HeroAt(k)->Save(m); }));
     }
@@ -82,15 +82,15 @@ Snapshot Take(World& world, GameObjectDatabase& database)
             s.gates.push_back({static_cast<int32_t>(s.visitables.size() - 1), static_cast<TravelGate&>(*c).Exit()});
     }
     for (const auto& c : world.UnownedOwnables())
-        s.ownables.push_back(BytesOf([&](MemoryStream& m) { QueryAs<OwnableConstruction>(c.get())->Save(m); }));
+        s.ownables.push_back(BytesOf([&](MemoryStream& m) { c->Save(m); }));
     for (const auto& c : world.UnownedCastles())
-        s.castles.push_back(BytesOf([&](MemoryStream& m) { QueryAs<Castle>(c.get())->Save(m); }));
+        s.castles.push_back(BytesOf([&](MemoryStream& m) { c->Save(m); }));
     for (const auto& o : world.MapItems())
-        s.items.push_back(BytesOf([&](MemoryStream& m) { SaveMapItemRecord(m, *AsMapItem(o.get())); }));
+        s.items.push_back(BytesOf([&](MemoryStream& m) { SaveMapItemRecord(m, *o); }));
     for (const auto& o : world.MapEvents())
-        s.events.push_back(BytesOf([&](MemoryStream& m) { QueryAs<MapEvent>(o.get())->Save(m); }));
+        s.events.push_back(BytesOf([&](MemoryStream& m) { o->Save(m); }));
     for (const auto& o : world.MapGuards())
-        s.guards.push_back(BytesOf([&](MemoryStream& m) { QueryAs<MapGuard>(o.get())->Save(m); }));
+        s.guards.push_back(BytesOf([&](MemoryStream& m) { o->Save(m); }));
     for (int i = 0; i < database.heroPool.Count(); ++i)
         s.pool.push_back(BytesOf([&](MemoryStream& m) { database.heroPool.At(i)->Save(m); }));
     return s;
@@ -194,8 +194,8 @@ protected:
         w.AddCastle(std::move(castle), false);
         w.AddCastle(std::make_unique<Castle>(*m.database.castleTemplates[1], MapPoint{18, 15}, String(), false), false);
         // As a loaded game has them: set up, the unowned one with its garrison.
-        QueryAs<Castle>(human.CastleAt(0))->InitAfterLoad();
-        QueryAs<Castle>(w.UnownedCastles()[0].get())->InitAfterLoad();
+        human.CastleAt(0)->InitAfterLoad();
+        w.UnownedCastles()[0]->InitAfterLoad();
 
         w.AddMapItem(std::make_unique<ResourcePile>(MapPoint{3, 8}, 0, 700));
         w.AddMapItem(std::make_unique<ArtifactItem>(MapPoint{4, 8}, 1, 0));
@@ -394,7 +394,7 @@ TEST_F(MapFileTest, MapOpenValuesAreRolledOnReading)
     // The owner-race castle took race 2 (faction 3 - 1); the other drew a race of its own.
     ASSERT_EQ(human.CastleCount(), 1);
     EXPECT_EQ(human.CastleAt(0)->Race(), 2);
-    EXPECT_EQ(QueryAs<Castle>(human.CastleAt(0))->Template().templateIndex, 2);
+    EXPECT_EQ(human.CastleAt(0)->Template().templateIndex, 2);
     ASSERT_EQ(w.UnownedCastles().size(), 1u);
     EXPECT_LT(w.UnownedCastles()[0]->Race(), 6);
     // The first gate points at the third, the third at the first, the second at the first.
@@ -408,13 +408,13 @@ TEST_F(MapFileTest, MapOpenValuesAreRolledOnReading)
     EXPECT_LT(any, 3);
     EXPECT_EQ(QueryAs<ArtifactItem>(w.MapItems()[1].get())->artifact, 1);
     // The wandering group: a level-2 creature, a rolled count, a join value 0-99.
-    const MapGuard& guard = *QueryAs<MapGuard>(w.MapGuards()[0].get());
+    const MapGuard& guard = *w.MapGuards()[0];
     EXPECT_GE(guard.Stack().type, 0);
     EXPECT_GT(guard.Stack().count, 0);
     EXPECT_GE(guard.JoinValue(), 0);
     EXPECT_LT(guard.JoinValue(), 100);
     // A mine guard of count 0 got a random count.
-    EXPECT_GT(QueryAs<OwnableConstruction>(w.UnownedOwnables()[0].get())->Guards()[0].count, 0);
+    EXPECT_GT(w.UnownedOwnables()[0]->Guards()[0].count, 0);
     EXPECT_EQ(w.ultimateSearchHalfSize, 4);
 }
 

@@ -182,8 +182,8 @@ TEST(Hero, PlacementFacingAndReturnToPool)
     ASSERT_TRUE(m.world.AddHero(randomFacing, red, {6, 4}, RandomFacingFlag, false));
     EXPECT_LT(other.Facing(), 8);
 
-    auto castle = std::make_unique<TestConstruction>(MapPoint{5, 4}, 0);
-    TestConstruction* castlePtr = castle.get();
+    auto castle = std::make_unique<TestCastle>(MapPoint{5, 4}, 0);
+    TestCastle* castlePtr = castle.get();
     m.world.AddCastle(std::move(castle), false);
     ASSERT_TRUE(m.world.MoveHero({4, 4}, {5, 4}));
     EXPECT_EQ(castlePtr->entered, 1);
@@ -216,7 +216,7 @@ TEST(Hero, ObjectInfoLevelFromVisionsRoguesCastlesAndScouting)
     EXPECT_EQ(radius, 0);
     hero.Skills().Add(15, 0);
     EXPECT_EQ(hero.ObjectInfoLevel(radius), 0);  // basic scouting is level 0: not higher
-    m.world.AddCastle(std::make_unique<TestConstruction>(MapPoint{8, 8}, 0), false);
+    m.world.AddCastle(std::make_unique<TestCastle>(MapPoint{8, 8}, 0), false);
     EXPECT_EQ(hero.ObjectInfoLevel(radius), 1);
     hero.Skills().Raise(15);
     hero.Skills().Raise(15);

@@ -47,8 +47,8 @@ TEST(Player, AnObjectIsInExactlyOneListWhenItChangesHands)
     Player& blue = m.AddPlayer(1);
     m.PlaceHero(red, {0, 0});
     m.PlaceHero(blue, {15, 15});
-    auto castle = std::make_unique<TestConstruction>(MapPoint{5, 5}, NoOwner);
-    TestConstruction* castlePtr = castle.get();
+    auto castle = std::make_unique<TestCastle>(MapPoint{5, 5}, NoOwner);
+    TestCastle* castlePtr = castle.get();
     m.world.AddCastle(std::move(castle), false);
 
     auto holders = [&]() {
@@ -61,7 +61,7 @@ TEST(Player, AnObjectIsInExactlyOneListWhenItChangesHands)
     };
     EXPECT_EQ(holders(), 1);
     // Captured by red, then by blue, then freed when blue is vanquished.
-    std::unique_ptr<MapConstruction> taken = m.world.ReleaseUnownedCastle(castlePtr);
+    std::unique_ptr<Castle> taken = m.world.ReleaseUnownedCastle(castlePtr);
     castlePtr->SetOwner(0);
     red.AddCastle(std::move(taken), true);
     EXPECT_EQ(holders(), 1);
@@ -107,11 +107,11 @@ TEST(Player, DayRunsHeroesConstructionsCastlesThenIncome)
     hero.BaseStats()[StatGoldIncome] = 250;  // the hero's own income
     red.KingdomBonus()[StatGoldIncome] = 1000;
     red.KingdomBonus()[StatGoldIncome + static_cast<int>(Crystal)] = 2;
-    auto mine = std::make_unique<TestConstruction>(MapPoint{4, 4}, 0);
-    TestConstruction* minePtr = mine.get();
+    auto mine = std::make_unique<TestOwnable>(MapPoint{4, 4}, 0);
+    TestOwnable* minePtr = mine.get();
     m.world.AddOwnableConstruction(std::move(mine), false);
-    auto castle = std::make_unique<TestConstruction>(MapPoint{8, 8}, 0);
-    TestConstruction* castlePtr = castle.get();
+    auto castle = std::make_unique<TestCastle>(MapPoint{8, 8}, 0);
+    TestCastle* castlePtr = castle.get();
     m.world.AddCastle(std::move(castle), false);
 
     red.NewDay();
@@ -149,8 +149,8 @@ TEST(Player, TurnStartSelectsAHeroOrTheCastle)
 {
     ModelWorld m;
     Player& red = m.AddPlayer(0);
-    auto castle = std::make_unique<TestConstruction>(MapPoint{8, 8}, 0);
-    TestConstruction* castlePtr = castle.get();
+    auto castle = std::make_unique<TestCastle>(MapPoint{8, 8}, 0);
+    TestCastle* castlePtr = castle.get();
     m.world.AddCastle(std::move(castle), false);
     red.OnTurnStart(true, false);
     EXPECT_EQ(castlePtr->selected, 1);
@@ -203,7 +203,7 @@ TEST(Player, MarketplacesAreCounted)
     ModelWorld m;
     Player& red = m.AddPlayer(0);
     for (int i = 0; i < 3; ++i) {
-        auto castle = std::make_unique<TestConstruction>(MapPoint{i * 3, 0}, 0);
+        auto castle = std::make_unique<TestCastle>(MapPoint{i * 3, 0}, 0);
         castle->marketplace = i != 1;
         m.world.AddCastle(std::move(castle), false);
     }
@@ -218,7 +218,7 @@ TEST(Player, TavernDrawsFromTheCastlesRacesAndReturnsHeroesToThePool)
     Player& red = m.AddPlayer(0);
     red.PickTavernHero(nullptr);
     EXPECT_EQ(red.TavernHero(), nullptr);  // no castle, no tavern
-    auto castle = std::make_unique<TestConstruction>(MapPoint{4, 4}, 0);
+    auto castle = std::make_unique<TestCastle>(MapPoint{4, 4}, 0);
     castle->race = Warlock;
     m.world.AddCastle(std::move(castle), false);
     red.PickTavernHero(nullptr);

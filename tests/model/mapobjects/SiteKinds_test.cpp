@@ -469,7 +469,7 @@ TEST(TravelGate, NeverLandsOnAnythingButItsExit)
     EXPECT_EQ(w.redHero->Position(), (MapPoint{2, 2}));
     from.SetExit(1);
     // Something else has come to stand on the exit cell.
-    auto item = std::make_unique<TestConstruction>(MapPoint{10, 10});
+    auto item = std::make_unique<TestOwnable>(MapPoint{10, 10});
     w.world.AddOwnableConstruction(std::move(item), false);
     from.Visit(*w.redHero, true);
     EXPECT_EQ(w.redHero->Position(), (MapPoint{2, 2}));

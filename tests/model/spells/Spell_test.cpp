@@ -181,7 +181,7 @@ public:
     MapPoint from{};
     MapPoint to{};
 
-    int SelectCastle(const std::vector<MapConstruction*>& castles, const String& t, const String&) override
+    int SelectCastle(const std::vector<Castle*>& castles, const String& t, const String&) override
     {
         ++selections;
         offered = castles.size();

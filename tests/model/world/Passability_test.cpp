@@ -1,6 +1,8 @@
 #include "game/model/world/Passability.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/castles/Castle.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/media/UiText.h"
@@ -159,8 +161,8 @@ TEST(Passability, ClearGroundRules)
     VisitableTemplate mineTemplate;
     mineTemplate.AddSpriteCells(terrain.database.avatars, static_cast<uint16_t>(mine), 0, 0);
     terrain.world.AddConstruction(std::make_unique<VisitableConstruction>(mineTemplate, MapPoint{5, 5}, false));
-    terrain.world.AddMapItem(std::make_unique<MapObject>(MapPoint{7, 7}));
-    terrain.world.AddGuard(std::make_unique<MapObject>(MapPoint{8, 7}));
+    terrain.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{7, 7}, 0, 5));
+    terrain.world.AddGuard(std::make_unique<MapGuard>(MapPoint{8, 7}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
     Player& player = terrain.AddPlayer(0);
     terrain.PlaceHero(player, {3, 8});
     terrain.PlaceHero(player, {5, 6});  // the site's entrance

@@ -1,6 +1,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/heroes/HeroPool.h"
+#include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
@@ -90,7 +91,7 @@ TEST(PassMap, CostsFogAndObjects)
     Hero& hero = terrain.PlaceHero(human, {1, 1});
     hero.OwnBonuses()[StatPathfindingPercent] = 50 - hero.GetStat(StatPathfindingPercent);
     terrain.PlaceHero(other, {8, 1});
-    terrain.world.AddGuard(std::make_unique<MapObject>(MapPoint{9, 1}));
+    terrain.world.AddGuard(std::make_unique<MapGuard>(MapPoint{9, 1}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
     // The left part seen now; the right part seen once and now out of sight; the bottom row never.
     human.Fog().ApplySpans(8, 1, 2, false);
     human.Fog().DimVisible();

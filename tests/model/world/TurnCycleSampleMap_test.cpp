@@ -174,9 +174,9 @@ TEST_F(TurnCycleSampleMap, AHundredDaysBringTheirWeeksMonthsEventsAndIncome)
 
     // The wandering groups of the map (the months may add others; no one fights them here).
     std::vector<const MapGuard*> groups;
-    for (const auto& object : game.world.MapGuards())
-        if (const MapGuard* guard = QueryAs<MapGuard>(object.get()); guard && !guard->NoGrowth())
-            groups.push_back(guard);
+    for (const auto& guard : game.world.MapGuards())
+        if (!guard->NoGrowth())
+            groups.push_back(guard.get());
     auto wanderers = [&] {
         int64_t total = 0;
         for (const MapGuard* guard : groups)

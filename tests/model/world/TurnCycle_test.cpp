@@ -7,6 +7,7 @@
 #include "game/ai/AiPlayer.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include <gtest/gtest.h>
@@ -69,28 +70,14 @@ private:
     ScopedServices m_scope;
 };
 
-// Records the order in which the weekly hooks ran.
-class WeekProbe : public MapConstruction {
-    ZV_TYPED_OBJECT(WeekProbe)
-public:
-    WeekProbe(MapPoint at, std::vector<std::string>& log, std::string name, int32_t owner = NoOwner)
-        : MapConstruction(at), m_log(log), m_name(std::move(name)), m_owner(owner)
-    {
-    }
-    int32_t Owner() const override { return m_owner; }
-    void SetOwner(int32_t colour) override { m_owner = colour; }
-    void NewWeek(const WeekInfo& week, int32_t) override
-    {
-        m_log.push_back(m_name);
-        seen.push_back(week);
-    }
-    std::vector<WeekInfo> seen;
-
-private:
-    std::vector<std::string>& m_log;
-    std::string m_name;
-    int32_t m_owner;
-};
+// A capturable construction that records, in the log, when its weekly hook ran.
+std::unique_ptr<TestOwnable> WeekProbe(MapPoint at, std::vector<std::string>& log, std::string name,
+                                       int32_t owner = NoOwner)
+{
+    auto probe = std::make_unique<TestOwnable>(at, owner);
+    probe->onWeek = [&log, name](const WeekInfo&) { log.push_back(name); };
+    return probe;
+}
 
 class VisitableProbe : public VisitableConstruction {
 public:
@@ -113,13 +100,6 @@ uint32_t SeedForRoll(int roll)
             return seed;
     }
 }
-
-// Something that stands on a cell.
-class Rock : public MapObject {
-    ZV_TYPED_OBJECT(Rock)
-public:
-    explicit Rock(MapPoint at) : MapObject(at) {}
-};
 
 // Runs the new week of the day (advanced already, day mod 7 = 1) on a map of one 16 x 16 block where no
 // group can land, so a month of a creature draws its tries but spawns nothing.
@@ -232,22 +212,26 @@ TEST(TurnCycle, WeeklyUpdatesRunInTheirOrderWithTheSameNews)
     VisitableTemplate site;
     site.footprint = {{0, 0}};
     m.world.AddConstruction(std::make_unique<VisitableProbe>(site, MapPoint{2, 2}, log));
-    auto unownedCastle = std::make_unique<WeekProbe>(MapPoint{9, 9}, log, "unowned castle");
-    WeekProbe* castleProbe = unownedCastle.get();
+    std::vector<WeekInfo> castleSeen;
+    auto unownedCastle = std::make_unique<TestCastle>(MapPoint{9, 9});
+    unownedCastle->onWeek = [&](const WeekInfo& week) {
+        log.push_back("unowned castle");
+        castleSeen.push_back(week);
+    };
     m.world.AddCastle(std::move(unownedCastle), false);
     m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{4, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
     m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{5, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, true));
-    m.world.AddOwnableConstruction(std::make_unique<WeekProbe>(MapPoint{6, 6}, log, "unowned mine"), false);
-    m.world.AddOwnableConstruction(std::make_unique<WeekProbe>(MapPoint{7, 7}, log, "red mine", 0), false);
+    m.world.AddOwnableConstruction(WeekProbe(MapPoint{6, 6}, log, "unowned mine"), false);
+    m.world.AddOwnableConstruction(WeekProbe(MapPoint{7, 7}, log, "red mine", 0), false);
     m.world.SetDay(15);
     m.world.NewWeek();
     const std::vector<std::string> expected = {"red mine", "visitable", "unowned mine", "unowned castle"};
     EXPECT_EQ(log, expected);
-    ASSERT_EQ(castleProbe->seen.size(), 1u);
-    EXPECT_EQ(castleProbe->seen[0], m.world.WeekNews());
+    ASSERT_EQ(castleSeen.size(), 1u);
+    EXPECT_EQ(castleSeen[0], m.world.WeekNews());
     // Wandering groups grow with the week unless they are told not to.
-    const auto* growing = QueryAs<MapGuard>(m.world.MapGuards()[0].get());
-    const auto* still = QueryAs<MapGuard>(m.world.MapGuards()[1].get());
+    const MapGuard* growing = m.world.MapGuards()[0].get();
+    const MapGuard* still = m.world.MapGuards()[1].get();
     EXPECT_GT(growing->Stack().count, 50);
     EXPECT_EQ(still->Stack().count, 50);
 }
@@ -260,9 +244,7 @@ TEST(TurnCycle, AMonthOfACreatureSpawnsItsGroupsBeforeTheWeekGrowsThem)
     m.world.NewWeek();
     ASSERT_EQ(m.world.WeekNews().kind, WeekKind::MonthOfCreature);
     ASSERT_FALSE(m.world.MapGuards().empty());
-    for (const auto& object : m.world.MapGuards()) {
-        const auto* guard = QueryAs<MapGuard>(object.get());
-        ASSERT_NE(guard, nullptr);
+    for (const auto& guard : m.world.MapGuards()) {
         EXPECT_EQ(guard->Stack().type, m.world.WeekNews().creature);
         EXPECT_GT(guard->Stack().count, 0);
         EXPECT_EQ(guard->Disposition(), MapGuardDisposition::MayJoin);
@@ -280,7 +262,7 @@ TEST(SpawnMonthCreatures, GroupsLandOnlyOnFreePassableCellsInsideTheMap)
         m.world.Passability().At(x, 3) = -1;  // a row of water
     auto event = std::make_unique<MapEvent>(MapPoint{10, 10});
     m.world.AddMapEvent(std::move(event));
-    m.world.AddMapItem(std::make_unique<Rock>(MapPoint{11, 11}));
+    m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{11, 11}, 0, 5));
 
     GameRandom replay(99);
     std::vector<MapPoint> expected;
@@ -533,7 +515,7 @@ PlayedGame PlayDays(uint32_t seed, int32_t lastDay)
     run.redGold = red.GetResource(Gold);
     run.blueGold = blue.GetResource(Gold);
     run.guardCount = static_cast<int32_t>(m.world.MapGuards().size());
-    run.firstGuardSize = QueryAs<MapGuard>(m.world.MapGuards()[0].get())->Stack().count;
+    run.firstGuardSize = m.world.MapGuards()[0]->Stack().count;
     run.seed = m.world.Seed();
     run.day = m.world.Day();
     return run;

@@ -1,6 +1,9 @@
 #include "tests/support/ModelTestSupport.h"
 
 #include "game/model/mapobjects/Avatar.h"
+#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +12,15 @@
 
 namespace {
 
-class Item : public MapObject {
-    ZV_TYPED_OBJECT(Item)
-public:
-    explicit Item(MapPoint at) : MapObject(at) {}
-};
+std::unique_ptr<MapItem> AnItem(MapPoint at)
+{
+    return std::make_unique<ResourcePile>(at, 0, 5);
+}
+
+std::unique_ptr<MapGuard> AGuard(MapPoint at)
+{
+    return std::make_unique<MapGuard>(at, 0, 10, 0, MapGuardDisposition::MayJoin, false);
+}
 
 TEST(World, ResetGivesEmptyCellsAndRefusesBadSizes)
 {
@@ -144,11 +151,11 @@ TEST(World, OwnedConstructionsAndCastlesGoToTheirOwners)
 {
     ModelWorld m;
     Player& red = m.AddPlayer(0);
-    auto mine = std::make_unique<TestConstruction>(MapPoint{3, 3}, 0);
-    auto free = std::make_unique<TestConstruction>(MapPoint{5, 5}, NoOwner);
-    auto orphan = std::make_unique<TestConstruction>(MapPoint{6, 6}, 4);  // a colour no player has
-    TestConstruction* minePtr = mine.get();
-    TestConstruction* orphanPtr = orphan.get();
+    auto mine = std::make_unique<TestOwnable>(MapPoint{3, 3}, 0);
+    auto free = std::make_unique<TestOwnable>(MapPoint{5, 5}, NoOwner);
+    auto orphan = std::make_unique<TestOwnable>(MapPoint{6, 6}, 4);  // a colour no player has
+    TestOwnable* minePtr = mine.get();
+    TestOwnable* orphanPtr = orphan.get();
     m.world.AddOwnableConstruction(std::move(mine), false);
     m.world.AddOwnableConstruction(std::move(free), false);
     m.world.AddOwnableConstruction(std::move(orphan), false);
@@ -157,8 +164,8 @@ TEST(World, OwnedConstructionsAndCastlesGoToTheirOwners)
     EXPECT_EQ(orphanPtr->owner, NoOwner);
     EXPECT_EQ(m.world.ObjectAt(3, 3), minePtr);
 
-    auto castle = std::make_unique<TestConstruction>(MapPoint{8, 8}, 0, std::vector<std::pair<int, int>>{{0, 0}, {1, 0}});
-    TestConstruction* castlePtr = castle.get();
+    auto castle = std::make_unique<TestCastle>(MapPoint{8, 8}, 0, std::vector<std::pair<int, int>>{{0, 0}, {1, 0}});
+    TestCastle* castlePtr = castle.get();
     m.world.AddCastle(std::move(castle), true);
     EXPECT_TRUE(red.HasCastle(castlePtr));
     EXPECT_EQ(red.CurrentCastle(), castlePtr);
@@ -170,8 +177,8 @@ TEST(World, HeroOnAConstructionRemembersItAndGivesItBack)
 {
     ModelWorld m;
     Player& red = m.AddPlayer(0);
-    auto mine = std::make_unique<TestConstruction>(MapPoint{4, 4});
-    TestConstruction* minePtr = mine.get();
+    auto mine = std::make_unique<TestOwnable>(MapPoint{4, 4});
+    TestOwnable* minePtr = mine.get();
     m.world.AddOwnableConstruction(std::move(mine), false);
     Hero& hero = m.PlaceHero(red, {3, 4});
     EXPECT_EQ(m.world.ObjectAt(3, 4), &hero);
@@ -202,7 +209,7 @@ TEST(World, MovesAndPlacementsOutsideTheMapOrFromEmptyCellsAreRefused)
     EXPECT_FALSE(m.world.PlaceHero(hero, {-5, 100}));
     EXPECT_EQ(hero.Position(), (MapPoint{2, 2}));
 
-    m.world.AddMapItem(std::make_unique<Item>(MapPoint{5, 5}));
+    m.world.AddMapItem(AnItem({5, 5}));
     EXPECT_FALSE(m.world.MoveHero({5, 5}, {6, 6}));   // an item is not a hero
 
     std::unique_ptr<Hero> outside = m.MakeHero();
@@ -214,12 +221,12 @@ TEST(World, MovesAndPlacementsOutsideTheMapOrFromEmptyCellsAreRefused)
 TEST(World, ItemsGuardsAndEventsAreListedAndRemoved)
 {
     ModelWorld m;
-    auto item = std::make_unique<Item>(MapPoint{1, 1});
-    auto guard = std::make_unique<Item>(MapPoint{2, 1});
-    auto event = std::make_unique<Item>(MapPoint{3, 1});
-    MapObject* itemPtr = item.get();
-    MapObject* guardPtr = guard.get();
-    MapObject* eventPtr = event.get();
+    auto item = AnItem({1, 1});
+    auto guard = AGuard({2, 1});
+    auto event = std::make_unique<MapEvent>(MapPoint{3, 1});
+    MapItem* itemPtr = item.get();
+    MapGuard* guardPtr = guard.get();
+    MapEvent* eventPtr = event.get();
     m.world.AddMapItem(std::move(item));
     m.world.AddGuard(std::move(guard));
     m.world.AddMapEvent(std::move(event));
@@ -267,8 +274,8 @@ TEST(World, VanquishingAComputerEndsTheGameOnlyWithTwoPlayers)
         if (players == 3)
             m.PlaceHero(m.AddPlayer(2, Player::KindComputer), {12, 12});
         Hero& blueHero = m.PlaceHero(blue, {9, 9});
-        auto mine = std::make_unique<TestConstruction>(MapPoint{5, 5}, 1);
-        TestConstruction* minePtr = mine.get();
+        auto mine = std::make_unique<TestOwnable>(MapPoint{5, 5}, 1);
+        TestOwnable* minePtr = mine.get();
         m.world.AddOwnableConstruction(std::move(mine), false);
         ASSERT_TRUE(m.world.Begin(0, true));
         m.world.RemoveHero(&blueHero, false);
@@ -383,14 +390,14 @@ namespace {
 TEST(World, ObjectsAFilePlacesOutsideTheMapNeverTouchTheGrid)
 {
     ModelWorld m(6, 6);
-    m.world.AddMapItem(std::make_unique<Item>(MapPoint{-1, -1}));
-    m.world.AddGuard(std::make_unique<Item>(MapPoint{6, 0}));
-    m.world.AddMapItem(std::make_unique<Item>(MapPoint{INT32_MAX, INT32_MIN}));
+    m.world.AddMapItem(AnItem({-1, -1}));
+    m.world.AddGuard(AGuard({6, 0}));
+    m.world.AddMapItem(AnItem({INT32_MAX, INT32_MIN}));
     VisitableTemplate site;
     site.footprint = {{0, 0}, {1, 0}, {-1, 1}};
     m.world.AddConstruction(CreateVisitableInstance(site, {INT32_MAX, INT32_MAX}));
     m.world.AddConstruction(CreateVisitableInstance(site, {-1, 5}));  // only (0, 5) is on the map
-    m.world.AddOwnableConstruction(std::make_unique<TestConstruction>(MapPoint{INT32_MIN, 3}), false);
+    m.world.AddOwnableConstruction(std::make_unique<TestOwnable>(MapPoint{INT32_MIN, 3}), false);
     int occupied = 0;
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)

@@ -320,7 +320,7 @@ TEST_P(DismissButton, IsOnOnlyFromTheMapForAKingdomKeepingACastleOrAnotherHero)
     for (int i = 0; i < row.heroes; ++i)
         shown = &model.PlaceHero(player, MapPoint{2 + i, 2});
     for (int i = 0; i < row.castles; ++i)
-        player.AddCastle(std::make_unique<TestConstruction>(MapPoint{8, 2 + 3 * i}, 0), false);
+        player.AddCastle(std::make_unique<TestCastle>(MapPoint{8, 2 + 3 * i}, 0), false);
     HeroScreenToolbar toolbar(&h.Dispatcher(), nullptr, Rect{0, 219, 320, 21});
     toolbar.SetHero(shown, row.restricted);
     EXPECT_EQ(toolbar.DismissButton()->IsSelfEnabled(), row.enabled);
