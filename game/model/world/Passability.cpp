@@ -12,6 +12,9 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -54,6 +57,28 @@ void StampDecoration(CharGrid& grid, const GameObjectDatabase& database, uint32_
     StampAvatar(grid, database.avatars, decoration, static_cast<int64_t>(index % width), static_cast<int64_t>(index / width));
 }
 
+// Bit k set when cell k of the block (at most 32 cells) is decorated. A whole block is tested into one
+// flag byte a cell, a loop the compiler runs many cells at a time, and each 8 flags are gathered into 8
+// bits by one multiplication: byte i of the word lands on bit 56 + i, and no two products overlap.
+uint32_t DecoratedBits(const uint32_t* cells, size_t n)
+{
+    uint32_t bits = 0;
+    if (n == 32 && std::endian::native == std::endian::little) {
+        uint8_t flags[32];
+        for (size_t k = 0; k < 32; ++k)
+            flags[k] = CellDecorationOf(cells[k]) != NoDecoration ? 1 : 0;
+        for (size_t j = 0; j < 4; ++j) {
+            uint64_t word;
+            std::memcpy(&word, flags + 8 * j, 8);
+            bits |= static_cast<uint32_t>((word * 0x0102040810204080ull) >> 56) << (8 * j);
+        }
+        return bits;
+    }
+    for (size_t k = 0; k < n; ++k)
+        bits |= static_cast<uint32_t>(CellDecorationOf(cells[k]) != NoDecoration) << k;
+    return bits;
+}
+
 }  // namespace
 
 const ObjectTemplate* ConstructionTemplate(const MapConstruction& construction)
@@ -80,32 +105,36 @@ void ComputePassability(World& world)
     int8_t* const costs = grid.Cells();
 
     // The ground of every cell first, then the decorations in map order, so that a footprint reaching a
-    // later cell still lands on its ground. The ground pass notes the decorated cells as it goes: the
-    // list is written at every cell and only counts the decorated ones, so that no branch mispredicts
-    // on ground where decorations come and go.
-    std::unique_ptr<uint32_t[]> decorated(new (std::nothrow) uint32_t[count]);
-    size_t decoratedCount = 0;
-    if (decorated) {
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t cell = cells[i];
-            costs[i] = GroundCost(cell);
-            decorated[decoratedCount] = static_cast<uint32_t>(i);
-            decoratedCount += CellDecorationOf(cell) != NoDecoration ? 1 : 0;
-        }
-    } else {
+    // later cell still lands on its ground. The ground pass goes by blocks of 32 cells and notes which of
+    // them are decorated in one bit each: no branch mispredicts on ground where decorations come and go,
+    // and the note is a word a block rather than a word a cell.
+    constexpr size_t Block = 32;
+    const size_t blocks = (count + Block - 1) / Block;
+    std::unique_ptr<uint32_t[]> decorated(new (std::nothrow) uint32_t[blocks]);
+    if (!decorated) {
         for (size_t i = 0; i < count; ++i)
             costs[i] = GroundCost(cells[i]);
+        if (database)
+            for (size_t i = 0; i < count; ++i)
+                if (CellDecorationOf(cells[i]) != NoDecoration)
+                    StampDecoration(grid, *database, cells[i], i);
+    } else {
+        for (size_t b = 0; b < blocks; ++b) {
+            const size_t first = b * Block;
+            const size_t n = std::min(Block, count - first);
+            for (size_t k = 0; k < n; ++k)
+                costs[first + k] = GroundCost(cells[first + k]);
+            decorated[b] = DecoratedBits(cells + first, n);
+        }
+        if (database)
+            for (size_t b = 0; b < blocks; ++b)
+                for (uint32_t bits = decorated[b]; bits != 0; bits &= bits - 1) {
+                    const size_t i = b * Block + static_cast<size_t>(std::countr_zero(bits));
+                    StampDecoration(grid, *database, cells[i], i);
+                }
     }
     if (!database)
         return;
-    if (decorated) {
-        for (size_t k = 0; k < decoratedCount; ++k)
-            StampDecoration(grid, *database, cells[decorated[k]], decorated[k]);
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            if (CellDecorationOf(cells[i]) != NoDecoration)
-                StampDecoration(grid, *database, cells[i], i);
-    }
 
     const AvatarList& avatars = database->avatars;
     for (const auto& site : world.Constructions())

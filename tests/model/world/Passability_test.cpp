@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 TEST(Terrain, CellCostsAndNamesFollowTheirCorners)
@@ -64,6 +67,27 @@ TEST(Passability, RoadsOverrideOnlyWithAValue)
     String text;
     GetCellDescription(terrain.world, {2, 1}, text);
     EXPECT_EQ(text.ToUtf8(), String(UiText(501)).ToUtf8());
+}
+
+TEST(Passability, EveryDecoratedCellIsStampedWhereverItFallsInTheMap)
+{
+    // 37 x 5 cells: whole runs of 32 cells and a short one at the end, decorations on the first and
+    // last cell of runs, of their 8-cell quarters, and scattered between; each stamps its own cell only.
+    TerrainWorld terrain(37, 5, 4);  // swamp, 14
+    terrain.database.pathElementKinds.push_back(PathElementKind{1, 500, 0, 0, 3});
+    const int rock = terrain.AddAvatar(600, {{-1, 0, 0}});
+    const int32_t decorated[] = {0, 1, 7, 8, 15, 16, 23, 24, 31, 32, 33, 63, 64, 95, 100, 127, 128, 159, 160, 161, 183, 184};
+    std::vector<int8_t> expected(37 * 5, 14);
+    for (size_t k = 0; k < std::size(decorated); ++k) {
+        const int32_t i = decorated[k];
+        const bool road = k % 2 == 0;
+        const uint16_t decoration = road ? PathElementDecoration : static_cast<uint16_t>(rock);
+        terrain.world.SetCell(i % 37, i / 37, WithDecoration(UniformCell(4), decoration));
+        expected[static_cast<size_t>(i)] = road ? 3 : -1;
+    }
+    ComputePassability(terrain.world);
+    for (int32_t i = 0; i < 37 * 5; ++i)
+        EXPECT_EQ(terrain.world.Passability().At(i % 37, i / 37), expected[static_cast<size_t>(i)]) << "cell " << i;
 }
 
 TEST(Passability, DecorationFootprintsStayInsideTheMap)
