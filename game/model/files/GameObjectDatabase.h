@@ -17,6 +17,12 @@
 
 class GameObjectDatabase {
 public:
+    GameObjectDatabase() = default;
+    // A database for one read of objects.dat, whose lists are then taken by the running one: it builds
+    // no spell objects, which the file does not hold.
+    struct ForRead {};
+    explicit GameObjectDatabase(ForRead) : spellObjects(SpellObjectTable::Unbuilt{}) {}
+
     CastleNamePool castleNamePool;
     std::vector<PathElementKind> pathElementKinds;
     ArtifactTemplateList artifacts;

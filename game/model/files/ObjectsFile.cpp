@@ -521,7 +521,7 @@ ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& databa
     body.Rewind();
 
     // Everything is read into a fresh database first, so a bad file leaves no half-built lists behind.
-    GameObjectDatabase fresh;
+    GameObjectDatabase fresh{GameObjectDatabase::ForRead{}};
     if (!ReadAvatars(body, fresh.avatars))
         return ObjectsLoadResult::BadAvatars;
     if (!ReadGameObjectTemplates(body, fresh))

@@ -161,6 +161,8 @@ SpellObjectTable::SpellObjectTable()
     Build();
 }
 
+SpellObjectTable::SpellObjectTable(Unbuilt) {}
+
 SpellObjectTable::~SpellObjectTable() = default;
 SpellObjectTable::SpellObjectTable(SpellObjectTable&& other) noexcept = default;
 SpellObjectTable& SpellObjectTable::operator=(SpellObjectTable&& other) noexcept = default;

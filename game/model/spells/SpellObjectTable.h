@@ -13,6 +13,10 @@ class Spell;
 class SpellObjectTable {
 public:
     SpellObjectTable();
+    // A table with no spell objects until Build: for a database that holds a file's lists only for the
+    // time of the read.
+    struct Unbuilt {};
+    explicit SpellObjectTable(Unbuilt);
     ~SpellObjectTable();
     SpellObjectTable(const SpellObjectTable&) = delete;
     SpellObjectTable& operator=(const SpellObjectTable&) = delete;
