@@ -146,7 +146,7 @@ struct LoadedHero {
 
 // Reads the body into a World that holds nothing yet; false at the first damaged record.
 bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObjectDatabase& database,
-              std::vector<LoadedHero>& walks)
+              std::vector<LoadedHero>& walks, std::vector<uint32_t>& decorated)
 {
     GameRandom& random = world.Random();
     world.SetGameMode(info.gameMode);
@@ -164,7 +164,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     if (!ReadTimedEvents(in, world.timedEvents))
         return false;
 
-    // 2. Cells, read and checked in one pass over the block.
+    // 2. Cells, read and checked in one pass over the block, which lays the ground of the passability.
     if (info.width <= 0 || info.height <= 0)
         return false;
     const uint64_t cellBytes = uint64_t{static_cast<uint32_t>(info.width)} * static_cast<uint32_t>(info.height) * 4;
@@ -172,7 +172,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
         return false;
     if (!world.ResetWithCells(info.width, info.height, in.Data() + in.Position(),
                               static_cast<uint32_t>(database.avatars.avatars.size()),
-                              static_cast<uint32_t>(database.pathElementKinds.size())) ||
+                              static_cast<uint32_t>(database.pathElementKinds.size()), &decorated) ||
         !in.Skip(static_cast<uint32_t>(cellBytes)))
         return false;
 
@@ -383,12 +383,13 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
 
     bool ok = false;
     std::vector<LoadedHero> walks;
+    std::vector<uint32_t> decorated;
     {
         PoolExchange pools(*database);
         database->BuildHeroPool();
         database->castleNamePool.Reset();
         database->heroPoolFilled = true;
-        ok = ReadBody(*fresh, info, body, *database, walks) && body.Ok();
+        ok = ReadBody(*fresh, info, body, *database, walks, decorated) && body.Ok();
         if (!ok) {
             // Torn down with the read pools in place: its tavern heroes go back to them, not to the game's.
             fresh.reset();
@@ -404,9 +405,10 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         pools.Keep();
     }
 
-    // Saved walks are planned once passability and every object exist.
+    // Saved walks are planned once passability and every object exist. The cells are as read, and the
+    // read laid their ground: only the decorations and constructions are stamped.
     Services().world = this;
-    ComputePassability(*this);
+    StampPassability(*this, decorated);
     for (const LoadedHero& walk : walks)
         if (!(walk.destination == walk.hero->Position()) && Contains(walk.destination.x, walk.destination.y))
             walk.hero->SetTargetAndMove(walk.destination);

@@ -94,47 +94,47 @@ const ObjectTemplate* ConstructionTemplate(const MapConstruction& construction)
     return nullptr;
 }
 
+uint32_t LayGround(const uint32_t* cells, size_t count, int8_t* costs)
+{
+    for (size_t k = 0; k < count; ++k)
+        costs[k] = GroundCost(cells[k]);
+    return DecoratedBits(cells, count);
+}
+
 void ComputePassability(World& world)
 {
     CharGrid& grid = world.Passability();
     const uint32_t* const cells = world.Cells();
     if (!grid.HasCells() || !cells || grid.Width() != world.Width() || grid.Height() != world.Height())
         return;
-    const GameObjectDatabase* database = Services().database;
-    const size_t count = static_cast<size_t>(grid.CellCount());
-    int8_t* const costs = grid.Cells();
-
     // The ground of every cell first, then the decorations in map order, so that a footprint reaching a
-    // later cell still lands on its ground. The ground pass goes by blocks of 32 cells and notes which of
-    // them are decorated in one bit each: no branch mispredicts on ground where decorations come and go,
-    // and the note is a word a block rather than a word a cell.
-    constexpr size_t Block = 32;
-    const size_t blocks = (count + Block - 1) / Block;
-    std::unique_ptr<uint32_t[]> decorated(new (std::nothrow) uint32_t[blocks]);
-    if (!decorated) {
-        for (size_t i = 0; i < count; ++i)
-            costs[i] = GroundCost(cells[i]);
-        if (database)
-            for (size_t i = 0; i < count; ++i)
-                if (CellDecorationOf(cells[i]) != NoDecoration)
-                    StampDecoration(grid, *database, cells[i], i);
-    } else {
-        for (size_t b = 0; b < blocks; ++b) {
-            const size_t first = b * Block;
-            const size_t n = std::min(Block, count - first);
-            for (size_t k = 0; k < n; ++k)
-                costs[first + k] = GroundCost(cells[first + k]);
-            decorated[b] = DecoratedBits(cells + first, n);
-        }
-        if (database)
-            for (size_t b = 0; b < blocks; ++b)
-                for (uint32_t bits = decorated[b]; bits != 0; bits &= bits - 1) {
-                    const size_t i = b * Block + static_cast<size_t>(std::countr_zero(bits));
-                    StampDecoration(grid, *database, cells[i], i);
-                }
+    // later cell still lands on its ground. The ground pass notes which cells of each run of 32 are
+    // decorated in one word: no branch mispredicts on ground where decorations come and go, and the note
+    // is a word a run rather than a word a cell.
+    const size_t count = static_cast<size_t>(grid.CellCount());
+    std::vector<uint32_t> decorated((count + PassabilityRun - 1) / PassabilityRun);
+    for (size_t run = 0; run < decorated.size(); ++run) {
+        const size_t first = run * PassabilityRun;
+        decorated[run] = LayGround(cells + first, std::min(PassabilityRun, count - first), grid.Cells() + first);
     }
-    if (!database)
+    StampPassability(world, decorated);
+}
+
+void StampPassability(World& world, const std::vector<uint32_t>& decorated)
+{
+    CharGrid& grid = world.Passability();
+    const uint32_t* const cells = world.Cells();
+    const GameObjectDatabase* database = Services().database;
+    if (!grid.HasCells() || !cells || !database || grid.Width() != world.Width() || grid.Height() != world.Height())
         return;
+    const size_t count = static_cast<size_t>(grid.CellCount());
+    const size_t runs = std::min(decorated.size(), (count + PassabilityRun - 1) / PassabilityRun);
+    for (size_t run = 0; run < runs; ++run)
+        for (uint32_t bits = decorated[run]; bits != 0; bits &= bits - 1) {
+            const size_t i = run * PassabilityRun + static_cast<size_t>(std::countr_zero(bits));
+            if (i < count)
+                StampDecoration(grid, *database, cells[i], i);
+        }
 
     const AvatarList& avatars = database->avatars;
     for (const auto& site : world.Constructions())

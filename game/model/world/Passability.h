@@ -10,6 +10,10 @@
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/String.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 class GameObjectDatabase;
 class MapConstruction;
 class ObjectTemplate;
@@ -20,6 +24,14 @@ class World;
 // constructions and castles, later writes replacing earlier ones. Writes outside the map are skipped.
 // Run once after a map or saved game is read; play never recomputes it.
 void ComputePassability(World& world);
+// The two halves of ComputePassability, for a reader that lays the ground while it reads the cells.
+// LayGround writes the terrain costs of a run of at most 32 cells and answers which of them are
+// decorated (bit k for cell k). StampPassability then stamps, over ground already laid, the decorations
+// of the cells whose bits are set (one word a run of 32 cells from the map's first cell; runs past the
+// list count as undecorated) and the constructions.
+inline constexpr size_t PassabilityRun = 32;
+uint32_t LayGround(const uint32_t* cells, size_t count, int8_t* costs);
+void StampPassability(World& world, const std::vector<uint32_t>& decorated);
 
 // The object standing at the cell (the text is then left alone), or null with the cell's name in the
 // text: its road, river or decoration name, else its terrain ("Coast" where water and land meet).

@@ -15,6 +15,7 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/OwnedList.h"
+#include "game/model/world/Passability.h"
 
 #include <algorithm>
 #include <bit>
@@ -82,7 +83,6 @@ bool World::AllocateGrids(int32_t width, int32_t height)
         m_passability.Free();
         return false;
     }
-    m_passability.Fill(0);
     return true;
 }
 
@@ -91,26 +91,41 @@ bool World::Reset(int32_t width, int32_t height)
     if (!AllocateGrids(width, height))
         return false;
     m_cells.Fill(0);
+    m_passability.Fill(0);
     return true;
 }
 
 bool World::ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, uint32_t avatarCount,
-                           uint32_t pathElementCount)
+                           uint32_t pathElementCount, std::vector<uint32_t>* decorated)
 {
     if (!bytes || !AllocateGrids(width, height))
         return false;
-    // One pass copies and checks every cell (see CellFaults). Avatar indices stay below the road and
-    // river values, whatever the caller's count.
+    // One pass copies and checks every cell (see CellFaults) and lays its ground while the block is at
+    // hand. Avatar indices stay below the road and river values, whatever the caller's count.
     avatarCount = std::min<uint32_t>(avatarCount, PathElementDecoration);
     uint32_t* const cells = m_cells.Cells();
+    int8_t* const costs = m_passability.Cells();
     const size_t count = static_cast<size_t>(m_cells.CellCount());
+    static_assert(CellBlock == PassabilityRun, "a block of cells is one run of the ground's notes");
+    const size_t runs = (count + CellBlock - 1) / CellBlock;
+    if (decorated)
+        decorated->assign(runs, 0);
     uint32_t bad = 0;
     size_t i = 0;
-    for (; i + CellBlock <= count; i += CellBlock)
-        bad |= CellFaults<CellBlock>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
-    for (; i < count; ++i)
-        bad |= CellFaults<1>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
+    for (size_t run = 0; run < runs; ++run, i += CellBlock) {
+        const size_t n = std::min(CellBlock, count - i);
+        if (n == CellBlock)
+            bad |= CellFaults<CellBlock>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
+        else
+            for (size_t k = 0; k < n; ++k)
+                bad |= CellFaults<1>(bytes + 4 * (i + k), cells + i + k, avatarCount, pathElementCount);
+        const uint32_t bits = LayGround(cells + i, n, costs + i);
+        if (decorated)
+            (*decorated)[run] = bits;
+    }
     if (bad != 0) {
+        if (decorated)
+            decorated->clear();
         Clear();
         return false;
     }

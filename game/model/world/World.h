@@ -102,11 +102,13 @@ public:
     // empty map) for a size that is not positive, too large or cannot be allocated.
     bool Reset(int32_t width, int32_t height);
     // Reset with the cells read from `bytes`, width x height little-endian 32-bit words row-major as a map
-    // or saved game lays them out, in place of zeros. False, with an empty map, when Reset fails or a cell
-    // names a terrain kind past the table, an avatar at or past avatarCount or a road or river kind at or
-    // past pathElementCount.
+    // or saved game lays them out, in place of zeros, and the passability grid holding each cell's ground
+    // cost (LayGround) while the cells are at hand; `decorated`, when given, takes LayGround's word of
+    // every run, for StampPassability. False, with an empty map, when Reset fails or a cell names a
+    // terrain kind past the table, an avatar at or past avatarCount or a road or river kind at or past
+    // pathElementCount.
     bool ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, uint32_t avatarCount,
-                        uint32_t pathElementCount);
+                        uint32_t pathElementCount, std::vector<uint32_t>* decorated = nullptr);
     // Frees the grids and deletes every object and player; texts, day, seed and week news stay.
     void Clear();
     // Kind 1 a human player, kind 2 a computer player (through the installed computer players); appended

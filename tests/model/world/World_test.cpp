@@ -5,6 +5,7 @@
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/Terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,18 @@ TEST(World, CellsReadFromABlockAreKeptAsTheyStandOrRefusedWhole)
     }
     ModelWorld m(4, 4);
     const std::vector<uint8_t> bytes = CellBytes(good);
-    ASSERT_TRUE(m.world.ResetWithCells(Width, Height, bytes.data(), Avatars, PathKinds));
+    std::vector<uint32_t> decorated;
+    ASSERT_TRUE(m.world.ResetWithCells(Width, Height, bytes.data(), Avatars, PathKinds, &decorated));
     ASSERT_EQ(m.world.Width(), Width);
+    // Each cell as read, its ground laid in the passability, and a decorated cell noted by its bit.
+    ASSERT_EQ(decorated.size(), 2u);
     for (int32_t y = 0; y < Height; ++y)
-        for (int32_t x = 0; x < Width; ++x)
-            EXPECT_EQ(m.world.CellAt(x, y), good[static_cast<size_t>(y * Width + x)]) << x << "," << y;
+        for (int32_t x = 0; x < Width; ++x) {
+            const size_t i = static_cast<size_t>(y * Width + x);
+            EXPECT_EQ(m.world.CellAt(x, y), good[i]) << x << "," << y;
+            EXPECT_EQ(m.world.Passability().At(x, y), TerrainStepCost(LowestCornerKind(good[i]))) << x << "," << y;
+            EXPECT_EQ((decorated[i / 32] >> (i % 32)) & 1u, i % 5 != 0 ? 1u : 0u) << x << "," << y;
+        }
     EXPECT_EQ(m.world.ObjectAt(Width - 1, Height - 1), nullptr);
 
     struct Damage {
@@ -95,7 +103,8 @@ TEST(World, CellsReadFromABlockAreKeptAsTheyStandOrRefusedWhole)
         cells[damage.at] = damage.cell;
         const std::vector<uint8_t> damaged = CellBytes(cells);
         ASSERT_TRUE(m.world.Reset(4, 4));
-        EXPECT_FALSE(m.world.ResetWithCells(Width, Height, damaged.data(), Avatars, PathKinds)) << damage.what;
+        EXPECT_FALSE(m.world.ResetWithCells(Width, Height, damaged.data(), Avatars, PathKinds, &decorated)) << damage.what;
+        EXPECT_TRUE(decorated.empty()) << damage.what;
         EXPECT_EQ(m.world.Width(), 0) << damage.what;
         EXPECT_EQ(m.world.CellAt(0, 0), 0u) << damage.what;
     }
