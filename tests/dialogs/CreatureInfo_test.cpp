@@ -150,7 +150,7 @@ TEST(CreatureAbilities, DialogOfThreeAbilities)
 {
     Harness h;
     ASSERT_TRUE(LoadSampleMedia());
-    ScopedDialogLook look;
+    ScopedGameDialogLook look;
     CreatureAbilitiesDialog dialog(&h.Dispatcher(), 32);
     int32_t texts = 0;
     for (int bit : {2, 7, 8})

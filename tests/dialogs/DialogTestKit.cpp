@@ -1,13 +1,12 @@
 #include "tests/dialogs/DialogTestKit.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "tests/harness/SpriteSearch.h"
+#include "tests/support/SampleMedia.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Rect.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -16,35 +15,12 @@ namespace {
 
 constexpr uint16_t HostColour = 0x2104;
 
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 bool LoadSampleMedia()
 {
-    static const bool loaded = [] {
-        const std::string data = std::string(ZV_TEST_PROGRAM_DIR) + "/Data/";
-        const std::vector<uint8_t> bank = ReadFile(data + "game.gfx");
-        const std::vector<uint8_t> fonts = ReadFile(data + "fonts.dat");
-        return !bank.empty() && !fonts.empty() && TheSpriteManager.LoadBankFromMemory(0, bank.data(), bank.size()) &&
-               TheTextComposer.LoadFontsFromMemory(fonts.data(), static_cast<uint32_t>(fonts.size()));
-    }();
+    static const bool loaded = LoadSampleSpritesAndFonts();
     return loaded;
-}
-
-ScopedDialogLook::ScopedDialogLook()
-{
-    SetFramedDialogLook(&m_look);
-}
-
-ScopedDialogLook::~ScopedDialogLook()
-{
-    if (GetFramedDialogLook() == &m_look)
-        SetFramedDialogLook(nullptr);
 }
 
 std::ostream& operator<<(std::ostream& out, const Heard& heard)

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/dialogs/GameDialogLook.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/ScopedGameDialogLook.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/Screen.h"
 #include "vuvoz/Surface.h"
@@ -20,16 +20,6 @@
 // Loads Data/game.gfx and Data/fonts.dat of the assembled program folder once per process; false (and
 // the test should stop) when they are missing.
 bool LoadSampleMedia();
-
-// Installs the game's look for the life of the object.
-class ScopedDialogLook {
-public:
-    ScopedDialogLook();
-    ~ScopedDialogLook();
-
-private:
-    GameDialogLook m_look;
-};
 
 struct Heard {
     int32_t id;
@@ -81,7 +71,7 @@ protected:
 
     Harness h;
     bool mediaLoaded;
-    ScopedDialogLook look;
+    ScopedGameDialogLook look;
     std::unique_ptr<HostScreen> host;
     RecordingListener listener;
 };

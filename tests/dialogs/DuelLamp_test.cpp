@@ -58,7 +58,7 @@ protected:
     ScreenFactory screens;
     Game game;
     Harness h{&game};
-    ScopedDialogLook look;
+    ScopedGameDialogLook look;
     GameDialogs dialogs{h.Dispatcher()};
 };
 

@@ -1,30 +1,14 @@
 #pragma once
-// What the castle screen's suites share: the generated sample sprites and fonts in the game's sprite
-// manager and text composer, the game's dialog look, and readings of the picture (colours counted in a
-// rectangle, a sprite found standing whole in it, a PNG named after the test).
+// Readings of the picture the castle screen's suites share: colours counted in a rectangle, a sprite found
+// standing whole in it, a PNG named after the test.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "game/dialogs/GameDialogLook.h"
 #include "tests/harness/Harness.h"
 #include "vuvoz/Rect.h"
-
-// Loads Data/game.gfx and Data/fonts.dat of the assembled program folder into the game's sprite manager
-// and text composer; false when they are missing (the test should stop).
-bool LoadCastleScreenMedia();
-
-// The game's dialog look for the life of the object.
-class ScopedCastleDialogLook {
-public:
-    ScopedCastleDialogLook();
-    ~ScopedCastleDialogLook();
-
-private:
-    GameDialogLook m_look;
-};
 
 // How many pixels of the rectangle have the colour.
 int CountColourIn(Harness& h, const Rect& rect, uint16_t colour);

@@ -9,6 +9,8 @@
 #include "game/screens/CastleScreen.h"
 #include "tests/harness/Harness.h"
 #include "tests/screens/CastleScreenKit.h"
+#include "tests/support/SampleMedia.h"
+#include "tests/support/ScopedGameDialogLook.h"
 #include "tests/support/CastleTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -30,7 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(h.Ready());
-        ASSERT_TRUE(LoadCastleScreenMedia()) << "the sample data is not built";
+        ASSERT_TRUE(LoadSampleSpritesAndFonts()) << "the sample data is not built";
     }
 
     // A castle of red's (race 0 unless said), marked built with the ids, its states worked out.
@@ -69,6 +71,6 @@ protected:
     Player& red = world.AddPlayer(0);
     Player& blue = world.AddPlayer(2, Player::KindComputer);
     Harness h;
-    ScopedCastleDialogLook look;
+    ScopedGameDialogLook look;
     std::unique_ptr<CastleScreen> screen;
 };
