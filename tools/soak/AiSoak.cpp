@@ -1,7 +1,7 @@
 // zv_ai_soak MAP DAYS SEED [OUT]: plays a scenario map with every slot a computer player, battles fought
 // by the installed drivers, for DAYS days, printing one line a day with a hash of the saved game's body,
 // and saves the game to OUT at the end. The run fails (exit 1, with the last 200 decision texts) when a
-// hero reaches the decision limit of a turn or a turn lasts 100,000 ticks. Equal arguments print equal
+// hero reaches the decision limit of a turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal
 // lines on every run and in every build.
 
 #include "game/ai/AiLog.h"
@@ -28,17 +28,34 @@ namespace {
 inline constexpr int TickLimit = 100000;
 inline constexpr size_t KeptTexts = 200;
 
-uint64_t BodyHash(const World& world)
+// The body is written into a buffer as large as the last day's and some: the stream grows in small
+// blocks, and the objects after the cells would otherwise copy the whole map again for every block.
+// False when the game cannot be saved.
+bool BodyHash(const World& world, uint64_t& hash)
 {
-    MemoryStream body;
+    static uint32_t lastSize = 0;
+    MemoryStream body(lastSize == 0 ? 0 : lastSize + lastSize / 8);
     if (!world.SaveBody(body))
-        return 0;
-    uint64_t hash = 1469598103934665603ull;
+        return false;
+    lastSize = body.Size();
+    hash = 1469598103934665603ull;
     for (uint32_t i = 0; i < body.Size(); ++i) {
         hash ^= body.Data()[i];
         hash *= 1099511628211ull;
     }
-    return hash;
+    return true;
+}
+
+// The day's line; false (and a message) when the game cannot be saved that day.
+bool PrintDay(const World& world, int32_t day)
+{
+    uint64_t hash = 0;
+    if (!BodyHash(world, hash)) {
+        std::fprintf(stderr, "zv_ai_soak: the game cannot be saved on day %d\n", day);
+        return false;
+    }
+    std::printf("day %d %016llx\n", day, static_cast<unsigned long long>(hash));
+    return true;
 }
 
 // Opens the map as a new game (a saved game as a load, going on with its own seed) with every slot a
@@ -114,8 +131,9 @@ int main(int argc, char** argv)
     int32_t day = world.Day();
     Player* playing = world.CurrentPlayer();
     int ticks = 0;
-    std::printf("day %d %016llx\n", day, static_cast<unsigned long long>(BodyHash(world)));
-    while (world.Day() < days && world.CurrentPlayer()) {
+    if (!PrintDay(world, day))
+        failures = 1;
+    while (!failures && world.Day() < days && world.CurrentPlayer()) {
         world.Tick(0x10000);
         if (LimitHits(world) > 0) {
             std::fprintf(stderr, "zv_ai_soak: a hero reached %u decisions in one turn on day %d\n",
@@ -133,7 +151,10 @@ int main(int argc, char** argv)
         }
         if (world.Day() != day) {
             day = world.Day();
-            std::printf("day %d %016llx\n", day, static_cast<unsigned long long>(BodyHash(world)));
+            if (!PrintDay(world, day)) {
+                failures = 1;
+                break;
+            }
         }
     }
     if (failures)
