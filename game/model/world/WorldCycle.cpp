@@ -173,6 +173,10 @@ void World::SpawnMonthCreatures(CreatureId creature)
     for (int32_t blockY = 0; blockY < height; blockY += SpawnBlockSize) {
         for (int32_t blockX = 0; blockX < width; blockX += SpawnBlockSize) {
             for (int attempt = 0; attempt < SpawnTriesPerBlock; ++attempt) {
+                // A saved game counts its groups in 16 bits and the object grid tells no more objects
+                // apart: beyond either the game could no longer be saved or loaded.
+                if (m_guards.size() >= 0xFFFF || m_objects.ObjectCount() >= ObjectGrid::MaxObjects)
+                    return;
                 const int32_t x = blockX + m_random.Random(SpawnBlockSize);
                 const int32_t y = blockY + m_random.Random(SpawnBlockSize);
                 if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || reserved.At(x, y))

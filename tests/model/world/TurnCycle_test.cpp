@@ -292,6 +292,21 @@ TEST(SpawnMonthCreatures, GroupsLandOnlyOnFreePassableCellsInsideTheMap)
     EXPECT_LE(expected.size(), 54u);
 }
 
+// Groups stop coming once the map holds as many objects as the object grid (and the saved game's counts)
+// can tell apart: past that the game could be neither saved nor loaded again.
+TEST(SpawnMonthCreatures, StopAtTheObjectLimit)
+{
+    ModelWorld m(260, 260, 7);
+    const int32_t filled = static_cast<int32_t>(ObjectGrid::MaxObjects) - 5;
+    for (int32_t i = 0; i < filled; ++i)
+        m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{i % 260, i / 260}, 0, 5));
+    m.world.SpawnMonthCreatures(2);
+    EXPECT_EQ(m.world.MapGuards().size(), 5u);
+    m.world.SpawnMonthCreatures(2);
+    EXPECT_EQ(m.world.MapGuards().size(), 5u);
+    EXPECT_FALSE(m.world.ObjectGridOverflowed());
+}
+
 TEST(Score, FallsWithTheDaysAndRisesWithTheDifficulty)
 {
     struct Case {
