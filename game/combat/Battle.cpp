@@ -201,12 +201,33 @@ void Battle::BuildPassability(ByteGrid& grid)
 
 void Battle::UpdateCellMaps()
 {
-    for (const auto& stack : m_attackerArmy.Stacks())
-        if (!stack->IsGone())
-            stack->UpdateCellMap(m_grid, m_attackerArmy, m_defenderArmy, m_siege.get());
-    for (const auto& stack : m_defenderArmy.Stacks())
-        if (!stack->IsGone())
-            stack->UpdateCellMap(m_grid, m_defenderArmy, m_attackerArmy, m_siege.get());
+    // A side's stacks all see the same field and the same stacks but themselves: the side's maps are
+    // made once and each stack's taken from them.
+    for (int32_t side = 0; side < 2; ++side) {
+        const BattleArmy& own = ArmyOf(side);
+        const BattleArmy& enemy = ArmyOf(1 - side);
+        const CombatParticipant* participant = own.Participant();
+        ByteGrid& field = m_sideField[side];
+        ByteGrid& marked = m_sideMarked[side];
+        if (participant != nullptr) {
+            if (!field.HasCells() && (!field.Init(BattleFieldWidth, BattleFieldHeight) ||
+                                      !marked.Init(BattleFieldWidth, BattleFieldHeight)))
+                participant = nullptr;
+        }
+        if (participant != nullptr) {
+            BattleUnit::FieldCellMap(field, m_grid, m_siege.get(), participant->Kind() == ParticipantKind::Castle);
+            std::copy_n(field.Cells(), static_cast<size_t>(BattleCellCount), marked.Cells());
+            BattleUnit::MarkStacks(marked, own, enemy, nullptr);
+        }
+        for (const auto& stack : own.Stacks()) {
+            if (stack->IsGone())
+                continue;
+            if (participant != nullptr && &stack->Participant() == participant)
+                stack->UpdateCellMap(field, marked, own, enemy);
+            else
+                stack->UpdateCellMap(m_grid, own, enemy, m_siege.get());
+        }
+    }
 }
 
 void Battle::AddSummonedStack(int32_t side, const CreatureStack& slot, Point cell)

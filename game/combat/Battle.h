@@ -150,6 +150,9 @@ private:
     BattleArmy m_attackerArmy;
     BattleArmy m_defenderArmy;
     ByteGrid m_grid;
+    // Each side's field and its field with every stack marked, for the turn's cell maps.
+    ByteGrid m_sideField[2];
+    ByteGrid m_sideMarked[2];
     BattleLog* m_log;
     std::unique_ptr<TurnEntry> m_moatSource;
     uint64_t m_queuedEvents = 0;

@@ -486,39 +486,84 @@ int BattleUnit::EffectBalance() const
 
 // ---- Maps.
 
-void BattleUnit::InitCellMap(const ByteGrid& grid, const Siege* siege)
+void BattleUnit::FieldCellMap(ByteGrid& map, const ByteGrid& grid, const Siege* siege, bool castleSide)
 {
-    if (grid.Width() == BattleFieldWidth && grid.Height() == BattleFieldHeight && m_cellMap.HasCells()) {
+    if (grid.Width() == BattleFieldWidth && grid.Height() == BattleFieldHeight && map.Width() == BattleFieldWidth &&
+        map.Height() == BattleFieldHeight && map.HasCells()) {
         const uint8_t* from = grid.Cells();
-        uint8_t* to = m_cellMap.Cells();
+        uint8_t* to = map.Cells();
         for (int32_t i = 0; i < BattleCellCount; ++i)
             to[i] = static_cast<uint8_t>(from[i] & CellCodeMask);
     } else {
         for (int32_t y = 0; y < BattleFieldHeight; ++y)
             for (int32_t x = 0; x < BattleFieldWidth; ++x)
-                m_cellMap.At(x, y) = static_cast<uint8_t>(grid.Get(x, y, CellBlocked) & CellCodeMask);
+                map.At(x, y) = static_cast<uint8_t>(grid.Get(x, y, CellBlocked) & CellCodeMask);
     }
     if (siege != nullptr)
-        siege->MarkGrid(m_cellMap, m_participant->Kind() == ParticipantKind::Castle);
+        siege->MarkGrid(map, castleSide);
 }
 
-void BattleUnit::UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, const BattleArmy& enemy, const Siege* siege)
+void BattleUnit::MarkStacks(ByteGrid& map, const BattleArmy& own, const BattleArmy& enemy, const BattleUnit* except)
 {
-    m_meleeTargets.clear();
-    m_approachTargets.clear();
-    m_shotTargets.clear();
-    InitCellMap(grid, siege);
-    auto mark = [this](const BattleUnit& stack, uint8_t code) {
+    auto mark = [&map](const BattleUnit& stack, uint8_t code) {
         for (Point at : {stack.cell, stack.TailCell()})
             if (InBattleField(at))
-                m_cellMap.At(at.x, at.y) = code;
+                map.At(at.x, at.y) = code;
     };
     for (const auto& stack : own.Stacks())
-        if (stack.get() != this && !stack->IsGone())
+        if (stack.get() != except && !stack->IsGone())
             mark(*stack, CellFriend);
     for (const auto& stack : enemy.Stacks())
         if (!stack->IsGone())
             mark(*stack, CellEnemy);
+}
+
+void BattleUnit::InitCellMap(const ByteGrid& grid, const Siege* siege)
+{
+    FieldCellMap(m_cellMap, grid, siege, m_participant->Kind() == ParticipantKind::Castle);
+}
+
+void BattleUnit::ClearTargets()
+{
+    m_meleeTargets.clear();
+    m_approachTargets.clear();
+    m_shotTargets.clear();
+}
+
+void BattleUnit::UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, const BattleArmy& enemy, const Siege* siege)
+{
+    ClearTargets();
+    InitCellMap(grid, siege);
+    MarkStacks(m_cellMap, own, enemy, this);
+}
+
+void BattleUnit::UpdateCellMap(const ByteGrid& field, const ByteGrid& marked, const BattleArmy& own, const BattleArmy& enemy)
+{
+    ClearTargets();
+    if (marked.HasCells() && m_cellMap.HasCells() && marked.Width() == m_cellMap.Width() &&
+        marked.Height() == m_cellMap.Height()) {
+        std::copy_n(marked.Cells(), static_cast<size_t>(marked.Width()) * static_cast<size_t>(marked.Height()),
+                    m_cellMap.Cells());
+    } else {
+        for (int32_t y = 0; y < BattleFieldHeight; ++y)
+            for (int32_t x = 0; x < BattleFieldWidth; ++x)
+                m_cellMap.At(x, y) = marked.Get(x, y, CellBlocked);
+    }
+    // The side's map marks this stack as a friend too: its own cells show what is there without it,
+    // another stack of the side or (marked last, as in the side's map) an enemy standing on them.
+    auto covers = [](const BattleUnit& stack, Point at) { return stack.cell == at || stack.TailCell() == at; };
+    for (Point at : {cell, TailCell()}) {
+        if (!InBattleField(at))
+            continue;
+        uint8_t code = field.At(at.x, at.y);
+        for (const auto& stack : own.Stacks())
+            if (stack.get() != this && !stack->IsGone() && covers(*stack, at))
+                code = CellFriend;
+        for (const auto& stack : enemy.Stacks())
+            if (!stack->IsGone() && covers(*stack, at))
+                code = CellEnemy;
+        m_cellMap.At(at.x, at.y) = code;
+    }
 }
 
 CostCell& BattleUnit::OutsideCost()

@@ -150,8 +150,17 @@ public:
     int32_t AdjustedValue(int32_t value) const;
 
     // ---- Maps and targets.
+    // The field as a side's stacks see it: the battle grid's cell codes and the siege works, the gate
+    // open for the castle's side.
+    static void FieldCellMap(ByteGrid& map, const ByteGrid& grid, const Siege* siege, bool castleSide);
+    // The cells of every standing stack of both sides but `except`: friends, then enemies.
+    static void MarkStacks(ByteGrid& map, const BattleArmy& own, const BattleArmy& enemy, const BattleUnit* except);
     void InitCellMap(const ByteGrid& grid, const Siege* siege);
+    // The map at the start of a turn: the field, every other standing stack marked, the targets cleared.
     void UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, const BattleArmy& enemy, const Siege* siege);
+    // The same map from the side's field and its field with all stacks marked, made once a turn for
+    // all the side's stacks.
+    void UpdateCellMap(const ByteGrid& field, const ByteGrid& marked, const BattleArmy& own, const BattleArmy& enemy);
     uint8_t CellCode(Point at) const;  // CellBlocked outside the grid
     const ByteGrid& CellMap() const { return m_cellMap; }
     ByteGrid& CellMap() { return m_cellMap; }
@@ -195,6 +204,7 @@ public:
 
 private:
     void LogLine(const CombatParticipant& side, const String& text) const;
+    void ClearTargets();
     void LogWithIcon(int textId, uint32_t sprite);
     bool ApproachCellFlyer(Point& target, int32_t& facing) const;
 
