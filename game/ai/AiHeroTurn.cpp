@@ -11,6 +11,7 @@
 #include "game/ai/AiPlayer.h"
 #include "game/combat/ArmyTossing.h"
 #include "game/ai/DangerMap.h"
+#include "game/ai/DiscoveryList.h"
 #include "game/ai/RecruitList.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/program/GameServices.h"
@@ -37,36 +38,6 @@ void BuyEverything(Castle& castle)
 {
     ResourceSet spent;
     RecruitList(castle).RecruitUpTo(castle.Garrison(), NoPowerLimit, spent);
-}
-
-std::vector<MapPoint> DiscoveryPoints(Player& player)
-{
-    std::vector<MapPoint> points;
-    BuildPassMap(player);
-    const ByteGrid& costs = player.PassMap();
-    const FogMap& fog = player.Fog();
-    const bool covered = fog.Covers(costs.Width(), costs.Height());
-    const size_t pointRow = static_cast<size_t>(fog.Points().Width());
-    for (int32_t y = 0; y < costs.Height(); ++y) {
-        const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
-        for (int32_t x = 0; x < costs.Width(); ++x) {
-            if (static_cast<int8_t>(costs.At(x, y)) == -1)
-                continue;
-            bool unexplored = false;
-            if (covered) {
-                constexpr uint8_t U = FogMap::Unexplored;
-                unexplored = top[x] == U || top[x + 1] == U || top[x + pointRow] == U || top[x + 1 + pointRow] == U;
-            } else {
-                uint8_t corners = 0;
-                uint8_t hidden = 0;
-                fog.GetCellMasks(x, y, corners, hidden);
-                unexplored = corners != 0;
-            }
-            if (unexplored)
-                points.push_back({x, y});
-        }
-    }
-    return points;
 }
 
 }  // namespace
@@ -143,7 +114,11 @@ bool AiHero::ProcessTurn(const SortedArray<MapEntity*>& visible)
     }
 
     AiLog(u"\tPrepare list of points for discover: ");
-    const std::vector<MapPoint> points = DiscoveryPoints(*owner);
+    // The kingdom keeps its list from decision to decision; a hero planning alone works it out.
+    std::vector<MapPoint> scanned;
+    if (!m_player || owner != m_player)
+        scanned = ScanDiscoveryPoints(*owner);
+    const std::vector<MapPoint>& points = m_player && owner == m_player ? m_player->Discovery().Points(*owner) : scanned;
     AiLog(u"Found %d point(s)\n", static_cast<int>(points.size()));
 
     // What the hero stands on was activated once this turn: the searches look past it.

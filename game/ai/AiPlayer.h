@@ -15,6 +15,7 @@
 
 #include "game/ai/CastlePlan.h"
 #include "game/ai/DangerMap.h"
+#include "game/ai/DiscoveryList.h"
 #include "game/ai/ResourceBudget.h"
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/Player.h"
@@ -80,6 +81,8 @@ public:
     // One shared flood for every planning context of this kingdom, made when first asked for: a game
     // loads without a map-sized flood per computer kingdom, and a kingdom that never plans holds none.
     PathMap& Paths();
+    // The places its heroes may explore.
+    DiscoveryList& Discovery() { return m_discovery; }
     // Whether the hero has activated what it stands on at this cell this turn; then its searches skip it.
     bool ActivatedHere(const Hero& hero) const;
     void NoteActivation(const Hero& hero);
@@ -105,6 +108,7 @@ private:
     int32_t m_mapWidth;
     int32_t m_mapHeight;
     std::unique_ptr<PathMap> m_paths;
+    DiscoveryList m_discovery;
     struct Activation {
         uint16_t hero;
         MapPoint cell;

@@ -334,6 +334,9 @@ void World::Swap(World& other)
     // A player vanquished in its own turn is still alive until the next tick: it belongs to its game, so
     // goes with the rest of the record.
     std::swap(static_cast<WorldState&>(*this), static_cast<WorldState&>(other));
+    // What the players worked out from either map holds for neither now.
+    NotePassabilityChanged();
+    other.NotePassabilityChanged();
 }
 
 // ---- Loading.

@@ -122,6 +122,17 @@ public:
     ByteGrid& PassMap() { return m_passMap; }
     const ByteGrid& PassMap() const { return m_passMap; }
     void ClearPassMapDirty() { m_passMapDirty = 0; }
+    // What the pass map was last filled from, so that a rebuild fills only the cells whose ground,
+    // object or fog changed since; and the cells each rebuild filled, for what is worked out from it.
+    struct PassMapSource {
+        bool valid = false;
+        uint64_t mapChanges = 0;
+        uint64_t fogChanges = 0;
+        int64_t percent = 0;
+    };
+    PassMapSource& PassMapFilledFrom() { return m_passMapSource; }
+    MapChangeLog& PassMapRefills() { return m_passMapRefills; }
+    const MapChangeLog& PassMapRefills() const { return m_passMapRefills; }
     std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() { return m_puzzleOrder; }
     const std::array<uint8_t, PuzzlePieceCount>& PuzzleOrder() const { return m_puzzleOrder; }
 
@@ -147,6 +158,8 @@ private:
     SortedArray<MapEntity*> m_lost;
     ByteGrid m_passMap;
     uint8_t m_passMapDirty = 1;
+    PassMapSource m_passMapSource;
+    MapChangeLog m_passMapRefills;
     std::array<int32_t, HeroStatCount> m_kingdomBonus{};
     std::vector<std::unique_ptr<Hero>> m_heroes;
     Hero* m_currentHero = nullptr;

@@ -11,6 +11,7 @@
 bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
 {
     m_fogMode = fogMode;
+    m_unexploredChanges.NoteAll();
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
         m_points.Free();
         m_lit.clear();
@@ -22,6 +23,7 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
     }
     m_points.Fill(Unexplored);
     m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
+    m_unexploredChanges.NoteAll();
     return true;
 }
 
@@ -62,6 +64,9 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
     const int64_t gridWidth = m_points.Width();
     const int64_t gridHeight = m_points.Height();
     uint8_t* points = m_points.Cells();
+    struct {
+        int64_t left = INT64_MAX, top = INT64_MAX, right = -1, bottom = -1;
+    } changed;
     for (int i = 0; i < spans.Count(); ++i) {
         const Span& span = spans.At(i);
         if (span.last < span.first)
@@ -74,7 +79,16 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
         for (int64_t gy = top; gy <= top + 1; ++gy) {
             if (gy < 0 || gy >= gridHeight)
                 continue;
-            std::memset(points + gy * gridWidth + from, value, static_cast<size_t>(to - from + 1));
+            uint8_t* const run = points + gy * gridWidth + from;
+            const size_t length = static_cast<size_t>(to - from + 1);
+            // Only a reveal of an unexplored point, or a hide, changes what is unexplored.
+            if (hide || std::memchr(run, Unexplored, length) != nullptr) {
+                changed.left = std::min(changed.left, from);
+                changed.right = std::max(changed.right, to);
+                changed.top = std::min(changed.top, gy);
+                changed.bottom = std::max(changed.bottom, gy);
+            }
+            std::memset(run, value, length);
             if (!hide) {
                 LitColumns& lit = m_lit[static_cast<size_t>(gy)];
                 lit.first = std::min(lit.first, static_cast<int32_t>(from));
@@ -82,6 +96,11 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
             }
         }
     }
+    // The cells around the changed points: point (gx, gy) is a corner of the cells (gx - Border - 1 or
+    // gx - Border, gy - Border - 1 or gy - Border).
+    if (changed.right >= 0)
+        m_unexploredChanges.Note({static_cast<int32_t>(changed.left - Border - 1), static_cast<int32_t>(changed.top - Border - 1),
+                                  static_cast<int32_t>(changed.right - Border), static_cast<int32_t>(changed.bottom - Border)});
 }
 
 bool FogMap::GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hidden) const
@@ -107,7 +126,7 @@ bool FogMap::GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hi
     return unexplored == 0 && hidden == 0;
 }
 
-bool FogMap::IsCellHidden(int32_t x, int32_t y) const
+bool FogMap::HiddenAtEdge(int32_t x, int32_t y) const
 {
     uint8_t unexplored = 0;
     uint8_t hidden = 0;
@@ -115,7 +134,7 @@ bool FogMap::IsCellHidden(int32_t x, int32_t y) const
     return hidden == 15;
 }
 
-bool FogMap::IsCellUnexplored(int32_t x, int32_t y) const
+bool FogMap::UnexploredAtEdge(int32_t x, int32_t y) const
 {
     uint8_t unexplored = 0;
     uint8_t hidden = 0;
@@ -152,5 +171,6 @@ bool FogMap::Load(MemoryStream& stream)
     std::memcpy(m_points.Cells(), bytes, count);
     stream.Skip(count);
     MarkAllLit();
+    m_unexploredChanges.NoteAll();
     return true;
 }

@@ -8,8 +8,10 @@
 // The fog remembers, for every point row, the columns that may hold points in sight (the span of every
 // reveal since the last dimming; the whole row after a load), so dimming visits only what was lit.
 
+#include "game/model/world/MapChangeLog.h"
 #include "vuvoz/Grid.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,8 +36,24 @@ public:
     // Corner masks of a cell: bit 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left. True when both are
     // 0. Corners outside the grid set no bit.
     bool GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hidden) const;
-    bool IsCellHidden(int32_t x, int32_t y) const;
-    bool IsCellUnexplored(int32_t x, int32_t y) const;
+    // All four corners hidden (unexplored, or explored and out of sight in fog mode) / unexplored.
+    bool IsCellHidden(int32_t x, int32_t y) const
+    {
+        const uint8_t* top = InsideCorners(x, y);
+        if (top == nullptr)
+            return HiddenAtEdge(x, y);
+        const size_t row = static_cast<size_t>(m_points.Width());
+        const uint8_t hiddenAbove = m_fogMode ? Explored : Unexplored;
+        return top[0] <= hiddenAbove && top[1] <= hiddenAbove && top[row] <= hiddenAbove && top[row + 1] <= hiddenAbove;
+    }
+    bool IsCellUnexplored(int32_t x, int32_t y) const
+    {
+        const uint8_t* top = InsideCorners(x, y);
+        if (top == nullptr)
+            return UnexploredAtEdge(x, y);
+        const size_t row = static_cast<size_t>(m_points.Width());
+        return (top[0] | top[1] | top[row] | top[row + 1]) == Unexplored;
+    }
 
     bool FogMode() const { return m_fogMode; }
     void SetFogMode(bool on) { m_fogMode = on; }
@@ -55,6 +73,9 @@ public:
     bool Save(MemoryStream& stream) const;
     bool Load(MemoryStream& stream);
 
+    // The cells (of the map, border excluded) where a corner may have become explored or unexplored.
+    const MapChangeLog& UnexploredChanges() const { return m_unexploredChanges; }
+
 private:
     // Columns first to last of a point row may hold points in sight; none when first > last.
     struct LitColumns {
@@ -62,8 +83,20 @@ private:
         int32_t last = -1;
     };
     void MarkAllLit();
+    // The cell's top-left corner when all four of its corners lie in the grid, else null.
+    const uint8_t* InsideCorners(int32_t x, int32_t y) const
+    {
+        const int64_t gx = int64_t{x} + Border;
+        const int64_t gy = int64_t{y} + Border;
+        if (gx < 0 || gy < 0 || gx + 1 >= m_points.Width() || gy + 1 >= m_points.Height())
+            return nullptr;
+        return m_points.Cells() + gy * m_points.Width() + gx;
+    }
+    bool HiddenAtEdge(int32_t x, int32_t y) const;
+    bool UnexploredAtEdge(int32_t x, int32_t y) const;
 
     ByteGrid m_points;
     std::vector<LitColumns> m_lit;  // one a point row
+    MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
 };

@@ -11,6 +11,7 @@ bool ObjectGrid::Init(int32_t width, int32_t height)
 
 void ObjectGrid::Free()
 {
+    m_changes.NoteAll();
     m_slots.Free();
     m_objects.assign(1, nullptr);
     m_uses.assign(1, 0);
@@ -52,6 +53,7 @@ bool ObjectGrid::Set(int32_t x, int32_t y, MapEntity* entity)
 {
     if (!m_slots.Contains(x, y))
         return false;
+    m_changes.NoteCell(x, y);
     uint16_t& cell = m_slots.At(x, y);
     const uint16_t slot = entity ? SlotFor(entity) : 0;
     if (entity && slot == 0) {

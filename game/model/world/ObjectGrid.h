@@ -9,6 +9,7 @@
 // refused with the cell left as it was, and the grid remembers it (Overflowed), so a loader can refuse
 // the file. Every read and write is checked against the grid.
 
+#include "game/model/world/MapChangeLog.h"
 #include "vuvoz/Grid.h"
 
 #include <cstdint>
@@ -43,6 +44,9 @@ public:
     uint32_t ObjectCount() const { return static_cast<uint32_t>(m_slotOf.size()); }
     // A write was refused for want of a slot since Init.
     bool Overflowed() const { return m_overflowed; }
+    // The cells written since (every one, changed or not); Init and Free change everything.
+    const MapChangeLog& Changes() const { return m_changes; }
+    void NoteAllChanged() { m_changes.NoteAll(); }
 
 private:
     // The object's slot, taken for it when it has none; 0 when every slot is in use.
@@ -55,4 +59,5 @@ private:
     std::vector<uint16_t> m_freeSlots;
     std::unordered_map<const MapEntity*, uint16_t> m_slotOf;
     bool m_overflowed = false;
+    MapChangeLog m_changes;
 };

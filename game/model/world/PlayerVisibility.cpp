@@ -19,16 +19,20 @@ std::unique_ptr<Hero> Player::TakeTavernHero()
     return std::move(m_tavernHero);
 }
 
-bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
+namespace {
+
+int64_t PathfindingPercentOf(const Player& player)
+{
+    const Hero* current = player.CurrentHero();
+    return current ? current->PathfindingPercent() : 0;
+}
+
+// The costs of the cells in the rectangle (within the map; costs sized to it).
+void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells)
 {
     const int32_t width = world.Width();
     const int32_t height = world.Height();
-    if (costs.Width() != width || costs.Height() != height) {
-        if (!costs.Init(width, height))
-            return false;
-    }
-    const Hero* current = player.CurrentHero();
-    const int64_t percent = current ? current->PathfindingPercent() : 0;
+    const int64_t percent = PathfindingPercentOf(player);
     const int64_t dirt = TerrainKinds[DirtTerrain].stepCost;
     const bool human = player.Kind() == Player::KindHuman;
     const FogMap& fog = player.Fog();
@@ -37,10 +41,11 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
     constexpr uint8_t U = FogMap::Unexplored;
     const CharGrid& passability = world.Passability();
     const bool sized = passability.Width() == width && passability.Height() == height;
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = cells.top; y <= cells.bottom; ++y) {
         const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
         const int8_t* row = sized ? &passability.At(0, y) : nullptr;
-        for (int32_t x = 0; x < width; ++x) {
+        uint8_t* out = &costs.At(0, y);
+        for (int32_t x = cells.left; x <= cells.right; ++x) {
             uint8_t v = static_cast<uint8_t>(sized ? row[x] : passability.Get(x, y, -1));
             const bool unexplored = covered ? top[x] == U && top[x + 1] == U && top[x + pointRow] == U &&
                                                   top[x + 1 + pointRow] == U
@@ -55,9 +60,69 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
             const int64_t cost = static_cast<int8_t>(v);
             if (percent != 0 && cost > dirt)
                 v = static_cast<uint8_t>(std::clamp<int64_t>(cost - percent * (cost - dirt) / 100, 0, 127));
-            costs.At(x, y) = v;
+            out[x] = v;
         }
     }
+}
+
+bool SizePassMap(const World& world, ByteGrid& costs)
+{
+    if (costs.Width() == world.Width() && costs.Height() == world.Height())
+        return true;
+    return costs.Init(world.Width(), world.Height());
+}
+
+// Refills the cells whose inputs changed since the last fill: the ground or object (the World's map
+// changes) and the unexplored corners (the fog's). Everything when the hero's pathfinding percentage
+// changed, when a change is no longer known, when the changes cover much of the map, or for a human
+// (whose movable objects' costs follow the fog's dimming too).
+bool RefillPassMap(const World& world, Player& player)
+{
+    ByteGrid& costs = player.PassMap();
+    Player::PassMapSource& source = player.PassMapFilledFrom();
+    const bool sized = costs.Width() == world.Width() && costs.Height() == world.Height();
+    const int64_t percent = PathfindingPercentOf(player);
+    const MapChangeLog& mapChanges = world.MapChanges();
+    const MapChangeLog& fogChanges = player.Fog().UnexploredChanges();
+    const MapCellRect whole{0, 0, world.Width() - 1, world.Height() - 1};
+    std::vector<MapCellRect> rects;
+    bool all = !source.valid || !sized || source.percent != percent || player.Kind() == Player::KindHuman;
+    if (!all) {
+        uint64_t area = 0;
+        auto add = [&](const MapCellRect& r) {
+            const MapCellRect c{std::max(r.left, whole.left), std::max(r.top, whole.top),
+                                std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
+            if (c.left > c.right || c.top > c.bottom)
+                return;
+            area += uint64_t(c.right - c.left + 1) * uint64_t(c.bottom - c.top + 1);
+            rects.push_back(c);
+        };
+        all = !mapChanges.ForEachSince(source.mapChanges, add) || !fogChanges.ForEachSince(source.fogChanges, add) ||
+              area > uint64_t(world.Width()) * uint64_t(world.Height()) / 2;
+    }
+    source.valid = false;
+    if (all) {
+        if (!FillPassMap(world, player, costs))
+            return false;
+        player.PassMapRefills().NoteAll();
+    } else {
+        for (const MapCellRect& r : rects) {
+            FillPassCells(world, player, costs, r);
+            player.PassMapRefills().Note(r);
+        }
+    }
+    source = {true, mapChanges.Count(), fogChanges.Count(), percent};
+    return true;
+}
+
+}  // namespace
+
+bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
+{
+    if (!SizePassMap(world, costs))
+        return false;
+    if (world.Width() > 0 && world.Height() > 0)
+        FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1});
     return true;
 }
 
@@ -69,7 +134,7 @@ void BuildPassMap(Player& player)
     if (!world)
         return;
     player.ClearPassMapDirty();
-    if (!FillPassMap(*world, player, player.PassMap()))
+    if (!RefillPassMap(*world, player))
         player.MarkPassMapDirty();
 }
 

@@ -122,6 +122,9 @@ public:
     // More objects were placed than the object grid can tell apart (see ObjectGrid): those past the
     // limit are in their lists but on no cell. A loader refuses such a map.
     bool ObjectGridOverflowed() const { return m_objects.Overflowed(); }
+    // The cells whose object or passability changed, for what the players work out from them.
+    const MapChangeLog& MapChanges() const { return m_objects.Changes(); }
+    void NotePassabilityChanged() { m_objects.NoteAllChanged(); }
     // The first event on the cell, when its player mask has the colour's bit (colours of 32 and above, or
     // negative, match none); later events on the same cell are never considered.
     MapEvent* FindMapEventAt(MapPoint cell, int32_t colour) const;
@@ -208,7 +211,12 @@ public:
     const std::vector<std::unique_ptr<MapGuard>>& MapGuards() const { return m_guards; }
     std::vector<VisitableConstruction*>& TravelGates() { return m_travelGates; }
     const std::vector<VisitableConstruction*>& TravelGates() const { return m_travelGates; }
-    CharGrid& Passability() { return m_passability; }
+    // Whoever may write the passability changes it all for the players' pass maps.
+    CharGrid& Passability()
+    {
+        NotePassabilityChanged();
+        return m_passability;
+    }
     const CharGrid& Passability() const { return m_passability; }
 
     // Takes an unowned castle or capturable construction out of the World's list (for a new owner);

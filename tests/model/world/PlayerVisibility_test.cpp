@@ -7,6 +7,7 @@
 #include "game/model/world/PlayerVisibility.h"
 #include "vuvoz/MemoryStream.h"
 
+#include "tests/support/ModelTestSupport.h"
 #include "tests/support/TerrainTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,54 @@ TEST(PassMap, BuiltOnlyWhenDirty)
     player.MarkPassMapDirty();
     BuildPassMap(player);
     EXPECT_EQ(player.PassMap().At(0, 0), 6);
+}
+
+// A computer kingdom's pass map is refilled only where the ground, an object or the fog changed: after
+// every kind of change the rebuilt map equals one filled whole.
+TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
+{
+    ModelWorld terrain(40, 30);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            terrain.world.SetCell(x, y, UniformCell(3));
+    terrain.world.SetCell(12, 6, UniformCell(4));  // swamp: lowered by pathfinding
+    ComputePassability(terrain.world);
+    Player& player = *terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
+    Hero& first = terrain.PlaceHero(player, {10, 5});
+    Hero& second = terrain.PlaceHero(player, {30, 20}, 1);
+    second.OwnBonuses()[StatPathfindingPercent] = 50 - second.GetStat(StatPathfindingPercent);
+    Player& other = terrain.AddPlayer(2);
+    Hero& stranger = terrain.PlaceHero(other, {14, 8});
+    player.SetCurrentHero(&first);
+    player.Fog().ApplySpans(10, 5, 4, false);
+
+    const auto check = [&](const char* step) {
+        player.MarkPassMapDirty();
+        BuildPassMap(player);
+        ByteGrid whole;
+        ASSERT_TRUE(FillPassMap(terrain.world, player, whole)) << step;
+        for (int32_t y = 0; y < whole.Height(); ++y)
+            for (int32_t x = 0; x < whole.Width(); ++x)
+                ASSERT_EQ(player.PassMap().At(x, y), whole.At(x, y)) << step << " at " << x << "," << y;
+    };
+    check("first build");
+    player.Fog().ApplySpans(13, 7, 3, false);
+    check("a reveal");
+    player.Fog().ApplySpans(9, 4, 1, true);
+    check("a hide");
+    terrain.world.AddGuard(std::make_unique<MapGuard>(MapPoint{11, 3}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+    check("a guard put down");
+    ASSERT_TRUE(terrain.world.MoveHero({14, 8}, {12, 6}));
+    check("a hero moved");
+    terrain.world.RemoveHero(&stranger, false);
+    check("a hero gone");
+    player.Fog().ApplySpans(30, 20, 5, false);
+    player.SetCurrentHero(&second);
+    check("another current hero, another pathfinding");
+    terrain.world.Passability().At(31, 21) = -1;
+    check("the ground changed");
+    player.Fog().ApplySpans(0, 0, 60, false);
+    check("everything revealed");
 }
 
 class TavernTest : public ::testing::Test {

@@ -1,0 +1,99 @@
+#include "game/ai/DiscoveryList.h"
+
+#include "game/model/heroes/Player.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/world/PlayerVisibility.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsDiscoveryPoint(const ByteGrid& costs, const FogMap& fog, int32_t x, int32_t y)
+{
+    if (static_cast<int8_t>(costs.At(x, y)) == -1)
+        return false;
+    if (fog.Covers(costs.Width(), costs.Height())) {
+        constexpr uint8_t U = FogMap::Unexplored;
+        const uint8_t* top = fog.TopCorners(y);
+        const size_t pointRow = static_cast<size_t>(fog.Points().Width());
+        return top[x] == U || top[x + 1] == U || top[x + pointRow] == U || top[x + 1 + pointRow] == U;
+    }
+    uint8_t corners = 0;
+    uint8_t hidden = 0;
+    fog.GetCellMasks(x, y, corners, hidden);
+    return corners != 0;
+}
+
+}  // namespace
+
+std::vector<MapPoint> ScanDiscoveryPoints(Player& player)
+{
+    std::vector<MapPoint> points;
+    BuildPassMap(player);
+    const ByteGrid& costs = player.PassMap();
+    const FogMap& fog = player.Fog();
+    for (int32_t y = 0; y < costs.Height(); ++y)
+        for (int32_t x = 0; x < costs.Width(); ++x)
+            if (IsDiscoveryPoint(costs, fog, x, y))
+                points.push_back({x, y});
+    return points;
+}
+
+void DiscoveryList::Rescan(const Player& player, int32_t y, int32_t left, int32_t right)
+{
+    const ByteGrid& costs = player.PassMap();
+    const FogMap& fog = player.Fog();
+    m_scratch.clear();
+    for (int32_t x = left; x <= right; ++x)
+        if (IsDiscoveryPoint(costs, fog, x, y))
+            m_scratch.push_back(x);
+    std::vector<int32_t>& row = m_rows[static_cast<size_t>(y)];
+    const auto from = std::lower_bound(row.begin(), row.end(), left);
+    const auto to = std::upper_bound(from, row.end(), right);
+    if (to - from == static_cast<std::ptrdiff_t>(m_scratch.size()) && std::equal(from, to, m_scratch.begin()))
+        return;
+    const auto at = row.erase(from, to);
+    row.insert(at, m_scratch.begin(), m_scratch.end());
+}
+
+void DiscoveryList::Rebuild(const Player& player)
+{
+    m_width = player.PassMap().Width();
+    m_height = player.PassMap().Height();
+    m_rows.assign(static_cast<size_t>(std::max(m_height, 0)), {});
+    for (int32_t y = 0; y < m_height; ++y)
+        Rescan(player, y, 0, m_width - 1);
+}
+
+const std::vector<MapPoint>& DiscoveryList::Points(Player& player)
+{
+    BuildPassMap(player);
+    const ByteGrid& costs = player.PassMap();
+    const MapChangeLog& refills = player.PassMapRefills();
+    const MapChangeLog& fogChanges = player.Fog().UnexploredChanges();
+    std::vector<MapCellRect> rects;
+    const auto add = [&rects](const MapCellRect& r) { rects.push_back(r); };
+    bool changed = true;
+    if (!m_valid || m_width != costs.Width() || m_height != costs.Height() ||
+        !refills.ForEachSince(m_passRefills, add) || !fogChanges.ForEachSince(m_fogChanges, add)) {
+        Rebuild(player);
+    } else {
+        changed = !rects.empty();
+        for (const MapCellRect& r : rects) {
+            const int32_t left = std::max(r.left, 0);
+            const int32_t right = std::min(r.right, m_width - 1);
+            for (int32_t y = std::max(r.top, 0); y <= std::min(r.bottom, m_height - 1) && left <= right; ++y)
+                Rescan(player, y, left, right);
+        }
+    }
+    m_valid = true;
+    m_passRefills = refills.Count();
+    m_fogChanges = fogChanges.Count();
+    if (changed) {
+        m_points.clear();
+        for (int32_t y = 0; y < m_height; ++y)
+            for (int32_t x : m_rows[static_cast<size_t>(y)])
+                m_points.push_back({x, y});
+    }
+    return m_points;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The last changes of a map grid, as rectangles of cells, for readers that keep something worked out from
+// the grid: a reader keeps the count it last read up to and asks for what changed since. A reader too
+// far behind, or one reading across a change of everything (NoteAll), is told to work it all out again.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct MapCellRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = -1;  // inclusive; right < left is empty
+    int32_t bottom = -1;
+};
+
+class MapChangeLog {
+public:
+    static constexpr uint64_t Capacity = 2048;
+
+    void Note(const MapCellRect& cells)
+    {
+        m_entries[static_cast<std::size_t>(m_count % Capacity)] = cells;
+        ++m_count;
+    }
+    void NoteCell(int32_t x, int32_t y) { Note({x, y, x, y}); }
+    // Everything changed: every reader works it all out again.
+    void NoteAll()
+    {
+        ++m_count;
+        m_wholeAt = m_count;
+    }
+
+    uint64_t Count() const { return m_count; }
+    // Each rectangle noted after `since` (in order, perhaps overlapping) to f; false, with nothing
+    // passed, when they are not all known any more.
+    template <class F>
+    bool ForEachSince(uint64_t since, F&& f) const
+    {
+        if (since < m_wholeAt || since > m_count || m_count - since > Capacity)
+            return false;
+        for (uint64_t i = since; i < m_count; ++i)
+            f(m_entries[static_cast<std::size_t>(i % Capacity)]);
+        return true;
+    }
+
+private:
+    std::array<MapCellRect, Capacity> m_entries{};
+    uint64_t m_count = 1;
+    uint64_t m_wholeAt = 1;
+};
