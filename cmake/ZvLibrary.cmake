@@ -25,6 +25,7 @@ function(zv_test_suite name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zv_test_env ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  zv_unity_batches(${name})
   # Suites that read the generated sample data find it built.
   add_dependencies(${name} sample_data)
   # Where the sources (fixtures, seeds) and the assembled program folder are, also for a suite run by hand.
@@ -57,3 +58,19 @@ macro(zv_without_fuzzer_coverage)
   list(REMOVE_ITEM zv_options -fsanitize=fuzzer-no-link)
   set_directory_properties(PROPERTIES COMPILE_OPTIONS "${zv_options}")
 endmacro()
+
+# Compiles a test program's files in batches, each batch as one unit: the test files share most of their
+# headers (the test framework's above all), which are then read once a batch instead of once a file.
+# ZV_UNITY_BATCH=0 builds file by file. Each file keeps its own anonymous namespace, which a batch joins
+# with its neighbours': helpers of the same name in two files of one suite must be named apart.
+set(ZV_UNITY_BATCH 8 CACHE STRING "Test files compiled together as one unit (0: one file a unit)")
+function(zv_unity_batches name)
+  if(ZV_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
+    # GCC takes every file a batch includes for a header, and a fixture in a file's anonymous namespace
+    # for one shared through a header.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()

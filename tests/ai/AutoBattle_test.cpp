@@ -12,15 +12,10 @@
 #include "game/combat/CombatSides.h"
 #include "tests/ai/AiTestSupport.h"
 #include "tests/combat/CombatTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Paladin = 5;
-constexpr CreatureId Troll = 10;
-constexpr CreatureId Genie = 39;
 constexpr int32_t Armageddon = 32;
 
 // The automatic driver with the texts it drops kept.

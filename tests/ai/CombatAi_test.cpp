@@ -13,20 +13,12 @@
 #include "game/model/spells/Spell.h"
 #include "tests/ai/AiTestSupport.h"
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Cavalry = 4;
-constexpr CreatureId Pegasus = 15;
-constexpr CreatureId Gargoyle = 19;
 constexpr CreatureId Sprite = 24;
-constexpr CreatureId Skeleton = 30;
-constexpr CreatureId Vampire = 33;
 constexpr CreatureId Plague = 35;
-constexpr CreatureId Ghost = 38;
 
 constexpr int32_t MagicArrow = 0;
 constexpr int32_t Fireball = 28;

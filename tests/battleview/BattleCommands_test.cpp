@@ -25,20 +25,13 @@
 #include "device/Window.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Skeleton = 30;
-constexpr CreatureId Lich = 32;  // an undead shooter
+// Lich: an undead shooter
 constexpr int32_t AnimateDead = 30;
 constexpr int32_t Fireball = 28;
-
-Point Centre(Point cell)
-{
-    return Point{12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
-}
 
 class BattleCommands : public BattleKit {
 protected:
@@ -275,7 +268,7 @@ TEST_F(BattleSpells, TwoStacksOnACellAskWhichAndCancelCastsNothing)
     ASSERT_NE(view->SpellBar(), nullptr);
     EXPECT_FALSE(view->Toolbar()->IsVisible());
     EXPECT_NE(std::find(view->SpellCells().begin(), view->SpellCells().end(), shared), view->SpellCells().end());
-    const Point c = Centre(shared);
+    const Point c = CellCentre(shared);
     h.PenDown(c.x, c.y);
     EXPECT_EQ(view->Hint().ToUtf8(), "Cast Animate Dead to Liches.");
     Snapshot("bar");
@@ -311,7 +304,7 @@ TEST_F(BattleSpells, TheChosenStackIsCast)
                 TapView(h, button);
         TapView(h, choice->OkButton());
     });
-    const Point c = Centre(shared);
+    const Point c = CellCentre(shared);
     h.Tap(c.x, c.y);
     EXPECT_EQ(driver.actions, 1);
     EXPECT_TRUE(battle.EventsQueued() || battle.RunningEvent() != nullptr);
@@ -342,7 +335,7 @@ TEST_F(BattleSpells, AnAreaCastOnNobodyIsRefusedAndOffTheFieldNothingHappens)
         message = shown->Text().ToUtf8();
         h.PostTap(160, 120);
     });
-    const Point corner = Centre({6, 0});
+    const Point corner = CellCentre({6, 0});
     h.Tap(corner.x, corner.y);
     EXPECT_EQ(message, "That spell will affect no one!");
     EXPECT_EQ(driver.actions, 0);

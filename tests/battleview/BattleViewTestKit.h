@@ -24,6 +24,12 @@
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/dialogs/DialogTestKit.h"
 
+// The centre of a cell of the battle field on the screen.
+inline Point CellCentre(Point cell)
+{
+    return Point{12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
+}
+
 // A side of any kind with its own army, optionally led by a hero.
 class KitSide : public CombatParticipant {
 public:

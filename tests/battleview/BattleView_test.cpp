@@ -23,19 +23,12 @@
 #include "vuvoz/Fill.h"
 #include "vuvoz/PopupView.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Cavalry = 4;  // two cells wide
-constexpr CreatureId Paladin = 5;  // no shots
-
-// The centre of a cell on the screen.
-Point Centre(Point cell)
-{
-    return Point{12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
-}
+// Cavalry: two cells wide
+// Paladin: no shots
 
 // ---- Geometry.
 
@@ -68,13 +61,13 @@ TEST(BattleViewGeometry, PenToCellRoundsDownAndKeepsToTheField)
     }
     for (int32_t row = 0; row < BattleFieldHeight; ++row)
         for (int32_t column = 0; column < BattleFieldWidth; ++column)
-            EXPECT_EQ(BattleCellAt(Centre({column, row})), (Point{column, row}));
+            EXPECT_EQ(BattleCellAt(CellCentre({column, row})), (Point{column, row}));
 }
 
 TEST(BattleViewGeometry, AttackSectorsFollowThePenAroundTheTarget)
 {
     const Point target{6, 4};
-    const Point c = Centre(target);
+    const Point c = CellCentre(target);
     constexpr uint16_t All = 0x0FFF;
     struct Case {
         Point offset;
@@ -130,7 +123,7 @@ protected:
     BattleUnit& Acting() { return *battle.ActingStack(); }
     void TapCell(Point cell)
     {
-        const Point p = Centre(cell);
+        const Point p = CellCentre(cell);
         h.Tap(p.x, p.y);
     }
     void TapToolbar(int32_t id)
@@ -163,8 +156,8 @@ TEST_F(BattleViewTest, ATapOnAReachableCellMovesThere)
     ASSERT_NE(target, InvalidPoint);
     ASSERT_TRUE(view->InputEnabled());
     // A pen down on one cell and up on another does nothing.
-    const Point other = Centre({target.x, target.y + 1 < BattleFieldHeight ? target.y + 1 : target.y - 1});
-    h.PenDown(Centre(target).x, Centre(target).y);
+    const Point other = CellCentre({target.x, target.y + 1 < BattleFieldHeight ? target.y + 1 : target.y - 1});
+    h.PenDown(CellCentre(target).x, CellCentre(target).y);
     h.PenUp(other.x, other.y);
     EXPECT_EQ(driver.actions, 0);
     EXPECT_FALSE(battle.EventsQueued());
@@ -191,7 +184,7 @@ TEST_F(BattleViewTest, AStrikeNeedsADirectionChosenByPenMoves)
     ASSERT_FALSE(Acting().MeleeTargets().empty());
     const SectorTarget record = Acting().MeleeTargets().front();
     ASSERT_EQ(record.cell, enemy.cell);
-    const Point c = Centre(enemy.cell);
+    const Point c = CellCentre(enemy.cell);
     // Points around the enemy: one whose direction the record allows, one it does not.
     Point allowed = InvalidPoint, refused = InvalidPoint;
     for (int32_t dy = -25; dy <= 25; dy += 5)
@@ -245,7 +238,7 @@ TEST_F(BattleViewTest, TheShootTabShootsAtTheTappedEnemy)
     EXPECT_EQ(view->Toolbar()->TapModes()->Selected(), 1);
     EXPECT_TRUE(view->Toolbar()->TapModes()->IsCellEnabled(1));
     const Point enemy = battle.DefenderArmy()[0].cell;
-    const Point c = Centre(enemy);
+    const Point c = CellCentre(enemy);
     h.PenDown(c.x, c.y);
     EXPECT_EQ(view->Hint().ToUtf8().rfind("Shoot ", 0), 0u) << view->Hint().ToUtf8();
     ASSERT_TRUE(view->PenShotTarget().has_value());
@@ -331,7 +324,7 @@ TEST_F(BattleViewTest, StackInformationOpensBesideTheStackAndClosesOnPenUp)
         // The attacker's stack stands in column 0: the popup ends at x 317. The defender's in column 12: it
         // starts at x 2.
         for (const BattleUnit* stack : {&battle.AttackerArmy()[0], &battle.DefenderArmy()[0]}) {
-            const Point c = Centre(stack->cell);
+            const Point c = CellCentre(stack->cell);
             h.PenDown(c.x, c.y);
             ASSERT_TRUE(view->InfoOpen());
             const PopupView* popup = h.Dispatcher().Popup();

@@ -9,11 +9,10 @@
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "tests/battleview/BattleViewTestKit.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
 
 struct ResultCase {
     const char* name;

@@ -17,12 +17,10 @@
 #include "game/model/world/GameRandom.h"
 #include "vuvoz/ViewDispatcher.h"
 #include "tests/battleview/BattleViewTestKit.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Rogue = 36;
 
 // The World's own generator, as the game draws; the kit scripts the battle's draws otherwise.
 class WorldDice final : public BattleRandom {
@@ -39,11 +37,6 @@ public:
 private:
     World& m_world;
 };
-
-Point CellCentre(Point cell)
-{
-    return {12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
-}
 
 struct Played {
     std::vector<std::string> log;

@@ -6,18 +6,16 @@
 
 #include "tests/combat/BattleTestSupport.h"
 #include "tests/support/ModelTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Paladin = 5;   // two blows
+// Paladin: two blows
 constexpr CreatureId Cyclops = 11;  // two-hex attack
 constexpr CreatureId Elf = 26;      // defence 5, two shots
-constexpr CreatureId Skeleton = 30;
-constexpr CreatureId Lich = 32;     // death cloud
-constexpr CreatureId Rogue = 36;    // no enemy retaliation
-constexpr CreatureId Gargoyle = 19; // flies
+// Lich: death cloud
+// Rogue: no enemy retaliation
+// Gargoyle: flies
 
 class BattleActions : public BattleFixture {
 public:

@@ -9,11 +9,10 @@
 #include "game/model/heroes/Hero.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/support/VisitTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Rogue = 36;
 
 void Wipe(BattleArmy& army)
 {

@@ -15,16 +15,10 @@
 #include "game/model/mapobjects/MapEvent.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/support/VisitTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Paladin = 5;
-constexpr CreatureId Goblin = 6;
-constexpr CreatureId Troll = 10;
-constexpr CreatureId Skeleton = 30;
 
 // Ends the battle the way it was planned: a side that fights to the end loses every stack, the winner
 // being credited with their hit points; a retreat or a surrender leaves both armies standing.

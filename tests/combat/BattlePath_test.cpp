@@ -9,13 +9,14 @@
 #include "game/combat/BattleUnit.h"
 #include "game/combat/Siege.h"
 #include "tests/combat/CombatTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;   // walks, speed 4
-constexpr CreatureId Gargoyle = 19; // flies, speed 9
+// Peasant: walks, speed 4
+// Gargoyle: flies, speed 9
 constexpr CreatureId Nomad = 37;    // two cells, walks, speed 9
-constexpr CreatureId Pegasus = 15;  // two cells, flies, speed 9
+// Pegasus: two cells, flies, speed 9
 
 // The plain search: every cell-facing state, forward steps cost 1, turning in place is free (a
 // two-cell stack's head moves onto its tail). Walkers stop on cells they cannot stand on; flyers pass.

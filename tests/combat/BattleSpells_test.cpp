@@ -13,12 +13,10 @@
 #include "game/model/spells/Spell.h"
 #include "tests/combat/BattleTestSupport.h"
 #include "tests/support/ModelTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Cavalry = 4;
 
 constexpr int32_t MagicArrow = 0;
 constexpr int32_t Resurrect = 10;

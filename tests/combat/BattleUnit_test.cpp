@@ -7,18 +7,18 @@
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 #include "tests/combat/CombatTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;  // 1-1 damage, 2 hit points
-constexpr CreatureId Goblin = 6;   // 1-2 damage
-constexpr CreatureId Archer = 1;   // a shooter without the hand-to-hand ability
-constexpr CreatureId Troll = 10;   // regenerates, 40 hit points
-constexpr CreatureId Skeleton = 30;
-constexpr CreatureId Vampire = 33;  // life drain, 40 hit points
-constexpr CreatureId Ghost = 38;    // raises ghosts
-constexpr CreatureId Genie = 39;    // destroys half, 50 hit points
-constexpr CreatureId Gargoyle = 19; // lifeless
+// Peasant: 1-1 damage, 2 hit points
+// Goblin: 1-2 damage
+// Archer: a shooter without the hand-to-hand ability
+// Troll: regenerates, 40 hit points
+// Vampire: life drain, 40 hit points
+// Ghost: raises ghosts
+// Genie: destroys half, 50 hit points
+// Gargoyle: lifeless
 
 class NoHeroCaster : public SpellCaster {
 public:

@@ -7,11 +7,10 @@
 
 #include "game/combat/CombatController.h"
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
 
 std::vector<std::string>* journal = nullptr;
 

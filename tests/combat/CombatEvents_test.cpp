@@ -5,13 +5,13 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;     // two shots
-constexpr CreatureId Paladin = 5;  // two blows, speed 10, 80 hit points
-constexpr CreatureId Troll = 10;     // speed 8
+// Archer: two shots
+// Paladin: two blows, speed 10, 80 hit points
+// Troll: speed 8
 
 class ScopedCombatSpeed {
 public:

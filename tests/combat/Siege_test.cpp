@@ -4,11 +4,10 @@
 
 #include "game/combat/Siege.h"
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
 
 TEST(SiegeElements, HitPointsAndStates)
 {

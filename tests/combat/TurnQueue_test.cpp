@@ -4,12 +4,13 @@
 
 #include "game/combat/TurnQueue.h"
 #include "tests/combat/BattleTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Rogue = 36;    // speed 6
-constexpr CreatureId Goblin = 6;    // speed 5
-constexpr CreatureId Peasant = 0;   // speed 4
+// Rogue: speed 6
+// Goblin: speed 5
+// Peasant: speed 4
 
 std::string Label(const TurnEntry* entry)
 {

@@ -17,11 +17,11 @@ struct Seen {
     intptr_t lParam;
 };
 
-std::vector<Seen> seen;
+std::vector<Seen> windowMessages;
 
-device::MessageResult Record(device::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+device::MessageResult RecordWindowMessage(device::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    seen.push_back({window, message, wParam, lParam});
+    windowMessages.push_back({window, message, wParam, lParam});
     return 7;
 }
 
@@ -30,10 +30,10 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        seen.clear();
+        windowMessages.clear();
         device::WindowClass windowClass;
         windowClass.name = u"TESTWND";
-        windowClass.procedure = &Record;
+        windowClass.procedure = &RecordWindowMessage;
         ASSERT_TRUE(device::RegisterWindowClass(windowClass));
     }
 
@@ -61,10 +61,10 @@ TEST_F(WindowTest, CreationSendsCreateAndFocusBeforeReturning)
 {
     device::WindowHandle window = Make();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, device::MessageCreate);
-    EXPECT_EQ(seen[1].message, device::MessageFocusGained);
-    EXPECT_EQ(seen[0].window, window);
+    ASSERT_EQ(windowMessages.size(), 2u);
+    EXPECT_EQ(windowMessages[0].message, device::MessageCreate);
+    EXPECT_EQ(windowMessages[1].message, device::MessageFocusGained);
+    EXPECT_EQ(windowMessages[0].window, window);
     EXPECT_TRUE(device::IsWindow(window));
 }
 
@@ -72,7 +72,7 @@ TEST_F(WindowTest, ClassRegistrationRefusesDuplicatesAndIncompleteClasses)
 {
     device::WindowClass again;
     again.name = u"TESTWND";
-    again.procedure = &Record;
+    again.procedure = &RecordWindowMessage;
     EXPECT_FALSE(device::RegisterWindowClass(again));
     device::WindowClass noProcedure;
     noProcedure.name = u"OTHER";
@@ -104,7 +104,7 @@ TEST_F(WindowTest, UserDataStaysWithTheWindow)
 TEST_F(WindowTest, PostedMessagesArriveInOrderAndQuitComesLast)
 {
     device::WindowHandle window = Make();
-    seen.clear();
+    windowMessages.clear();
     device::PostMessage(window, device::MessageKeyDown, 0x26, 0);
     device::PostQuitMessage(3);
     device::PostMessage(window, device::MessageKeyUp, 0x26, 0);
@@ -114,8 +114,8 @@ TEST_F(WindowTest, PostedMessagesArriveInOrderAndQuitComesLast)
     ASSERT_TRUE(device::PeekMessage(message, false));  // not removed: still the same one
     EXPECT_EQ(message.message, device::MessageKeyDown);
     EXPECT_EQ(Drain(), (std::vector<uint32_t>{device::MessageKeyDown, device::MessageKeyUp, device::MessageQuit}));
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].wParam, 0x26u);
+    ASSERT_EQ(windowMessages.size(), 2u);
+    EXPECT_EQ(windowMessages[0].wParam, 0x26u);
     EXPECT_EQ(device::DispatchMessage({window, device::MessagePaint, 0, 0}), 7);
     // The quit was consumed.
     EXPECT_FALSE(device::PeekMessage(message, true));
@@ -200,19 +200,19 @@ TEST_F(WindowTest, InjectedPenLandsOnTheTurnedScreen)
     device::headless::PenUp(10, 20);
     device::headless::KeyDown(0x26, true);
     Drain();
-    ASSERT_EQ(seen.size(), 6u);  // create, focus, then the four injected
-    EXPECT_EQ(seen[2].window, window);
-    EXPECT_EQ(seen[2].message, device::MessageLeftButtonDown);
-    EXPECT_EQ(seen[2].wParam, device::MouseLeftButton);
+    ASSERT_EQ(windowMessages.size(), 6u);  // create, focus, then the four injected
+    EXPECT_EQ(windowMessages[2].window, window);
+    EXPECT_EQ(windowMessages[2].message, device::MessageLeftButtonDown);
+    EXPECT_EQ(windowMessages[2].wParam, device::MouseLeftButton);
     // The picture's top-left is the screen's bottom-left on a device held left side up.
-    EXPECT_EQ(device::PointX(seen[2].lParam), 0);
-    EXPECT_EQ(device::PointY(seen[2].lParam), 319);
-    EXPECT_EQ(device::PointX(seen[3].lParam), 239);
-    EXPECT_EQ(device::PointY(seen[3].lParam), 0);
-    EXPECT_EQ(seen[4].message, device::MessageLeftButtonUp);
-    EXPECT_EQ(seen[4].wParam, 0u);
-    EXPECT_EQ(seen[5].message, device::MessageKeyDown);
-    EXPECT_NE(seen[5].lParam & device::KeyRepeatBit, 0);
+    EXPECT_EQ(device::PointX(windowMessages[2].lParam), 0);
+    EXPECT_EQ(device::PointY(windowMessages[2].lParam), 319);
+    EXPECT_EQ(device::PointX(windowMessages[3].lParam), 239);
+    EXPECT_EQ(device::PointY(windowMessages[3].lParam), 0);
+    EXPECT_EQ(windowMessages[4].message, device::MessageLeftButtonUp);
+    EXPECT_EQ(windowMessages[4].wParam, 0u);
+    EXPECT_EQ(windowMessages[5].message, device::MessageKeyDown);
+    EXPECT_NE(windowMessages[5].lParam & device::KeyRepeatBit, 0);
 }
 
 // The one-instance rule across processes: a window of the class in one process is found by another

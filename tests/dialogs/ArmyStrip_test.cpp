@@ -21,11 +21,10 @@
 #include "game/model/heroes/HeroTemplate.h"
 #include "tests/dialogs/DragTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
 constexpr CreatureId Monk = 3;
 constexpr Size Cell{35, 35};
 

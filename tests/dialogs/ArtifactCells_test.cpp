@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr Size Cell{24, 24};
+constexpr Size ArtifactSlotSize{24, 24};
 
 // The artifacts the rows speak of, found in the sample database: X and Y of one body kind and no
 // requirement, R of that kind beyond a level-1 hero, Z of another kind.
@@ -69,7 +69,7 @@ bool FindCast(const GameObjectDatabase& database, Cast& cast)
 
 enum class Where { Doll, ListA, ListB, BackButtonB, Outside };
 
-struct Spot {
+struct ArtifactSpot {
     Where where;
     int32_t index;  // a doll slot (-1: the first of the cast's kind, -2: the first of another kind) or a cell
 };
@@ -80,11 +80,11 @@ struct Carry {
     std::string packB;
 };
 
-struct DragRow {
+struct ArtifactDragRow {
     const char* name;
     Carry before;
-    Spot from;
-    Spot to;
+    ArtifactSpot from;
+    ArtifactSpot to;
     Tint tint;
     Carry after;
 };
@@ -99,12 +99,12 @@ protected:
         baseB = Stats(heroB);
         for (int slot = 0; slot < ArtifactSlotCount; ++slot) {
             doll[slot] = host->AddNewChild<ArtifactDollSlot>(&group, &h.Dispatcher(), &listener,
-                                                            Point{10 + 26 * (slot % 7), 10 + 30 * (slot / 7)}, Cell, 200 + slot);
+                                                            Point{10 + 26 * (slot % 7), 10 + 30 * (slot / 7)}, ArtifactSlotSize, 200 + slot);
             doll[slot]->SetHero(&heroA, slot);
         }
-        listA = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 90}, Cell, 5, 1, 300);
+        listA = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 90}, ArtifactSlotSize, 5, 1, 300);
         listA->SetHero(&heroA);
-        listB = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 150}, Cell, 5, 1, 301);
+        listB = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 150}, ArtifactSlotSize, 5, 1, 301);
         listB->SetHero(&heroB);
     }
     void SetUp() override
@@ -137,13 +137,13 @@ protected:
         host->Invalidate();
         h.Step(1);
     }
-    ArtifactCell* CellOf(const Spot& spot)
+    ArtifactCell* CellOf(const ArtifactSpot& spot)
     {
         if (spot.where == Where::Doll)
             return doll[spot.index == -1 ? SlotOfKind(true) : spot.index == -2 ? SlotOfKind(false) : spot.index];
         return spot.where == Where::ListA ? listA : listB;
     }
-    Point PointOf(const Spot& spot)
+    Point PointOf(const ArtifactSpot& spot)
     {
         if (spot.where == Where::Outside)
             return Point{300, 220};
@@ -194,7 +194,7 @@ protected:
         }
         EXPECT_EQ(Stats(hero), expected);
     }
-    void PressAndMove(const Spot& from, const Spot& to)
+    void PressAndMove(const ArtifactSpot& from, const ArtifactSpot& to)
     {
         const Point a = PointOf(from);
         const Point b = PointOf(to);
@@ -218,11 +218,11 @@ protected:
     ArtifactList* listB = nullptr;
 };
 
-class ArtifactDrags : public ArtifactHost, public ::testing::WithParamInterface<DragRow> {};
+class ArtifactDrags : public ArtifactHost, public ::testing::WithParamInterface<ArtifactDragRow> {};
 
 TEST_P(ArtifactDrags, MoveOnlyWhatFitsAndConserveEverything)
 {
-    const DragRow& row = GetParam();
+    const ArtifactDragRow& row = GetParam();
     Equip(row.before);
     const std::multiset<uint16_t> before = Everything();
     PressAndMove(row.from, row.to);
@@ -258,32 +258,32 @@ TEST_P(ArtifactDrags, MoveOnlyWhatFitsAndConserveEverything)
 INSTANTIATE_TEST_SUITE_P(
     ArtifactCells, ArtifactDrags,
     ::testing::Values(
-        DragRow{"BackpackToItsEmptySlot", {"", "XZ", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Green, {"X", "Z", ""}},
-        DragRow{"BackpackToAnotherKindsSlot", {"", "X", ""}, {Where::ListA, 0}, {Where::Doll, -2}, Tint::Red, {"", "X", ""}},
-        DragRow{"BackpackOntoAnOccupiedSlotSwaps", {"Y", "ZX", ""}, {Where::ListA, 1}, {Where::Doll, -1}, Tint::Green,
+        ArtifactDragRow{"BackpackToItsEmptySlot", {"", "XZ", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Green, {"X", "Z", ""}},
+        ArtifactDragRow{"BackpackToAnotherKindsSlot", {"", "X", ""}, {Where::ListA, 0}, {Where::Doll, -2}, Tint::Red, {"", "X", ""}},
+        ArtifactDragRow{"BackpackOntoAnOccupiedSlotSwaps", {"Y", "ZX", ""}, {Where::ListA, 1}, {Where::Doll, -1}, Tint::Green,
                 {"X", "ZY", ""}},
-        DragRow{"BeyondTheHerosLevelFitsNothing", {"", "R", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Red,
+        ArtifactDragRow{"BeyondTheHerosLevelFitsNothing", {"", "R", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Red,
                 {"", "R", ""}},
-        DragRow{"DollToAnEmptyBackpackCellAppends", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 4}, Tint::Green,
+        ArtifactDragRow{"DollToAnEmptyBackpackCellAppends", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 4}, Tint::Green,
                 {"", "ZXY", ""}},
-        DragRow{"DollToAnOccupiedBackpackCellInserts", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 1},
+        ArtifactDragRow{"DollToAnOccupiedBackpackCellInserts", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 1},
                 Tint::Green, {"", "ZYX", ""}},
-        DragRow{"WithinTheBackpackExchanges", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 2}, Tint::Green,
+        ArtifactDragRow{"WithinTheBackpackExchanges", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 2}, Tint::Green,
                 {"", "YZX", ""}},
-        DragRow{"WithinTheBackpackToAnEmptyCellGoesLast", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 4},
+        ArtifactDragRow{"WithinTheBackpackToAnEmptyCellGoesLast", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 4},
                 Tint::Green, {"", "ZYX", ""}},
-        DragRow{"ToTheOtherHerosBackpack", {"", "XZ", "Y"}, {Where::ListA, 0}, {Where::ListB, 3}, Tint::Green,
+        ArtifactDragRow{"ToTheOtherHerosBackpack", {"", "XZ", "Y"}, {Where::ListA, 0}, {Where::ListB, 3}, Tint::Green,
                 {"", "Z", "YX"}},
-        DragRow{"FromTheOtherHerosBackpackToTheDoll", {"", "", "X"}, {Where::ListB, 0}, {Where::Doll, -1}, Tint::Green,
+        ArtifactDragRow{"FromTheOtherHerosBackpackToTheDoll", {"", "", "X"}, {Where::ListB, 0}, {Where::Doll, -1}, Tint::Green,
                 {"X", "", ""}},
-        DragRow{"DollToTheOtherHerosBackpackInserts", {"Y", "", "XZ"}, {Where::Doll, -1}, {Where::ListB, 1},
+        ArtifactDragRow{"DollToTheOtherHerosBackpackInserts", {"Y", "", "XZ"}, {Where::Doll, -1}, {Where::ListB, 1},
                 Tint::Green, {"", "", "XYZ"}},
         // Over the scroll button before the first cell: no cell, nothing moves.
-        DragRow{"OverTheFirstScrollButtonMovesNothing", {"", "X", "Y"}, {Where::ListA, 0}, {Where::BackButtonB, 0},
+        ArtifactDragRow{"OverTheFirstScrollButtonMovesNothing", {"", "X", "Y"}, {Where::ListA, 0}, {Where::BackButtonB, 0},
                 Tint::Red, {"", "X", "Y"}},
-        DragRow{"OutsideEveryCellMovesNothing", {"Y", "X", ""}, {Where::Doll, -1}, {Where::Outside, 0}, Tint::Red,
+        ArtifactDragRow{"OutsideEveryCellMovesNothing", {"Y", "X", ""}, {Where::Doll, -1}, {Where::Outside, 0}, Tint::Red,
                 {"Y", "X", ""}}),
-    [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ArtifactDragRow>& info) { return std::string(info.param.name); });
 
 using ArtifactCellsInput = ArtifactHost;
 

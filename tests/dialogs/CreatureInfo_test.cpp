@@ -13,12 +13,10 @@
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Archer = 1;
-constexpr CreatureId Pikeman = 2;
-constexpr CreatureId Skeleton = 30;
 
 CreatureStats Stats(int32_t attack, int32_t defence, int32_t health, int32_t speed, int32_t morale, int32_t luck)
 {

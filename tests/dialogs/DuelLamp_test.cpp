@@ -20,10 +20,10 @@
 #include "tests/harness/Harness.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Genie = 39;
 constexpr MapPoint LampCell{11, 14};
 
 int32_t CountOf(const Army& army, CreatureId type)

@@ -32,13 +32,13 @@
 
 namespace {
 
-Rect ClientOf(const View& dialog)
+Rect SettingsClientOf(const View& dialog)
 {
     const Rect r = dialog.AbsoluteRect();
     return Rect{r.x + 16, r.y + 16, r.w - 32, r.h - 32};
 }
 
-Point Centre(const Rect& r)
+Point SettingsCentre(const Rect& r)
 {
     return Point{r.x + r.w / 2, r.y + r.h / 2};
 }
@@ -53,12 +53,12 @@ View* ChildUnder(const View& dialog, Point screen)
 // Where the dialogs put their "Ok": the settings left of the key map button, the key map centred.
 Rect SettingsOkRect(const View& dialog, bool fromBattle)
 {
-    const Rect c = ClientOf(dialog);
+    const Rect c = SettingsClientOf(dialog);
     return Rect{c.x + c.w / 2 + (fromBattle ? -87 : -57), c.y + c.h - 20, 40, 19};
 }
 Rect CentredOkRect(const View& dialog)
 {
-    const Rect c = ClientOf(dialog);
+    const Rect c = SettingsClientOf(dialog);
     return Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19};
 }
 
@@ -110,7 +110,7 @@ protected:
     }
     void PressOk(GameSettingsDialog& dialog)
     {
-        const Point ok = Centre(SettingsOkRect(dialog, dialog.FromBattle()));
+        const Point ok = SettingsCentre(SettingsOkRect(dialog, dialog.FromBattle()));
         h.PostTap(ok.x, ok.y);
     }
     std::string LabelOf(GameSettingsDialog& dialog, int32_t slider) { return dialog.Label(slider)->Text().ToUtf8(); }
@@ -146,7 +146,7 @@ TEST_P(SettingsLayout, ControlsStandWhereTheDialogPlacesThem)
         EXPECT_EQ(r.w, 312);
         EXPECT_EQ(r.h, 226);
         EXPECT_TRUE(FramedIn(r, -1));
-        const Rect c = ClientOf(dialog);
+        const Rect c = SettingsClientOf(dialog);
         const int32_t m = c.x + c.w / 2;
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(dialog.Slider(101 + i)->AbsoluteRect(), SliderRect(c, i)) << i;
@@ -186,7 +186,7 @@ TEST_F(SettingsFixture, VolumeAtZeroReadsOffAndOkClosesTheDevice)
     TheSettings.SetClamped(SettingSoundVolume, 2);
     ASSERT_TRUE(TheApplication.Sound().Open());
     RunSettings(false, [&](GameSettingsDialog& dialog) {
-        const Rect c = ClientOf(dialog);
+        const Rect c = SettingsClientOf(dialog);
         EXPECT_EQ(LabelOf(dialog, 101), "Sound Volume: #FFF02");
         SlowTap(BackArrow(SliderRect(c, 0)));
         SlowTap(BackArrow(SliderRect(c, 0)));
@@ -206,7 +206,7 @@ TEST_F(SettingsFixture, RaisingTheVolumeFromSilenceReopensTheBankAndTheDevice)
     TheSettings.SetClamped(SettingSoundVolume, 0);
     ASSERT_FALSE(TheApplication.Sound().IsOpen());
     RunSettings(false, [&](GameSettingsDialog& dialog) {
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 0)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 0)));
         EXPECT_TRUE(TheSoundBank.IsOpen());
         EXPECT_TRUE(TheApplication.Sound().IsOpen());
         EXPECT_EQ(TheApplication.Sound().MasterVolume(), 25);
@@ -222,7 +222,7 @@ TEST_F(SettingsFixture, ASoundBankThatWillNotOpenPutsTheSliderBackToOff)
     TheSettings.SetClamped(SettingSoundVolume, 0);
     DataFolder = SampleGameFolders::GameFolder(folders.Scratch());
     RunSettings(false, [&](GameSettingsDialog& dialog) {
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 0)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 0)));
         EXPECT_FALSE(TheSoundBank.IsOpen());
         EXPECT_FALSE(TheApplication.Sound().IsOpen());
         EXPECT_EQ(dialog.Slider(101)->Position(), 0);
@@ -240,7 +240,7 @@ TEST_F(SettingsFixture, TheNoSoundFlagDisablesTheVolumeSlider)
         EXPECT_FALSE(dialog.Slider(101)->IsEnabled());
         EXPECT_EQ(dialog.Slider(101)->Position(), 0);
         EXPECT_EQ(LabelOf(dialog, 101), "Sound: Off");
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 0)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 0)));
         EXPECT_EQ(dialog.Slider(101)->Position(), 0);
         EXPECT_FALSE(TheApplication.Sound().IsOpen());
     });
@@ -253,8 +253,8 @@ TEST_F(SettingsFixture, GammaShowsAtOnceAndOkStoresItAndReloadsTheSprites)
 {
     TheSettings.SetClamped(SettingDisplayGamma, 0);
     RunSettings(false, [&](GameSettingsDialog& dialog) {
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 1)));
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 1)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 1)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 1)));
         EXPECT_FLOAT_EQ(TheApplication.GetDisplay().Gamma(), 1.1f);
         EXPECT_EQ(LabelOf(dialog, 102), "Display Gamma: #FFF02");
         // Not stored and not reloaded before Ok.
@@ -270,7 +270,7 @@ TEST_F(SettingsFixture, SystemMenuKeepsTheGammaUnstoredAndAnswersTheMenusChoice)
 {
     TheSettings.SetClamped(SettingDisplayGamma, 0);
     const int32_t result = RunSettings(true, [&](GameSettingsDialog& dialog) {
-        SlowTap(ForwardArrow(SliderRect(ClientOf(dialog), 1)));
+        SlowTap(ForwardArrow(SliderRect(SettingsClientOf(dialog), 1)));
         h.After(3, [&] {
             auto* menu = dynamic_cast<GameMenuDialog*>(h.Dispatcher().TopModal());
             ASSERT_NE(menu, nullptr);
@@ -302,7 +302,7 @@ TEST_P(LeftHandMode, OkAppliesTheBoxOnlyWhenItChanged)
     ASSERT_FALSE(turned());
     RunSettings(false, [&](GameSettingsDialog& dialog) {
         for (int i = 0; i < GetParam().taps; ++i)
-            SlowTap(Centre(Rect{BoxRect(ClientOf(dialog), 7).x, BoxRect(ClientOf(dialog), 7).y, 11, 11}));
+            SlowTap(SettingsCentre(Rect{BoxRect(SettingsClientOf(dialog), 7).x, BoxRect(SettingsClientOf(dialog), 7).y, 11, 11}));
         EXPECT_EQ(dialog.Box(208)->IsOn(), GetParam().taps % 2 == 1);
         EXPECT_EQ(TheSettings.Get(SettingLeftHandMode), 0);
     });
@@ -323,14 +323,14 @@ TEST_F(SettingsFixture, SpeedsAndBoxesAreWrittenAtOnceAndTheFileKeepsThem)
     TheSettings.SetClamped(SettingCombatSpeed, 2);
     TheSettings.SetClamped(SettingQuickCombat, 0);
     RunSettings(false, [&](GameSettingsDialog& dialog) {
-        const Rect c = ClientOf(dialog);
+        const Rect c = SettingsClientOf(dialog);
         SlowTap(ForwardArrow(SliderRect(c, 2)));
         EXPECT_EQ(TheSettings.Get(SettingMapScroll), 3);
         EXPECT_EQ(LabelOf(dialog, 103), "Map Scroll: #FFF0Fast");
         SlowTap(BackArrow(SliderRect(c, 4)));
         EXPECT_EQ(TheSettings.Get(SettingCombatSpeed), 1);
         EXPECT_EQ(LabelOf(dialog, 105), "Combat Speed: #FFF0Slow");
-        SlowTap(Centre(Rect{BoxRect(c, 3).x, BoxRect(c, 3).y, 11, 11}));
+        SlowTap(SettingsCentre(Rect{BoxRect(c, 3).x, BoxRect(c, 3).y, 11, 11}));
         EXPECT_EQ(TheSettings.Get(SettingQuickCombat), 1);
         h.Step(1);
         Snapshot();
@@ -380,7 +380,7 @@ protected:
         KeyMapDialog dialog(&h.Dispatcher());
         h.After(3, [&] {
             script(dialog);
-            const Point ok = Centre(CentredOkRect(dialog));
+            const Point ok = SettingsCentre(CentredOkRect(dialog));
             h.PostTap(ok.x, ok.y);
         });
         EXPECT_EQ(dialog.DoModal(), DialogOk);
@@ -390,7 +390,7 @@ protected:
 TEST_F(KeyMapFixture, RowsShowTheDefaultAssignmentsWhereTheDialogPlacesThem)
 {
     RunKeyMap([&](KeyMapDialog& dialog) {
-        const Rect c = ClientOf(dialog);
+        const Rect c = SettingsClientOf(dialog);
         EXPECT_EQ(c.w, 170);
         EXPECT_EQ(c.h, 155);
         const char* names[] = {"Start", "Button #1", "Button #2", "Button #3", "- N/A -"};
@@ -398,7 +398,7 @@ TEST_F(KeyMapFixture, RowsShowTheDefaultAssignmentsWhereTheDialogPlacesThem)
             EXPECT_EQ(dialog.RowButton(row)->AbsoluteRect(), (Rect{c.x + 95, c.y + 20 + 22 * row, 70, 19})) << row;
             EXPECT_EQ(CaptionOf(dialog, row), names[row]) << row;
         }
-        View* ok = ChildUnder(dialog, Centre(CentredOkRect(dialog)));
+        View* ok = ChildUnder(dialog, SettingsCentre(CentredOkRect(dialog)));
         ASSERT_NE(dynamic_cast<TextButton*>(ok), nullptr);
         EXPECT_EQ(ok->AbsoluteRect(), CentredOkRect(dialog));
         Snapshot();
@@ -475,7 +475,7 @@ TEST_F(SettingsFixture, KeyMapButtonOpensTheKeyMapAndTheSettingsStayOpen)
             auto* keys = dynamic_cast<KeyMapDialog*>(h.Dispatcher().TopModal());
             ASSERT_NE(keys, nullptr);
             opened = true;
-            const Point ok = Centre(CentredOkRect(*keys));
+            const Point ok = SettingsCentre(CentredOkRect(*keys));
             h.PostTap(ok.x, ok.y);
         });
         const Rect keyMap = dialog.FindChild(301)->AbsoluteRect();

@@ -28,15 +28,15 @@ HighScoreEntry Entry(const char16_t* land, int32_t score, int32_t days = 30, uin
 }
 
 // The file's bytes, written by hand as the format says.
-struct FileBytes {
+struct ScoreFileBytes {
     std::vector<uint8_t> bytes;
-    FileBytes& U32(uint32_t v)
+    ScoreFileBytes& U32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
         return *this;
     }
-    FileBytes& Name(const std::u16string& name)
+    ScoreFileBytes& Name(const std::u16string& name)
     {
         U32(static_cast<uint32_t>(name.size()));
         for (char16_t c : name) {
@@ -45,7 +45,7 @@ struct FileBytes {
         }
         return *this;
     }
-    FileBytes& Entry(const std::u16string& name, uint32_t score)
+    ScoreFileBytes& Entry(const std::u16string& name, uint32_t score)
     {
         return Name(name).U32(1000 + score).U32(score / 10).U32(score);
     }
@@ -97,7 +97,7 @@ TEST_F(HighScoreFile, EntriesRoundTripThroughTheFile)
     table.Insert(Entry(u"", 95, 7, 5));
     ASSERT_TRUE(table.Save(m_path));
     const std::vector<uint8_t> expected =
-        FileBytes{}.U32(2).Name(u"Twin Rivers").U32(212000001).U32(41).U32(180).Name(u"").U32(5).U32(7).U32(95).bytes;
+        ScoreFileBytes{}.U32(2).Name(u"Twin Rivers").U32(212000001).U32(41).U32(180).Name(u"").U32(5).U32(7).U32(95).bytes;
     EXPECT_EQ(Read(), expected);
 
     HighScoreTable loaded;
@@ -112,12 +112,12 @@ TEST_F(HighScoreFile, EntriesRoundTripThroughTheFile)
 
 TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
 {
-    auto entries = [](FileBytes f, int n) {
+    auto entries = [](ScoreFileBytes f, int n) {
         for (int i = 0; i < n; ++i)
             f.Entry(u"Land", static_cast<uint32_t>(900 - 10 * i));
         return f;
     };
-    std::vector<uint8_t> cutInName = entries(FileBytes{}.U32(3), 2).Name(u"Long name").bytes;
+    std::vector<uint8_t> cutInName = entries(ScoreFileBytes{}.U32(3), 2).Name(u"Long name").bytes;
     cutInName.resize(cutInName.size() - 5);
     struct Case {
         const char* what;
@@ -129,19 +129,19 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         {"no file", nullptr, {}, false},
         {"empty file", [] { return std::vector<uint8_t>{}; }, {}, false},
         {"cut count", [] { return std::vector<uint8_t>{1, 0}; }, {}, false},
-        {"count 0", [] { return FileBytes{}.U32(0).bytes; }, {}, true},
-        {"twelve entries", [&] { return entries(FileBytes{}.U32(12), 12).bytes; },
+        {"count 0", [] { return ScoreFileBytes{}.U32(0).bytes; }, {}, true},
+        {"twelve entries", [&] { return entries(ScoreFileBytes{}.U32(12), 12).bytes; },
          {900, 890, 880, 870, 860, 850, 840, 830, 820, 810}, false},
-        {"count 0xFFFFFFFF over two entries", [&] { return entries(FileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
+        {"count 0xFFFFFFFF over two entries", [&] { return entries(ScoreFileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
          {900, 890}, false},
         {"cut inside a name", [&] { return cutInName; }, {900, 890}, false},
-        {"name longer than the file", [&] { return entries(FileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {900},
+        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {900},
          false},
-        {"name over 256 units", [&] { return entries(FileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
+        {"name over 256 units", [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
          {900}, false},
-        {"name of 256 units", [&] { return FileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
+        {"name of 256 units", [&] { return ScoreFileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
          {3}, true},
-        {"cut after a name", [&] { return FileBytes{}.U32(1).Name(u"Land").U32(1).bytes; }, {}, false},
+        {"cut after a name", [&] { return ScoreFileBytes{}.U32(1).Name(u"Land").U32(1).bytes; }, {}, false},
     };
     for (const Case& c : cases) {
         FileSystem::DeleteFile(m_path);
@@ -228,7 +228,7 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
 
 TEST_F(HighScoreFile, AnEmptyTableSavesTheFourBytesOfAZeroCount)
 {
-    Write(FileBytes{}.U32(1).Entry(u"Land", 10).bytes);
+    Write(ScoreFileBytes{}.U32(1).Entry(u"Land", 10).bytes);
     HighScoreTable table;
     ASSERT_TRUE(table.Load(m_path));
     table.Clear();

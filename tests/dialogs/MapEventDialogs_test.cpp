@@ -76,18 +76,18 @@ struct EventRow {
 };
 
 // The content area of a framed dialog on the screen.
-Rect ClientOf(const View& dialog)
+Rect EventClientOf(const View& dialog)
 {
     const Rect r = dialog.AbsoluteRect();
     return Rect{r.x + 16, r.y + 16, r.w - 32, r.h - 32};
 }
 
-Point Centre(const Rect& r)
+Point EventCentre(const Rect& r)
 {
     return Point{r.x + r.w / 2, r.y + r.h / 2};
 }
 
-std::string Utf8(const String& text)
+std::string EventUtf8(const String& text)
 {
     return text.ToUtf8();
 }
@@ -130,7 +130,7 @@ public:
         ScenarioInfo info;
         const String path = MapsFolder + String(u"twinrivers.zvm");
         if (!ReadScenarioFile(path, info)) {
-            ADD_FAILURE() << "no " << Utf8(path);
+            ADD_FAILURE() << "no " << EventUtf8(path);
             return false;
         }
         info.filePath = path;
@@ -199,8 +199,8 @@ public:
 
     void Drag(ArmyStrip* from, int32_t fromCell, ArmyStrip* to, int32_t toCell)
     {
-        const Point a = Centre(from->CellRect(fromCell));
-        const Point b = Centre(to->CellRect(toCell));
+        const Point a = EventCentre(from->CellRect(fromCell));
+        const Point b = EventCentre(to->CellRect(toCell));
         h.PenDown(a.x, a.y);
         h.PenMove(a.x + 8, a.y);
         h.PenMove(b.x, b.y);
@@ -246,7 +246,7 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
         auto* levelUp = dynamic_cast<LevelUpDialog*>(&dialog);
         ASSERT_NE(levelUp, nullptr);
         t.offered = LevelUpChoice{0, levelUp->FirstOffer(), levelUp->SecondOffer()};
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
         EXPECT_EQ(c.w, LevelUpDialog::ContentWidth);
         // The caption line, the portrait in its sunken box and the four primary skill icons.
@@ -254,7 +254,7 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
         EXPECT_EQ(t.CountSprite(Rect{c.x + 21, c.y + 18, 32, 20}, t.hero->Template().portraitSpriteId), 1);
         for (uint32_t i = 0; i < 4; ++i)
             EXPECT_EQ(t.CountSprite(Rect{c.x + 56, c.y + 17, c.w - 56, 12}, LevelUpDialog::PrimaryIcons + i), 1) << i;
-        EXPECT_NE(Utf8(levelUp->PrimaryLine()).find("#FAF5"), std::string::npos);
+        EXPECT_NE(EventUtf8(levelUp->PrimaryLine()).find("#FAF5"), std::string::npos);
         const int32_t firstLevel = t.hero->Skills().LevelOf(t.offered.firstSkill) + 1;
         if (offers == 0) {
             EXPECT_EQ(t.offered.firstSkill, -1);
@@ -285,16 +285,16 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
         }
     };
     row.answer = [offers](MapEventDialogs& t, Dialog& dialog) {
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         t.expectedSkill = t.offered.firstSkill;
         if (offers < 2)
-            return Centre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
+            return EventCentre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
         // The icon beside the second row explains the skill and chooses nothing.
         bool explained = false;
         t.h.After(3, [&t, &explained] {
             auto* info = dynamic_cast<SkillInfoDialog*>(t.h.Dispatcher().TopModal());
             ASSERT_NE(info, nullptr);
-            EXPECT_NE(Utf8(info->Description()), "");
+            EXPECT_NE(EventUtf8(info->Description()), "");
             explained = true;
             t.h.PostTap(160, 120);
         });
@@ -302,7 +302,7 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
         EXPECT_TRUE(explained);
         EXPECT_EQ(dialog.Result(), DialogRunning);
         t.expectedSkill = t.offered.secondSkill;
-        return Centre(Rect{c.x + 5, c.y + c.h - 29, c.w - 36, 28});
+        return EventCentre(Rect{c.x + 5, c.y + c.h - 29, c.w - 36, 28});
     };
     row.changed = [offers](MapEventDialogs& t, bool answered) {
         EXPECT_EQ(t.hero->Level(), t.levelBefore + 1);
@@ -344,20 +344,20 @@ EventRow NecromancyRow(bool room)
         auto* necromancy = dynamic_cast<NecromancyDialog*>(&dialog);
         ASSERT_NE(necromancy, nullptr);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
-        EXPECT_NE(Utf8(necromancy->Sentence()).find("raise 5 of the enemy's dead"), std::string::npos);
+        EXPECT_NE(EventUtf8(necromancy->Sentence()).find("raise 5 of the enemy's dead"), std::string::npos);
         // The raised stack as an army cell below the sentence, drawn as the routine draws it.
-        const Rect cell = necromancy->CellRect(ClientOf(dialog));
+        const Rect cell = necromancy->CellRect(EventClientOf(dialog));
         Surface reference = t.ReferenceSurface();
         DrawDialogBackground(reference, dialog.AbsoluteRect(), t.Human().Colour(), true);
         DrawArmyCell(reference, cell, 30, 5, 2);
         EXPECT_TRUE(t.SameRegion(reference, cell));
-        EXPECT_GT(t.CountColour(Rect{ClientOf(dialog).x, ClientOf(dialog).y, ClientOf(dialog).w, 15},
+        EXPECT_GT(t.CountColour(Rect{EventClientOf(dialog).x, EventClientOf(dialog).y, EventClientOf(dialog).w, 15},
                                 TextStylePreset::Title.draw.colour),
                   20);
     };
     row.answer = [](MapEventDialogs&, Dialog& dialog) {
-        const Rect c = ClientOf(dialog);
-        return Centre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
+        const Rect c = EventClientOf(dialog);
+        return EventCentre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
     };
     row.changed = [room](MapEventDialogs& t, bool) {
         if (!room) {
@@ -429,7 +429,7 @@ EventRow RewardsRow(int32_t count)
         constexpr int32_t Columns[] = {0, 1, 2, 3, 4, 3, 3, 4, 4};
         const int32_t columns = Columns[shown];
         const int32_t rowCount = shown > 4 ? 2 : 1;
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         EXPECT_EQ(c.w, std::max(180, 54 * columns + 20));
         const RewardExpectation looks[] = {
             {1370, "+500"}, {124, "+250"}, {121, "+5"}, {122, "+200"}, {116, "0"}, {120, "-1"}, {0, ""}, {0, "12"},
@@ -451,7 +451,7 @@ EventRow RewardsRow(int32_t count)
             const Size size = TheSpriteManager.GetSize(sprite);
             const Rect around{left + 24 - size.w / 2 - 1, top + 20 - size.h / 2 - 1, size.w + 2, size.h + 2};
             EXPECT_EQ(t.CountSprite(around, sprite), 1) << i;
-            EXPECT_EQ(Utf8(button->AmountText()), look.text) << i;
+            EXPECT_EQ(EventUtf8(button->AmountText()), look.text) << i;
             // The amount in yellow just below the frame; nothing there for an artifact.
             const int yellow = t.CountColour(Rect{left, top + 40, 48, 11}, TextStylePreset::Caption.draw.colour);
             if (look.text[0] == '\0') {
@@ -471,7 +471,7 @@ EventRow RewardsRow(int32_t count)
     };
     row.answer = [](MapEventDialogs&, Dialog& dialog) {
         // A tap on the first item closes the list.
-        return Centre(dialog.FindChild(RewardsDialog::FirstItemId)->AbsoluteRect());
+        return EventCentre(dialog.FindChild(RewardsDialog::FirstItemId)->AbsoluteRect());
     };
     row.changed = [](MapEventDialogs& t, bool) {
         // The event paid before the dialog showed it: its gold once, whatever the dialog's end.
@@ -523,17 +523,17 @@ EventRow NewWeekRow(const std::string& name, bool dayEight, WeekInfo news, const
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
         EXPECT_EQ(week->Week(), t.GameWorld().WeekNews());
         if (dayEight) {
-            EXPECT_EQ(Utf8(week->Title()), "New Week");
-            EXPECT_EQ(Utf8(week->Line1()),
-                      "Astrologers Proclaim Week of the " + Utf8(UiTextString(213 + t.GameWorld().WeekNews().nameIndex)) + ".");
+            EXPECT_EQ(EventUtf8(week->Title()), "New Week");
+            EXPECT_EQ(EventUtf8(week->Line1()),
+                      "Astrologers Proclaim Week of the " + EventUtf8(UiTextString(213 + t.GameWorld().WeekNews().nameIndex)) + ".");
         } else {
-            EXPECT_EQ(Utf8(week->Title()), "New Month");
-            EXPECT_EQ(Utf8(week->Line1()), line1);
-            EXPECT_EQ(Utf8(week->Line2()), line2);
-            EXPECT_EQ(Utf8(week->Line3()), line3);
+            EXPECT_EQ(EventUtf8(week->Title()), "New Month");
+            EXPECT_EQ(EventUtf8(week->Line1()), line1);
+            EXPECT_EQ(EventUtf8(week->Line2()), line2);
+            EXPECT_EQ(EventUtf8(week->Line3()), line3);
         }
         // The creature's line takes room only when there is one.
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         const int32_t lines = WrappedHeight(week->Title(), 140, TextStylePreset::Title) +
                               WrappedHeight(week->Line1(), 140, TextStylePreset::SmallCaption) +
                               WrappedHeight(week->Line2(), 140, TextStylePreset::Body) + 10 + 34;
@@ -542,7 +542,7 @@ EventRow NewWeekRow(const std::string& name, bool dayEight, WeekInfo news, const
         EXPECT_GT(t.CountColour(c, TextStylePreset::Title.draw.colour), 20);
         EXPECT_GT(t.CountColour(c, TextStylePreset::Body.draw.colour), 20);
     };
-    row.answer = [](MapEventDialogs&, Dialog& dialog) { return Centre(ClientOf(dialog)); };
+    row.answer = [](MapEventDialogs&, Dialog& dialog) { return EventCentre(EventClientOf(dialog)); };
     row.changed = [](MapEventDialogs& t, bool) { EXPECT_EQ(t.h.Dispatcher().ModalCount(), 0u); };
     return row;
 }
@@ -570,7 +570,7 @@ EventRow ChestRow(bool takeExperience)
         auto* chest = dynamic_cast<TreasureChestDialog*>(&dialog);
         ASSERT_NE(chest, nullptr);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         const Rect r = dialog.AbsoluteRect();
         const struct {
             int32_t id;
@@ -583,13 +583,13 @@ EventRow ChestRow(bool takeExperience)
             ASSERT_NE(button, nullptr);
             const Rect place{r.x + option.x, c.y + c.h - 51, 50, 50};
             EXPECT_EQ(button->AbsoluteRect(), place);
-            EXPECT_EQ(Utf8(button->Caption()), option.caption);
+            EXPECT_EQ(EventUtf8(button->Caption()), option.caption);
             EXPECT_EQ(t.CountSprite(Rect{place.x, place.y, 50, 36}, option.sprite), 1);
         }
         EXPECT_GT(t.CountColour(Rect{c.x, c.y, c.w, 15}, TextStylePreset::Title.draw.colour), 20);
     };
     row.answer = [takeExperience](MapEventDialogs&, Dialog& dialog) {
-        return Centre(dialog.FindChild(takeExperience ? 101 : 100)->AbsoluteRect());
+        return EventCentre(dialog.FindChild(takeExperience ? 101 : 100)->AbsoluteRect());
     };
     row.changed = [takeExperience](MapEventDialogs& t, bool answered) {
         // Taken once: exactly the offer, and the chest is gone.
@@ -618,20 +618,20 @@ EventRow GuardsRow(bool fight)
         ASSERT_NE(guards, nullptr);
         auto* guarded = static_cast<VisitableConstruction*>(t.site);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
-        EXPECT_EQ(Utf8(guards->Dismay()), "Much to your dismay, the " + Utf8(guarded->Name()) + " is guarded by:");
+        EXPECT_EQ(EventUtf8(guards->Dismay()), "Much to your dismay, the " + EventUtf8(guarded->Name()) + " is guarded by:");
         // Words for the counts, as a construction asks.
         const std::vector<String> lines = guards->GuardLines();
         ASSERT_EQ(lines.size(), static_cast<size_t>(guarded->Guards().StackCount()));
         const CreatureStack first = guarded->Guards()[0];
-        EXPECT_EQ(Utf8(lines[0]), Utf8(FormatCreatureGroup(first.type, first.count, 1)));
-        const Rect c = ClientOf(dialog);
+        EXPECT_EQ(EventUtf8(lines[0]), EventUtf8(FormatCreatureGroup(first.type, first.count, 1)));
+        const Rect c = EventClientOf(dialog);
         EXPECT_EQ(dialog.FindChild(DialogYes)->AbsoluteRect(), (Rect{c.x + c.w / 2 - 45, c.y + c.h - 20, 40, 19}));
         EXPECT_EQ(dialog.FindChild(DialogNo)->AbsoluteRect(), (Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 40, 19}));
         EXPECT_GT(t.CountColour(c, TextStylePreset::SmallBody.draw.colour), 20);
     };
     row.answer = [fight](MapEventDialogs&, Dialog& dialog) {
-        const Rect c = ClientOf(dialog);
-        return Centre(Rect{c.x + c.w / 2 + (fight ? -45 : 5), c.y + c.h - 20, 40, 19});
+        const Rect c = EventClientOf(dialog);
+        return EventCentre(Rect{c.x + c.w / 2 + (fight ? -45 : 5), c.y + c.h - 20, 40, 19});
     };
     row.changed = [fight](MapEventDialogs& t, bool answered) {
         if (fight && answered) {
@@ -668,11 +668,11 @@ EventRow GuardedItemRow()
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), -1));
         const std::vector<String> lines = guards->GuardLines();
         ASSERT_EQ(lines.size(), 3u);
-        EXPECT_EQ(Utf8(lines[0]), "7 " + Utf8(UiTextString(CreatureGroupText(2))));
-        EXPECT_EQ(Utf8(lines[1]), "12 " + Utf8(UiTextString(CreatureGroupText(8))));
-        EXPECT_EQ(Utf8(lines[2]), "1 " + Utf8(UiTextString(CreatureGroupText(14))));
+        EXPECT_EQ(EventUtf8(lines[0]), "7 " + EventUtf8(UiTextString(CreatureGroupText(2))));
+        EXPECT_EQ(EventUtf8(lines[1]), "12 " + EventUtf8(UiTextString(CreatureGroupText(8))));
+        EXPECT_EQ(EventUtf8(lines[2]), "1 " + EventUtf8(UiTextString(CreatureGroupText(14))));
         // Three guard lines of 10 pixels in the height.
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         const int32_t texts = WrappedHeight(UiTextString(QueryAs<ResourcePile>(t.item)->NameTextId()), 140,
                                             TextStylePreset::Title) +
                               WrappedHeight(guards->Dismay(), 140, TextStylePreset::SmallCaption) +
@@ -680,8 +680,8 @@ EventRow GuardedItemRow()
         EXPECT_EQ(c.h, texts + 30 + 49);
     };
     row.answer = [](MapEventDialogs&, Dialog& dialog) {
-        const Rect c = ClientOf(dialog);
-        return Centre(Rect{c.x + c.w / 2 - 45, c.y + c.h - 20, 40, 19});
+        const Rect c = EventClientOf(dialog);
+        return EventCentre(Rect{c.x + c.w / 2 - 45, c.y + c.h - 20, 40, 19});
     };
     row.changed = [](MapEventDialogs& t, bool answered) {
         // Yes starts the battle for the item; the item stays on the map either way until it is won.
@@ -718,12 +718,12 @@ EventRow InvalidRewardsRow()
             auto* button = dynamic_cast<RewardItemButton*>(dialog.FindChild(RewardsDialog::FirstItemId + i));
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->Sprite(), looks[i].sprite) << i;
-            EXPECT_EQ(Utf8(button->AmountText()), looks[i].text) << i;
+            EXPECT_EQ(EventUtf8(button->AmountText()), looks[i].text) << i;
             EXPECT_EQ(t.CountSprite(button->AbsoluteRect(), looks[i].sprite), 1) << i;
         }
-        EXPECT_GT(t.CountColour(ClientOf(dialog), TextStylePreset::Title.draw.colour), 20);
+        EXPECT_GT(t.CountColour(EventClientOf(dialog), TextStylePreset::Title.draw.colour), 20);
     };
-    row.answer = [](MapEventDialogs&, Dialog& dialog) { return Centre(ClientOf(dialog)); };
+    row.answer = [](MapEventDialogs&, Dialog& dialog) { return EventCentre(EventClientOf(dialog)); };
     row.changed = [](MapEventDialogs& t, bool) { EXPECT_EQ(t.Gold(), t.goldBefore); };
     return row;
 }
@@ -751,7 +751,7 @@ EventRow LeaveGuardsRow()
         auto* leave = dynamic_cast<LeaveGuardsDialog*>(&dialog);
         ASSERT_NE(leave, nullptr);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
-        const Rect c = ClientOf(dialog);
+        const Rect c = EventClientOf(dialog);
         EXPECT_EQ(c.w, 280);
         EXPECT_EQ(c.h, 116);
         EXPECT_EQ(leave->GarrisonStrip()->CellRect(0).x, c.x + 5);
@@ -772,8 +772,8 @@ EventRow LeaveGuardsRow()
         t.Drag(leave.GarrisonStrip(), 2, leave.HeroStrip(), 2);
         t.h.Step(1);
         t.Snapshot("-moved");
-        const Rect c = ClientOf(dialog);
-        return Centre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
+        const Rect c = EventClientOf(dialog);
+        return EventCentre(Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19});
     };
     row.changed = [](MapEventDialogs& t, bool answered) {
         auto* mine = static_cast<OwnableConstruction*>(t.site);
@@ -792,7 +792,7 @@ EventRow LeaveGuardsRow()
 
 constexpr int Leadership = 1;
 
-const std::vector<EventRow>& Rows()
+const std::vector<EventRow>& EventRows()
 {
     static const std::vector<EventRow> rows = [] {
         std::vector<EventRow> all;
@@ -831,7 +831,7 @@ const std::vector<EventRow>& Rows()
 
 TEST_P(MapEventDialogs, OpensDrawsAnswersAndTheModelActs)
 {
-    const EventRow& row = Rows()[std::get<0>(GetParam())];
+    const EventRow& row = EventRows()[std::get<0>(GetParam())];
     const Mode mode = std::get<1>(GetParam());
     ASSERT_TRUE(StartTwinRivers());
     row.prepare(*this);
@@ -872,12 +872,12 @@ TEST_P(MapEventDialogs, OpensDrawsAnswersAndTheModelActs)
 std::string RowName(const ::testing::TestParamInfo<std::tuple<size_t, Mode>>& info)
 {
     const Mode mode = std::get<1>(info.param);
-    return Rows()[std::get<0>(info.param)].name +
+    return EventRows()[std::get<0>(info.param)].name +
            (mode == Mode::Answer ? "" : mode == Mode::DoubleTap ? "_DoubleTap" : "_Quit");
 }
 
 INSTANTIATE_TEST_SUITE_P(TwinRivers, MapEventDialogs,
-                         ::testing::Combine(::testing::Range<size_t>(0, Rows().size()),
+                         ::testing::Combine(::testing::Range<size_t>(0, EventRows().size()),
                                             ::testing::Values(Mode::Answer, Mode::DoubleTap, Mode::Quit)),
                          RowName);
 

@@ -13,11 +13,12 @@
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Archer = 1;  // 200 gold each
-constexpr CreatureId Genie = 39;  // 750 gold and a gem each
+// Archer: 200 gold each
+// Genie: 750 gold and a gem each
 
 class RecruitTest : public DialogFixture {
 protected:

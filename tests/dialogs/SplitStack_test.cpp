@@ -9,10 +9,10 @@
 #include "game/model/armies/Army.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Pikeman = 2;
 
 enum class Slide { Stay, LeftEnd, RightEnd };
 enum class Close { Ok, Cancel, Quit };

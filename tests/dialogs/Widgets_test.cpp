@@ -86,7 +86,7 @@ Button* MakeCheckBox(View& parent, ViewDispatcher* owner, CommandListener* liste
     return parent.AddNewChild<CheckBox>(owner, listener, At, String(u"Grid"), WidgetId, ViewVisibleEnabled, false);
 }
 
-const std::vector<WidgetRow>& Rows()
+const std::vector<WidgetRow>& WidgetRows()
 {
     static const std::vector<WidgetRow> rows = {
         {"ToggleFlipsOnATap", MakeToggle, Taps::Once, {{WidgetId, 3, 1}, {WidgetId, 0, 0}},
@@ -189,7 +189,7 @@ TEST_P(WidgetTable, NotifiesAndDraws)
     Snapshot();
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, WidgetTable, ::testing::ValuesIn(Rows()),
+INSTANTIATE_TEST_SUITE_P(Widgets, WidgetTable, ::testing::ValuesIn(WidgetRows()),
                          [](const ::testing::TestParamInfo<WidgetRow>& info) { return std::string(info.param.name); });
 
 using WidgetBehaviour = DialogFixture;

@@ -38,13 +38,13 @@ std::vector<uint8_t> SampleImage()
     return image;
 }
 
-void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t value)
+void PutWord(std::vector<uint8_t>& image, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         image[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t GetU32(const std::vector<uint8_t>& image, size_t at)
+uint32_t GetWord(const std::vector<uint8_t>& image, size_t at)
 {
     return uint32_t(image[at]) | uint32_t(image[at + 1]) << 8 | uint32_t(image[at + 2]) << 16 |
            uint32_t(image[at + 3]) << 24;
@@ -77,12 +77,12 @@ TEST(SoundBank, LayoutIsCountThenSizedEntries)
     std::vector<std::vector<int8_t>> sounds = SampleSounds();
     std::vector<uint8_t> image = SampleImage();
     ASSERT_GE(image.size(), 4u);
-    EXPECT_EQ(GetU32(image, 0), sounds.size());
+    EXPECT_EQ(GetWord(image, 0), sounds.size());
     size_t at = 4;
     for (const std::vector<int8_t>& sound : sounds) {
         ASSERT_LE(at + 8, image.size());
-        EXPECT_EQ(GetU32(image, at), sound.size());
-        at += 8 + GetU32(image, at + 4);
+        EXPECT_EQ(GetWord(image, at), sound.size());
+        at += 8 + GetWord(image, at + 4);
     }
     EXPECT_EQ(at, image.size());
 }
@@ -167,24 +167,24 @@ TEST(SoundBank, ImplausibleTablesAreRefused)
         size_t at;
         uint32_t value;
     };
-    const size_t second = 4 + 8 + GetU32(good, 8);  // the second entry's D field
+    const size_t second = 4 + 8 + GetWord(good, 8);  // the second entry's D field
     const Case cases[] = {
         {"count beyond the file", 0, 1000000},
         {"count of all ones", 0, 0xFFFFFFFF},
         {"encoded size past the end", 8, 0x7FFFFFFF},
         {"encoded size of all ones", 8, 0xFFFFFFFF},
-        {"more samples than bits", 4, GetU32(good, 8) * 8 + 1},
+        {"more samples than bits", 4, GetWord(good, 8) * 8 + 1},
         {"a sound longer than any the game has", second, SoundBank::MaxSampleCount + 1},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> image = good;
-        PutU32(image, c.at, c.value);
+        PutWord(image, c.at, c.value);
         SoundBank bank;
         EXPECT_FALSE(bank.OpenImage(image.data(), static_cast<uint32_t>(image.size()))) << c.what;
     }
     // A count smaller than the entries present is a bank of fewer sounds, with bytes to spare.
     std::vector<uint8_t> fewer = good;
-    PutU32(fewer, 0, 1);
+    PutWord(fewer, 0, 1);
     SoundBank bank;
     ASSERT_TRUE(bank.OpenImage(fewer.data(), static_cast<uint32_t>(fewer.size())));
     EXPECT_EQ(bank.EntryCount(), 1u);
@@ -215,7 +215,7 @@ TEST(SoundBank, DamagedCodesPlayNothing)
     // the first unary run meets the end of the entry) decodes to nothing.
     std::vector<uint8_t> image;
     ASSERT_TRUE(SoundBank::BuildImage({std::vector<int8_t>(100, 1), std::vector<int8_t>(10, 2)}, image));
-    const uint32_t codes = GetU32(image, 8);
+    const uint32_t codes = GetWord(image, 8);
     for (size_t i = 12; i < 12 + codes; ++i)
         image[i] = 0;
     SoundBank bank;

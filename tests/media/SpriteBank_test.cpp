@@ -149,7 +149,7 @@ struct BadBank {
     std::function<void(std::vector<uint8_t>&)> damage;
 };
 
-void PutU32(std::vector<uint8_t>& f, size_t at, uint32_t v)
+void PutField(std::vector<uint8_t>& f, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         f[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -167,10 +167,10 @@ TEST(SpriteBank, RejectsDamagedFilesAndKeepsThePreviousBank)
     const BadBank cases[] = {
         {"shorter than the header", [](std::vector<uint8_t>& f) { f.resize(10); }},
         {"records cut off", [](std::vector<uint8_t>& f) { f.pop_back(); }},
-        {"count too large", [](std::vector<uint8_t>& f) { PutU32(f, 4, 0x40000000); }},
-        {"odd pixel block", [](std::vector<uint8_t>& f) { PutU32(f, 8, f[8] + 1); }},
-        {"pixel block past the file", [](std::vector<uint8_t>& f) { PutU32(f, 8, 0xFFFFFFF0); }},
-        {"raw offset past the block", [records](std::vector<uint8_t>& f) { PutU32(f, records + 13 + 1, 1000); }},
+        {"count too large", [](std::vector<uint8_t>& f) { PutField(f, 4, 0x40000000); }},
+        {"odd pixel block", [](std::vector<uint8_t>& f) { PutField(f, 8, f[8] + 1); }},
+        {"pixel block past the file", [](std::vector<uint8_t>& f) { PutField(f, 8, 0xFFFFFFF0); }},
+        {"raw offset past the block", [records](std::vector<uint8_t>& f) { PutField(f, records + 13 + 1, 1000); }},
         {"raw size past the block", [records](std::vector<uint8_t>& f) { f[records + 13 + 5] = 200; }},
         {"run-length height too small", [records](std::vector<uint8_t>& f) { f[records + 7] = 4; }},
         {"run-length height too large", [records](std::vector<uint8_t>& f) { f[records + 7] = 6; }},

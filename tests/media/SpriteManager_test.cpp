@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint16_t Bg = 0x8410;  // mid grey background
+constexpr uint16_t GreyBg = 0x8410;  // mid grey background
 constexpr uint16_t Red = 0xF800;
 constexpr uint16_t Blue = 0x001F;
 
@@ -73,7 +73,7 @@ protected:
         bank = TestBank();
         ASSERT_TRUE(sprites.LoadBankFromMemory(0, bank.data(), bank.size()));
         surface.Create(Size{16, 12});
-        Fill(Bg);
+        Fill(GreyBg);
     }
     void Fill(uint16_t c) { FillSurface(surface, c); }
     int CountNot(uint16_t c) const { return static_cast<int>(surface.PixelCount()) - CountColour(surface, c); }
@@ -98,7 +98,7 @@ TEST_F(SpriteManagerTest, QueriesAndUnknownIds)
         sprites.DrawThroughMask(bad, 3, surface, 3, 3);
         sprites.TileRect(bad, surface, Rect{0, 0, 16, 12});
     }
-    EXPECT_EQ(CountNot(Bg), 0) << "an id that names no sprite draws nothing";
+    EXPECT_EQ(CountNot(GreyBg), 0) << "an id that names no sprite draws nothing";
     EXPECT_FALSE(sprites.LoadBankFromMemory(16, bank.data(), bank.size()));
 }
 
@@ -108,7 +108,7 @@ TEST_F(SpriteManagerTest, RawDrawHonoursTheAnchor)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(surface.At(2 + x, 2 + y), 0x0100 * (y + 1) + x);
-    EXPECT_EQ(CountNot(Bg), 12);
+    EXPECT_EQ(CountNot(GreyBg), 12);
 }
 
 TEST_F(SpriteManagerTest, RleDrawLeavesTransparentPixels)
@@ -116,31 +116,31 @@ TEST_F(SpriteManagerTest, RleDrawLeavesTransparentPixels)
     sprites.Draw(1, surface, 6, 5);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(surface.At(x, y), PlusAt(x - 6, y - 5) ? Red : Bg) << x << "," << y;
+            EXPECT_EQ(surface.At(x, y), PlusAt(x - 6, y - 5) ? Red : GreyBg) << x << "," << y;
 }
 
 TEST_F(SpriteManagerTest, ClippedDrawsShowExactlyTheVisiblePart)
 {
     const Point places[] = {{-2, -1}, {13, 10}, {-4, 4}, {14, -3}, {7, 11}};
     for (Point p : places) {
-        Fill(Bg);
+        Fill(GreyBg);
         sprites.Draw(1, surface, p.x, p.y);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 16; ++x)
-                ASSERT_EQ(surface.At(x, y), PlusAt(x - p.x, y - p.y) ? Red : Bg) << p.x << "," << p.y;
-        Fill(Bg);
+                ASSERT_EQ(surface.At(x, y), PlusAt(x - p.x, y - p.y) ? Red : GreyBg) << p.x << "," << p.y;
+        Fill(GreyBg);
         sprites.Draw(0, surface, p.x, p.y);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 16; ++x) {
                 const int sx = x - p.x + 1, sy = y - p.y + 2;
                 const bool in = sx >= 0 && sx < 4 && sy >= 0 && sy < 3;
-                ASSERT_EQ(surface.At(x, y), in ? 0x0100 * (sy + 1) + sx : Bg) << p.x << "," << p.y;
+                ASSERT_EQ(surface.At(x, y), in ? 0x0100 * (sy + 1) + sx : GreyBg) << p.x << "," << p.y;
             }
     }
-    Fill(Bg);
+    Fill(GreyBg);
     for (Point p : {Point{-5, 0}, Point{16, 0}, Point{0, -4}, Point{0, 12}, Point{-100000, 5}})
         sprites.Draw(1, surface, p.x, p.y);
-    EXPECT_EQ(CountNot(Bg), 0) << "wholly outside draws nothing";
+    EXPECT_EQ(CountNot(GreyBg), 0) << "wholly outside draws nothing";
 
     // A freed surface has no pixels to reach.
     Surface empty;
@@ -157,85 +157,85 @@ TEST_F(SpriteManagerTest, DrawPartTakesTheSourceRect)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(surface.At(x, y), 0x0020 * ((y + 2) * 5 + x + 1 + 1));
-    EXPECT_EQ(CountNot(Bg), 6);
+    EXPECT_EQ(CountNot(GreyBg), 6);
     // Run-length part: rows 1-2 of the plus, columns 1-3.
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawPart(1, surface, Rect{1, 1, 3, 2}, 4, 4);
-    EXPECT_EQ(CountNot(Bg), 6);
+    EXPECT_EQ(CountNot(GreyBg), 6);
     EXPECT_EQ(surface.At(4, 4), Red);
     EXPECT_EQ(surface.At(6, 5), Red);
     // A negative source origin moves the destination by as much.
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawPart(4, surface, Rect{-2, 0, 3, 1}, 0, 0);
     EXPECT_EQ(surface.At(2, 0), 0x0020);
-    EXPECT_EQ(CountNot(Bg), 1);
+    EXPECT_EQ(CountNot(GreyBg), 1);
 }
 
 TEST_F(SpriteManagerTest, BlendedDraw)
 {
     sprites.DrawBlended(1, surface, 0, 0, 0);
-    EXPECT_EQ(CountNot(Bg), 0) << "alpha 0 draws nothing";
+    EXPECT_EQ(CountNot(GreyBg), 0) << "alpha 0 draws nothing";
 
     sprites.DrawBlended(1, surface, 0, 0, 32);
     // Halfway: d + floor((s - d) x 32 / 64): red 16 + 7 = 23, green 32 - 16 = 16, blue 16 - 8 = 8.
     EXPECT_EQ(surface.At(2, 0), (23 << 11) | (16 << 5) | 8);
-    EXPECT_EQ(surface.At(0, 0), Bg);
+    EXPECT_EQ(surface.At(0, 0), GreyBg);
 
     Surface opaque = surface;
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawBlended(1, surface, 0, 0, 63);
     opaque.Create(Size{16, 12});
     for (uint32_t i = 0; i < opaque.PixelCount(); ++i)
-        opaque.Pixels()[i] = Bg;
+        opaque.Pixels()[i] = GreyBg;
     sprites.Draw(1, opaque, 0, 0);
     for (uint32_t i = 0; i < opaque.PixelCount(); ++i)
         ASSERT_EQ(surface.Pixels()[i], opaque.Pixels()[i]) << "alpha 63 is a plain draw";
 
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawBlended(1, surface, 0, 0, 500);  // clamped to 63
     EXPECT_EQ(surface.At(2, 0), Red);
 
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawBlended(0, surface, 1, 2, 10);
     EXPECT_EQ(surface.At(0, 0), 0x0100) << "raw sprites are drawn opaque when blended";
 }
 
 TEST_F(SpriteManagerTest, Effects)
 {
-    const uint16_t d75 = static_cast<uint16_t>(((Bg >> 1) & 0x7BEF) + ((((Bg >> 1) & 0x7BEF) >> 1) & 0x7BEF));
-    const uint16_t d50 = static_cast<uint16_t>((Bg >> 1) & 0x7BEF);
+    const uint16_t d75 = static_cast<uint16_t>(((GreyBg >> 1) & 0x7BEF) + ((((GreyBg >> 1) & 0x7BEF) >> 1) & 0x7BEF));
+    const uint16_t d50 = static_cast<uint16_t>((GreyBg >> 1) & 0x7BEF);
 
     sprites.DrawEffect(1, surface, 3, 3, SpriteEffect::Darken75);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(surface.At(x, y), PlusAt(x - 3, y - 3) ? d75 : Bg);
+            EXPECT_EQ(surface.At(x, y), PlusAt(x - 3, y - 3) ? d75 : GreyBg);
 
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawEffect(1, surface, 3, 3, SpriteEffect::DropShadow);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(surface.At(x, y), PlusAt(x - 2, y - 5) ? d50 : Bg);
+            EXPECT_EQ(surface.At(x, y), PlusAt(x - 2, y - 5) ? d50 : GreyBg);
 
     // Slanted: H = 4, K = 2; rows 0 and 2 land at (x - 2, y + 4 - 2 - 1) and one lower, one further right.
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawEffect(1, surface, 5, 3, SpriteEffect::SlantedShadow);
     EXPECT_EQ(surface.At(5 - 2 + 2, 4), d50) << "row 0: its single pixel at column 2";
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(surface.At(5 - 2 + 1 + x, 5), d50) << "row 2, shifted right by one";
-    EXPECT_EQ(CountNot(Bg), 6);
+    EXPECT_EQ(CountNot(GreyBg), 6);
 
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawEffect(0, surface, 3, 3, SpriteEffect::Darken75);
-    EXPECT_EQ(CountNot(Bg), 0) << "effects on a raw sprite draw nothing";
+    EXPECT_EQ(CountNot(GreyBg), 0) << "effects on a raw sprite draw nothing";
     sprites.DrawEffect(1, surface, 0, 0, 4);
     EXPECT_EQ(surface.At(2, 0), Red) << "effect 4 is a plain draw";
 
     // Shadows clip like plain draws.
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawEffect(1, surface, -1, 8, SpriteEffect::SlantedShadow);
     sprites.DrawEffect(1, surface, 14, -2, SpriteEffect::DropShadow);
     sprites.DrawEffect(1, surface, 14, 10, SpriteEffect::Darken75);
-    EXPECT_GT(CountNot(Bg), 0);
+    EXPECT_GT(CountNot(GreyBg), 0);
 }
 
 TEST_F(SpriteManagerTest, DrawThroughMaskCopiesTheRawPixelsUnderTheMask)
@@ -244,18 +244,18 @@ TEST_F(SpriteManagerTest, DrawThroughMaskCopiesTheRawPixelsUnderTheMask)
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x) {
             const int sx = x - 2, sy = y - 2;
-            EXPECT_EQ(surface.At(x, y), PlusAt(sx, sy) ? 0x0020 * (sy * 5 + sx + 1) : Bg);
+            EXPECT_EQ(surface.At(x, y), PlusAt(sx, sy) ? 0x0020 * (sy * 5 + sx + 1) : GreyBg);
         }
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawThroughMask(4, 1, surface, -1, 10);  // cut on the left and at the bottom
     EXPECT_EQ(surface.At(0, 11), 0x0020 * (1 * 5 + 1 + 1));
-    EXPECT_EQ(CountNot(Bg), 4 + 1);
+    EXPECT_EQ(CountNot(GreyBg), 4 + 1);
 
-    Fill(Bg);
+    Fill(GreyBg);
     sprites.DrawThroughMask(1, 3, surface, 0, 0);  // the sprite is not raw
     sprites.DrawThroughMask(4, 4, surface, 0, 0);  // the mask is not run-length
     sprites.DrawThroughMask(0, 3, surface, 0, 0);  // sizes differ
-    EXPECT_EQ(CountNot(Bg), 0);
+    EXPECT_EQ(CountNot(GreyBg), 0);
 }
 
 TEST_F(SpriteManagerTest, TileRectCutsTheLastRowAndColumn)
@@ -263,7 +263,7 @@ TEST_F(SpriteManagerTest, TileRectCutsTheLastRowAndColumn)
     sprites.TileRect(2, surface, Rect{0, 1, 25, 3});  // 10 x 2 sprite: 3 columns, 2 rows
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(surface.At(x, y), (y >= 1 && y < 4) ? Blue : Bg);
+            EXPECT_EQ(surface.At(x, y), (y >= 1 && y < 4) ? Blue : GreyBg);
     Surface wide(Size{40, 6});
     sprites.TileRect(2, wide, Rect{2, 0, 25, 5});
     for (int x = 0; x < 40; ++x)

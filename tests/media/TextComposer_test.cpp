@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint16_t Ink = 0xFFFF;
 constexpr uint16_t Shadow = 0x0841;
-constexpr uint16_t Bg = 0x2104;
+constexpr uint16_t TextBg = 0x2104;
 
 class TextComposerTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         Fill();
         plain = TextStyle(1, Ink, Shadow, TextDecoration::None);
     }
-    void Fill() { FillSurface(surface, Bg); }
+    void Fill() { FillSurface(surface, TextBg); }
     int Count(uint16_t c) const { return CountColour(surface, c); }
     // The first column and row holding a colour, or -1.
     Point FirstOf(uint16_t c) const
@@ -120,7 +120,7 @@ TEST_F(TextComposerTest, ColourAndAlphaCodesApplyFromTheirPlace)
 
     Fill();
     composer.Draw(plain, surface, Point{0, 0}, String(u"#A80a"), NullRect, 0, Point{});
-    EXPECT_EQ(surface.At(0, 0), Blend565(Bg, Ink, 0x80)) << "alpha 0x80 mixes every pixel";
+    EXPECT_EQ(surface.At(0, 0), Blend565(TextBg, Ink, 0x80)) << "alpha 0x80 mixes every pixel";
 
     Fill();
     composer.Draw(plain, surface, Point{0, 0}, String(u"#Qa"), NullRect, 0, Point{});
@@ -172,7 +172,7 @@ TEST_F(TextComposerTest, WrapsAtTheLastSpace)
     // Line 1 "ab " (14 wide) is centred in 23: x = 11 - 7 = 4, y = 5 - 3 = 2; line 2 "cd" (12): x = 5, y = 13.
     EXPECT_EQ(FirstOf(Ink), (Point{4, 2}));
     EXPECT_EQ(surface.At(5, 13), Ink);
-    EXPECT_EQ(surface.At(5, 12), Bg);
+    EXPECT_EQ(surface.At(5, 12), TextBg);
     EXPECT_EQ(Count(Ink), 4 * 24);
     EXPECT_EQ(composer.DrawWrapped(plain, surface, text, Rect{0, 0, 24, 40}), 11) << "it fits exactly";
     EXPECT_EQ(composer.MeasureWrapped(text, 23, plain), (Size{23, 22}));
@@ -292,7 +292,7 @@ TEST_F(TextComposerTest, FontCodeSwitchesGlyphsMidLine)
     // Font 1 'a': 4 x 6 ink; font 2 'a' from x = 5: 5 x 7 ink.
     EXPECT_EQ(Count(Ink), 24 + 35);
     EXPECT_EQ(surface.At(9, 6), Ink);
-    EXPECT_EQ(surface.At(4, 6), Bg);
+    EXPECT_EQ(surface.At(4, 6), TextBg);
 }
 
 }  // namespace

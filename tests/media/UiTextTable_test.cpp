@@ -17,9 +17,9 @@
 
 namespace {
 
-std::string Utf8(int32_t id) { return UiTextString(id).ToUtf8(); }
+std::string TextUtf8(int32_t id) { return UiTextString(id).ToUtf8(); }
 
-bool Contains(int32_t id, const std::string& part) { return Utf8(id).find(part) != std::string::npos; }
+bool Contains(int32_t id, const std::string& part) { return TextUtf8(id).find(part) != std::string::npos; }
 
 // Whether the number stands in the text as a whole number ("5" is in "by 5." but not in "50" or "1.5").
 bool HasNumber(const std::string& text, int32_t n)
@@ -108,15 +108,15 @@ TEST(UiTextTable, QuotedTextsStandAsTheyAre)
         {1332, "Town Portal"},
     };
     for (auto [id, text] : cases)
-        EXPECT_EQ(Utf8(id), text) << "text " << id;
+        EXPECT_EQ(TextUtf8(id), text) << "text " << id;
 }
 
 TEST(UiTextTable, KeyGuardAndWitchHutTextsKeepTheirQuotedEnds)
 {
-    const std::string pass = Utf8(490);
-    const std::string refusal = Utf8(491);
-    const std::string known = Utf8(643);
-    const std::string tooWise = Utf8(644);
+    const std::string pass = TextUtf8(490);
+    const std::string refusal = TextUtf8(491);
+    const std::string known = TextUtf8(643);
+    const std::string tooWise = TextUtf8(644);
     EXPECT_EQ(pass.rfind("As you reign in your horse, a guard steps up to you", 0), 0u) << pass;
     EXPECT_NE(pass.find("pass?"), std::string::npos) << pass;
     const std::string seek = "Perhaps you should first seek a Keymaster's Tent.";
@@ -139,7 +139,7 @@ TEST(UiTextTable, FormattedTextsTakeTheArgumentsTheirCallersPass)
         {644, "s"}, {145, "d"}, {167, "s,s"}, {252, "d,s"}, {261, "s,s,s"}, {269, "s,d"}, {646, "d,s"},
     };
     for (auto [id, conversions] : cases)
-        EXPECT_EQ(Conversions(Utf8(id)), conversions) << "text " << id << ": " << Utf8(id);
+        EXPECT_EQ(Conversions(TextUtf8(id)), conversions) << "text " << id << ": " << TextUtf8(id);
 }
 
 TEST(UiTextTable, EveryCreatureAbilityHasItsLine)
@@ -171,9 +171,9 @@ TEST(UiTextTable, EveryCreatureAbilityHasItsLine)
     };
     static_assert(std::size(lines) == 21);
     for (int32_t bit = 0; bit < 21; ++bit)
-        EXPECT_EQ(Utf8(1196 + bit), lines[bit]) << "ability bit " << bit;
+        EXPECT_EQ(TextUtf8(1196 + bit), lines[bit]) << "ability bit " << bit;
     // The line of a bit comes from its flag's position, so the enum and the table must agree.
-    EXPECT_EQ(Utf8(1196 + 8), "Undead creature");
+    EXPECT_EQ(TextUtf8(1196 + 8), "Undead creature");
     EXPECT_EQ(Undead, 1u << 8);
     EXPECT_EQ(Charge, 1u << 11);
 }
@@ -188,7 +188,7 @@ TEST(UiTextTable, EveryCreatureHasItsThreeNames)
         {36, "Rogue"},  {44, "Water Elemental"},
     };
     for (auto [c, name] : singulars)
-        EXPECT_EQ(Utf8(1056 + 3 * c), name) << "creature " << c;
+        EXPECT_EQ(TextUtf8(1056 + 3 * c), name) << "creature " << c;
     EXPECT_TRUE(UiTextString(1191).IsEmpty()) << "nothing follows the last creature's names";
 }
 
@@ -213,13 +213,13 @@ TEST(UiTextTable, CastleNamePoolHasSixteenShortDistinctNamesPerRace)
     EXPECT_EQ(seen.size(), 96u);
     // The pool ends where the spell names begin.
     EXPECT_EQ(CastleNamePool::FirstNameText + 96, 1313);
-    EXPECT_EQ(Utf8(1313), "Magic Arrow");
+    EXPECT_EQ(TextUtf8(1313), "Magic Arrow");
 }
 
 TEST(UiTextTable, UltimateArtifactDescriptionsNameTheirClassBonuses)
 {
-    EXPECT_TRUE(Contains(1013, "5000 gold")) << Utf8(1013);
-    std::set<std::string> distinct{Utf8(1013)};
+    EXPECT_TRUE(Contains(1013, "5000 gold")) << TextUtf8(1013);
+    std::set<std::string> distinct{TextUtf8(1013)};
     for (int32_t heroClass = 0; heroClass < 6; ++heroClass) {
         const int32_t id = 1014 + heroClass;
         const auto& pairs = UltimateClassBonuses[static_cast<size_t>(heroClass)];
@@ -240,16 +240,16 @@ TEST(UiTextTable, UltimateArtifactDescriptionsNameTheirClassBonuses)
             case 34: fragment = " speed"; break;
             default: ADD_FAILURE() << "class " << heroClass << " has a bonus to stat " << b.stat << " to describe";
             }
-            EXPECT_TRUE(Contains(id, "+" + std::to_string(b.amount) + fragment)) << Utf8(id);
+            EXPECT_TRUE(Contains(id, "+" + std::to_string(b.amount) + fragment)) << TextUtf8(id);
         }
         if (primary[0] == primary[1] && primary[1] == primary[2] && primary[2] == primary[3]) {
-            EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[0]) + " to every primary skill")) << Utf8(id);
+            EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[0]) + " to every primary skill")) << TextUtf8(id);
         } else {
             const char* const skills[4] = {"Attack Skill", "Defense Skill", "Spell Power", "Knowledge"};
             for (int32_t s = 0; s < 4; ++s)
-                EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[s]) + " " + skills[s])) << Utf8(id);
+                EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[s]) + " " + skills[s])) << TextUtf8(id);
         }
-        EXPECT_TRUE(distinct.insert(Utf8(id)).second) << "class " << heroClass;
+        EXPECT_TRUE(distinct.insert(TextUtf8(id)).second) << "class " << heroClass;
     }
 }
 
@@ -257,15 +257,15 @@ TEST(UiTextTable, BuildingDescriptionsAgreeWithTheBuildingTable)
 {
     int32_t id = 815;
     for (int32_t b = 41; b <= 55; ++b, ++id)
-        EXPECT_EQ(Utf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
-    EXPECT_EQ(Utf8(830), "The %s increases %s production by %d per week.");
+        EXPECT_EQ(TextUtf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
+    EXPECT_EQ(TextUtf8(830), "The %s increases %s production by %d per week.");
     id = 831;
     for (int32_t b : {62, 63, 64, 66, 67, 68, 69, 70, 71, 72, 73}) {
         EXPECT_FALSE(UiTextString(id).IsEmpty()) << "text " << id;
-        EXPECT_EQ(Utf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
+        EXPECT_EQ(TextUtf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
         ++id;
     }
-    EXPECT_EQ(Utf8(842), "The pond has not produced anything yet.");
+    EXPECT_EQ(TextUtf8(842), "The pond has not produced anything yet.");
 }
 
 // The explanations of the primary skills, skill levels, spells and rumours are shown as they stand, never
@@ -284,15 +284,15 @@ TEST(UiTextTable, SkillSpellAndRumourExplanationsAreAllWrittenPlainly)
     };
     for (const Range& range : ranges) {
         for (int32_t id = range.first; id < range.first + range.count; ++id) {
-            const std::string text = Utf8(id);
+            const std::string text = TextUtf8(id);
             EXPECT_FALSE(text.empty()) << "text " << id;
             EXPECT_EQ(text.find_first_of("#%"), std::string::npos) << "text " << id << ": " << text;
         }
     }
     // The ranges fit between their neighbours.
-    EXPECT_EQ(Utf8(197), "Good luck allows your troops to inflict double damage in combat.");
-    EXPECT_EQ(Utf8(SkillDescriptionText(SecondarySkillCount, 0)), "Basic");
-    EXPECT_EQ(Utf8(SpellDescriptionText(SpellTableSize - 1, 3) + 1), "After a generous tip, the barkeep whispers:");
+    EXPECT_EQ(TextUtf8(197), "Good luck allows your troops to inflict double damage in combat.");
+    EXPECT_EQ(TextUtf8(SkillDescriptionText(SecondarySkillCount, 0)), "Basic");
+    EXPECT_EQ(TextUtf8(SpellDescriptionText(SpellTableSize - 1, 3) + 1), "After a generous tip, the barkeep whispers:");
     EXPECT_TRUE(UiTextString(TavernBuilding::RumourTextBase + TavernBuilding::RumourCount).IsEmpty());
 
     std::set<std::string> rumours;
@@ -312,7 +312,7 @@ TEST(UiTextTable, SkillDescriptionsStateTheAmountsOfTheSkillTable)
     for (int32_t skill = 0; skill < SecondarySkillCount; ++skill) {
         for (int32_t level = 0; level < SkillLevelCount; ++level) {
             const SkillBonusRow& row = SkillBonusTable[static_cast<size_t>(3 * skill + level)];
-            const std::string text = Utf8(SkillDescriptionText(skill, level));
+            const std::string text = TextUtf8(SkillDescriptionText(skill, level));
             const std::string where = "skill " + std::to_string(skill) + " level " + std::to_string(level) + ": " + text;
             if (row.stat == 16) {
                 // Wisdom: a hero learns spells up to two levels above its wisdom.
@@ -328,8 +328,8 @@ TEST(UiTextTable, SkillDescriptionsStateTheAmountsOfTheSkillTable)
             }
         }
         // A higher level says something else than the one below it.
-        EXPECT_NE(Utf8(SkillDescriptionText(skill, 0)), Utf8(SkillDescriptionText(skill, 1))) << "skill " << skill;
-        EXPECT_NE(Utf8(SkillDescriptionText(skill, 1)), Utf8(SkillDescriptionText(skill, 2))) << "skill " << skill;
+        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 0)), TextUtf8(SkillDescriptionText(skill, 1))) << "skill " << skill;
+        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 1)), TextUtf8(SkillDescriptionText(skill, 2))) << "skill " << skill;
     }
 }
 
@@ -341,7 +341,7 @@ TEST(UiTextTable, SpellDescriptionsFollowTheMasteryRowsOfTheSpellTable)
         const SpellInfo& info = SpellInfoOf(spell);
         for (int m = 0; m < 4; ++m) {
             const SpellMastery& row = info.mastery[static_cast<size_t>(m)];
-            const std::string text = Utf8(SpellDescriptionText(spell, m));
+            const std::string text = TextUtf8(SpellDescriptionText(spell, m));
             const std::string where = "spell " + std::to_string(spell) + " row " + std::to_string(m) + ": " + text;
             switch (info.kind) {
             case DamageKind:
@@ -366,7 +366,7 @@ TEST(UiTextTable, SpellDescriptionsFollowTheMasteryRowsOfTheSpellTable)
                 const SpellMastery& o = info.mastery[static_cast<size_t>(other)];
                 const bool sameRow = o.targetFlags == row.targetFlags && o.targetMode == row.targetMode &&
                                      o.valueA == row.valueA && o.valueB == row.valueB;
-                EXPECT_EQ(sameRow, text == Utf8(SpellDescriptionText(spell, other)))
+                EXPECT_EQ(sameRow, text == TextUtf8(SpellDescriptionText(spell, other)))
                     << "spell " << spell << " rows " << other << " and " << m;
             }
         }

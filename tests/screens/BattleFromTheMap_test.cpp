@@ -23,10 +23,10 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/world/Path.h"
 #include "tests/screens/SampleGameKit.h"
+#include "tests/support/TestCreatures.h"
 
 namespace {
 
-constexpr CreatureId Archer = 1;
 
 Point CellCentre(Point cell)
 {

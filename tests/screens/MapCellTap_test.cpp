@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int Water = 0;
-constexpr int Grass = 3;
+constexpr int GrassKind = 3;
 
 bool LooksLikeWater(uint16_t pixel)
 {
@@ -42,7 +42,7 @@ protected:
         feedback.screen = &screen;
         for (int32_t y = 0; y < duel.world.Height(); ++y)
             for (int32_t x = 0; x < duel.world.Width(); ++x)
-                duel.world.SetCell(x, y, UniformCell(Grass));
+                duel.world.SetCell(x, y, UniformCell(GrassKind));
         duel.world.SetCell(pond.x, pond.y, UniformCell(Water));
         duel.RevealAll();
         h.Dispatcher().SetMainView(&screen);

@@ -25,7 +25,7 @@ namespace {
 
 using namespace map_sprites;
 
-constexpr int Grass = 3;
+constexpr int GrassTerrainKind = 3;
 
 // Red's knight at (2, 2) on grass, the whole map seen, the map centred on (5, 5).
 class MapScene : public ::testing::Test {
@@ -35,7 +35,7 @@ public:
         EXPECT_TRUE(Load());
         for (int32_t y = 0; y < duel.world.Height(); ++y)
             for (int32_t x = 0; x < duel.world.Width(); ++x)
-                duel.world.SetCell(x, y, UniformCell(Grass));
+                duel.world.SetCell(x, y, UniformCell(GrassTerrainKind));
         duel.RevealAll();
         h.Dispatcher().SetMainView(&screen);
         screen.Map().CenterOnCell({5, 5}, {0, 0});
@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MapFrame,
     ::testing::Values(
         // Water with a grass bottom corner: the shore tile of that corner, then grass through its mask.
-        SceneRow{"WaterWithAGrassCornerShowsTheShore", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, Grass, 0)); },
+        SceneRow{"WaterWithAGrassCornerShowsTheShore", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
                  {5, 5}, {20, -6}, [](MapScene&) { return ShoreColour(4); }},
-        SceneRow{"WaterWithAGrassCornerShowsTheGrass", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, Grass, 0)); },
-                 {5, 5}, {20, 8}, [](MapScene&) { return TileColour(Grass); }},
+        SceneRow{"WaterWithAGrassCornerShowsTheGrass", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
+                 {5, 5}, {20, 8}, [](MapScene&) { return TileColour(GrassTerrainKind); }},
         // Beach is never an overlay: water and beach only is the shore tile alone.
         SceneRow{"WaterAndBeachOnlyIsTheShoreTile", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, 1, 0)); },
                  {5, 5}, {20, 8}, [](MapScene&) { return ShoreColour(4); }},
@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                      d.red->Fog().DimVisible();
                      d.red->Fog().ApplySpans(10, 5, 1, true);
                  },
-                 {5, 5}, {20, 0}, [](MapScene& s) { return s.Darkened(TileColour(Grass)); }},
+                 {5, 5}, {20, 0}, [](MapScene& s) { return s.Darkened(TileColour(GrassTerrainKind)); }},
         SceneRow{"InSightIsClear",
                  [](MapScene&, DuelWorld& d) {
                      d.red->Fog().SetFogMode(true);
                      d.red->Fog().DimVisible();
                      d.red->Fog().ApplySpans(5, 5, 2, false);
                  },
-                 {5, 5}, {20, 0}, [](MapScene&) { return TileColour(Grass); }},
+                 {5, 5}, {20, 0}, [](MapScene&) { return TileColour(GrassTerrainKind); }},
         // A path marks its steps but the last, and ends in the end mark of the last step's kind.
         SceneRow{"OneStepPathHasOnlyItsEnd",
                  [](MapScene& s, DuelWorld& d) { s.SetPath(*d.redHero, {{3, 2}}, 10); }, {3, 2}, {20, 0},

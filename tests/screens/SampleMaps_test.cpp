@@ -45,7 +45,7 @@
 namespace {
 
 constexpr int WaterTerrain = 0;
-constexpr int GrassTerrain = 3;
+constexpr int GrassKindOnMaps = 3;
 
 // The sample maps in the real Game (tests/screens/SampleGameKit.h), with what a person should see in their
 // pictures.
@@ -101,7 +101,7 @@ protected:
                 for (int corner = 0; corner < 4; ++corner) {
                     const int terrain = static_cast<int>((cell >> (4 * corner)) & 15);
                     water = water || terrain == WaterTerrain;
-                    grass = grass || terrain == GrassTerrain;
+                    grass = grass || terrain == GrassKindOnMaps;
                 }
                 if (water)
                     things.push_back({WaterCell, {x, y}});

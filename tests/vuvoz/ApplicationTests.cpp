@@ -23,7 +23,7 @@
 
 namespace {
 
-struct RecordingClient : AppClient {
+struct ListeningClient : AppClient {
     std::vector<int32_t> ticks;
     std::vector<int32_t> keysDown;
     std::vector<int32_t> keysUp;
@@ -48,7 +48,7 @@ struct PenView : View {
 
 // The global application opened headless without the harness, for tests that drive the clock themselves.
 struct PlainApp {
-    RecordingClient client;
+    ListeningClient client;
     bool ok = false;
     explicit PlainApp(uint32_t flags = Application::FlagLandscape)
     {
@@ -181,10 +181,10 @@ TEST(Application, FrameLimitEndsEveryLoopAtOnce)
 
 TEST(Application, RunEndsAfterTheFrameInWhichQuitWasCalled)
 {
-    struct QuitAtThird : RecordingClient {
+    struct QuitAtThird : ListeningClient {
         void Tick(int32_t elapsed) override
         {
-            RecordingClient::Tick(elapsed);
+            ListeningClient::Tick(elapsed);
             if (ticks.size() == 3)
                 TheApplication.Quit();
         }
@@ -198,7 +198,7 @@ TEST(Application, RunEndsAfterTheFrameInWhichQuitWasCalled)
 
 TEST(Application, ScriptedKeyArrivesThroughTheRingAtTheClient)
 {
-    RecordingClient client;
+    ListeningClient client;
     Harness h(&client);
     ASSERT_TRUE(h.Ready());
     std::string error;
@@ -227,7 +227,7 @@ TEST(Application, TapReachesTheMainViewAtTheLogicalPoint)
 
 TEST(Application, FocusLossWithThePenDownReleasesItAndLaterTapsWork)
 {
-    RecordingClient client;
+    ListeningClient client;
     Harness h(&client);
     ASSERT_TRUE(h.Ready());
     PenView view(&h.Dispatcher());
@@ -264,7 +264,7 @@ TEST(Application, FocusLossWithThePenDownReleasesItAndLaterTapsWork)
 
 TEST(Application, MinimizeShowsTheShellBarsAndSuspends)
 {
-    RecordingClient client;
+    ListeningClient client;
     Harness h(&client);
     ASSERT_TRUE(h.Ready());
     TheApplication.Minimize();
@@ -296,7 +296,7 @@ TEST(Application, InitFailureClosesEverythingAgain)
     device::headless::Reset();
     Gapi.Unload();  // loaded once per process: let the next open look for the library again
     device::headless::SetModuleHidden(u"gx.dll", true);
-    RecordingClient client;
+    ListeningClient client;
     EXPECT_FALSE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
     EXPECT_FALSE(TheApplication.IsInitialised());
     EXPECT_FALSE(device::headless::IsDisplayOpen());
@@ -314,7 +314,7 @@ TEST(Application, SecondInstanceDoesNotStart)
     PlainApp app;
     ASSERT_TRUE(app.ok);
     Application second;
-    RecordingClient client;
+    ListeningClient client;
     EXPECT_FALSE(second.Init(nullptr, u"Second", &client, 30, Application::FlagLandscape));
     EXPECT_FALSE(second.IsInitialised());
     EXPECT_TRUE(TheApplication.IsInitialised());
@@ -324,7 +324,7 @@ TEST(Application, SecondInstanceDoesNotStart)
 TEST(Application, ShutdownStopsTheSoundDeviceAndMayRunTwice)
 {
     device::headless::Reset();
-    RecordingClient client;
+    ListeningClient client;
     ASSERT_TRUE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
     EXPECT_TRUE(TheApplication.Sound().IsOpen());
     TheApplication.Shutdown();

@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr uint16_t Red = MakeRgb565(255, 0, 0);
-constexpr uint16_t Blue = MakeRgb565(0, 0, 255);
+constexpr uint16_t DialogRed = MakeRgb565(255, 0, 0);
+constexpr uint16_t DialogBlue = MakeRgb565(0, 0, 255);
 constexpr uint16_t Yellow = MakeRgb565(255, 255, 0);
 
 class TimedScreen : public Screen {
 public:
     explicit TimedScreen(ViewDispatcher* owner) : Screen(owner) {}
-    void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), Red, 255); }
+    void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), DialogRed, 255); }
     void OnTimer(int32_t) override
     {
         ++timers;
@@ -80,9 +80,9 @@ TEST(DialogHarness, DialogInsideADialogInsideAScreen)
 {
     ModalHarness m;
     ASSERT_TRUE(m.h.Ready());
-    ColourDialog outer(&m.h.Dispatcher(), Size{200, 160}, Blue);
+    ColourDialog outer(&m.h.Dispatcher(), Size{200, 160}, DialogBlue);
     ColourDialog inner(&m.h.Dispatcher(), Size{100, 80}, Yellow);
-    ColourDialog innermost(&m.h.Dispatcher(), Size{40, 40}, Red);
+    ColourDialog innermost(&m.h.Dispatcher(), Size{40, 40}, DialogRed);
 
     int innerResult = -100;
     int innermostResult = -100;
@@ -98,10 +98,10 @@ TEST(DialogHarness, DialogInsideADialogInsideAScreen)
         m.h.After(3, [&] {
             // Three dialogs painted bottom up over the screen.
             EXPECT_EQ(m.h.Dispatcher().ModalCount(), 3u);
-            EXPECT_EQ(m.h.Pixel(2, 2), Red);                         // the screen
-            EXPECT_EQ(m.h.Pixel(outer.GetRect().x + 15, outer.GetRect().y + 15), Blue);
+            EXPECT_EQ(m.h.Pixel(2, 2), DialogRed);                         // the screen
+            EXPECT_EQ(m.h.Pixel(outer.GetRect().x + 15, outer.GetRect().y + 15), DialogBlue);
             EXPECT_EQ(m.h.Pixel(inner.GetRect().x + 15, inner.GetRect().y + 15), Yellow);
-            EXPECT_EQ(m.h.Pixel(innermost.GetRect().x + 15, innermost.GetRect().y + 5), Red);
+            EXPECT_EQ(m.h.Pixel(innermost.GetRect().x + 15, innermost.GetRect().y + 5), DialogRed);
             sawLayers = true;
             m.h.PostTap(innermost.Ok().x, innermost.Ok().y);
         });
@@ -119,14 +119,14 @@ TEST(DialogHarness, DialogInsideADialogInsideAScreen)
     EXPECT_GT(m.screen->timers, timersWhenInnermostOpened);
     // Back on the screen, it repaints where the dialogs were.
     m.h.Step(1);
-    EXPECT_EQ(m.h.Pixel(160, 120), Red);
+    EXPECT_EQ(m.h.Pixel(160, 120), DialogRed);
 }
 
 TEST(DialogHarness, QuitConsumedByTheDialogLoopEndsOnlyTheDialog)
 {
     ModalHarness m;
     ASSERT_TRUE(m.h.Ready());
-    ColourDialog d(&m.h.Dispatcher(), Size{100, 80}, Blue);
+    ColourDialog d(&m.h.Dispatcher(), Size{100, 80}, DialogBlue);
     m.h.After(2, [] { device::PostQuitMessage(0); });
     EXPECT_EQ(d.DoModal(), DialogRunning);
     EXPECT_FALSE(m.h.Dispatcher().HasModal());
@@ -143,7 +143,7 @@ TEST(DialogHarness, KeysUnderADialogReachTheClient)
     ASSERT_TRUE(h.Ready());
     TimedScreen screen(&h.Dispatcher());
     h.Dispatcher().SetMainView(&screen);
-    ColourDialog d(&h.Dispatcher(), Size{100, 80}, Blue);
+    ColourDialog d(&h.Dispatcher(), Size{100, 80}, DialogBlue);
     h.After(1, [&] { h.PostPress(KeyF3); });
     h.After(3, [&] { d.EndDialog(DialogCancel); });
     EXPECT_EQ(d.DoModal(), DialogCancel);

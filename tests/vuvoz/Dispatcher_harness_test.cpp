@@ -14,8 +14,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-constexpr uint16_t Red = MakeRgb565(255, 0, 0);
-constexpr uint16_t Blue = MakeRgb565(0, 0, 255);
+constexpr uint16_t ScreenRed = MakeRgb565(255, 0, 0);
+constexpr uint16_t ViewBlue = MakeRgb565(0, 0, 255);
 constexpr uint16_t Green = MakeRgb565(0, 255, 0);
 
 // A screen (or any view) that fills its rect with a colour and records what reaches it.
@@ -48,7 +48,7 @@ struct HarnessFixture {
 
     HarnessFixture()
     {
-        screen = std::make_unique<PaintedView>(&h.Dispatcher(), &log, "screen", Rect{0, 0, 320, 240}, Red);
+        screen = std::make_unique<PaintedView>(&h.Dispatcher(), &log, "screen", Rect{0, 0, 320, 240}, ScreenRed);
         h.Dispatcher().SetMainView(screen.get());
         h.Step(1);
         log.clear();
@@ -70,8 +70,8 @@ TEST(DispatcherHarness, PenToTheViewUnderThePointAndToTheCapturedView)
 {
     HarnessFixture f;
     ASSERT_TRUE(f.h.Ready());
-    PaintedView* left = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "left", Rect{10, 10, 50, 50}, Blue);
-    PaintedView* right = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "right", Rect{200, 10, 50, 50}, Blue);
+    PaintedView* left = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "left", Rect{10, 10, 50, 50}, ViewBlue);
+    PaintedView* right = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "right", Rect{200, 10, 50, 50}, ViewBlue);
     f.h.Tap(20, 20);
     f.h.Tap(210, 30);
     f.h.Tap(150, 150);
@@ -102,7 +102,7 @@ TEST(DispatcherHarness, PopupClosedByATapBesideItAndThePictureFollows)
 {
     HarnessFixture f;
     ASSERT_TRUE(f.h.Ready());
-    EXPECT_EQ(f.h.Pixel(100, 100), Red);
+    EXPECT_EQ(f.h.Pixel(100, 100), ScreenRed);
     int destroyed = 0;
     auto popup = std::make_unique<PaintedPopup>(&f.h.Dispatcher(), &f.log, Size{60, 40});
     popup->destroyed = &destroyed;
@@ -110,7 +110,7 @@ TEST(DispatcherHarness, PopupClosedByATapBesideItAndThePictureFollows)
     f.h.Step(1);
     EXPECT_EQ(f.h.Pixel(100, 100), Green);
     EXPECT_EQ(f.h.Pixel(159, 139), Green);
-    EXPECT_EQ(f.h.Pixel(160, 100), Red);
+    EXPECT_EQ(f.h.Pixel(160, 100), ScreenRed);
     // Keys while it is open reach the client only.
     f.screen->handlesKeys = true;
     f.h.Press(KeyArrowUp);
@@ -119,7 +119,7 @@ TEST(DispatcherHarness, PopupClosedByATapBesideItAndThePictureFollows)
     EXPECT_EQ(f.h.Dispatcher().Popup(), nullptr);
     EXPECT_EQ(f.Take(), (Log{"client keydown 1", "client keyup 1", "popup close"}));
     // The screen repainted over the popup's place.
-    EXPECT_EQ(f.h.Pixel(100, 100), Red);
+    EXPECT_EQ(f.h.Pixel(100, 100), ScreenRed);
     f.h.Tap(10, 10);
     EXPECT_EQ(f.Take(), (Log{"screen down 10,10", "screen up 10,10", "screen click 10,10"}));
 }
@@ -133,12 +133,12 @@ TEST(DispatcherHarness, OnlyDirtyFramesArePaintedAndPresented)
     f.h.Step(3);
     EXPECT_EQ(f.screen->draws, before);  // nothing dirty: the main view is not drawn again
     // Change the colour behind the view's back: the picture keeps the old one until it is invalidated.
-    f.screen->colour = Blue;
+    f.screen->colour = ViewBlue;
     f.h.Step(1);
-    EXPECT_EQ(f.h.Pixel(5, 5), Red);
+    EXPECT_EQ(f.h.Pixel(5, 5), ScreenRed);
     f.screen->Invalidate();
     f.h.Step(1);
-    EXPECT_EQ(f.h.Pixel(5, 5), Blue);
+    EXPECT_EQ(f.h.Pixel(5, 5), ViewBlue);
     EXPECT_EQ(f.screen->draws, before + 1);
 }
 

@@ -27,7 +27,7 @@ using namespace drawtest;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using FileBytes = std::vector<uint8_t>;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -39,7 +39,7 @@ uint16_t To565(Rgb c) { return uint16_t((c.r & 0xF8) << 8 | (c.g & 0xFC) << 3 | 
 
 int GifAppend(GifFileType* file, const GifByteType* data, int n)
 {
-    auto* out = static_cast<Bytes*>(file->UserData);
+    auto* out = static_cast<FileBytes*>(file->UserData);
     out->insert(out->end(), data, data + n);
     return n;
 }
@@ -66,9 +66,9 @@ ColorMapObject* MakeMap(const std::vector<Rgb>& palette)
     return GifMakeMapObject(int(colours.size()), colours.data());
 }
 
-Bytes WriteGif(const GifPicture& picture)
+FileBytes WriteGif(const GifPicture& picture)
 {
-    Bytes out;
+    FileBytes out;
     int error = 0;
     GifFileType* file = EGifOpen(&out, GifAppend, &error);
     EXPECT_NE(file, nullptr);
@@ -153,7 +153,7 @@ Rgb JpegColour(int x, int y, int w, int h)
     return Rgb{uint8_t(255 * x / dx), uint8_t(255 * y / dy), uint8_t(200 - 150 * (x + y) / (dx + dy))};
 }
 
-Bytes WriteJpeg(int w, int h, const JpegOptions& options = {})
+FileBytes WriteJpeg(int w, int h, const JpegOptions& options = {})
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -202,7 +202,7 @@ Bytes WriteJpeg(int w, int h, const JpegOptions& options = {})
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
-    Bytes out(buffer, buffer + size);
+    FileBytes out(buffer, buffer + size);
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
@@ -235,13 +235,13 @@ protected:
         const std::u16string game = device::GamePath(m_host + "/" + name);
         return String(game.c_str(), uint32_t(game.size()));
     }
-    void Put(const std::string& name, const Bytes& bytes) const
+    void Put(const std::string& name, const FileBytes& bytes) const
     {
         std::ofstream out(m_host + "/" + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     // Decoded from memory into a surface that held a pattern before; a refusal must leave it.
-    bool Decode(const Bytes& bytes, Surface& out)
+    bool Decode(const FileBytes& bytes, Surface& out)
     {
         out = MakePattern(3, 2);
         const Surface before = out;
@@ -345,8 +345,8 @@ TEST_F(ImageFormats, JpegPixelsCloseToTheOriginal)
 
 TEST_F(ImageFormats, TheLoaderReadsGifAndJpgFilesByExtension)
 {
-    const Bytes gif = WriteGif(SimpleGif());
-    const Bytes jpg = WriteJpeg(16, 8);
+    const FileBytes gif = WriteGif(SimpleGif());
+    const FileBytes jpg = WriteJpeg(16, 8);
     Put("PICTURE.GIF", gif);
     Put("photo.Jpg", jpg);
     Put("photo.jpeg", jpg);   // the extension is the last four characters: ".jpeg" is none of ours
@@ -399,12 +399,12 @@ TEST_F(ImageFormats, WithoutTheDecoderGifAndJpgAreRefused)
 
 TEST_F(ImageFormats, EveryCutFileIsRefused)
 {
-    const Bytes files[] = {WriteGif(SimpleGif()), WriteJpeg(20, 12), WriteJpeg(9, 9, {90, false, true})};
-    for (const Bytes& file : files) {
+    const FileBytes files[] = {WriteGif(SimpleGif()), WriteJpeg(20, 12), WriteJpeg(9, 9, {90, false, true})};
+    for (const FileBytes& file : files) {
         Surface s;
         ASSERT_TRUE(Decode(file, s));
         for (size_t cut = 0; cut < file.size(); ++cut) {
-            const Bytes part(file.begin(), file.begin() + long(cut));
+            const FileBytes part(file.begin(), file.begin() + long(cut));
             EXPECT_FALSE(Decode(part, s)) << "cut at " << cut << " of " << file.size();
         }
     }
@@ -413,9 +413,9 @@ TEST_F(ImageFormats, EveryCutFileIsRefused)
 // Flips that no reader can take for a picture: each must be refused.
 TEST_F(ImageFormats, DamagedFilesAreRefused)
 {
-    const Bytes gif = WriteGif(SimpleGif());
-    const Bytes jpg = WriteJpeg(20, 12);
-    auto find = [](const Bytes& b, std::initializer_list<uint8_t> marker) {
+    const FileBytes gif = WriteGif(SimpleGif());
+    const FileBytes jpg = WriteJpeg(20, 12);
+    auto find = [](const FileBytes& b, std::initializer_list<uint8_t> marker) {
         const std::vector<uint8_t> m(marker);
         return size_t(std::search(b.begin(), b.end(), m.begin(), m.end()) - b.begin());
     };
@@ -428,7 +428,7 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
     ASSERT_LT(sos, jpg.size());
     struct Case {
         const char* what;
-        const Bytes* file;
+        const FileBytes* file;
         size_t at;
         uint8_t bit;
     };
@@ -449,7 +449,7 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
     };
     for (const Case& c : cases) {
         ASSERT_LT(c.at, c.file->size()) << c.what;
-        Bytes damaged = *c.file;
+        FileBytes damaged = *c.file;
         damaged[c.at] ^= c.bit;
         Surface s;
         EXPECT_FALSE(Decode(damaged, s)) << c.what;
@@ -464,7 +464,7 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
     GifFrame line = IndexFrame(0, 0, 4, 1);
     line.indices = {0, 1, 2, 3};
     four.frames.push_back(line);
-    Bytes cut = WriteGif(four);
+    FileBytes cut = WriteGif(four);
     Surface s;
     ASSERT_TRUE(Decode(cut, s));
     ASSERT_EQ(cut[10] & 7, 1) << "a map of 2 to the power 1 + 1 colours";
@@ -473,7 +473,7 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
     EXPECT_FALSE(Decode(cut, s)) << "index 3 of a 2-colour map";
     line.indices = {0, 1, 1, 0};
     four.frames = {line};
-    Bytes fits = WriteGif(four);
+    FileBytes fits = WriteGif(four);
     fits[10] = uint8_t(fits[10] & ~7);
     fits.erase(fits.begin() + 13 + 6, fits.begin() + 13 + 12);
     ASSERT_TRUE(Decode(fits, s)) << "the same cut map with indices inside it";
@@ -484,12 +484,12 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
 // picture of a size the file could name; never a crash or a read out of bounds (the sanitizer build).
 TEST_F(ImageFormats, EveryFlippedBitIsSafe)
 {
-    const Bytes files[] = {WriteGif(SimpleGif(5, 9)), WriteJpeg(16, 8)};
-    for (const Bytes& file : files) {
+    const FileBytes files[] = {WriteGif(SimpleGif(5, 9)), WriteJpeg(16, 8)};
+    for (const FileBytes& file : files) {
         int refused = 0;
         for (size_t at = 0; at < file.size(); ++at)
             for (int bit = 0; bit < 8; ++bit) {
-                Bytes damaged = file;
+                FileBytes damaged = file;
                 damaged[at] ^= uint8_t(1 << bit);
                 Surface s;
                 if (!Decode(damaged, s)) {
@@ -524,15 +524,15 @@ TEST_F(ImageFormats, OversizedAndForeignFilesAreRefused)
     EXPECT_FALSE(Decode(WriteJpeg(16, 16, manyScans), s));
     EXPECT_TRUE(Decode(WriteJpeg(16, 16, {95, false, true}), s));
 
-    const Bytes foreign[] = {{}, {'B', 'M', 0, 0}, {'G', 'I'}, {0xFF, 0xD8}, Bytes(64, 0)};
-    for (const Bytes& f : foreign)
+    const FileBytes foreign[] = {{}, {'B', 'M', 0, 0}, {'G', 'I'}, {0xFF, 0xD8}, FileBytes(64, 0)};
+    for (const FileBytes& f : foreign)
         EXPECT_FALSE(Decode(f, s)) << f.size() << " bytes";
 }
 
 // --- The decoder as the device offers it ---
 
 struct Pull {
-    const Bytes* file;
+    const FileBytes* file;
     size_t at = 0;
     size_t chunk = 1024; // the most handed over per call
     int progress = 0, completes = 0;
@@ -580,7 +580,7 @@ protected:
 
 TEST_F(SystemImageDecoder, BitmapIsBottomUpPaddedBgr)
 {
-    const Bytes gif = WriteGif(SimpleGif(5, 3));
+    const FileBytes gif = WriteGif(SimpleGif(5, 3));
     // One byte per call, through a buffer much smaller than the file.
     Pull pull{&gif};
     pull.chunk = 1;
@@ -610,7 +610,7 @@ TEST_F(SystemImageDecoder, BitmapIsBottomUpPaddedBgr)
 
 TEST_F(SystemImageDecoder, DataAlreadyInTheBufferComesFirst)
 {
-    const Bytes jpg = WriteJpeg(8, 8);
+    const FileBytes jpg = WriteJpeg(8, 8);
     Pull pull{&jpg};
     pull.at = 10;
     device::DecompressImageRequest r = Request(pull);
@@ -626,7 +626,7 @@ TEST_F(SystemImageDecoder, TransparentColourOverride)
 {
     GifPicture picture = SimpleGif(2, 1);
     picture.frames[0].transparent = 0; // the pixel at (0, 0)
-    const Bytes gif = WriteGif(picture);
+    const FileBytes gif = WriteGif(picture);
     Pull pull{&gif};
     device::DecompressImageRequest r = Request(pull);
     r.transparentColour = 0x123456;
@@ -641,7 +641,7 @@ TEST_F(SystemImageDecoder, TransparentColourOverride)
 
 TEST_F(SystemImageDecoder, RequestsItCannotServeAreRefused)
 {
-    const Bytes jpg = WriteJpeg(8, 4);
+    const FileBytes jpg = WriteJpeg(8, 4);
     struct Case {
         const char* what;
         void (*change)(device::DecompressImageRequest&);

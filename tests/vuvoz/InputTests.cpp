@@ -23,7 +23,7 @@ DeviceKeyCodes UsualKeys()
     return keys;
 }
 
-constexpr uint32_t Landscape = Input::FlagLandscape;
+constexpr uint32_t InputLandscape = Input::FlagLandscape;
 constexpr uint32_t LandscapeRotated = Input::FlagLandscape | Input::FlagRotation;
 
 // An opened input on a 240 x 320 portrait device with the usual layout.
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Table, InputDirections,
     ::testing::Values(
         DirectionCase{0, 0x26, KeyArrowUp}, DirectionCase{0, 0x27, KeyArrowRight},
         DirectionCase{0, 0x28, KeyArrowDown}, DirectionCase{0, 0x25, KeyArrowLeft},
-        DirectionCase{Landscape, 0x25, KeyArrowUp}, DirectionCase{Landscape, 0x26, KeyArrowRight},
-        DirectionCase{Landscape, 0x27, KeyArrowDown}, DirectionCase{Landscape, 0x28, KeyArrowLeft},
+        DirectionCase{InputLandscape, 0x25, KeyArrowUp}, DirectionCase{InputLandscape, 0x26, KeyArrowRight},
+        DirectionCase{InputLandscape, 0x27, KeyArrowDown}, DirectionCase{InputLandscape, 0x28, KeyArrowLeft},
         DirectionCase{LandscapeRotated, 0x27, KeyArrowUp}, DirectionCase{LandscapeRotated, 0x28, KeyArrowRight},
         DirectionCase{LandscapeRotated, 0x25, KeyArrowDown}, DirectionCase{LandscapeRotated, 0x26, KeyArrowLeft}));
 
 TEST(Input, DefaultKeyMapGivesEveryFixedCodeItsLogicalKey)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     struct { int32_t code; int32_t logical; } table[] = {
         {0x86, KeyAction}, {0x0D, KeyAction}, {0xC1, KeyA}, {0xC2, KeyB}, {0xC3, KeyC},
         {0xC4, KeyApp1},   {0xC5, KeyApp2},   {0xC6, KeyApp3}, {0x79, KeyF10}, {0x72, KeyF3},
@@ -91,7 +91,7 @@ TEST(Input, DefaultKeyMapGivesEveryFixedCodeItsLogicalKey)
 
 TEST(Input, FirstApplicationKeyTakesTheFirstCodeNotUsedByTheDeviceKeys)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     DeviceKeyCodes keys = UsualKeys();
     keys.a = 0xC1;
     keys.b = 0x30;
@@ -108,7 +108,7 @@ TEST(Input, FirstApplicationKeyTakesTheFirstCodeNotUsedByTheDeviceKeys)
 
 TEST(Input, HeldKeyGivesOneDownAndOneUp)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     for (int i = 0; i < 5; ++i)
         open.input.OnKeyDown(0xC1);
     open.input.OnKeyUp(0xC1);
@@ -147,15 +147,15 @@ TEST_P(InputPen, PhysicalPointsBecomeLogical)
 // it set; in portrait nothing turns.
 INSTANTIATE_TEST_SUITE_P(Rotations, InputPen,
     ::testing::Values(
-        PenCase{Landscape, 0, 319, 0, 0}, PenCase{Landscape, 239, 0, 319, 239},
-        PenCase{Landscape, 100, 200, 119, 100},
+        PenCase{InputLandscape, 0, 319, 0, 0}, PenCase{InputLandscape, 239, 0, 319, 239},
+        PenCase{InputLandscape, 100, 200, 119, 100},
         PenCase{LandscapeRotated, 239, 0, 0, 0}, PenCase{LandscapeRotated, 0, 319, 319, 239},
         PenCase{LandscapeRotated, 100, 200, 200, 139},
         PenCase{0, 17, 300, 17, 300}));
 
 TEST(Input, DragMergesPenMovesSoTheRingNeverFills)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnPenDown(0, 319);
     for (int i = 0; i < 200; ++i)
         open.input.OnPenMove(i % 240, 300);
@@ -171,7 +171,7 @@ TEST(Input, DragMergesPenMovesSoTheRingNeverFills)
 
 TEST(Input, FullRingKeepsTheOldestAndDropsTheNewest)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     // 40 taps are 80 events: the first 32 taps fit, the rest are dropped.
     for (int i = 0; i < 40; ++i) {
         open.input.OnPenDown(i, 319);
@@ -193,7 +193,7 @@ TEST(Input, FullRingKeepsTheOldestAndDropsTheNewest)
 
 TEST(Input, DroppedEventsLeaveKeysAndPenAsTheViewsKnowThem)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnKeyDown(0xC1);  // A held, its press queued
     for (int i = 0; i < 63; ++i)
         open.input.OnKeyDown(0x41);  // unmapped: nothing queued
@@ -224,7 +224,7 @@ TEST(Input, DroppedEventsLeaveKeysAndPenAsTheViewsKnowThem)
 
 TEST(Input, ReleaseAllEndsTheStrokeAndEveryHeldKey)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnPenDown(0, 319);
     open.input.OnPenMove(5, 300);
     open.input.OnKeyDown(0xC1);
@@ -251,7 +251,7 @@ TEST(Input, ReleaseAllEndsTheStrokeAndEveryHeldKey)
 
 TEST(Input, PenDownWhileAStrokeIsOpenReleasesItFirst)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnPenDown(0, 319);
     open.input.OnPenDown(10, 300);
     auto events = Drain(open.input);
@@ -265,7 +265,7 @@ TEST(Input, PenDownWhileAStrokeIsOpenReleasesItFirst)
 
 TEST(Input, CloseEmptiesTheRing)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnKeyDown(0xC1);
     open.input.OnPenDown(1, 2);
     open.input.Close();
@@ -278,7 +278,7 @@ TEST(Input, CloseEmptiesTheRing)
 
 TEST(Input, ClearKeysForgetsHeldKeys)
 {
-    OpenInput open(Landscape);
+    OpenInput open(InputLandscape);
     open.input.OnKeyDown(0xC1);
     Drain(open.input);
     open.input.ClearKeys();

@@ -1,18 +1,10 @@
 #include "vuvoz/MemoryStream.h"
+#include "tests/support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-namespace {
-
-std::vector<uint8_t> Bytes(const MemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.Data(), stream.Data() + stream.Size());
-}
-
-}  // namespace
 
 TEST(MemoryStream, GrowsInWholeBlocks)
 {

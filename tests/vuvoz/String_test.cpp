@@ -9,7 +9,7 @@
 
 namespace {
 
-std::u16string Text(const String& s)
+std::u16string Utf16(const String& s)
 {
     return std::u16string(s.Chars(), s.Length());
 }
@@ -38,7 +38,7 @@ TEST(String, AssignStopsAtAZeroWithinTheCount)
     const char16_t text[] = {u'a', u'b', 0, u'c', u'd'};
     String s;
     s.Assign(text, 5);
-    EXPECT_EQ(Text(s), u"ab");
+    EXPECT_EQ(Utf16(s), u"ab");
     EXPECT_EQ(s.Length(), 2u);
     s.Assign(text, 0);
     EXPECT_TRUE(s.UsesSharedEmpty());
@@ -50,7 +50,7 @@ TEST(String, AssignFromAnOddAddressCopiesTheUnits)
     auto* odd = reinterpret_cast<const char16_t*>(bytes + 1);
     String s;
     s.Assign(odd, 2);
-    EXPECT_EQ(Text(s), u"hi");
+    EXPECT_EQ(Utf16(s), u"hi");
 }
 
 TEST(String, ReserveRoundsToSixteenAndKeepsTheLength)
@@ -68,10 +68,10 @@ TEST(String, ReserveRoundsToSixteenAndKeepsTheLength)
     EXPECT_EQ(s.Capacity(), 16u);
     s.Reserve(1);
     EXPECT_EQ(s.Capacity(), 16u);
-    EXPECT_EQ(Text(s), u"0123456789");
+    EXPECT_EQ(Utf16(s), u"0123456789");
     // Reserving 0 rounds to 16 as well, so it frees only a larger buffer.
     s.Reserve(0);
-    EXPECT_EQ(Text(s), u"0123456789");
+    EXPECT_EQ(Utf16(s), u"0123456789");
     String longer(u"01234567890123456789");
     longer.Reserve(0);
     EXPECT_TRUE(longer.UsesSharedEmpty());
@@ -79,7 +79,7 @@ TEST(String, ReserveRoundsToSixteenAndKeepsTheLength)
     // Shrinking keeps min(length, n) characters.
     String shrink(u"01234567890123456789");
     shrink.Reserve(3);
-    EXPECT_EQ(Text(shrink), u"012");
+    EXPECT_EQ(Utf16(shrink), u"012");
     EXPECT_EQ(shrink.Capacity(), 16u);
 }
 
@@ -87,10 +87,10 @@ TEST(String, TruncateCutsOrOnlyReserves)
 {
     String s(u"abc");
     s.Truncate(5);
-    EXPECT_EQ(Text(s), u"abc");
+    EXPECT_EQ(Utf16(s), u"abc");
     EXPECT_GE(s.Capacity(), 7u);
     s.Truncate(2);
-    EXPECT_EQ(Text(s), u"ab");
+    EXPECT_EQ(Utf16(s), u"ab");
     EXPECT_EQ(s.Chars()[2], 0);
     s.Truncate(0);
     EXPECT_TRUE(s.UsesSharedEmpty());
@@ -100,7 +100,7 @@ TEST(String, AssignRepeated)
 {
     String s;
     s.AssignRepeated(u'x', 4);
-    EXPECT_EQ(Text(s), u"xxxx");
+    EXPECT_EQ(Utf16(s), u"xxxx");
     s.AssignRepeated(u'x', 0);
     EXPECT_TRUE(s.IsEmpty());
 }
@@ -108,17 +108,17 @@ TEST(String, AssignRepeated)
 TEST(String, MidLeftRight)
 {
     String abc(u"abc");
-    EXPECT_EQ(Text(abc.Mid(3, 0)), u"");
-    EXPECT_EQ(Text(abc.Mid(1, 10)), u"bc");
-    EXPECT_EQ(Text(abc.Mid(1, 0)), u"bc");
-    EXPECT_EQ(Text(abc.Mid(0, 1)), u"a");
-    EXPECT_EQ(Text(abc.Left(0)), u"");
-    EXPECT_EQ(Text(abc.Left(2)), u"ab");
-    EXPECT_EQ(Text(abc.Left(10)), u"abc");
-    EXPECT_EQ(Text(abc.Left(UINT32_MAX)), u"abc");
-    EXPECT_EQ(Text(abc.Right(2)), u"bc");
-    EXPECT_EQ(Text(abc.Right(0)), u"");
-    EXPECT_EQ(Text(abc.Right(UINT32_MAX)), u"abc");
+    EXPECT_EQ(Utf16(abc.Mid(3, 0)), u"");
+    EXPECT_EQ(Utf16(abc.Mid(1, 10)), u"bc");
+    EXPECT_EQ(Utf16(abc.Mid(1, 0)), u"bc");
+    EXPECT_EQ(Utf16(abc.Mid(0, 1)), u"a");
+    EXPECT_EQ(Utf16(abc.Left(0)), u"");
+    EXPECT_EQ(Utf16(abc.Left(2)), u"ab");
+    EXPECT_EQ(Utf16(abc.Left(10)), u"abc");
+    EXPECT_EQ(Utf16(abc.Left(UINT32_MAX)), u"abc");
+    EXPECT_EQ(Utf16(abc.Right(2)), u"bc");
+    EXPECT_EQ(Utf16(abc.Right(0)), u"");
+    EXPECT_EQ(Utf16(abc.Right(UINT32_MAX)), u"abc");
     EXPECT_TRUE(String().Left(3).UsesSharedEmpty());
     EXPECT_TRUE(String().Mid(0, 3).UsesSharedEmpty());
 }
@@ -127,11 +127,11 @@ TEST(String, ConcatLeavesOperandsUnchanged)
 {
     String a(u"ab");
     String b(u"cd");
-    EXPECT_EQ(Text(String::Concat(a, b)), u"abcd");
-    EXPECT_EQ(Text(String::ConcatLiteral(a, u"!")), u"ab!");
-    EXPECT_EQ(Text(String::ConcatLiteralFirst(u"<", a)), u"<ab");
-    EXPECT_EQ(Text(a), u"ab");
-    EXPECT_EQ(Text(b), u"cd");
+    EXPECT_EQ(Utf16(String::Concat(a, b)), u"abcd");
+    EXPECT_EQ(Utf16(String::ConcatLiteral(a, u"!")), u"ab!");
+    EXPECT_EQ(Utf16(String::ConcatLiteralFirst(u"<", a)), u"<ab");
+    EXPECT_EQ(Utf16(a), u"ab");
+    EXPECT_EQ(Utf16(b), u"cd");
     EXPECT_TRUE(String::Concat(String(), String()).UsesSharedEmpty());
 }
 
@@ -139,14 +139,14 @@ TEST(String, InsertAtPositions)
 {
     String s(u"ab");
     s.Insert(u"X", 99);
-    EXPECT_EQ(Text(s), u"abX");
+    EXPECT_EQ(Utf16(s), u"abX");
     String t(u"ab");
     t.Insert(u"X", 0);
-    EXPECT_EQ(Text(t), u"Xab");
+    EXPECT_EQ(Utf16(t), u"Xab");
     t.Insert(u"", 1);
-    EXPECT_EQ(Text(t), u"Xab");
+    EXPECT_EQ(Utf16(t), u"Xab");
     t.Insert(u"--", 1);
-    EXPECT_EQ(Text(t), u"X--ab");
+    EXPECT_EQ(Utf16(t), u"X--ab");
 }
 
 // Appending or assigning a string to itself used to read storage that reserving had just freed.
@@ -154,9 +154,9 @@ TEST(String, AppendingAStringToItselfIsSafe)
 {
     String s(u"0123456789abcd");  // capacity 16: the append must reallocate
     s.Append(s);
-    EXPECT_EQ(Text(s), u"0123456789abcd0123456789abcd");
+    EXPECT_EQ(Utf16(s), u"0123456789abcd0123456789abcd");
     s.Insert(s.Chars() + 2, 0);
-    EXPECT_EQ(Text(s).substr(0, 6), u"234567");
+    EXPECT_EQ(Utf16(s).substr(0, 6), u"234567");
     EXPECT_EQ(s.Length(), 28u + 26u);
 }
 
@@ -164,42 +164,42 @@ TEST(String, AssigningFromOwnStorageIsSafe)
 {
     String s(u"hello world, a text long enough to reallocate");
     s.Assign(s.Chars() + 6, 5);
-    EXPECT_EQ(Text(s), u"world");
+    EXPECT_EQ(Utf16(s), u"world");
     String& alias = s;
     s = alias;
-    EXPECT_EQ(Text(s), u"world");
+    EXPECT_EQ(Utf16(s), u"world");
     s.Assign(s.Chars() + 1, 1000);  // count beyond the end stops at the terminator
-    EXPECT_EQ(Text(s), u"orld");
+    EXPECT_EQ(Utf16(s), u"orld");
     s.AssignFormat(u"[%s]", s.Chars());
-    EXPECT_EQ(Text(s), u"[orld]");
+    EXPECT_EQ(Utf16(s), u"[orld]");
 }
 
 TEST(String, Erase)
 {
     String s(u"abcdef");
     s.Erase(1, 2);
-    EXPECT_EQ(Text(s), u"adef");
+    EXPECT_EQ(Utf16(s), u"adef");
     s.Erase(2, 100);
-    EXPECT_EQ(Text(s), u"ad");
+    EXPECT_EQ(Utf16(s), u"ad");
     s.Erase(5, 1);
     s.Erase(0, 0);
-    EXPECT_EQ(Text(s), u"ad");
+    EXPECT_EQ(Utf16(s), u"ad");
 }
 
 TEST(String, Trim)
 {
     String s(u" \t ab c \r\n");
     s.Trim();
-    EXPECT_EQ(Text(s), u"ab c");
+    EXPECT_EQ(Utf16(s), u"ab c");
     String spaces(u"   ");
     spaces.Trim();
     EXPECT_TRUE(spaces.IsEmpty());
     String custom(u"xxaxbxx");
     custom.Trim(u"x");
-    EXPECT_EQ(Text(custom), u"axb");
+    EXPECT_EQ(Utf16(custom), u"axb");
     String single(u"a");
     single.Trim();
-    EXPECT_EQ(Text(single), u"a");
+    EXPECT_EQ(Utf16(single), u"a");
 }
 
 TEST(String, Searching)
@@ -219,15 +219,15 @@ TEST(String, Searching)
 TEST(String, Utf8RoundTrip)
 {
     String s("Caf\xC3\xA9 \xF0\x9F\x98\x80");
-    EXPECT_EQ(Text(s), u"Caf\u00E9 \U0001F600");
+    EXPECT_EQ(Utf16(s), u"Caf\u00E9 \U0001F600");
     EXPECT_EQ(s.ToUtf8(), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
-    EXPECT_EQ(Text(String::FromUtf8("a\xFF" "b")), u"a\uFFFDb");
+    EXPECT_EQ(Utf16(String::FromUtf8("a\xFF" "b")), u"a\uFFFDb");
     // A sequence cut short by the end of the text becomes replacement characters only.
     String cut = String::FromUtf8("\xE2\x82");
     ASSERT_GE(cut.Length(), 1u);
     for (uint32_t i = 0; i < cut.Length(); ++i)
         EXPECT_EQ(cut[i], u'\uFFFD');
-    EXPECT_EQ(Text(String::FromUtf8("ab\0cd", 5)), u"ab");  // a zero ends the text
+    EXPECT_EQ(Utf16(String::FromUtf8("ab\0cd", 5)), u"ab");  // a zero ends the text
     const char16_t lone[] = {u'x', 0xD800, 0};
     EXPECT_EQ(String(lone).ToUtf8(), "x\xEF\xBF\xBD");
     EXPECT_TRUE(String(static_cast<const char*>(nullptr)).IsEmpty());
@@ -292,7 +292,7 @@ TEST(StringFormat, TableOfFormats)
         {Fmt(u"%n|%d", &anInt, 3), u"|3"},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
-        EXPECT_EQ(Text(cases[i].got), std::u16string(cases[i].want)) << "case " << i;
+        EXPECT_EQ(Utf16(cases[i].got), std::u16string(cases[i].want)) << "case " << i;
     EXPECT_EQ(anInt, 42);  // %n writes nothing
 }
 
@@ -300,7 +300,7 @@ TEST(StringFormat, PointerIsHexOfFullWidth)
 {
     String s = String::Format(u"%p", reinterpret_cast<void*>(0x1234));
     EXPECT_EQ(s.Length(), sizeof(void*) * 2);
-    EXPECT_EQ(Text(s).substr(s.Length() - 4), u"1234");
+    EXPECT_EQ(Utf16(s).substr(s.Length() - 4), u"1234");
 }
 
 TEST(StringFormat, EmptyResultClearsAndReturnsNull)
@@ -316,14 +316,14 @@ TEST(StringFormat, EmptyResultClearsAndReturnsNull)
 TEST(StringFormat, FormatStopsAtAProducedZero)
 {
     String s = String::Format(u"ab%ccd", 0);
-    EXPECT_EQ(Text(s), u"ab");
+    EXPECT_EQ(Utf16(s), u"ab");
 }
 
 TEST(StringFormat, AppendFormatReturnsTheNewLength)
 {
     String s(u"x=");
     EXPECT_EQ(s.AppendFormat(u"%d", 1234), 6u);
-    EXPECT_EQ(Text(s), u"x=1234");
+    EXPECT_EQ(Utf16(s), u"x=1234");
 }
 
 TEST(StringFormat, LongOutputKeepsTheFirst8911Characters)

@@ -1,12 +1,12 @@
 #include "game/model/armies/Army.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/StartingResources.h"
+#include "tests/support/TestCreatures.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr CreatureId Peasant = 0, Archer = 1, Goblin = 6, Griffin = 20, Hydra = 22, Firebird = 29,
-                     Skeleton = 30, Rogue = 36;
+constexpr CreatureId Griffin = 20, Hydra = 22;
 
 Army MakeArmy(std::initializer_list<CreatureStack> stacks)
 {

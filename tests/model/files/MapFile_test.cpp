@@ -96,7 +96,7 @@ Snapshot Take(World& world, GameObjectDatabase& database)
     return s;
 }
 
-inline constexpr uint32_t Grass = 0x3333u | (0xFFFFu << 16);
+inline constexpr uint32_t GrassCorners = 0x3333u | (0xFFFFu << 16);
 
 class MapFileTest : public ::testing::Test {
 protected:
@@ -157,7 +157,7 @@ protected:
         w.name = u"Round trip";
         for (int32_t y = 0; y < w.Height(); ++y)
             for (int32_t x = 0; x < w.Width(); ++x)
-                w.SetCell(x, y, (x + y) % 5 == 0 ? 0x2222u | (0xFF01u << 16) : Grass);
+                w.SetCell(x, y, (x + y) % 5 == 0 ? 0x2222u | (0xFF01u << 16) : GrassCorners);
         Player& human = *w.CreatePlayer(0, 4, 3, Player::KindHuman);
         Player& computer = *w.CreatePlayer(1, 1, 5, Player::KindComputer);
         human.Resources()[0] = 1234;
@@ -329,7 +329,7 @@ MapBody MakeMap(GameObjectDatabase& db)
     MemoryStream& b = map.body;
     b.WriteU16(0);
     for (int i = 0; i < 16 * 12; ++i)
-        b.WriteU32(Grass);
+        b.WriteU32(GrassCorners);
     WriteMapPlayerRecord(b);
     WriteMapPlayerRecord(b);
     b.WriteU16(3);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t GrassCell = 0xFFFF3333u;
+constexpr uint32_t OpenerGrassCell = 0xFFFF3333u;
 
 // The image of a file holding the running World, as a map (kind 0) or a saved game.
 std::vector<uint8_t> ImageOf(const World& world, uint16_t kind, int32_t day, uint32_t seed)
@@ -50,7 +50,7 @@ protected:
     {
         for (int32_t y = 0; y < m.world.Height(); ++y)
             for (int32_t x = 0; x < m.world.Width(); ++x)
-                m.world.SetCell(x, y, GrassCell);
+                m.world.SetCell(x, y, OpenerGrassCell);
         m.AddPlayer(1, Player::KindHuman);
         m.AddPlayer(4, Player::KindComputer);
         m.world.ultimateCell = NoUltimateCell;

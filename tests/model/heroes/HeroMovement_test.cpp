@@ -11,14 +11,14 @@
 
 namespace {
 
-inline constexpr uint32_t GrassCell = 0xFFFF3333u;  // four grass corners, nothing on the cell
+inline constexpr uint32_t PlainGrassCell = 0xFFFF3333u;  // four grass corners, nothing on the cell
 
 struct MoveWorld : DuelWorld {
     MoveWorld()
     {
         for (int32_t y = 0; y < world.Height(); ++y)
             for (int32_t x = 0; x < world.Width(); ++x)
-                world.SetCell(x, y, GrassCell);
+                world.SetCell(x, y, PlainGrassCell);
         RevealAll();
     }
     Castle& AddCastle(MapPoint at, int32_t owner)
@@ -364,7 +364,7 @@ TEST(HeroMovement, DiggingTakesAWholeDayAndClearGround)
     w.world.SetCell(3, 2, 0xFFFF3330u);  // one water corner
     EXPECT_EQ(hero.Dig(), 0);
     EXPECT_EQ(w.dialogs.messages.back().text, "Try searching on clear ground.");
-    w.world.SetCell(3, 2, GrassCell);
+    w.world.SetCell(3, 2, PlainGrassCell);
     EXPECT_EQ(hero.Dig(), 1);
     EXPECT_EQ(hero.Artifacts().SlotArtifact(0), UltimateArtifactId);
     EXPECT_EQ(w.visitDialogs.sprites.back(), 833u);

@@ -40,7 +40,7 @@ struct MineWorld : DuelWorld {
     }
 };
 
-MemoryStream Record(uint16_t index, uint8_t owner, MapPoint at, const Army& guards)
+MemoryStream ConstructionRecord(uint16_t index, uint8_t owner, MapPoint at, const Army& guards)
 {
     MemoryStream stream;
     stream.WriteU16(index);
@@ -145,7 +145,7 @@ TEST(OwnableConstruction, RecordsRoundTripRollEmptyCountsAndRefuseDamage)
     MineWorld w;
     Army guards;
     guards.SetSlot(1, 0, 0);
-    MemoryStream stream = Record(1, 1, {7, 3}, guards);
+    MemoryStream stream = ConstructionRecord(1, 1, {7, 3}, guards);
     std::unique_ptr<OwnableConstruction> read = ReadOwnableRecord(stream, w.database.ownableTemplates);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Owner(), 1);
@@ -158,7 +158,7 @@ TEST(OwnableConstruction, RecordsRoundTripRollEmptyCountsAndRefuseDamage)
     EXPECT_EQ(std::memcmp(written.Data(), stream.Data(), 5), 0);
     read->SetOwner(NoOwner);
 
-    MemoryStream unowned = Record(0, 0xFF, {1, 1}, Army{});
+    MemoryStream unowned = ConstructionRecord(0, 0xFF, {1, 1}, Army{});
     std::unique_ptr<OwnableConstruction> none = ReadOwnableRecord(unowned, w.database.ownableTemplates);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->Owner(), NoOwner);
@@ -170,10 +170,10 @@ TEST(OwnableConstruction, RecordsRoundTripRollEmptyCountsAndRefuseDamage)
         MemoryStream stream;
     };
     std::vector<Case> cases;
-    cases.push_back({"template past the list", Record(2, 0xFF, {1, 1}, Army{})});
-    cases.push_back({"owner colour 6", Record(0, 6, {1, 1}, Army{})});
-    cases.push_back({"unknown creature", Record(0, 0xFF, {1, 1}, badCreature)});
-    MemoryStream full = Record(0, 0xFF, {1, 1}, Army{});
+    cases.push_back({"template past the list", ConstructionRecord(2, 0xFF, {1, 1}, Army{})});
+    cases.push_back({"owner colour 6", ConstructionRecord(0, 6, {1, 1}, Army{})});
+    cases.push_back({"unknown creature", ConstructionRecord(0, 0xFF, {1, 1}, badCreature)});
+    MemoryStream full = ConstructionRecord(0, 0xFF, {1, 1}, Army{});
     MemoryStream cut(full.Size() - 1);
     std::memcpy(cut.MutableData(), full.Data(), full.Size() - 1);
     cut.SetSize(full.Size() - 1);

@@ -2,6 +2,7 @@
 #include "game/model/armies/CreatureTable.h"
 
 #include "tests/support/TerrainTestSupport.h"
+#include "tests/support/TestCreatures.h"
 
 #include <gtest/gtest.h>
 
@@ -115,11 +116,7 @@ private:
     int32_t m_side;
 };
 
-constexpr CreatureId Peasant = 0;
-constexpr CreatureId Archer = 1;
 constexpr CreatureId LivingArmor = 14;
-constexpr CreatureId Firebird = 29;
-constexpr CreatureId Skeleton = 30;
 
 class CombatSpellTest : public ::testing::Test {
 protected:

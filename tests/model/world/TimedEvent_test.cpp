@@ -4,6 +4,7 @@
 
 #include "game/model/world/TimedEvent.h"
 #include "vuvoz/MemoryStream.h"
+#include "tests/support/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,11 +160,6 @@ TEST(ApplyTimedEvents, AFreshMapAppliesTheFirstDaysEventsAtTheFirstTurn)
 }
 
 // ---- Records.
-
-std::vector<uint8_t> Bytes(const MemoryStream& stream)
-{
-    return std::vector<uint8_t>(stream.Data(), stream.Data() + stream.Size());
-}
 
 TEST(TimedEventRecord, HasTheStoredLayout)
 {

@@ -30,7 +30,7 @@ public:
 };
 
 // The Game's side that lets the timed events run, as the real one does.
-class EventsGame : public FakeGame {
+class TurnEventsGame : public FakeGame {
 public:
     void ApplyTimedEvents(Player& player) override
     {
@@ -55,7 +55,7 @@ public:
     explicit CycleWorld(int32_t size = 16, uint32_t seed = 12345) : ModelWorld(size, size, seed), m_scope(Make()) {}
 
     NewsDialogs news;
-    EventsGame events;
+    TurnEventsGame events;
     StandInComputers standIns;
 
 private:
