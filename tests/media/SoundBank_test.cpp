@@ -194,6 +194,31 @@ TEST(SoundBank, ImplausibleTablesAreRefused)
 TEST(SoundBank, FlippedBitsNeverReadOutOfBounds)
 {
     const std::vector<uint8_t> good = SampleImage();
+    // Where each entry starts (its D field) in the undamaged image, and the entry count.
+    std::vector<size_t> starts;
+    {
+        SoundBank bank;
+        ASSERT_TRUE(bank.OpenImage(good.data(), static_cast<uint32_t>(good.size())));
+        size_t at = 4;
+        for (uint16_t id = 0; id < bank.EntryCount(); ++id) {
+            EXPECT_GE(bank.Decode(id), 0) << id;
+            starts.push_back(at);
+            at += 8 + GetWord(good, at + 4);
+        }
+        ASSERT_EQ(at, good.size());
+    }
+    // An entry decodes from its own header and codes only, and it starts where the sizes before it put
+    // it: a flip in the count can move every entry, one in an entry's header that entry and those after
+    // it, one in its codes that entry alone. The entries a flip cannot reach read exactly the bytes of
+    // the undamaged image, which decode whole above.
+    auto reachable = [&](size_t byte, uint16_t id) {
+        if (byte < 4)
+            return true;
+        size_t owner = starts.size() - 1;
+        while (starts[owner] > byte)
+            --owner;
+        return id == owner || (byte < starts[owner] + 8 && id > owner);
+    };
     // Every bit of the table and of the first entry's codes, and a stride through the rest.
     for (size_t bit = 0; bit < good.size() * 8; bit += (bit < 800 ? 1 : 97)) {
         std::vector<uint8_t> image = good;
@@ -202,6 +227,8 @@ TEST(SoundBank, FlippedBitsNeverReadOutOfBounds)
         if (!bank.OpenImage(image.data(), static_cast<uint32_t>(image.size())))
             continue;
         for (uint16_t id = 0; id < bank.EntryCount(); ++id) {
+            if (!reachable(bit / 8, id))
+                continue;
             int32_t length = bank.Decode(id);
             EXPECT_GE(length, -1);
             EXPECT_LE(length, static_cast<int32_t>(SoundBank::MaxSampleCount));
