@@ -18,6 +18,7 @@ class Hero;
 inline constexpr int32_t NoOwner = -1;
 
 class MapConstruction : public MapEntity {
+    ZV_TYPED_OBJECT(MapConstruction)
 public:
     explicit MapConstruction(MapPoint position) : MapEntity(position, false, true) {}
 

@@ -2,8 +2,8 @@
 
 // The things a hero picks up by stepping onto them: resource piles, mana crystals, campfires, treasure
 // chests, artifacts, spell scrolls, lamps with genies, and the border guards that let a hero pass only
-// when its player holds their key. Each kind answers its own type tag (none answers a MapItem tag), so
-// code that must know whether an object is an item asks AsMapItem. An item may carry guards and a message
+// when its player holds their key. Each kind answers its own type tag and none the MapItem one, so code
+// that must know whether an object is an item asks AsMapItem. An item may carry guards and a message
 // of its own; contents a scenario map leaves open are rolled when the map is read.
 
 #include "game/model/armies/Army.h"
@@ -29,6 +29,7 @@ enum class MapItemKind : int32_t {
 inline constexpr int32_t MapItemKindCount = 8;
 
 class MapItem : public MapObject {
+    ZV_TYPED_OBJECT(MapItem)
 public:
     MapItem(MapPoint position, MapItemKind kind, uint32_t sprite)
         : MapObject(position, true), m_sprite(sprite), m_kind(kind)

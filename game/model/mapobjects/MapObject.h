@@ -2,9 +2,9 @@
 
 // The bases of everything that stands on the adventure map besides the terrain. `MapObject` is what
 // occupies one cell and can disappear (heroes, items, guards, events); `MapConstruction` (its own header)
-// is a fixed building covering a footprint. Both answer the type query of TypedObject, and each class
-// answers only its own tag, never a base's: code that must know what a map object is asks for each
-// concrete tag in turn.
+// is a fixed building covering a footprint. Both answer the type query of TypedObject with a tag of their
+// own, and each class answers only its own tag, never a base's: a hero answers the Hero tag and not the
+// MapObject one, so code that must know what a map object is asks for each concrete tag in turn.
 //
 // Both share a small root, `MapEntity`, which is what the World's object grid holds: position, the
 // movable byte, whether it is a construction, and a serial number. The serial is given at creation and
@@ -48,6 +48,7 @@ private:
 };
 
 class MapObject : public MapEntity {
+    ZV_TYPED_OBJECT(MapObject)
 public:
     explicit MapObject(MapPoint position, bool movable = true) : MapEntity(position, movable, false) {}
 };

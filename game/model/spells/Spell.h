@@ -3,7 +3,8 @@
 // The spell objects: one per spell id, built with the object database and shared by every hero and
 // battle; they hold no state of a cast. A spell's behaviour is its class, chosen by its row's kind; its
 // numbers are the row's. Adventure spells (Town Portal, Visions) answer the AdventureSpell tag; combat
-// spells answer the CombatSpell tag (CombatSpell.h).
+// spells answer the CombatSpell tag (CombatSpell.h); the Spell tag is the base's own, which no spell the
+// game makes answers.
 
 #include "game/model/program/TypedObject.h"
 #include "game/model/spells/SpellObjectTable.h"
@@ -22,6 +23,7 @@ int GetSpellSchoolLevel(int32_t spell, const Hero* hero);
 int GetSpellManaCost(int32_t spell, const Hero* hero);
 
 class Spell : public TypedObject {
+    ZV_TYPED_OBJECT(Spell)
 public:
     explicit Spell(uint32_t id) : m_id(id) {}
     uint32_t Id() const { return m_id; }
