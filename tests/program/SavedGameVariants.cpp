@@ -6,6 +6,7 @@
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "vuvoz/FileStream.h"
@@ -27,14 +28,10 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 bool SaveMapAsGame(World& world, GameObjectDatabase& database, const std::string& mapPath, const std::string& savePath)
 {
     database.ResetPools();
-    FileStreamRef map(FileStream::Open(Path(mapPath)));
-    char magic[4];
+    MemoryStream map;
     ScenarioInfo info;
-    if (!map || map->Read(magic, 4) != 4 || !ScenarioInfo::Read(info, *map))
-        return false;
-    info.isMap = 1;
-    ScenarioInfo::NormalizePlayers(info);
-    if (!world.Load(info, *map) || !world.Begin(info.currentPlayer, false))
+    if (!ReadWholeFile(Path(mapPath), map) || !ReadScenario(world, map, {}, &info) ||
+        !world.Begin(info.currentPlayer, false))
         return false;
     bool saved = false;
     {

@@ -5,10 +5,9 @@
 #include "tools/builder/SampleMaps.h"
 
 #include "game/model/castles/Castle.h"
-#include "game/media/DataCipher.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
-#include "game/media/LzBlock.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
@@ -94,30 +93,12 @@ protected:
         return nullptr;
     }
 
-    // Reads the header as the map list does, normalises the slots as a new game does and loads the body.
+    // Reads the map through the game's opener as a new game does, up to the body.
     bool Load(const std::vector<uint8_t>& image, ScenarioInfo* infoOut = nullptr)
     {
         MemoryStream file;
         file.Attach(image.data(), static_cast<uint32_t>(image.size()));
-        if (image.size() < 4 || std::memcmp(image.data(), ScenarioMagic, 4) != 0)
-            return false;
-        file.Skip(4);
-        ScenarioInfo info;
-        if (!ScenarioInfo::Read(info, file))
-            return false;
-        info.isMap = 1;
-        ScenarioInfo::NormalizePlayers(info);
-        DataFileKind kind;
-        if (!DataFileKindForScenario(info.kind, kind))
-            return false;
-        std::vector<uint8_t> packed(image.begin() + file.Position(), image.end());
-        MemoryStream body;
-        if (packed.empty() || UnpackDataBody(kind, packed.data(), static_cast<uint32_t>(packed.size()), body) == 0)
-            return false;
-        body.Rewind();
-        if (infoOut)
-            *infoOut = info;
-        return world.LoadBody(info, body);
+        return ReadScenario(world, file, [](ScenarioInfo& chosen) { chosen.isMap = 1; }, infoOut);
     }
 
     std::vector<uint8_t> Fingerprint()
@@ -313,15 +294,9 @@ TEST_F(SampleMapsTest, SavedAndReloadedGameIsTheSame)
             return parts;
         };
         const auto before = records();
-        ScenarioInfo info;
-        ASSERT_TRUE(ReadScenarioFile(String(path.c_str()), info));
-        ScenarioInfo::NormalizePlayers(info);
-        FileStreamRef file(FileStream::Open(String(path.c_str())));
-        char magic[4];
-        ASSERT_EQ(file->Read(magic, 4), 4u);
-        ASSERT_TRUE(ScenarioInfo::Read(info, *file));
-        ScenarioInfo::NormalizePlayers(info);
-        ASSERT_TRUE(world.Load(info, *file));
+        MemoryStream image;
+        ASSERT_TRUE(ReadWholeFile(String(path.c_str()), image));
+        ASSERT_TRUE(ReadScenario(world, image));
         const auto after = records();
         for (const auto& [part, bytes] : before)
             EXPECT_TRUE(after.at(part) == bytes) << part;

@@ -71,9 +71,10 @@ void ScenarioOpener::Place()
 
 bool ScenarioOpener::Begin() { return m_world.Begin(m_info.currentPlayer, !m_newGame); }
 
-bool OpenScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose)
+namespace {
+
+bool ReadWith(ScenarioOpener& opener, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose)
 {
-    ScenarioOpener opener(world);
     if (!opener.ReadHeader(image))
         return false;
     ScenarioInfo chosen = opener.Header();
@@ -81,7 +82,26 @@ bool OpenScenario(World& world, MemoryStream& image, const std::function<void(Sc
         choose(chosen);
     ScenarioInfo::NormalizePlayers(chosen);
     opener.Choose(chosen, chosen.isMap != 0);
-    if (!opener.ReadBody(image))
+    return opener.ReadBody(image);
+}
+
+}  // namespace
+
+bool ReadScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose,
+                  ScenarioInfo* chosen)
+{
+    ScenarioOpener opener(world);
+    if (!ReadWith(opener, image, choose))
+        return false;
+    if (chosen)
+        *chosen = opener.Chosen();
+    return true;
+}
+
+bool OpenScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose)
+{
+    ScenarioOpener opener(world);
+    if (!ReadWith(opener, image, choose))
         return false;
     opener.Place();
     return opener.Begin();

@@ -51,7 +51,11 @@ private:
     bool m_newGame = true;
 };
 
-// Every step on the image, with the file's header as the choices after `choose` (when given) has edited
-// them and the players put in order. A map (isMap set) opens as a new game, a saved game as a load. False
-// at the first step refused.
+// The header and the body of the image, with the file's header as the choices after `choose` (when given)
+// has edited them and the players put in order: the game as the file holds it, with no artifact placed and
+// no turn begun. A map (isMap set) is read as a new game, a saved game as a load. False at the first step
+// refused; `chosen`, when given, receives the settings the body was read with.
+bool ReadScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose = {},
+                  ScenarioInfo* chosen = nullptr);
+// ReadScenario, then every later step: the artifact placed and the first turn begun.
 bool OpenScenario(World& world, MemoryStream& image, const std::function<void(ScenarioInfo&)>& choose = {});

@@ -8,6 +8,7 @@
 #include "game/media/LzBlock.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/files/MapFile.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
@@ -231,13 +232,8 @@ protected:
             if (!file || !m.world.Save(*file))
                 return false;
         }
-        ScenarioInfo info;
-        FileStreamRef file(FileStream::Open(path));
-        char magic[4] = {};
-        if (!file || file->Read(magic, 4) != 4 || !ScenarioInfo::Read(info, *file))
-            return false;
-        ScenarioInfo::NormalizePlayers(info);
-        return m.world.Load(info, *file);
+        MemoryStream image;
+        return ReadWholeFile(path, image) && ReadScenario(m.world, image);
     }
 
     ModelWorld m;

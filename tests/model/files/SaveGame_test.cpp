@@ -6,6 +6,7 @@
 #include "device/FileSystem.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/files/SaveGame.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/FileStream.h"
@@ -125,13 +126,9 @@ TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(m.dialogs.messages.back().text, "Unable to save game!");
     // The old slot still loads.
-    FileStreamRef file(FileStream::Open(Slot()));
-    char magic[4];
-    ASSERT_EQ(file->Read(magic, 4), 4u);
-    ScenarioInfo read;
-    ASSERT_TRUE(ScenarioInfo::Read(read, *file));
-    ScenarioInfo::NormalizePlayers(read);
-    EXPECT_TRUE(m.world.Load(read, *file));
+    MemoryStream image;
+    ASSERT_TRUE(ReadWholeFile(Slot(), image));
+    EXPECT_TRUE(ReadScenario(m.world, image));
     EXPECT_EQ(m.world.Day(), 1);
     EXPECT_EQ(m.world.FindPlayer(2)->HeroCount(), 1);
 }
@@ -155,15 +152,11 @@ TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
         ScenarioInfo info;
         ASSERT_TRUE(ReadScenarioFile(Slot(), info));
         EXPECT_EQ(info.day, 1);
-        FileStreamRef file(FileStream::Open(Slot()));
-        char magic[4];
-        ASSERT_EQ(file->Read(magic, 4), 4u);
-        ScenarioInfo read;
-        ASSERT_TRUE(ScenarioInfo::Read(read, *file));
-        ScenarioInfo::NormalizePlayers(read);
+        MemoryStream image;
+        ASSERT_TRUE(ReadWholeFile(Slot(), image));
         ModelWorld other(12, 10, 5);
         other.database.ResetPools();
-        EXPECT_TRUE(other.world.Load(read, *file));
+        EXPECT_TRUE(ReadScenario(other.world, image));
         EXPECT_EQ(other.world.Day(), 1);
         other.world.Clear();
         other.database.ReleasePools();
