@@ -219,9 +219,15 @@ bool Hero::AddModifier(const HeroModifier& modifier)
 {
     if (modifier.stat != HeroModifier::Marker && !ValidStat(modifier.stat))
         return false;
+    if (modifier.stat != HeroModifier::Marker) {
+        // A saved hero's amounts are read from the file: a sum past 32 bits is refused, not wrapped.
+        int32_t& own = m_own[static_cast<size_t>(modifier.stat)];
+        int32_t total = 0;
+        if (__builtin_add_overflow(own, modifier.amount, &total))
+            return false;
+        own = total;
+    }
     m_modifiers.push_back(modifier);
-    if (modifier.stat != HeroModifier::Marker)
-        m_own[static_cast<size_t>(modifier.stat)] += modifier.amount;
     return true;
 }
 
@@ -230,8 +236,12 @@ void Hero::RemoveModifiersOfSource(int32_t source)
     auto it = m_modifiers.begin();
     while (it != m_modifiers.end()) {
         if (it->source == source) {
-            if (it->stat != HeroModifier::Marker)
-                m_own[static_cast<size_t>(it->stat)] -= it->amount;
+            if (it->stat != HeroModifier::Marker) {
+                // The others' sum can lie outside 32 bits even when every total on the way did not.
+                int32_t& own = m_own[static_cast<size_t>(it->stat)];
+                const int64_t rest = int64_t{own} - it->amount;
+                own = static_cast<int32_t>(std::clamp<int64_t>(rest, INT32_MIN, INT32_MAX));
+            }
             it = m_modifiers.erase(it);
         } else {
             ++it;

@@ -137,6 +137,13 @@ TEST(Hero, ModifiersEndByTheirSource)
     EXPECT_TRUE(hero->AddModifier({14, HeroModifier::Marker, HeroModifier::UntilNewDay, 99}));
     EXPECT_FALSE(hero->AddModifier({15, 45, HeroModifier::UntilNewDay, 5}));   // past the table
     EXPECT_FALSE(hero->AddModifier({16, -2, HeroModifier::UntilNewDay, 5}));
+    // Amounts whose sum passes 32 bits (a damaged saved hero) are refused and change nothing.
+    EXPECT_TRUE(hero->AddModifier({17, StatDefence, HeroModifier::UntilNewDay, INT32_MAX - 10}));
+    EXPECT_FALSE(hero->AddModifier({18, StatDefence, HeroModifier::UntilNewDay, INT32_MAX}));
+    EXPECT_FALSE(hero->HasModifierFrom(18));
+    hero->RemoveModifiersOfSource(HeroModifier::UntilNewDay);
+    EXPECT_TRUE(hero->AddModifier({13, StatLuck, HeroModifier::UntilNewDay, 2}));
+    EXPECT_TRUE(hero->AddModifier({14, HeroModifier::Marker, HeroModifier::UntilNewDay, 99}));
     EXPECT_EQ(hero->Modifiers().size(), 4u);
     EXPECT_TRUE(hero->HasModifierFrom(14));
     EXPECT_FALSE(hero->HasModifierFrom(15));
