@@ -7,8 +7,9 @@ MemoryStream::MemoryStream(uint32_t initialCapacity, uint32_t blockSize)
     : m_blockSize(blockSize == 0 ? DefaultBlockSize : blockSize)
 {
     if (initialCapacity != 0) {
-        m_data = static_cast<uint8_t*>(std::calloc(initialCapacity, 1));
-        if (m_data != nullptr) {
+        m_owned = static_cast<uint8_t*>(std::calloc(initialCapacity, 1));
+        m_data = m_owned;
+        if (m_owned != nullptr) {
             m_capacity = initialCapacity;
         } else {
             m_failed = true;
@@ -25,6 +26,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
 {
     if (this != &other) {
         Free();
+        m_owned = other.m_owned;
         m_data = other.m_data;
         m_position = other.m_position;
         m_capacity = other.m_capacity;
@@ -32,6 +34,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_blockSize = other.m_blockSize;
         m_borrowed = other.m_borrowed;
         m_failed = other.m_failed;
+        other.m_owned = nullptr;
         other.m_data = nullptr;
         other.m_borrowed = false;
         other.Free();
@@ -46,9 +49,8 @@ MemoryStream::~MemoryStream()
 
 void MemoryStream::Free()
 {
-    if (!m_borrowed) {
-        std::free(m_data);
-    }
+    std::free(m_owned);
+    m_owned = nullptr;
     m_data = nullptr;
     m_position = 0;
     m_capacity = 0;
@@ -64,8 +66,9 @@ bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize)
     if (size == 0) {
         return true;
     }
-    m_data = static_cast<uint8_t*>(std::calloc(size, 1));
-    if (m_data == nullptr) {
+    m_owned = static_cast<uint8_t*>(std::calloc(size, 1));
+    m_data = m_owned;
+    if (m_owned == nullptr) {
         m_failed = true;
         return false;
     }
@@ -79,8 +82,8 @@ void MemoryStream::Attach(const void* data, uint32_t size)
     if (data == nullptr) {
         return;
     }
-    // Never written through: every writing path refuses a borrowed buffer.
-    m_data = const_cast<uint8_t*>(static_cast<const uint8_t*>(data));
+    // Only read: there is no owned buffer to write into, and every writing path refuses a borrowed one.
+    m_data = static_cast<const uint8_t*>(data);
     m_capacity = size;
     m_mark = size;
     m_borrowed = true;
@@ -100,11 +103,12 @@ bool MemoryStream::Reserve(uint32_t n)
     if (newCapacity > UINT32_MAX) {
         return false;
     }
-    auto* grown = static_cast<uint8_t*>(std::realloc(m_data, static_cast<size_t>(newCapacity)));
+    auto* grown = static_cast<uint8_t*>(std::realloc(m_owned, static_cast<size_t>(newCapacity)));
     if (grown == nullptr) {
         return false;
     }
     std::memset(grown + m_capacity, 0, static_cast<size_t>(newCapacity - m_capacity));
+    m_owned = grown;
     m_data = grown;
     m_capacity = static_cast<uint32_t>(newCapacity);
     return true;
@@ -120,7 +124,7 @@ uint32_t MemoryStream::Write(const void* source, uint32_t count, uint32_t size)
         m_failed = true;
         return 0;
     }
-    std::memcpy(m_data + m_position, source, static_cast<size_t>(bytes));
+    std::memcpy(m_owned + m_position, source, static_cast<size_t>(bytes));
     m_position += static_cast<uint32_t>(bytes);
     if (m_position > m_mark) {
         m_mark = m_position;

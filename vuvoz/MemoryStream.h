@@ -76,7 +76,7 @@ public:
 
     const uint8_t* Data() const { return m_data; }
     // Writable bytes of an owned buffer (null when borrowed): a loader reads a file straight into them.
-    uint8_t* MutableData() { return m_borrowed ? nullptr : m_data; }
+    uint8_t* MutableData() { return m_owned; }
     uint32_t Position() const { return m_position; }
     // Positions beyond the capacity are allowed; reads there fail, writes grow the buffer to reach them.
     void SetPosition(uint32_t position) { m_position = position; }
@@ -93,7 +93,10 @@ public:
     bool IsBorrowed() const { return m_borrowed; }
 
 private:
-    uint8_t* m_data = nullptr;
+    // The buffer this stream allocated (null while it borrows) and the bytes it reads: the owned buffer or
+    // the borrowed one.
+    uint8_t* m_owned = nullptr;
+    const uint8_t* m_data = nullptr;
     uint32_t m_position = 0;
     uint32_t m_capacity = 0;
     uint32_t m_mark = 0;

@@ -84,6 +84,7 @@ public:
     // not open still sits above it); invalidates the main view like PopModal.
     void RemoveModal(View* view);
     void SetOverlay(ViewOverlay* overlay) { m_overlay = overlay; }
+    ViewOverlay* Overlay() const { return m_overlay; }
 
     // Pen capture, set by View::PenDown and released by View::PenUp.
     void SetCapture(View* view);

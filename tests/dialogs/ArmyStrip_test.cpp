@@ -126,7 +126,8 @@ TEST_P(ArmyDrags, MoveWhatTheRulesAllowAndConserveCreatures)
     const ArmyDragItem* item = StripOf(row.from.side)->DragItem();
     ASSERT_NE(item, nullptr);
     const CreatureStack dragged = item->stack;
-    const Tint tint = TintUnderPen(h, *host, *const_cast<ArmyDragItem*>(item), item->ItemRect(), [&](Surface& s, const Rect& r) {
+    EXPECT_EQ(h.Dispatcher().Overlay(), item) << "the dragged stack is what the pen carries";
+    const Tint tint = TintUnderPen(h, *host, item->ItemRect(), [&](Surface& s, const Rect& r) {
         DrawArmyCell(s, r, dragged.type, dragged.count, 2);
     });
     EXPECT_EQ(TintName(tint), TintName(row.tint));

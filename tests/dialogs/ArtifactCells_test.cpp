@@ -232,7 +232,8 @@ TEST_P(ArtifactDrags, MoveOnlyWhatFitsAndConserveEverything)
     // Only the slots of the dragged artifact's kind show that it fits, and only when the hero may use it.
     for (int slot = 0; slot < ArtifactSlotCount; ++slot)
         EXPECT_EQ(doll[slot]->FitsFlag(), doll[slot]->Fits(dragged)) << "slot " << slot;
-    const Tint tint = TintUnderPen(h, *host, *const_cast<ArtifactDragItem*>(item), item->ItemRect(),
+    EXPECT_EQ(h.Dispatcher().Overlay(), item) << "the dragged artifact is what the pen carries";
+    const Tint tint = TintUnderPen(h, *host, item->ItemRect(),
                                    [&](Surface& s, const Rect& r) { DrawArtifactCell(s, r, dragged, false); });
     EXPECT_EQ(TintName(tint), TintName(row.tint));
     Snapshot();

@@ -2,15 +2,18 @@
 
 #include "vuvoz/Fill.h"
 
-Tint TintUnderPen(Harness& h, View& root, ViewOverlay& overlay, const Rect& itemRect,
+Tint TintUnderPen(Harness& h, View& root, const Rect& itemRect,
                   const std::function<void(Surface&, const Rect&)>& drawItem)
 {
     ViewDispatcher& dispatcher = h.Dispatcher();
+    ViewOverlay* overlay = dispatcher.Overlay();
+    if (overlay == nullptr)
+        return Tint::Neither;
     dispatcher.SetOverlay(nullptr);
     root.Invalidate();
     h.Step(1);
     Surface beneath(h.BackBuffer());
-    dispatcher.SetOverlay(&overlay);
+    dispatcher.SetOverlay(overlay);
     root.Invalidate();
     h.Step(1);
     const auto matches = [&](uint16_t tint) {

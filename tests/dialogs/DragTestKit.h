@@ -14,7 +14,8 @@ inline const char* TintName(Tint tint)
     return tint == Tint::Green ? "green" : tint == Tint::Red ? "red" : "neither";
 }
 
-// Paints a frame without the overlay and one with it, and tells which tint the item under the pen has:
-// the picture must equal what lies beneath with the item drawn and tinted.
-Tint TintUnderPen(Harness& h, View& root, ViewOverlay& overlay, const Rect& itemRect,
+// Paints a frame without the dispatcher's overlay (the dragged item) and one with it, and tells which tint
+// the item under the pen has: the picture must equal what lies beneath with the item drawn and tinted.
+// Neither when no overlay is shown.
+Tint TintUnderPen(Harness& h, View& root, const Rect& itemRect,
                   const std::function<void(Surface&, const Rect&)>& drawItem);

@@ -443,7 +443,7 @@ bool Finish(const MapBuilder& map, const char* fileName, std::vector<SampleMapFi
 
 }  // namespace
 
-bool BuildSampleMaps(const GameObjectDatabase& database, std::vector<SampleMapFile>& maps)
+bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& maps)
 {
     // The objects are the game's own classes; their constructors draw from a generator of this build's
     // own, so the maps come out the same every time.
@@ -451,7 +451,7 @@ bool BuildSampleMaps(const GameObjectDatabase& database, std::vector<SampleMapFi
     scratch.SetSeed(20240611);
     ModelServices services;
     services.world = &scratch;
-    services.database = const_cast<GameObjectDatabase*>(&database);
+    services.database = &database;
     ScopedServices installed(services);
     const Catalogue catalogue(database);
 

@@ -26,8 +26,8 @@ struct SampleMapFile {
 // block's unpacked limit.
 inline constexpr int32_t LargestSampleMapSide = 768;
 
-// Every sample map built on the database; false when a template the maps need is missing or a record
-// cannot be written.
-bool BuildSampleMaps(const GameObjectDatabase& database, std::vector<SampleMapFile>& maps);
+// Every sample map built on the database, which is installed as the game's database while they are built;
+// false when a template the maps need is missing or a record cannot be written.
+bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& maps);
 // Builds the sample object database and writes every map into the maps folder (a host path ending in '/').
 bool BuildSampleMapFiles(const std::string& mapsFolder);

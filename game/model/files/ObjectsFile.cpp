@@ -15,7 +15,7 @@ namespace {
 // writes them.
 
 template <typename Archive>
-void TransferString(Archive& a, String& s)
+void TransferString(Archive& a, RecordRef<Archive, String> s)
 {
     if (!a.Ok())
         return;
@@ -28,7 +28,7 @@ void TransferString(Archive& a, String& s)
 }
 
 template <typename Archive>
-void TransferResources(Archive& a, ResourceSet& r)
+void TransferResources(Archive& a, RecordRef<Archive, ResourceSet> r)
 {
     for (int k = 0; k < ResourceKindCount; ++k)
         a.template As<uint32_t>(r[k]);
@@ -36,9 +36,9 @@ void TransferResources(Archive& a, ResourceSet& r)
 
 // A creature id is stored as u16 with 0xFFFF for an empty slot; any other id must name a creature.
 template <typename Archive>
-void TransferArmy(Archive& a, Army& army)
+void TransferArmy(Archive& a, RecordRef<Archive, Army> army)
 {
-    for (CreatureStack& s : army.slots) {
+    for (auto& s : army.slots) {
         uint16_t type = s.IsEmpty() ? 0xFFFF : static_cast<uint16_t>(s.type);
         a.template As<uint16_t>(type);
         a.template As<uint32_t>(s.count);
@@ -51,7 +51,7 @@ void TransferArmy(Archive& a, Army& army)
 }
 
 template <typename Archive>
-void TransferItems(Archive& a, RewardItemList& items)
+void TransferItems(Archive& a, RecordRef<Archive, RewardItemList> items)
 {
     if (!a.Ok())
         return;
@@ -65,7 +65,7 @@ void TransferItems(Archive& a, RewardItemList& items)
 
 // A bonus table is stored sparse: (stat, value) entries; entries of unknown stats are skipped on reading.
 template <typename Archive>
-void TransferBonusTable(Archive& a, std::array<int32_t, HeroStatCount>& table)
+void TransferBonusTable(Archive& a, RecordRef<Archive, std::array<int32_t, HeroStatCount>> table)
 {
     if constexpr (Archive::Reading) {
         table.fill(0);
@@ -96,32 +96,32 @@ void TransferBonusTable(Archive& a, std::array<int32_t, HeroStatCount>& table)
 }
 
 template <typename Archive>
-void TransferAvatar(Archive& a, Avatar& avatar)
+void TransferAvatar(Archive& a, RecordRef<Archive, Avatar> avatar)
 {
     a.template As<uint16_t>(avatar.nameTextId);
     a.template As<uint16_t>(avatar.ambientSoundId);
     if (a.template Count<uint8_t>(avatar.layers, 7))
-        for (AvatarLayer& layer : avatar.layers) {
+        for (auto& layer : avatar.layers) {
             a.template As<uint16_t>(layer.spriteId);
             a.template As<uint8_t>(layer.drawFlags);
             a.template As<int16_t>(layer.dx);
             a.template As<int16_t>(layer.dy);
         }
     if (a.template Count<uint8_t>(avatar.footprint, 5))
-        for (FootprintCell& cell : avatar.footprint) {
+        for (auto& cell : avatar.footprint) {
             a.template As<int8_t>(cell.passability);
             a.template As<int16_t>(cell.dx);
             a.template As<int16_t>(cell.dy);
         }
     if (a.template Count<uint8_t>(avatar.secondCells, 4))
-        for (AvatarCell& cell : avatar.secondCells) {
+        for (auto& cell : avatar.secondCells) {
             a.template As<int16_t>(cell.dx);
             a.template As<int16_t>(cell.dy);
         }
 }
 
 template <typename Archive>
-void TransferHero(Archive& a, HeroTemplate& hero)
+void TransferHero(Archive& a, RecordRef<Archive, HeroTemplate> hero)
 {
     a.template As<uint8_t>(hero.heroClass);
     a.template As<uint16_t>(hero.pictureSpriteId);
@@ -129,7 +129,7 @@ void TransferHero(Archive& a, HeroTemplate& hero)
     a.template As<uint16_t>(hero.nameTextId);
     TransferBonusTable(a, hero.bonus);
     if (a.template Count<uint8_t>(hero.skills, 2))
-        for (SkillEntry& entry : hero.skills) {
+        for (auto& entry : hero.skills) {
             a.template As<uint8_t>(entry.skill);
             a.template As<uint8_t>(entry.level);
             if constexpr (Archive::Reading)
@@ -151,14 +151,14 @@ void TransferHero(Archive& a, HeroTemplate& hero)
         a.Require(hero.heroClass < HeroClassCount);
     } else {
         a.template Count<uint16_t>(hero.spells, 2);
-        for (uint16_t& id : hero.spells)
+        for (auto& id : hero.spells)
             a.template As<uint16_t>(id);
     }
     TransferResources(a, hero.recruitCost);
 }
 
 template <typename Archive>
-void TransferPathElement(Archive& a, PathElementKind& kind)
+void TransferPathElement(Archive& a, RecordRef<Archive, PathElementKind> kind)
 {
     a.template As<uint8_t>(kind.elementClass);
     a.template As<uint16_t>(kind.nameTextId);
@@ -168,11 +168,11 @@ void TransferPathElement(Archive& a, PathElementKind& kind)
 }
 
 template <typename Archive>
-void TransferTreasury(Archive& a, TreasuryRecordList& records)
+void TransferTreasury(Archive& a, RecordRef<Archive, TreasuryRecordList> records)
 {
     if (!a.template Count<uint16_t>(records, 1 + 7 * 6 + 2))
         return;
-    for (TreasuryRecord& record : records) {
+    for (auto& record : records) {
         a.template As<uint8_t>(record.chance);
         TransferArmy(a, record.guards);
         TransferItems(a, record.items);
@@ -180,7 +180,7 @@ void TransferTreasury(Archive& a, TreasuryRecordList& records)
 }
 
 template <typename Archive>
-void TransferKindFields(Archive& a, VisitableKind kind, VisitableKindFields& f)
+void TransferKindFields(Archive& a, VisitableKind kind, RecordRef<Archive, VisitableKindFields> f)
 {
     switch (kind) {
     case VisitableKind::Stables: a.template As<int16_t>(f.travelPointBonus); break;
@@ -190,7 +190,7 @@ void TransferKindFields(Archive& a, VisitableKind kind, VisitableKindFields& f)
         a.template As<int8_t>(f.luckBonus);
         break;
     case VisitableKind::PrimarySkillSite:
-        for (int32_t& gain : f.primarySkillGains)
+        for (auto& gain : f.primarySkillGains)
             a.template As<uint32_t>(gain);
         break;
     case VisitableKind::Dwelling: {
@@ -219,7 +219,7 @@ void TransferKindFields(Archive& a, VisitableKind kind, VisitableKindFields& f)
 
 // Sprite parts follow every construction template; each names an avatar, which must exist.
 template <typename Archive>
-void TransferSpriteParts(Archive& a, ObjectTemplate& t, const AvatarList& avatars)
+void TransferSpriteParts(Archive& a, RecordRef<Archive, ObjectTemplate> t, const AvatarList& avatars)
 {
     if constexpr (Archive::Reading) {
         size_t count = 0;
@@ -249,7 +249,7 @@ void TransferSpriteParts(Archive& a, ObjectTemplate& t, const AvatarList& avatar
         }
     } else {
         a.template Count<uint16_t>(t.spriteParts, 6);
-        for (SpritePart& part : t.spriteParts) {
+        for (auto& part : t.spriteParts) {
             a.template As<uint16_t>(part.avatarIndex);
             a.template As<int16_t>(part.dx);
             a.template As<int16_t>(part.dy);
@@ -258,7 +258,7 @@ void TransferSpriteParts(Archive& a, ObjectTemplate& t, const AvatarList& avatar
 }
 
 template <typename Archive>
-void TransferObstacle(Archive& a, BattleObstacleKind& o)
+void TransferObstacle(Archive& a, RecordRef<Archive, BattleObstacleKind> o)
 {
     a.template As<uint16_t>(o.terrainMask);
     a.template As<uint16_t>(o.spriteId);
@@ -272,7 +272,7 @@ void TransferObstacle(Archive& a, BattleObstacleKind& o)
 
 // The shared fields of an artifact record; the bonus table of type 1 follows.
 template <typename Archive>
-void TransferArtifactFields(Archive& a, ArtifactTemplate& t)
+void TransferArtifactFields(Archive& a, RecordRef<Archive, ArtifactTemplate> t)
 {
     a.template As<uint16_t>(t.nameTextId);
     a.template As<uint16_t>(t.descriptionTextId);
@@ -407,12 +407,10 @@ void WriteVisitableTemplates(RecordWriter& w, const GameObjectDatabase& db)
     for (const auto& t : db.visitableTemplates) {
         uint32_t kind = static_cast<uint32_t>(t->kind);
         w.As<uint16_t>(kind);
-        uint16_t name = t->nameTextId, first = t->firstVisitTextId, again = t->alreadyVisitedTextId;
-        w.As<uint16_t>(name);
-        w.As<uint16_t>(first);
-        w.As<uint16_t>(again);
-        VisitableKindFields fields = t->fields;
-        TransferKindFields(w, t->kind, fields);
+        w.As<uint16_t>(t->nameTextId);
+        w.As<uint16_t>(t->firstVisitTextId);
+        w.As<uint16_t>(t->alreadyVisitedTextId);
+        TransferKindFields(w, t->kind, t->fields);
         TransferSpriteParts(w, *t, db.avatars);
     }
 }
@@ -424,15 +422,13 @@ void WriteOwnableTemplates(RecordWriter& w, const GameObjectDatabase& db)
         const auto* bonus = QueryAs<BonusOwnableTemplate>(t.get());
         uint32_t kind = bonus ? 1 : 0;
         w.As<uint16_t>(kind);
-        OwnableTemplate& o = *t;
+        const OwnableTemplate& o = *t;
         w.As<uint8_t>(o.sightRadius);
         w.As<uint16_t>(o.nameTextId);
         w.As<uint16_t>(o.captureTextId);
         w.As<uint16_t>(o.captureSpriteId);
-        if (bonus) {
-            BonusTable table = bonus->kingdomBonus;
-            TransferBonusTable(w, table);
-        }
+        if (bonus)
+            TransferBonusTable(w, bonus->kingdomBonus);
         TransferSpriteParts(w, o, db.avatars);
     }
 }
@@ -453,13 +449,10 @@ void WriteArtifactTemplates(RecordWriter& w, const GameObjectDatabase& db)
 {
     w.Count<uint16_t>(db.artifacts.templates, 0);
     for (const auto& t : db.artifacts.templates) {
-        ArtifactTemplate fields = *t;
-        TransferArtifactFields(w, fields);
+        TransferArtifactFields(w, *t);
         w.Require(t->type >= 1 && t->type <= 4 && (t->type == 1) == (t->BonusTable() != nullptr));
-        if (const auto* bonus = t->BonusTable()) {
-            auto table = *bonus;
-            TransferBonusTable(w, table);
-        }
+        if (const auto* bonus = t->BonusTable())
+            TransferBonusTable(w, *bonus);
     }
 }
 
@@ -543,19 +536,19 @@ bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder)
 
 bool WriteGameObjects(const GameObjectDatabase& database, MemoryStream& file)
 {
-    // The writer walks the same field lists as the reader; it takes copies where a list is only read.
-    GameObjectDatabase& db = const_cast<GameObjectDatabase&>(database);
+    // The writer walks the same field lists as the reader.
+    const GameObjectDatabase& db = database;
     MemoryStream body;
     RecordWriter w(body);
-    TransferList(w, db.avatars.avatars, 0, [](RecordWriter& a, Avatar& avatar) { TransferAvatar(a, avatar); });
-    TransferList(w, db.heroTemplates, 0, [](RecordWriter& a, HeroTemplate& hero) { TransferHero(a, hero); });
-    TransferList(w, db.pathElementKinds, 0, [](RecordWriter& a, PathElementKind& k) { TransferPathElement(a, k); });
+    TransferList(w, db.avatars.avatars, 0, [](RecordWriter& a, const Avatar& avatar) { TransferAvatar(a, avatar); });
+    TransferList(w, db.heroTemplates, 0, [](RecordWriter& a, const HeroTemplate& hero) { TransferHero(a, hero); });
+    TransferList(w, db.pathElementKinds, 0, [](RecordWriter& a, const PathElementKind& k) { TransferPathElement(a, k); });
     WriteVisitableTemplates(w, db);
     WriteOwnableTemplates(w, db);
     WriteCastleTemplates(w, db);
     WriteArtifactTemplates(w, db);
-    TransferList(w, db.obstacleKinds, 0, [](RecordWriter& a, BattleObstacleKind& o) { TransferObstacle(a, o); });
-    TransferList(w, db.strings, 0, [](RecordWriter& a, String& s) { TransferString(a, s); });
+    TransferList(w, db.obstacleKinds, 0, [](RecordWriter& a, const BattleObstacleKind& o) { TransferObstacle(a, o); });
+    TransferList(w, db.strings, 0, [](RecordWriter& a, const String& s) { TransferString(a, s); });
     if (!w.Ok())
         return false;
 

@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <vector>
 
+// The record a Transfer walks: the reader fills it in, the writer only looks at it.
+template <typename Archive, typename Record>
+using RecordRef = std::conditional_t<Archive::Reading, Record, const Record>&;
+
 class RecordReader {
 public:
     static constexpr bool Reading = true;
@@ -91,7 +95,7 @@ public:
     void Require(bool condition) { m_ok = m_ok && condition; }
 
     template <typename Stored, typename T>
-    void As(T& value)
+    void As(const T& value)
     {
         const Stored stored = static_cast<Stored>(value);
         if (m_stream.Write(&stored, 1, sizeof(Stored)) != 1)
@@ -99,7 +103,7 @@ public:
     }
 
     template <typename Stored, typename Vector>
-    bool Count(Vector& items, uint32_t)
+    bool Count(const Vector& items, uint32_t)
     {
         if (items.size() > static_cast<size_t>(std::numeric_limits<Stored>::max())) {
             Fail();

@@ -12,8 +12,9 @@ using TypeTag = const TypeTagByte*;
 class TypedObject {
 public:
     // Answers the object itself when the tag is the tag of the class that last overrode this, else null.
-    // The root answers no tag of its own.
+    // The root answers no tag of its own. A const object answers through the const form.
     virtual void* QueryType(TypeTag tag) { (void)tag; return nullptr; }
+    virtual const void* QueryType(TypeTag tag) const { (void)tag; return nullptr; }
     virtual ~TypedObject() = default;
 
     TypedObject() = default;
@@ -31,7 +32,7 @@ T* QueryAs(TypedObject* object)
 template <typename T>
 const T* QueryAs(const TypedObject* object)
 {
-    return QueryAs<T>(const_cast<TypedObject*>(object));
+    return object ? static_cast<const T*>(object->QueryType(T::Tag)) : nullptr;
 }
 
 // Declares a class's own tag and its override of the query. The override never falls back to a base's
@@ -43,6 +44,10 @@ public:                                                                         
     void* QueryType(TypeTag tag) override                                           \
     {                                                                               \
         return tag == Tag ? static_cast<ClassName*>(this) : nullptr;               \
+    }                                                                               \
+    const void* QueryType(TypeTag tag) const override                               \
+    {                                                                               \
+        return tag == Tag ? static_cast<const ClassName*>(this) : nullptr;         \
     }                                                                               \
                                                                                     \
 private:

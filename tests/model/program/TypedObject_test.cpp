@@ -39,6 +39,25 @@ TEST(TypedObject, AnswersOnlyTheTagOfTheClassThatLastOverrode)
     EXPECT_EQ(QueryAs<Unrelated>(&derived), nullptr);
 }
 
+TEST(TypedObject, AConstObjectAnswersAsTheSameObjectDoes)
+{
+    const Base base;
+    const Derived derived;
+    const Inheriting inheriting;
+    const TypedObject root;
+
+    EXPECT_EQ(QueryAs<Base>(&base), &base);
+    EXPECT_EQ(QueryAs<Derived>(&base), nullptr);
+    EXPECT_EQ(QueryAs<Derived>(&derived), &derived);
+    EXPECT_EQ(QueryAs<Base>(&derived), nullptr);
+    EXPECT_EQ(QueryAs<Derived>(&inheriting), static_cast<const Derived*>(&inheriting));
+    EXPECT_EQ(QueryAs<Base>(&inheriting), nullptr);
+    EXPECT_EQ(QueryAs<Base>(&root), nullptr);
+    EXPECT_EQ(derived.QueryType(nullptr), nullptr);
+    const TypedObject* none = nullptr;
+    EXPECT_EQ(QueryAs<Derived>(none), nullptr);
+}
+
 TEST(TypedObject, NullTagAndNullObjectYieldNull)
 {
     Derived derived;
