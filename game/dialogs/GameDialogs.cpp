@@ -15,6 +15,7 @@
 #include "game/dialogs/PuzzleMapDialog.h"
 #include "game/dialogs/WitchHutDialog.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/media/TextStylePreset.h"
 #include "vuvoz/MessageDialog.h"
@@ -89,7 +90,7 @@ int GameDialogs::Recruit(CreatureStack& stack, Army& target, int32_t colour)
 
 int GameDialogs::SelectCastle(const std::vector<Castle*>& castles, const String& title, const String& confirm)
 {
-    constexpr int32_t Captions[] = {3, 29, 28};  // Ok, Retreat, Surrender
+    constexpr int32_t Captions[] = {UiTextId::Ok, UiTextId::Retreat, UiTextId::Surrender};
     int32_t caption = Captions[0];
     for (int32_t id : Captions)
         if (confirm == UiTextString(id))

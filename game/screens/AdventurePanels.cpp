@@ -35,7 +35,6 @@ constexpr uint16_t TravelColour = 0x05E0;
 constexpr uint16_t SpellColour = 0x241F;
 constexpr uint16_t NoHeroColour = 0xC618;
 constexpr SpriteId BannerTileBase = 4;
-constexpr int32_t PlayerText = 328;
 constexpr const char16_t* PlayerColourMarkup[6] = {u"#FF99", u"#F8E8", u"#F99F", u"#F7EE", u"#FE7E", u"#FEE7"};
 
 Player* CurrentPlayer()
@@ -246,7 +245,7 @@ void SidePanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
 String PlayerBannerText(int32_t colour)
 {
     const int32_t c = std::clamp(colour, 0, 5);
-    return String(u"#S2") + PlayerColourMarkup[c] + UiText(UiTextId::ColourNames + c) + u" " + UiText(PlayerText);
+    return String(u"#S2") + PlayerColourMarkup[c] + UiText(UiTextId::ColourNames + c) + u" " + UiText(UiTextId::Player);
 }
 
 PlayerBanner::PlayerBanner(ViewDispatcher* owner, const Rect& rect) : View(owner, rect, ViewKindPlain, 0, 0) {}

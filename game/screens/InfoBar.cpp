@@ -7,6 +7,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -24,9 +25,6 @@ constexpr SpriteId MenuSprite = 48;
 constexpr SpriteId ResourceIconBase = 1356;
 constexpr SpriteId CreatureIconBase = 1311;
 constexpr SpriteId ClockSprite = 112;
-constexpr int32_t MonthText = 349;
-constexpr int32_t WeekText = 350;
-constexpr int32_t DayText = 351;
 constexpr int32_t DaysAWeek = 7;
 constexpr int32_t DaysAMonth = 28;
 
@@ -122,7 +120,7 @@ void InfoBar::DrawDate(Surface& target, Point origin)
     const World* world = Services().world;
     const GameDate date = DateOfDay(world != nullptr ? world->Day() : 1);
     const String line = String::Format(u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d",
-                                       UiText(MonthText), date.month, UiText(WeekText), date.week, UiText(DayText),
+                                       UiText(UiTextId::Month), date.month, UiText(UiTextId::Week), date.week, UiText(UiTextId::Day),
                                        date.day);
     TheTextComposer.DrawDefault(target, Point{origin.x + 3, origin.y + 1}, line, NullRect, 0, Point{0, 0});
     const device::LocalTime now = device::GetLocalTime();

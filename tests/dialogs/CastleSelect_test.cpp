@@ -10,6 +10,7 @@
 #include "game/dialogs/GameDialogs.h"
 #include "game/dialogs/GameScrollBar.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
@@ -69,7 +70,7 @@ protected:
 TEST_F(CastleSelectTest, OccupiedCastleCannotBeChosen)
 {
     MakeCastles(2, 0);
-    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(47), 29);
+    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(UiTextId::SelectDestination), UiTextId::Retreat);
     h.After(3, [&] {
         // The first row is selected at once: occupied, so the confirm button stays dead.
         EXPECT_EQ(dialog.List()->Selection(), 0);
@@ -93,7 +94,7 @@ TEST_F(CastleSelectTest, OccupiedCastleCannotBeChosen)
 TEST_F(CastleSelectTest, SixCastlesScrollToTheLast)
 {
     MakeCastles(6, -1);
-    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(47), 3);
+    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(UiTextId::SelectDestination), UiTextId::Ok);
     h.After(3, [&] {
         GameScrollBar* bar = static_cast<GameScrollBar*>(dialog.FindChild(CastleSelectDialog::ScrollBarId));
         ASSERT_NE(bar, nullptr);
@@ -116,7 +117,7 @@ TEST_F(CastleSelectTest, SixCastlesScrollToTheLast)
 TEST_F(CastleSelectTest, EveryCastleOccupiedLeavesOnlyCancel)
 {
     MakeCastles(1, 0);
-    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(47), 28);
+    CastleSelectDialog dialog(&h.Dispatcher(), list, 3, UiTextString(UiTextId::SelectDestination), UiTextId::Surrender);
     h.After(3, [&] {
         EXPECT_FALSE(dialog.ConfirmButton()->IsSelfEnabled());
         const Rect cancel = dialog.FindChild(DialogCancel)->AbsoluteRect();
@@ -152,7 +153,7 @@ TEST_P(CastleSelectSeam, AnswersTheIndexOrMinusOne)
         TapAt(RowPoint(*dialog, 2));
         TapAt(RowPoint(*dialog, 2));
     });
-    EXPECT_EQ(Installed<SpellDialogs>().SelectCastle(list, UiTextString(47), UiTextString(3)), row.expected);
+    EXPECT_EQ(Installed<SpellDialogs>().SelectCastle(list, UiTextString(UiTextId::SelectDestination), UiTextString(UiTextId::Ok)), row.expected);
     dialogs.Uninstall();
 }
 
