@@ -76,7 +76,7 @@ void PlayerTypeButton::Draw()
     const Rect r = AbsoluteRect();
     const Rect inside = FrameSlotButton(*surface, r);
     FillRect(*surface, inside, PlayerColourOf(m_colour), 96);
-    DrawBevel(*surface, inside, IsPressed() ? ButtonPressedFlag : 0);
+    DrawBevel(*surface, inside, IsPressed() ? uint32_t{ButtonPressedFlag} : 0u);
     DrawSpriteCentered(*surface, m_type == PlayerSlot::ControlHuman ? HumanIcon : ComputerIcon, inside, 63,
                        Point{0, 0});
     if (!IsEnabled())
@@ -105,7 +105,7 @@ void PlayerRaceButton::Draw()
     const Rect r = AbsoluteRect();
     const Rect inside = FrameSlotButton(*surface, r);
     DrawSpriteCentered(*surface, RaceIcons + static_cast<SpriteId>(m_race), inside, 63, Point{0, 0});
-    DrawBevel(*surface, inside, IsPressed() ? ButtonPressedFlag : 0);
+    DrawBevel(*surface, inside, IsPressed() ? uint32_t{ButtonPressedFlag} : 0u);
     if (!IsEnabled())
         CoverDisabled(*surface, r);
 }

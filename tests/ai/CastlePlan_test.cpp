@@ -123,8 +123,9 @@ TEST(CastlePlan, ACastleWithEverythingBuiltWishesOnlyForAGarrisonUnderThreat)
         CastlePlan plan(p.red, castle);
         EXPECT_EQ(plan.ChosenBuilding(), nullptr);
         ASSERT_EQ(p.red.Budget().Reservations().Size(), threatened ? 1u : 0u);
-        if (threatened)
+        if (threatened) {
             EXPECT_EQ(p.red.Budget().Reservations().ValueAt(0).kind, ReserveGarrison);
+        }
     }
 }
 

@@ -100,10 +100,12 @@ protected:
                         EXPECT_FALSE(CanStandOn(map.At(x, y))) << what << " at " << x << "," << y;
                     }
                     const bool marked = (unit.CellMap().At(x, y) & CellReachable) != 0;
-                    if (expected > 0 && CanStandOn(map.At(x, y)) && unit.Size() == 1)
+                    if (expected > 0 && CanStandOn(map.At(x, y)) && unit.Size() == 1) {
                         EXPECT_TRUE(marked) << what << " at " << x << "," << y;
-                    if (!CanStandOn(map.At(x, y)))
+                    }
+                    if (!CanStandOn(map.At(x, y))) {
                         EXPECT_FALSE(marked) << what << " at " << x << "," << y;
+                    }
                 }
     }
 
@@ -152,8 +154,9 @@ TEST_F(BattlePathTest, LimitedFloodMarksOnlyWithinSpeed)
         for (int32_t x = 0; x < BattleFieldWidth; ++x) {
             const int d = HexDistance({0, 5}, {x, y});
             const bool marked = (peasant->CellMap().At(x, y) & CellReachable) != 0;
-            if (d > 0)
+            if (d > 0) {
                 EXPECT_EQ(marked, d <= 4) << x << "," << y;
+            }
         }
     EXPECT_FALSE(peasant->CanReach(6, 5));
     EXPECT_TRUE(peasant->CanReach(0, 5)) << "its own cell";

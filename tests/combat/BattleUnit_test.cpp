@@ -191,8 +191,9 @@ TEST_F(BattleUnitTest, LifeDrainAndGhostsOnlyFromTheLiving)
         attackers->damageMode = 1;  // fixed at the maximum: no roll
         attackers->Attack(*targets, 0, 1, 0, LuckResult::None);
         EXPECT_EQ(attackers->count, row.expectedCount) << row.attackerKind << " v " << row.targetKind;
-        if (row.attackerKind == Ghost)
+        if (row.attackerKind == Ghost) {
             EXPECT_EQ(attackers->Losses(), row.targetKind == Peasant ? 0 : 1);
+        }
     }
 }
 
@@ -233,8 +234,9 @@ TEST_F(BattleUnitTest, ResurrectAndRestorableCountAgree)
         EXPECT_EQ(vampires->Resurrect(row.hitPoints), row.restored) << row.damage << "/" << row.hitPoints;
         EXPECT_EQ(vampires->count, row.count);
         EXPECT_EQ(vampires->IsGone(), row.gone);
-        if (row.gone)
+        if (row.gone) {
             EXPECT_EQ(vampires->topHitPoints, 0);
+        }
         EXPECT_LE(vampires->topHitPoints, 40);
     }
 }

@@ -129,8 +129,9 @@ TEST(TossArmies, CreaturesConservedOverRandomArmies)
         for (const Army* army : {&a, &b})
             for (int i = 0; i < ArmySlotCount; ++i)
                 for (int j = i + 1; j < ArmySlotCount; ++j)
-                    if (!(*army)[i].IsEmpty())
+                    if (!(*army)[i].IsEmpty()) {
                         ASSERT_NE((*army)[i].type, (*army)[j].type) << "one stack per creature";
+                    }
     }
 }
 

@@ -435,8 +435,9 @@ TEST_P(KeyPrompt, LeavesTheRowsAsTheyWere)
         Reassign(dialog, 2, [&](KeyPromptDialog& prompt) {
             for (int32_t key : GetParam().keys) {
                 h.Press(key);
-                if (key >= 1 && key <= 4)
+                if (key >= 1 && key <= 4) {
                     EXPECT_EQ(prompt.Result(), DialogRunning) << key;
+                }
             }
             if (GetParam().cancel) {
                 const Rect cancel = prompt.FindChild(KeyPromptDialog::CancelId)->AbsoluteRect();

@@ -65,9 +65,10 @@ TEST_F(BuildPageTest, EachStateHasItsColourAndMarkOnItsRow)
         const BuildStateLook& look = BuildStateLooks[state];
         EXPECT_GT(CountColourIn(h, row, look.colour), 10) << "state " << state;
         for (const BuildStateLook& other : BuildStateLooks)
-            if (other.icon != 0)
+            if (other.icon != 0) {
                 EXPECT_EQ(CountSpriteIn(h, row, other.icon), other.icon == look.icon ? 1 : 0)
                     << "state " << state << ", icon " << other.icon;
+            }
     }
     SnapshotTest(h);
 }

@@ -124,8 +124,9 @@ TEST_F(CastleDuel, TheMarketplaceBuiltOnDayOneStandsOnDayTwo)
         EXPECT_EQ(red->GetResource(kind), before[kind] - cost[kind]) << "resource " << kind;
     EXPECT_TRUE(castle.Buildings().At(market)->IsBuilt());
     for (int i = 0; i < castle.Buildings().Count(); ++i)
-        if (!castle.Buildings().At(i)->IsBuilt())
+        if (!castle.Buildings().At(i)->IsBuilt()) {
             EXPECT_EQ(castle.Buildings().At(i)->State(), BuildingUnavailable) << i;
+        }
     EXPECT_TRUE(screen->PageSelector()->IsCellEnabled(CastleScreen::PageMarket));
     EXPECT_FALSE(panel.BuildButton()->IsEnabled());
     // Every unbuilt row shows the red mark of a building that cannot be built today.

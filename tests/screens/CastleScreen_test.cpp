@@ -195,8 +195,9 @@ TEST_F(CastleScreenTest, WithOneCastlePreviousAndNextShowItAgainRefreshed)
     EXPECT_EQ(s.ShownCastle(), &keep);
     EXPECT_EQ(list.Selection(), 0);
     for (int i = 1; i < keep.Buildings().Count(); ++i)
-        if (!keep.Buildings().At(i)->IsBuilt())
+        if (!keep.Buildings().At(i)->IsBuilt()) {
             EXPECT_EQ(keep.Buildings().At(i)->State(), BuildingUnavailable) << i;
+        }
     EXPECT_FALSE(s.GetBuildPage()->Panel()->BuildButton()->IsEnabled());
     TapChild(*s.NameBar(), CastleNameBar::NextCastleId);
     EXPECT_EQ(s.ShownCastle(), &keep);

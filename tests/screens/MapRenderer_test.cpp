@@ -221,8 +221,9 @@ TEST_P(PathLabels, NameTheArrivalDayOrThePoints)
     const LabelRow& row = GetParam();
     const PathLabel label = PathEndLabel(row.cost, row.points, row.perDay, row.showPoints);
     EXPECT_EQ(label.text, String(row.text));
-    if (!label.text.IsEmpty())
+    if (!label.text.IsEmpty()) {
         EXPECT_EQ(label.colour, row.colour);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

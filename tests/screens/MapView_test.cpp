@@ -99,8 +99,9 @@ TEST_P(ScrollBounds, KeepOneCellBeyondTheMapAndInvalidateEitherWay)
     map.ScrollTo(asked);
     EXPECT_TRUE(screen.IsDirty());
     EXPECT_EQ(map.Origin(), GetParam().kept ? asked : before);
-    if (GetParam().kept)
+    if (GetParam().kept) {
         EXPECT_EQ(map.CenterCell(), GetParam().centre);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScrollBounds,

@@ -149,8 +149,9 @@ TEST_P(MarketTrades, TakePayTimesNGiveGainTimesNAndClearBothSides)
     EXPECT_EQ(red.GetResource(row.give), row.stock[row.give] - rate.pay * row.n);
     EXPECT_EQ(red.GetResource(row.get), row.stock[row.get] + rate.gain * row.n);
     for (int kind = 0; kind < ResourceKindCount; ++kind) {
-        if (kind != row.give && kind != row.get)
+        if (kind != row.give && kind != row.get) {
             EXPECT_EQ(red.GetResource(kind), row.stock[kind]) << kind;
+        }
         EXPECT_FALSE(panel.GiveButton(kind)->IsSelected()) << kind;
         EXPECT_FALSE(panel.GetButton(kind)->IsSelected()) << kind;
         EXPECT_EQ(panel.GiveButton(kind)->First(), red.GetResource(kind)) << kind;

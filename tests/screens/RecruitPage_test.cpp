@@ -81,8 +81,9 @@ TEST_F(RecruitPageTest, BuiltDwellingsComeFirstInListOrderAndTheRestAreDark)
         const Rect r = grid.ButtonAt(k)->AbsoluteRect();
         EXPECT_EQ(r, (Rect{107 * (k % 3), 37 + 54 * (k / 3), 106, 53})) << k;
         EXPECT_EQ(grid.ButtonAt(k)->IsEnabled(), k < 2) << k;
-        if (k >= 2)
+        if (k >= 2) {
             EXPECT_EQ(grid.ButtonAt(k)->Dwelling(), nullptr) << k;
+        }
         // The creature's figure centred in the box left of the texts, below its name.
         if (const DwellingBuilding* shown = grid.ButtonAt(k)->Dwelling()) {
             const uint32_t figure = UiSprite::CreaturePortrait + static_cast<uint32_t>(shown->Creature());

@@ -236,8 +236,9 @@ protected:
         {
             FileStreamRef file(FileStream::Create(GamePathOf(path, false)));
             EXPECT_NE(file.Get(), nullptr);
-            if (file.Get() != nullptr)
+            if (file.Get() != nullptr) {
                 EXPECT_TRUE(game.GetWorld().Save(*file));
+            }
         }
         ScenarioInfo info;
         EXPECT_TRUE(ReadScenarioFile(GamePathOf(path, false), info));

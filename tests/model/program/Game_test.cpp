@@ -561,8 +561,9 @@ TEST_P(GameWorldTick, AdvancesOnlyUnderTheMapWhenItAllows)
     Current()->allowWorld = row.allow;
     h.Step(3);
     EXPECT_EQ(player->turnSteps.size(), row.worldTicks ? 3u : 0u);
-    if (row.worldTicks)
+    if (row.worldTicks) {
         EXPECT_EQ(player->turnSteps, Current()->updates);
+    }
     game.GetWorld().Clear();
 }
 

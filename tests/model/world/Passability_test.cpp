@@ -101,8 +101,9 @@ TEST(Passability, DecorationFootprintsStayInsideTheMap)
     EXPECT_EQ(grid.At(3, 3), -1);  // (-1, -1)
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 5; ++x)
-            if (!((x == 4 && y == 4) || (x == 3 && y == 3)))
+            if (!((x == 4 && y == 4) || (x == 3 && y == 3))) {
                 EXPECT_EQ(grid.At(x, y), 6) << x << "," << y;
+            }
     String text;
     GetCellDescription(terrain.world, {4, 4}, text);
     EXPECT_EQ(text.ToUtf8(), String(UiText(600)).ToUtf8());

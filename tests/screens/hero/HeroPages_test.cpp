@@ -91,8 +91,9 @@ TEST_F(HeroPages, SkillTilesFollowTheSkillListAndEmptyOnesAreDarkAndSilent)
         const SecondarySkillTile& t = *page.SkillTile(tile);
         EXPECT_EQ(t.AbsoluteRect(), (Rect{57 + (tile % 2 == 0 ? 0 : 132), 22 + 37 + 30 * (tile / 2), 131, 30}));
         EXPECT_EQ(t.HasSkill(), tile < 3) << "tile " << tile;
-        if (tile < 3)
+        if (tile < 3) {
             EXPECT_EQ(t.Skill(), expected[tile]) << "tile " << tile;
+        }
     }
     // Each filled tile shows its skill's icon.
     for (int32_t tile = 0; tile < 3; ++tile)
