@@ -76,7 +76,7 @@ std::optional<Record> RecordAt(const std::vector<Record>& records, Point cell)
 
 }  // namespace
 
-BattleView::BattleView(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false)
+BattleView::BattleView(ViewDispatcher* owner) : GameView(owner, GameViewIndex::Adventure, false)
 {
     const Rect r = GetRect();
     m_toolbar = AddNewChild<BattleToolbar>(owner, this, Rect{0, r.h - BattleToolbar::Height, r.w, BattleToolbar::Height});

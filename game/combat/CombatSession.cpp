@@ -38,7 +38,7 @@ bool CombatSession::ComputerControlled(const CombatParticipant& side) const
 void CombatSession::OnBegin()
 {
     if (m_game != nullptr) {
-        m_game->SwitchView(GameViewBattle);
+        m_game->SwitchView(GameViewIndex::Battle);
         m_view = dynamic_cast<BattleView*>(m_game->CurrentGameView());
     }
     // The battlefield's ground: the highest corner kind of the defender's cell.
@@ -98,7 +98,7 @@ void CombatSession::OnEnd()
 {
     // Back to the adventure map; the view goes with the switch.
     if (m_game != nullptr)
-        m_game->ReturnToView(GameViewBattle);
+        m_game->ReturnToView(GameViewIndex::Battle);
     m_view = nullptr;
 }
 

@@ -130,8 +130,8 @@ void HeroPanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
     switch (sender->Id()) {
     case PanelOpenScreen:
         if (hero != nullptr) {
-            TheGame.SwitchView(GameViewHero);
-            if (GameView* view = TheGame.ViewAt(GameViewHero); view != nullptr && view->HeroHooks() != nullptr)
+            TheGame.SwitchView(GameViewIndex::Hero);
+            if (GameView* view = TheGame.ViewAt(GameViewIndex::Hero); view != nullptr && view->HeroHooks() != nullptr)
                 view->HeroHooks()->SetHero(*hero);
         }
         break;
@@ -192,8 +192,9 @@ void CastlePanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
     switch (sender->Id()) {
     case PanelOpenScreen:
         if (castle != nullptr) {
-            TheGame.SwitchView(GameViewCastle);
-            if (GameView* view = TheGame.ViewAt(GameViewCastle); view != nullptr && view->CastleHooks() != nullptr)
+            TheGame.SwitchView(GameViewIndex::Castle);
+            if (GameView* view = TheGame.ViewAt(GameViewIndex::Castle);
+                view != nullptr && view->CastleHooks() != nullptr)
                 view->CastleHooks()->SetCastle(*castle);
         }
         break;
@@ -237,7 +238,7 @@ void SidePanel::Draw()
 void SidePanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
 {
     if (sender != nullptr && IsClick(code) && sender->Id() == PanelOverview)
-        TheGame.SwitchView(GameViewWorldOverview);
+        TheGame.SwitchView(GameViewIndex::WorldOverview);
 }
 
 // ---- The banner.

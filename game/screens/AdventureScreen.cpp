@@ -66,7 +66,7 @@ bool IsLastStepOf(const Hero& hero, MapPoint cell)
 }  // namespace
 
 AdventureScreen::AdventureScreen(ViewDispatcher* owner)
-    : GameView(owner, GameViewMainMenu, true),
+    : GameView(owner, GameViewIndex::MainMenu, true),
       m_mapView(std::make_unique<MapView>(Rect{0, 15, GetRect().w, GetRect().h - 36}, *this))
 {
     const int32_t w = GetRect().w;
@@ -258,7 +258,7 @@ void AdventureScreen::OnClick(Point point)
         Player* player = world->CurrentPlayer();
         if (player != nullptr && castle->Owner() == player->Colour()) {
             if (player->CurrentCastle() == castle)
-                TheGame.SwitchView(GameViewCastle);
+                TheGame.SwitchView(GameViewIndex::Castle);
             else
                 player->SetCurrentCastle(castle);
         }

@@ -45,7 +45,7 @@ bool IsBuiltIn(const Castle* castle, BuildingId id)
 
 }  // namespace
 
-CastleScreen::CastleScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false)
+CastleScreen::CastleScreen(ViewDispatcher* owner) : GameView(owner, GameViewIndex::Adventure, false)
 {
     const int32_t w = GetRect().w;
     const int32_t h = GetRect().h;
@@ -201,7 +201,7 @@ void CastleScreen::OnCommand(View* sender, int32_t code, int32_t value)
             SelectTab(value);
         break;
     case CastleToolbar::ExitId:
-        TheGame.ReturnToView(GameViewCastle);
+        TheGame.ReturnToView(GameViewIndex::Castle);
         break;
     case CastleToolbar::CastleListId:
         if (code == NotifyClick)

@@ -123,7 +123,7 @@ void MeetingHalfPanel::OpenHeroScreen()
     if (owner != nullptr && owner->CurrentHero() != hero)
         owner->SetCurrentHero(hero);
     // The Game keeps this screen while the hero screen is open and shows it again afterwards.
-    TheGame.SwitchView(GameViewHero);
+    TheGame.SwitchView(GameViewIndex::Hero);
 }
 
 // ---- MeetingBottomBar.
@@ -147,7 +147,7 @@ void MeetingBottomBar::Draw()
 
 // ---- HeroMeetingScreen.
 
-HeroMeetingScreen::HeroMeetingScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false)
+HeroMeetingScreen::HeroMeetingScreen(ViewDispatcher* owner) : GameView(owner, GameViewIndex::Adventure, false)
 {
     m_upper = AddNewChild<MeetingHalfPanel>(owner, &m_group, Rect{0, 0, W, HalfHeight});
     m_lower = AddNewChild<MeetingHalfPanel>(owner, &m_group, Rect{0, HalfHeight + 1, W, HalfHeight});
@@ -183,5 +183,5 @@ void HeroMeetingScreen::Draw()
 void HeroMeetingScreen::OnCommand(View* sender, int32_t /*code*/, int32_t /*value*/)
 {
     if (sender != nullptr && sender->Id() == MeetingBottomBar::ExitId)
-        TheGame.ReturnToView(GameViewHeroMeeting);
+        TheGame.ReturnToView(GameViewIndex::HeroMeeting);
 }

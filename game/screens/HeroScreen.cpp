@@ -75,7 +75,7 @@ void HeroScreen::SetHero(Hero* hero)
     }
     m_skillBar->SetHero(hero);
     m_navBar->SetHero(hero);
-    m_toolbar->SetHero(hero, ReturnTo() != GameViewAdventure);
+    m_toolbar->SetHero(hero, ReturnTo() != GameViewIndex::Adventure);
     Invalidate();
 }
 
@@ -162,7 +162,7 @@ void HeroScreen::OnCommand(View* sender, int32_t code, int32_t value)
             AskDismissal();
         break;
     case HeroScreenToolbar::ExitId:
-        TheGame.ReturnToView(GameViewHero);
+        TheGame.ReturnToView(GameViewIndex::Hero);
         break;
     case HeroScreenToolbar::HeroListId:
         if (code == NotifyClick)

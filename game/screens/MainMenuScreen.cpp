@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-MainMenuScreen::MainMenuScreen(ViewDispatcher* owner) : GameView(owner, GameViewNone, false)
+MainMenuScreen::MainMenuScreen(ViewDispatcher* owner) : GameView(owner, GameViewIndex::None, false)
 {
     (void)m_title.Load(DataFolder + TitleFileName);
 }

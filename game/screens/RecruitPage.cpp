@@ -169,7 +169,7 @@ void RecruitPage::OnCommand(View* sender, int32_t code, int32_t value)
     if (owner->CurrentHero() != hero)
         owner->SetCurrentHero(hero);
     // The Game keeps this screen while the hero screen is shown, and shows it again afterwards.
-    TheGame.SwitchView(GameViewHero);
-    if (GameView* view = TheGame.ViewAt(GameViewHero); view != nullptr && view->HeroHooks() != nullptr)
+    TheGame.SwitchView(GameViewIndex::Hero);
+    if (GameView* view = TheGame.ViewAt(GameViewIndex::Hero); view != nullptr && view->HeroHooks() != nullptr)
         view->HeroHooks()->SetHero(*hero);
 }

@@ -24,19 +24,19 @@ std::unique_ptr<GameView> Make(Args&&... args)
 std::unique_ptr<GameView> ScreenFactory::CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo)
 {
     switch (index) {
-    case GameViewMainMenu:
+    case GameViewIndex::MainMenu:
         return Make<MainMenuScreen>(&owner);
-    case GameViewAdventure:
+    case GameViewIndex::Adventure:
         return Make<AdventureScreen>(&owner);
-    case GameViewBattle:
+    case GameViewIndex::Battle:
         return Make<BattleView>(&owner);
-    case GameViewCastle:
+    case GameViewIndex::Castle:
         return Make<CastleScreen>(&owner);
-    case GameViewHero:
+    case GameViewIndex::Hero:
         return Make<HeroScreen>(&owner, returnTo);
-    case GameViewHeroMeeting:
+    case GameViewIndex::HeroMeeting:
         return Make<HeroMeetingScreen>(&owner);
-    case GameViewWorldOverview:
+    case GameViewIndex::WorldOverview:
         return Make<WorldOverviewScreen>(&owner);
     default:
         return nullptr;

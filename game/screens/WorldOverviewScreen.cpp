@@ -65,7 +65,7 @@ void OverviewBar::Draw()
 
 // ---- WorldOverviewScreen.
 
-WorldOverviewScreen::WorldOverviewScreen(ViewDispatcher* owner) : GameView(owner, GameViewAdventure, false)
+WorldOverviewScreen::WorldOverviewScreen(ViewDispatcher* owner) : GameView(owner, GameViewIndex::Adventure, false)
 {
     const Rect v = GetRect();
     m_bar = AddNewChild<OverviewBar>(owner, this, Rect{v.x, v.y + v.h - BarHeight, v.w, BarHeight});
@@ -272,7 +272,7 @@ void WorldOverviewScreen::OnCommand(View* sender, int32_t /*code*/, int32_t /*va
         UpdateZoomButtons();
         break;
     case OverviewBar::ExitId:
-        TheGame.ReturnToView(GameViewWorldOverview);
+        TheGame.ReturnToView(GameViewIndex::WorldOverview);
         break;
     default:
         break;

@@ -44,11 +44,11 @@ Point Inside(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 // Views the Game asks for, recorded; each an empty screen.
 class RecordingViews : public GameViewFactory {
 public:
-    std::vector<int32_t> made;
+    std::vector<GameViewIndex> made;
     std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex) override
     {
         made.push_back(index);
-        return std::make_unique<GameView>(&owner, GameViewAdventure, false);
+        return std::make_unique<GameView>(&owner, GameViewIndex::Adventure, false);
     }
 };
 
@@ -133,7 +133,7 @@ TEST_F(PanelButtons, TapsOnAnOwnCastleSelectItAndThenOpenItsScreen)
     EXPECT_EQ(screen.Map().CursorCell(), InvalidMapPoint);
     EXPECT_TRUE(duel.redHero->GetPath().IsEmpty()) << "a castle tap plans no walk";
     TapCell({8, 5});
-    EXPECT_EQ(views.made, (std::vector<int32_t>{GameViewCastle}));
+    EXPECT_EQ(views.made, (std::vector<GameViewIndex>{GameViewIndex::Castle}));
     EXPECT_FALSE(duel.redHero->IsMoving());
 }
 

@@ -44,7 +44,7 @@ protected:
         hero = TheGame.GetWorld().ActiveHuman()->CurrentHero();
         ASSERT_NE(hero, nullptr);
     }
-    BattleView* Battle() const { return dynamic_cast<BattleView*>(TheGame.ViewAt(GameViewBattle)); }
+    BattleView* Battle() const { return dynamic_cast<BattleView*>(TheGame.ViewAt(GameViewIndex::Battle)); }
 
     // The Duel's gold mine at (18, 10), guarded by pikemen: two days' walk, given to the hero at once,
     // and archers enough to win.
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(h.StepUntil([&] { return (Battle() != nullptr && Battle()->InputEnabled()) || stalled; }));
         EXPECT_TRUE(Answered()) << "the guards were fought without being asked";
         ASSERT_FALSE(stalled);
-        ASSERT_EQ(TheGame.CurrentView(), GameViewBattle);
+        ASSERT_EQ(TheGame.CurrentView(), GameViewIndex::Battle);
     }
     void TapToolbar(int32_t id)
     {
@@ -132,7 +132,7 @@ TEST_F(BattleFromTheMap, TheHeroFightsTheMinesGuardsByTapsSeesTheResultAndIsBack
     };
     std::vector<std::string> log;
     int32_t turns = 0;
-    while (Battle() != nullptr && TheGame.CurrentView() == GameViewBattle && !stalled && turns < 200) {
+    while (Battle() != nullptr && TheGame.CurrentView() == GameViewIndex::Battle && !stalled && turns < 200) {
         log.clear();
         for (const String& line : Battle()->Log())
             log.push_back(line.ToUtf8());
@@ -145,7 +145,7 @@ TEST_F(BattleFromTheMap, TheHeroFightsTheMinesGuardsByTapsSeesTheResultAndIsBack
     }
     ASSERT_FALSE(stalled);
     ASSERT_TRUE(resultShown) << "after " << turns << " turns";
-    EXPECT_EQ(TheGame.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::Adventure);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "#S1#FFFFRound 1");
     EXPECT_FALSE(title.empty()) << "the attacker won: a victory title";
@@ -249,7 +249,7 @@ TEST_F(BattleFromTheMap, SystemMenuChoicesThatAreDeclinedLeaveTheBattleGoingOn)
         answers.clear();
         ASSERT_FALSE(stalled);
         EXPECT_EQ(message, row.message != nullptr ? row.message : "");
-        EXPECT_EQ(TheGame.CurrentView(), GameViewBattle);
+        EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::Battle);
         EXPECT_EQ(Battle(), view);
         EXPECT_TRUE(view->InputEnabled());
         EXPECT_FALSE(TheGame.EndGamePending());
@@ -264,7 +264,7 @@ TEST_F(BattleFromTheMap, SystemMenuChoicesThatAreDeclinedLeaveTheBattleGoingOn)
         if (Top<CombatResultDialog>() != nullptr)
             PostTapOnChild(DialogOk);
     };
-    while (TheGame.CurrentView() == GameViewBattle && !stalled && turns < 200) {
+    while (TheGame.CurrentView() == GameViewIndex::Battle && !stalled && turns < 200) {
         if (Battle()->InputEnabled()) {
             ++turns;
             PlayATurn();
@@ -272,7 +272,7 @@ TEST_F(BattleFromTheMap, SystemMenuChoicesThatAreDeclinedLeaveTheBattleGoingOn)
             h.Step(1);
         }
     }
-    EXPECT_EQ(TheGame.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::Adventure);
     EXPECT_TRUE(mine->Guards()[0].IsEmpty() || mine->Guards()[0].count == 0);
 }
 
@@ -287,9 +287,9 @@ TEST_F(BattleFromTheMap, ExitFromTheBattleEndsTheGameForTheMainMenu)
     });
     TapToolbar(BattleSystemMenu);
     EXPECT_TRUE(Answered());
-    ASSERT_TRUE(h.StepUntil([] { return TheGame.CurrentView() == GameViewMainMenu; }, 10));
+    ASSERT_TRUE(h.StepUntil([] { return TheGame.CurrentView() == GameViewIndex::MainMenu; }, 10));
     h.Step(2);
-    EXPECT_EQ(TheGame.ViewAt(GameViewBattle), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Battle), nullptr);
     EXPECT_EQ(TheGame.GetWorld().PlayerCount(), 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(BattleFromTheMap, ASavedGameLoadedFromTheBattleRetiresItAndPlays)
     EXPECT_TRUE(Answered());
     ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
     ASSERT_FALSE(stalled);
-    EXPECT_EQ(TheGame.ViewAt(GameViewBattle), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Battle), nullptr);
     EXPECT_EQ(world.Day(), 3);
     Hero* loaded = world.ActiveHuman()->CurrentHero();
     ASSERT_NE(loaded, nullptr);

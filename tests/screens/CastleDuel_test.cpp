@@ -51,7 +51,7 @@ protected:
             h.PostTap(160, 120);
         });
         ASSERT_TRUE(Start(u"duel.zvm"));
-        ASSERT_TRUE(h.StepUntil([] { return TheGame.CurrentView() == GameViewAdventure; }));
+        ASSERT_TRUE(h.StepUntil([] { return TheGame.CurrentView() == GameViewIndex::Adventure; }));
         ASSERT_TRUE(h.StepUntil([this] { return !h.Dispatcher().HasModal(); }));
         h.Step(2);
     }
@@ -138,7 +138,7 @@ TEST_F(CastleDuel, TheMarketplaceBuiltOnDayOneStandsOnDayTwo)
     const Point exit = CentreOf(*screen->Toolbar()->FindChild(CastleToolbar::ExitId));
     h.Tap(exit.x, exit.y);
     h.Step(1);
-    ASSERT_EQ(TheGame.CurrentView(), GameViewAdventure);
+    ASSERT_EQ(TheGame.CurrentView(), GameViewIndex::Adventure);
     h.Tap(EndTurnButton.x, EndTurnButton.y);
     ASSERT_TRUE(h.StepUntil(
         [&] { return world.Day() == 2 && world.CurrentPlayer() == red && !h.Dispatcher().HasModal(); }, 3000));

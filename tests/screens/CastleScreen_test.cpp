@@ -31,7 +31,7 @@ TEST_F(CastleScreenTest, BarsAndPagesStandWhereTheScreenPutsThem)
     Castle& keep = AddRedCastle();
     CastleScreen& s = Open();
     EXPECT_EQ(s.ShownCastle(), &keep);
-    EXPECT_EQ(s.ReturnTo(), GameViewAdventure);
+    EXPECT_EQ(s.ReturnTo(), GameViewIndex::Adventure);
     EXPECT_FALSE(s.KeepAlive());
     EXPECT_EQ(s.CastleHooks(), static_cast<CastleScreenHooks*>(&s));
     EXPECT_EQ(s.NameBar()->AbsoluteRect(), (Rect{0, 15, 320, 22}));

@@ -49,7 +49,7 @@ TEST_P(ScreenFactoryViews, AreBuiltWithTheirReturnIndexAndFlags)
     ASSERT_TRUE(h.Ready());
     ScreenFactory factory;
     // The hero screen takes the index it was opened from; the others ignore it.
-    std::unique_ptr<GameView> view = factory.CreateView(row.index, h.Dispatcher(), GameViewCastle);
+    std::unique_ptr<GameView> view = factory.CreateView(row.index, h.Dispatcher(), GameViewIndex::Castle);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ReturnTo(), row.returnTo);
     EXPECT_EQ(view->KeepAlive(), row.keepAlive);
@@ -63,13 +63,13 @@ TEST_P(ScreenFactoryViews, AreBuiltWithTheirReturnIndexAndFlags)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScreenFactoryViews,
-    ::testing::Values(ViewRow{"MainMenu", GameViewMainMenu, GameViewNone, false, false, false},
-                      ViewRow{"Adventure", GameViewAdventure, GameViewMainMenu, true, true, false},
-                      ViewRow{"Battle", GameViewBattle, GameViewAdventure, false, false, false},
-                      ViewRow{"Castle", GameViewCastle, GameViewAdventure, false, false, false},
-                      ViewRow{"Hero", GameViewHero, GameViewCastle, false, false, false},
-                      ViewRow{"Meeting", GameViewHeroMeeting, GameViewAdventure, false, false, false},
-                      ViewRow{"Overview", GameViewWorldOverview, GameViewAdventure, false, false, true}),
+    ::testing::Values(ViewRow{"MainMenu", GameViewIndex::MainMenu, GameViewIndex::None, false, false, false},
+                      ViewRow{"Adventure", GameViewIndex::Adventure, GameViewIndex::MainMenu, true, true, false},
+                      ViewRow{"Battle", GameViewIndex::Battle, GameViewIndex::Adventure, false, false, false},
+                      ViewRow{"Castle", GameViewIndex::Castle, GameViewIndex::Adventure, false, false, false},
+                      ViewRow{"Hero", GameViewIndex::Hero, GameViewIndex::Castle, false, false, false},
+                      ViewRow{"Meeting", GameViewIndex::HeroMeeting, GameViewIndex::Adventure, false, false, false},
+                      ViewRow{"Overview", GameViewIndex::WorldOverview, GameViewIndex::Adventure, false, false, true}),
     [](const ::testing::TestParamInfo<ViewRow>& info) { return std::string(info.param.name); });
 
 TEST(ScreenFactory, MakesTheClassOfEachIndexAndNothingElse)
@@ -77,24 +77,29 @@ TEST(ScreenFactory, MakesTheClassOfEachIndexAndNothingElse)
     Harness h;
     ASSERT_TRUE(h.Ready());
     ScreenFactory factory;
-    EXPECT_NE(dynamic_cast<MainMenuScreen*>(factory.CreateView(GameViewMainMenu, h.Dispatcher(), GameViewNone).get()),
+    EXPECT_NE(dynamic_cast<MainMenuScreen*>(
+                  factory.CreateView(GameViewIndex::MainMenu, h.Dispatcher(), GameViewIndex::None).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<AdventureScreen*>(factory.CreateView(GameViewAdventure, h.Dispatcher(), GameViewNone).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<BattleView*>(factory.CreateView(GameViewBattle, h.Dispatcher(), GameViewNone).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<CastleScreen*>(factory.CreateView(GameViewCastle, h.Dispatcher(), GameViewNone).get()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<HeroScreen*>(factory.CreateView(GameViewHero, h.Dispatcher(), GameViewAdventure).get()),
+    EXPECT_NE(dynamic_cast<AdventureScreen*>(
+                  factory.CreateView(GameViewIndex::Adventure, h.Dispatcher(), GameViewIndex::None).get()),
               nullptr);
     EXPECT_NE(
-        dynamic_cast<HeroMeetingScreen*>(factory.CreateView(GameViewHeroMeeting, h.Dispatcher(), GameViewNone).get()),
+        dynamic_cast<BattleView*>(factory.CreateView(GameViewIndex::Battle, h.Dispatcher(), GameViewIndex::None).get()),
         nullptr);
+    EXPECT_NE(dynamic_cast<CastleScreen*>(
+                  factory.CreateView(GameViewIndex::Castle, h.Dispatcher(), GameViewIndex::None).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<HeroScreen*>(
+                  factory.CreateView(GameViewIndex::Hero, h.Dispatcher(), GameViewIndex::Adventure).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<HeroMeetingScreen*>(
+                  factory.CreateView(GameViewIndex::HeroMeeting, h.Dispatcher(), GameViewIndex::None).get()),
+              nullptr);
     EXPECT_NE(dynamic_cast<WorldOverviewScreen*>(
-                  factory.CreateView(GameViewWorldOverview, h.Dispatcher(), GameViewNone).get()),
+                  factory.CreateView(GameViewIndex::WorldOverview, h.Dispatcher(), GameViewIndex::None).get()),
               nullptr);
     for (int32_t index : {-1, 7, 100})
-        EXPECT_EQ(factory.CreateView(static_cast<GameViewIndex>(index), h.Dispatcher(), GameViewNone), nullptr);
+        EXPECT_EQ(factory.CreateView(static_cast<GameViewIndex>(index), h.Dispatcher(), GameViewIndex::None), nullptr);
 }
 
 TEST(AdventureScreen, MessagesStayFourSeconds)
@@ -183,11 +188,11 @@ TEST(BoundScreens, KeepWhatTheyShow)
     Harness h;
     ASSERT_TRUE(h.Ready());
     CastleScreen castle(&h.Dispatcher());
-    HeroScreen hero(&h.Dispatcher(), GameViewHeroMeeting);
+    HeroScreen hero(&h.Dispatcher(), GameViewIndex::HeroMeeting);
     HeroMeetingScreen meeting(&h.Dispatcher());
     EXPECT_EQ(castle.ShownCastle(), nullptr);
     EXPECT_EQ(hero.ShownHero(), nullptr);
-    EXPECT_EQ(hero.ReturnTo(), GameViewHeroMeeting);
+    EXPECT_EQ(hero.ReturnTo(), GameViewIndex::HeroMeeting);
     CastleTemplate castleTemplate;
     Castle keep(castleTemplate, {2, 3}, String(u"Keep"), false);
     HeroTemplate heroTemplate;
@@ -221,15 +226,15 @@ TEST_F(GameWithScreens, OverviewLeftForTheMapCentresIt)
     services.world = &world;
     ScopedServices installed(services);
 
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     auto* map = static_cast<AdventureScreen*>(game.CurrentGameView());
     map->CenterMapOn({8, 9}, {0, 0});
-    game.SwitchView(GameViewWorldOverview);
+    game.SwitchView(GameViewIndex::WorldOverview);
     auto* overview = static_cast<WorldOverviewScreen*>(game.CurrentGameView());
     EXPECT_EQ(overview->ChosenCell(), (MapPoint{8, 9}));
     overview->CenterOn({40, 2});  // off the map: the overview keeps it on
     h.Step(1);
-    game.ReturnToView(GameViewWorldOverview);
+    game.ReturnToView(GameViewIndex::WorldOverview);
     h.Step(1);
     EXPECT_EQ(game.CurrentGameView(), map);
     EXPECT_EQ(map->Map().CenterCell(), (MapPoint{29, 2}));
@@ -244,11 +249,11 @@ TEST_F(GameWithScreens, ScreenshotIsAnnouncedOnTheMapsMessageLine)
     TheSettings.Load(String(u""), String(device::GamePath(folder).c_str()));
     ProgramFolder = String(device::GamePath(folder).c_str());
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyF2));
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Castle);
     h.Step(1);
     h.Press(KeyF2);
-    auto* map = static_cast<AdventureScreen*>(game.ViewAt(GameViewAdventure));
+    auto* map = static_cast<AdventureScreen*>(game.ViewAt(GameViewIndex::Adventure));
     ASSERT_EQ(map->MessageCount(), 1u);
     EXPECT_EQ(map->MessageAt(0), String(u"#F4B4Screenshot saved..."));
     EXPECT_TRUE(std::filesystem::exists(folder + "screenshot.bmp"));

@@ -133,7 +133,7 @@ protected:
     {
         return Step{ready, check};
     }
-    bool ShowsMap() { return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal(); }
+    bool ShowsMap() { return TheGame.CurrentView() == GameViewIndex::Adventure && !h.Dispatcher().HasModal(); }
 
     HallOfFameEntry hallOfFame{h.Dispatcher()};
 };
@@ -144,7 +144,7 @@ TEST_F(MainMenuTest, TheMenuStandsOverTheScrollingTitle)
     ASSERT_TRUE(Play({
         Check(Showing<MainMenuDialog>(this), [&] {
             MainMenuDialog* menu = Top<MainMenuDialog>();
-            EXPECT_EQ(TheGame.CurrentView(), GameViewMainMenu);
+            EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu);
             // Centred (halves rounded down separately), then 40 pixels lower; five buttons 24 apart.
             EXPECT_EQ(menu->AbsoluteRect(), (Rect{85, 102, 150, 117}));
             const int32_t ids[] = {MainMenuNewGame, MainMenuLoadGame, MainMenuHallOfFame, MainMenuCredits, MainMenuQuit};
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, StartNewGameOnTheDuelShowsItsMap)
     EXPECT_TRUE(ShowsMap());
     EXPECT_EQ(TheGame.GetWorld().name, String(u"Duel"));
     EXPECT_FALSE(TheApplication.QuitRequested());
-    EXPECT_EQ(TheGame.ViewAt(GameViewMainMenu), nullptr) << "the menu screen went with its loop";
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::MainMenu), nullptr) << "the menu screen went with its loop";
 }
 
 TEST_F(MainMenuTest, CancelInTheSettingsReturnsToTheMenuNotToTheMapList)
@@ -208,7 +208,7 @@ TEST_F(MainMenuTest, CancelInTheSettingsReturnsToTheMenuNotToTheMapList)
         Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(h.Dispatcher().ModalCount(), 1u); }),
         Choose(MainMenuQuit),
     }));
-    EXPECT_EQ(TheGame.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu);
 }
 
 TEST_F(MainMenuTest, LoadSavedGameRunsTheSlotsGame)
@@ -249,19 +249,21 @@ TEST_F(MainMenuTest, ARefusedSaveShowsAFailureAndTheMenuComesBack)
     auto load = [this] { return Top<SaveLoadDialog>(); };
     ASSERT_TRUE(Play({
         Choose(MainMenuLoadGame),
-        Step{load, [&] {
+        Step{load,
+             [&] {
                  const Rect list = load()->FindChild(SaveLoadDialog::ListId)->AbsoluteRect();
                  h.PostTap(list.x + 40, list.y + 7);
              }},
         Check(load, [&] { ASSERT_NE(load()->SelectedSlot(), nullptr) << "the header still reads"; }),
         TapOkOf(load),
         SettingsOk(),
-        Check(Showing<MessageDialog>(this), [&] {
-            EXPECT_EQ(Top<MessageDialog>()->Title(), String(u"Failure"));
-            h.DumpPng("MainMenu-failure");
-            h.PostTap(160, 120);
-        }),
-        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewMainMenu); }),
+        Check(Showing<MessageDialog>(this),
+              [&] {
+                  EXPECT_EQ(Top<MessageDialog>()->Title(), String(u"Failure"));
+                  h.DumpPng("MainMenu-failure");
+                  h.PostTap(160, 120);
+              }),
+        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
         Choose(MainMenuQuit),
     }));
 }
@@ -344,12 +346,13 @@ TEST_F(MainMenuTest, AWonGameEntersTheTableHighlightedThenTheMenu)
         // On the map: the model's victory, its message, then the table with the new entry.
         Check([this] { return ShowsMap(); }, [] { TheGame.OnVictory(); }),
         Check(Showing<MessageDialog>(this), [this] { h.PostTap(160, 120); }),
-        Check(Showing<HallOfFameDialog>(this), [&] {
-            highlight = Top<HallOfFameDialog>()->Highlight();
-            h.DumpPng("MainMenu-victory-table");
-            PostTapChild(*Top<HallOfFameDialog>(), DialogOk);
-        }),
-        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewMainMenu); }),
+        Check(Showing<HallOfFameDialog>(this),
+              [&] {
+                  highlight = Top<HallOfFameDialog>()->Highlight();
+                  h.DumpPng("MainMenu-victory-table");
+                  PostTapChild(*Top<HallOfFameDialog>(), DialogOk);
+              }),
+        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
         Choose(MainMenuQuit),
     }));
     EXPECT_EQ(highlight, 0);

@@ -286,7 +286,7 @@ TEST_F(RecruitPortrait, OpensTheHeroScreenThatReturnsToTheSamePage)
     red.SetCurrentHero(&other);
     world.world.Begin(red.Colour(), true);
     red.SetCurrentHero(&other);
-    TheGame.SwitchView(GameViewCastle);
+    TheGame.SwitchView(GameViewIndex::Castle);
     auto* castleScreen = dynamic_cast<CastleScreen*>(TheGame.CurrentGameView());
     ASSERT_NE(castleScreen, nullptr);
     h.Step(1);
@@ -296,15 +296,15 @@ TEST_F(RecruitPortrait, OpensTheHeroScreenThatReturnsToTheSamePage)
     const Point portrait = CentreOf(*page.Portrait());
     EXPECT_EQ(portrait, (Point{16, 37 + 162 + 10}));
     h.Tap(portrait.x, portrait.y);
-    EXPECT_EQ(TheGame.CurrentView(), GameViewHero);
+    EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::Hero);
     EXPECT_EQ(red.CurrentHero(), &visitor);
-    EXPECT_EQ(TheGame.ViewAt(GameViewCastle), castleScreen);
-    ASSERT_NE(TheGame.ViewAt(GameViewHero), nullptr);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHero)->ReturnTo(), GameViewCastle);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Castle), castleScreen);
+    ASSERT_NE(TheGame.ViewAt(GameViewIndex::Hero), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Hero)->ReturnTo(), GameViewIndex::Castle);
 
     // Meanwhile the hero left the castle (the hero screen may dismiss a hero): the page lets go of it.
     ASSERT_TRUE(world.world.MoveHero(keep.Position(), {13, 13}));
-    TheGame.ReturnToView(GameViewHero);
+    TheGame.ReturnToView(GameViewIndex::Hero);
     h.Step(1);
     EXPECT_EQ(TheGame.CurrentGameView(), castleScreen);
     EXPECT_EQ(castleScreen->CurrentPage(), CastleScreen::PageRecruit);

@@ -74,12 +74,12 @@ protected:
     // result dialog.
     void InstallBattles() { InstallCombat(TheGame); }
 
-    AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewAdventure)); }
+    AdventureScreen* Screen() const { return dynamic_cast<AdventureScreen*>(TheGame.ViewAt(GameViewIndex::Adventure)); }
     // The map is shown to a human in front of the device, with nothing over it.
     bool HumansMap()
     {
         World& world = TheGame.GetWorld();
-        return TheGame.CurrentView() == GameViewAdventure && !h.Dispatcher().HasModal() &&
+        return TheGame.CurrentView() == GameViewIndex::Adventure && !h.Dispatcher().HasModal() &&
             world.CurrentPlayer() != nullptr && world.CurrentPlayer() == world.ActiveHuman();
     }
     // Starts the map and runs frames until its map is shown to the human; null when it never is.

@@ -25,13 +25,7 @@ constexpr int32_t ScreenshotSavedText = 142;
 
 bool IsViewIndex(GameViewIndex index)
 {
-    return index >= 0 && index < GameViewCount;
-}
-
-// The views in the order of their indexes.
-GameViewIndex NthView(int32_t n)
-{
-    return static_cast<GameViewIndex>(n);
+    return index >= GameViewIndex::MainMenu && index <= GameViewIndex::WorldOverview;
 }
 
 // The spell rules the hero code asks for, from the spell table.
@@ -82,7 +76,7 @@ void Game::InstallServices()
 
 GameView* Game::ViewAt(GameViewIndex index) const
 {
-    return IsViewIndex(index) ? m_views[static_cast<size_t>(index)].get() : nullptr;
+    return IsViewIndex(index) ? m_views[GameViewSlot(index)].get() : nullptr;
 }
 
 void Game::SwitchView(GameViewIndex index)
@@ -106,12 +100,12 @@ void Game::SwitchView(GameViewIndex index)
 
     // A castle or meeting screen waits for the hero screen opened from it; any other view left goes,
     // unless it is the adventure screen and the main menu is not coming.
-    const bool keptForHeroScreen = index == GameViewHero && old != GameViewAdventure;
+    const bool keptForHeroScreen = index == GameViewIndex::Hero && old != GameViewIndex::Adventure;
     if (IsViewIndex(old) && !keptForHeroScreen) {
-        if (old == GameViewWorldOverview && m_adventureScreen != nullptr && leaving != nullptr &&
+        if (old == GameViewIndex::WorldOverview && m_adventureScreen != nullptr && leaving != nullptr &&
             leaving->OverviewHooks() != nullptr)
             m_adventureScreen->CenterMapOn(leaving->OverviewHooks()->ChosenCell(), Point{0, 0});
-        if (leaving == nullptr || !leaving->KeepAlive() || index == GameViewMainMenu)
+        if (leaving == nullptr || !leaving->KeepAlive() || index == GameViewIndex::MainMenu)
             Retire(old);
     }
 
@@ -119,14 +113,14 @@ void Game::SwitchView(GameViewIndex index)
     // left for another view (it would otherwise linger, and a later visit would build a second one over
     // it), and the main menu leaves no view of the game behind.
     const bool returningFromHeroScreen =
-        old == GameViewHero && (index == GameViewCastle || index == GameViewHeroMeeting);
+        old == GameViewIndex::Hero && (index == GameViewIndex::Castle || index == GameViewIndex::HeroMeeting);
     for (int32_t n = 0; n < GameViewCount; ++n) {
-        const GameViewIndex i = NthView(n);
+        const GameViewIndex i = NthGameView(n);
         GameView* view = ViewAt(i);
         if (view == nullptr || (i == old && keptForHeroScreen))
             continue;
-        const bool reshown = i == index && (i == GameViewAdventure || returningFromHeroScreen);
-        const bool kept = i == GameViewAdventure && view->KeepAlive() && index != GameViewMainMenu;
+        const bool reshown = i == index && (i == GameViewIndex::Adventure || returningFromHeroScreen);
+        const bool kept = i == GameViewIndex::Adventure && view->KeepAlive() && index != GameViewIndex::MainMenu;
         if (!reshown && !kept)
             Retire(i);
     }
@@ -137,13 +131,14 @@ void Game::SwitchView(GameViewIndex index)
         shown->Invalidate();
     } else if (m_viewFactory != nullptr) {
         // The hero screen returns to the view it was opened from.
-        m_views[static_cast<size_t>(index)] = m_viewFactory->CreateView(index, dispatcher, old);
+        m_views[GameViewSlot(index)] = m_viewFactory->CreateView(index, dispatcher, old);
         shown = ViewAt(index);
         if (shown != nullptr) {
             shown->SetVisible(true);
-            if (index == GameViewAdventure)
+            if (index == GameViewIndex::Adventure)
                 m_adventureScreen = shown->AdventureHooks();
-            if (index == GameViewWorldOverview && m_adventureScreen != nullptr && shown->OverviewHooks() != nullptr)
+            if (index == GameViewIndex::WorldOverview && m_adventureScreen != nullptr &&
+                shown->OverviewHooks() != nullptr)
                 shown->OverviewHooks()->CenterOn(m_adventureScreen->MapCenterCell());
         }
     }
@@ -165,8 +160,8 @@ void Game::ReturnToView(GameViewIndex index)
 
 void Game::Retire(GameViewIndex index)
 {
-    std::unique_ptr<GameView> view = std::move(m_views[static_cast<size_t>(index)]);
-    if (index == GameViewAdventure)
+    std::unique_ptr<GameView> view = std::move(m_views[GameViewSlot(index)]);
+    if (index == GameViewIndex::Adventure)
         m_adventureScreen = nullptr;
     if (view == nullptr)
         return;
@@ -194,8 +189,8 @@ void Game::FreeRetired()
 void Game::DestroyViews()
 {
     for (int32_t n = 0; n < GameViewCount; ++n)
-        Retire(NthView(n));
-    m_currentView = GameViewNone;
+        Retire(NthGameView(n));
+    m_currentView = GameViewIndex::None;
     // From inside a view's update the views wait for the next frame like any others left.
     if (m_viewCalls == 0)
         FreeRetired();
@@ -225,7 +220,7 @@ void Game::EndGame(bool toMainMenu)
     m_database.ReleasePools();
     FreeFinishedDrivers();
     if (toMainMenu)
-        SwitchView(GameViewMainMenu);
+        SwitchView(GameViewIndex::MainMenu);
 }
 
 void Game::Tick(int32_t elapsed)
@@ -250,7 +245,7 @@ void Game::Tick(int32_t elapsed)
         worldMayAdvance = view->Update(elapsed);
     }
     // The update may have switched away from the map: the World only advances under it.
-    if (worldMayAdvance && m_currentView == GameViewAdventure)
+    if (worldMayAdvance && m_currentView == GameViewIndex::Adventure)
         m_world.Tick(elapsed);
 }
 
@@ -277,7 +272,7 @@ void Game::OnActivate()
 {
     // Back at the device: the map is heard again around the human's hero.
     Player* human = m_world.ActiveHuman();
-    if (human != nullptr && human->CurrentHero() != nullptr && m_currentView == GameViewAdventure)
+    if (human != nullptr && human->CurrentHero() != nullptr && m_currentView == GameViewIndex::Adventure)
         m_ambient.Update(human->CurrentHero()->Position());
 }
 

@@ -185,7 +185,7 @@ private:
     int16_t m_stepSoundId = -1;
     AdventureScreenHooks* m_adventureScreen = nullptr;
     std::array<std::unique_ptr<GameView>, GameViewCount> m_views;
-    GameViewIndex m_currentView = GameViewNone;
+    GameViewIndex m_currentView = GameViewIndex::None;
     GameViewFactory* m_viewFactory = nullptr;
     // Views left by a switch, waiting for the next frame.
     std::vector<std::unique_ptr<GameView>> m_retired;

@@ -77,7 +77,7 @@ void Game::OnHeroStep(Hero& hero, const PathStep& step)
             m_stepSoundId = static_cast<int16_t>(id);
             TheSoundBank.PlayOnChannel(m_stepSoundChannel, id);
         }
-        if (m_currentView == GameViewAdventure && m_adventureScreen != nullptr)
+        if (m_currentView == GameViewIndex::Adventure && m_adventureScreen != nullptr)
             m_adventureScreen->EnableSidePanel(false);
     }
     if (IsHiddenCell(hero.Position()) || IsHiddenCell(cell) || !MovesOntoCell(step.kind) || m_adventureScreen == nullptr ||
@@ -94,7 +94,7 @@ void Game::StopHeroFeedback(Hero& hero)
         TheApplication.Sound().StopChannel(m_stepSoundChannel);
         m_stepSoundChannel = -1;  // the id stays: the next walk compares against it
     }
-    if (m_currentView == GameViewAdventure && m_adventureScreen != nullptr)
+    if (m_currentView == GameViewIndex::Adventure && m_adventureScreen != nullptr)
         m_adventureScreen->EnableSidePanel(true);
 }
 
@@ -110,7 +110,7 @@ void Game::CenterOnHero(Hero& hero)
         m_adventureScreen != nullptr)
         m_adventureScreen->CenterMapOn(hero.Position(), Point{0, 0});
     UpdateAmbientAt(hero);
-    if (m_currentView == GameViewHero) {
+    if (m_currentView == GameViewIndex::Hero) {
         Player* human = m_world.ActiveHuman();
         GameView* view = CurrentGameView();
         if (human != nullptr && human->CurrentHero() != nullptr && view != nullptr && view->HeroHooks() != nullptr)
@@ -132,8 +132,8 @@ void Game::ShowTeleport(Hero& hero, MapPoint from, MapPoint to)
 
 void Game::ShowMeeting(Hero& hero, Hero& other)
 {
-    SwitchView(GameViewHeroMeeting);
-    GameView* view = ViewAt(GameViewHeroMeeting);
+    SwitchView(GameViewIndex::HeroMeeting);
+    GameView* view = ViewAt(GameViewIndex::HeroMeeting);
     if (view != nullptr && view->MeetingHooks() != nullptr)
         view->MeetingHooks()->SetHeroes(hero, other);
 }
@@ -179,10 +179,10 @@ void Game::OnHeroRemoved(Player& /*player*/, const Hero& hero)
 {
     m_ambient.StopAll();
     // A hero vanishing from the map the player looks at fades out where he stood.
-    if (m_currentView == GameViewAdventure)
+    if (m_currentView == GameViewIndex::Adventure)
         PlayMapAnimation(HeroStandingSprite(hero), hero.Position());
     // An open hero screen follows the active human's next hero, or closes when none is left.
-    if (m_currentView == GameViewHero) {
+    if (m_currentView == GameViewIndex::Hero) {
         Player* human = m_world.ActiveHuman();
         GameView* view = CurrentGameView();
         if (human != nullptr && human->CurrentHero() != nullptr) {
@@ -212,7 +212,7 @@ void Game::ShowCastle(Castle& castle)
 {
     if (!IsHiddenCell(castle.Position()) && m_adventureScreen != nullptr)
         m_adventureScreen->CenterMapOn(castle.Position(), Point{0, 0});
-    if (m_currentView == GameViewCastle) {
+    if (m_currentView == GameViewIndex::Castle) {
         Player* human = m_world.ActiveHuman();
         GameView* view = CurrentGameView();
         Castle* current = human != nullptr ? human->CurrentCastle() : nullptr;
@@ -221,4 +221,7 @@ void Game::ShowCastle(Castle& castle)
     }
 }
 
-void Game::ShowCastleView() { SwitchView(GameViewCastle); }
+void Game::ShowCastleView()
+{
+    SwitchView(GameViewIndex::Castle);
+}

@@ -59,7 +59,7 @@ bool Game::Init(const String& /*commandLine*/)
         if (loaded)
             return true;
     }
-    SwitchView(GameViewMainMenu);
+    SwitchView(GameViewIndex::MainMenu);
     return true;
 }
 
@@ -96,7 +96,7 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     // The old game is gone (the World took the new one's place): what it left behind goes too.
     DropGameLeftovers();
     InstallServices();
-    SwitchView(GameViewAdventure);
+    SwitchView(GameViewIndex::Adventure);
 
     Progress(50, false);
     opener.Place();
@@ -107,7 +107,7 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     // A game without a single player has no turn to begin: it is not left on the map with nothing to play.
     if (!opener.Begin()) {
         EndGame(false);
-        SwitchView(GameViewMainMenu);
+        SwitchView(GameViewIndex::MainMenu);
         return false;
     }
     Progress(100, false);

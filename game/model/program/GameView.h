@@ -8,6 +8,7 @@
 // wants to leave calls Game::SwitchView or Game::ReturnToView from its own handlers; the Game frees it
 // only after that handler has returned.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vuvoz/CommandListener.h"
@@ -19,22 +20,34 @@ class HeroMeetingHooks;
 class HeroScreenHooks;
 class WorldOverviewHooks;
 
-enum GameViewIndex : int32_t {
-    GameViewNone = -1,
-    GameViewMainMenu = 0,
-    GameViewAdventure = 1,
-    GameViewBattle = 2,
-    GameViewCastle = 3,
-    GameViewHero = 4,
-    GameViewHeroMeeting = 5,
-    GameViewWorldOverview = 6,
+enum class GameViewIndex : int32_t {
+    None = -1,
+    MainMenu = 0,
+    Adventure = 1,
+    Battle = 2,
+    Castle = 3,
+    Hero = 4,
+    HeroMeeting = 5,
+    WorldOverview = 6,
 };
 
 inline constexpr int32_t GameViewCount = 7;
 
+// The views in the order of their indexes: n from 0 to GameViewCount - 1.
+constexpr GameViewIndex NthGameView(int32_t n)
+{
+    return static_cast<GameViewIndex>(n);
+}
+
+// A view's place in a table with one entry a view; the index names a view (not None).
+constexpr size_t GameViewSlot(GameViewIndex index)
+{
+    return static_cast<size_t>(index);
+}
+
 class GameView : public Screen, public CommandListener {
 public:
-    // returnTo: the view it goes back to (GameViewNone for none); keepAlive: the view survives being
+    // returnTo: the view it goes back to (GameViewIndex::None for none); keepAlive: the view survives being
     // left for any view but the main menu (the adventure screen).
     GameView(ViewDispatcher* owner, GameViewIndex returnTo, bool keepAlive);
     ~GameView() override;

@@ -9,7 +9,7 @@
 
 class GameView;
 class ViewDispatcher;
-enum GameViewIndex : int32_t;
+enum class GameViewIndex : int32_t;
 
 class GameViewFactory {
 public:

@@ -45,15 +45,15 @@ constexpr uint32_t GrassCell = 0xFFFF3333u;
 class RecordingView : public GameView, public AdventureScreenHooks {
 public:
     RecordingView(ViewDispatcher* owner, GameViewIndex index, GameViewIndex returnTo, std::vector<std::string>& log)
-        : GameView(owner, returnTo, index == GameViewAdventure), index(index), log(log)
+        : GameView(owner, returnTo, index == GameViewIndex::Adventure), index(index), log(log)
     {
     }
-    const int32_t index;
+    const GameViewIndex index;
     std::vector<std::string>& log;
     bool animates = true;
     std::vector<Hero*> animated;
 
-    AdventureScreenHooks* AdventureHooks() override { return index == GameViewAdventure ? this : nullptr; }
+    AdventureScreenHooks* AdventureHooks() override { return index == GameViewIndex::Adventure ? this : nullptr; }
     void AddMessage(const String& text) override { log.push_back("message " + text.ToUtf8()); }
     MapPoint MapCenterCell() const override { return {0, 0}; }
     void CenterMapOn(MapPoint cell, Point) override
@@ -85,10 +85,11 @@ public:
     std::vector<std::string> log;
     std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo) override
     {
-        static constexpr GameViewIndex back[GameViewCount] = {GameViewNone,      GameViewMainMenu,  GameViewAdventure,
-                                                              GameViewAdventure, GameViewIndex{-2}, GameViewAdventure,
-                                                              GameViewAdventure};
-        return std::make_unique<RecordingView>(&owner, index, index == GameViewHero ? returnTo : back[index], log);
+        static constexpr GameViewIndex back[GameViewCount] = {
+            GameViewIndex::None, GameViewIndex::MainMenu,  GameViewIndex::Adventure, GameViewIndex::Adventure,
+            GameViewIndex{-2},   GameViewIndex::Adventure, GameViewIndex::Adventure};
+        return std::make_unique<RecordingView>(
+            &owner, index, index == GameViewIndex::Hero ? returnTo : back[GameViewSlot(index)], log);
     }
 };
 
@@ -246,7 +247,7 @@ protected:
         ScenarioInfo::NormalizePlayers(info);
         return info;
     }
-    RecordingView* Map() const { return static_cast<RecordingView*>(game.ViewAt(GameViewAdventure)); }
+    RecordingView* Map() const { return static_cast<RecordingView*>(game.ViewAt(GameViewIndex::Adventure)); }
     // Closes the next modal dialog a few frames after it opens, noting its text.
     void CloseNextDialog(std::vector<std::string>& texts, std::vector<bool>& curtained)
     {
@@ -291,8 +292,8 @@ TEST_F(GameSessionTest, SavedGameLoadsWithTheProgressBoxAndResumesItsTurn)
     ASSERT_TRUE(game.LoadGame(info, false));
     EXPECT_EQ(progress, FullProgress);
     EXPECT_FALSE(quietProgress);
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
-    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewAdventure));
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
+    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewIndex::Adventure));
     World& w = game.GetWorld();
     EXPECT_EQ(w.Day(), 12);
     EXPECT_EQ(w.PlayerCount(), 2);
@@ -333,9 +334,9 @@ TEST_P(GameFailedLoad, LeavesTheRunningGamePlayable)
     // The running game, on the map.
     BuildWorld(30, Player::KindComputer);
     ASSERT_TRUE(game.GetWorld().Begin(1, true));
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     h.Step(1);
-    GameView* map = game.ViewAt(GameViewAdventure);
+    GameView* map = game.ViewAt(GameViewIndex::Adventure);
     const std::vector<uint8_t> before = Body();
     Player* current = game.GetWorld().CurrentPlayer();
 
@@ -343,8 +344,8 @@ TEST_P(GameFailedLoad, LeavesTheRunningGamePlayable)
     EXPECT_EQ(progress, row.progress);
     EXPECT_EQ(Body(), before);
     EXPECT_EQ(game.GetWorld().CurrentPlayer(), current);
-    EXPECT_EQ(game.ViewAt(GameViewAdventure), map);
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(game.ViewAt(GameViewIndex::Adventure), map);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
     // Still playable: the turn passes on.
     h.Step(2);
     EXPECT_NE(game.GetWorld().NextPlayer(), nullptr);
@@ -439,9 +440,9 @@ TEST_F(GameSessionTest, GameWithoutPlayersIsNotLeftOnTheMap)
     ScenarioInfo info;
     info.filePath = GamePathOf(path, false);
     w.Clear();
-    game.SwitchView(GameViewMainMenu);
+    game.SwitchView(GameViewIndex::MainMenu);
     EXPECT_FALSE(game.LoadGame(info, false));
-    EXPECT_EQ(game.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
     EXPECT_EQ(game.GetWorld().PlayerCount(), 0);
 }
 
@@ -470,12 +471,12 @@ TEST_F(GameResume, GoodSessionResumesOnTheMapAndIsDeleted)
     game.GetWorld().Clear();
     ASSERT_TRUE(game.Init(String()));
     EXPECT_FALSE(std::filesystem::exists(ResumeFile()));
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
     EXPECT_EQ(game.GetWorld().Day(), 17);
     EXPECT_EQ(Body(), saved);
     EXPECT_EQ(progress, FullProgress);
     h.Step(2);
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
 }
 
 struct DamagedResumeRow {
@@ -497,10 +498,10 @@ TEST_P(GameDamagedResume, ShowsTheMainMenuAndDeletesTheFile)
 
     ASSERT_TRUE(game.Init(String()));
     EXPECT_FALSE(std::filesystem::exists(ResumeFile()));
-    EXPECT_EQ(game.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
     EXPECT_EQ(game.GetWorld().PlayerCount(), 0);  // nothing half-loaded
     h.Step(2);
-    EXPECT_EQ(game.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,7 +520,7 @@ TEST_F(GameResume, NoSessionShowsTheMainMenu)
 {
     WriteObjects();
     ASSERT_TRUE(game.Init(String()));
-    EXPECT_EQ(game.CurrentView(), GameViewMainMenu);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
     EXPECT_TRUE(progress.empty());
 }
 
@@ -625,7 +626,7 @@ TEST_F(GameSessionTest, ComputerAttackingAnotherHumanCallsTheDefenderToTheDevice
     std::vector<std::string> texts;
     std::vector<bool> curtained;
     CloseNextDialog(texts, curtained);
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     ASSERT_TRUE(game.GetWorld().Begin(1, true));
     ASSERT_EQ(game.GetWorld().ActiveHuman()->Colour(), 1);
     texts.clear();
@@ -638,22 +639,22 @@ TEST_F(GameSessionTest, ComputerAttackingAnotherHumanCallsTheDefenderToTheDevice
     EXPECT_EQ(game.GetWorld().ActiveHuman()->Colour(), 3);
     EXPECT_EQ(driverLog.made, (std::vector<std::string>{"interactive"}));
     // The map is back in front afterwards.
-    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewAdventure));
-    EXPECT_TRUE(game.ViewAt(GameViewAdventure)->IsVisible());
+    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewIndex::Adventure));
+    EXPECT_TRUE(game.ViewAt(GameViewIndex::Adventure)->IsVisible());
     h.OnEveryFrame(nullptr);
 }
 
 TEST_F(GameSessionTest, TurnNoticeHidesTheMapBehindTheCurtain)
 {
     BuildWorld(3, Player::KindHuman, 2);
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     std::vector<std::string> texts;
     std::vector<bool> curtained;
     CloseNextDialog(texts, curtained);
     game.ShowTurnNotice(*game.GetWorld().FindPlayer(3), false);
     EXPECT_EQ(texts, (std::vector<std::string>{"Cyan player's turn.|"}));
     EXPECT_EQ(curtained, (std::vector<bool>{true}));
-    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewAdventure));
+    EXPECT_EQ(h.Dispatcher().MainView(), game.ViewAt(GameViewIndex::Adventure));
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
     h.OnEveryFrame(nullptr);
 }
@@ -673,14 +674,14 @@ TEST_P(GameEnding, AnnouncesAndEndsOnTheNextTick)
     const EndingRow& row = GetParam();
     BuildWorld(8);
     ASSERT_TRUE(game.GetWorld().Begin(1, true));
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     std::vector<std::string> texts;
     std::vector<bool> curtained;
     CloseNextDialog(texts, curtained);
     row.announce(game);
     EXPECT_EQ(texts, (std::vector<std::string>{row.text}));
     // Nothing is torn down inside the announcement.
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
     EXPECT_EQ(game.GetWorld().PlayerCount(), 2);
     EXPECT_EQ(game.EndGamePending(), row.ends);
     EXPECT_EQ(hallOfFame.entries.size(), row.highScore ? 1u : 0u);
@@ -694,7 +695,7 @@ TEST_P(GameEnding, AnnouncesAndEndsOnTheNextTick)
     }
     h.OnEveryFrame(nullptr);
     h.Step(1);
-    EXPECT_EQ(game.CurrentView(), row.ends ? GameViewMainMenu : GameViewAdventure);
+    EXPECT_EQ(game.CurrentView(), row.ends ? GameViewIndex::MainMenu : GameViewIndex::Adventure);
     EXPECT_EQ(game.GetWorld().PlayerCount(), row.ends ? 0 : 2);
 }
 
@@ -734,7 +735,7 @@ protected:
         humanHero = &Place(*human, {2, 5});
         computerHero = &Place(*computer, {2, 1});
         ComputePassability(w);
-        game.SwitchView(GameViewAdventure);
+        game.SwitchView(GameViewIndex::Adventure);
         EXPECT_TRUE(w.Begin(1, true));
         views.log.clear();
     }
@@ -860,9 +861,9 @@ TEST_F(GameFeedbackTest, ARemovedHeroFadesOutOnlyWhereTheMapShowsHim)
         int fades;
     };
     const Row rows[] = {
-        {"seen on the map", {4, 5}, true, GameViewAdventure, 1},
-        {"out of sight", {11, 9}, false, GameViewAdventure, 0},
-        {"seen, with the castle screen shown", {4, 5}, true, GameViewCastle, 0},
+        {"seen on the map", {4, 5}, true, GameViewIndex::Adventure, 1},
+        {"out of sight", {11, 9}, false, GameViewIndex::Adventure, 0},
+        {"seen, with the castle screen shown", {4, 5}, true, GameViewIndex::Castle, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -879,7 +880,7 @@ TEST_F(GameFeedbackTest, ARemovedHeroFadesOutOnlyWhereTheMapShowsHim)
         for (const std::string& entry : views.log)
             anyFade += entry.rfind("fade ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(anyFade, row.fades);
-        game.SwitchView(GameViewAdventure);
+        game.SwitchView(GameViewIndex::Adventure);
     }
 }
 

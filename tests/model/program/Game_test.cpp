@@ -35,11 +35,21 @@
 namespace {
 
 // What happened to the fake views, in order: "made 3", "on 3", "off 3", "gone 3".
+// A count for each view.
+struct PerView {
+    std::array<int, GameViewCount> counts{};
+    int& operator[](GameViewIndex index) { return counts[GameViewSlot(index)]; }
+    int operator[](GameViewIndex index) const { return counts[GameViewSlot(index)]; }
+};
+
 struct ViewLog {
     std::vector<std::string> events;
-    std::array<int, GameViewCount> made{};
-    std::array<int, GameViewCount> alive{};
-    void Note(const char* what, int32_t index) { events.push_back(std::string(what) + " " + std::to_string(index)); }
+    PerView made;
+    PerView alive;
+    void Note(const char* what, GameViewIndex index)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(static_cast<int32_t>(index)));
+    }
     int Count(const std::string& event) const
     {
         int n = 0;
@@ -56,19 +66,19 @@ struct ViewLog {
 class FakeView : public GameView, public AdventureScreenHooks, public WorldOverviewHooks {
 public:
     FakeView(ViewDispatcher* owner, GameViewIndex index, GameViewIndex returnTo, ViewLog& log)
-        : GameView(owner, returnTo, index == GameViewAdventure), index(index), log(log)
+        : GameView(owner, returnTo, index == GameViewIndex::Adventure), index(index), log(log)
     {
         log.Note("made", index);
-        ++log.made[static_cast<size_t>(index)];
-        ++log.alive[static_cast<size_t>(index)];
+        ++log.made[index];
+        ++log.alive[index];
     }
     ~FakeView() override
     {
         log.Note("gone", index);
-        --log.alive[static_cast<size_t>(index)];
+        --log.alive[index];
     }
 
-    const int32_t index;
+    const GameViewIndex index;
     ViewLog& log;
     int32_t state = 0;  // a screen's own state (a page, a selection)
     bool allowWorld = true;
@@ -104,11 +114,11 @@ public:
         Surface& surface = *BackBuffer();
         for (int32_t y = 0; y < surface.Height(); ++y)
             for (int32_t x = 0; x < surface.Width(); ++x)
-                surface.Row(y)[x] = static_cast<uint16_t>(x * 7 + y * 311 + index * 4099);
+                surface.Row(y)[x] = static_cast<uint16_t>(x * 7 + y * 311 + static_cast<int32_t>(index) * 4099);
     }
 
-    AdventureScreenHooks* AdventureHooks() override { return index == GameViewAdventure ? this : nullptr; }
-    WorldOverviewHooks* OverviewHooks() override { return index == GameViewWorldOverview ? this : nullptr; }
+    AdventureScreenHooks* AdventureHooks() override { return index == GameViewIndex::Adventure ? this : nullptr; }
+    WorldOverviewHooks* OverviewHooks() override { return index == GameViewIndex::WorldOverview ? this : nullptr; }
     void AddMessage(const String& text) override { messages.push_back(text.ToUtf8()); }
     MapPoint MapCenterCell() const override { return mapCentre; }
     void CenterMapOn(MapPoint cell, Point offset) override
@@ -140,7 +150,7 @@ class FakeViews : public GameViewFactory {
 public:
     explicit FakeViews(ViewLog& log) : m_log(log) {}
     bool refuse = false;
-    std::vector<std::pair<int32_t, int32_t>> requests;  // index, returnTo
+    std::vector<std::pair<GameViewIndex, GameViewIndex>> requests;  // index, returnTo
 
     std::unique_ptr<GameView> CreateView(GameViewIndex index, ViewDispatcher& owner, GameViewIndex returnTo) override
     {
@@ -148,7 +158,7 @@ public:
         if (refuse)
             return nullptr;
         const GameViewIndex back =
-            index == GameViewHero ? returnTo : ViewIndex(FixedReturnTo[static_cast<size_t>(index)]);
+            index == GameViewIndex::Hero ? returnTo : ViewIndex(FixedReturnTo[GameViewSlot(index)]);
         return std::make_unique<FakeView>(&owner, index, back, m_log);
     }
 
@@ -235,11 +245,11 @@ TEST_P(GameSwitchPaths, KeepAndRebuildTheirViews)
         if (game.ViewAt(ViewIndex(i)) != nullptr)
             alive.push_back(i);
         // Exactly the views in the slots exist: nothing lingers outside them.
-        EXPECT_EQ(log.alive[static_cast<size_t>(i)], game.ViewAt(ViewIndex(i)) != nullptr ? 1 : 0) << "slot " << i;
+        EXPECT_EQ(log.alive[ViewIndex(i)], game.ViewAt(ViewIndex(i)) != nullptr ? 1 : 0) << "slot " << i;
     }
     EXPECT_EQ(alive, row.alive);
-    EXPECT_EQ(log.made, row.made);
-    EXPECT_EQ(game.Adventure() != nullptr, game.ViewAt(GameViewAdventure) != nullptr);
+    EXPECT_EQ(log.made.counts, row.made);
+    EXPECT_EQ(game.Adventure() != nullptr, game.ViewAt(GameViewIndex::Adventure) != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameTest, SwitchToTheCurrentViewDoesNothing)
 {
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Castle);
     FakeView* castle = Current();
     ASSERT_NE(castle, nullptr);
     TakeEvents();
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Castle);
     h.Step(2);
     EXPECT_EQ(Current(), castle);
     EXPECT_TRUE(TakeEvents().empty());  // not even an activation
@@ -275,194 +285,195 @@ TEST_F(GameTest, SwitchToTheCurrentViewDoesNothing)
 
 TEST_F(GameTest, IndicesOutsideTheSevenViewsDoNothing)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     TakeEvents();
     for (int32_t index : {-1, 7, 1000}) {
         game.SwitchView(ViewIndex(index));
-        EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+        EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
     }
     EXPECT_TRUE(TakeEvents().empty());
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
 }
 
 TEST_F(GameTest, TheLeavingViewIsToldFirstAndHiddenBeforeTheNextIsShown)
 {
-    game.SwitchView(GameViewMainMenu);
+    game.SwitchView(GameViewIndex::MainMenu);
     FakeView* menu = Current();
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     EXPECT_FALSE(menu->IsVisible());  // parked until the next frame, never shown again
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"made 0", "on 0", "off 0", "made 1", "on 1"}));
-    EXPECT_EQ(game.CurrentView(), GameViewAdventure);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Adventure);
     h.Step(1);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"gone 0"}));
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
 }
 
 TEST_F(GameTest, CastleScreenKeepsItsStateAcrossTheHeroScreen)
 {
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Castle);
     FakeView* castle = Current();
     castle->state = 7;
     // The castle's own button opens the hero screen; the hero screen's closes it again.
-    castle->onTap = [&] { game.SwitchView(GameViewHero); };
+    castle->onTap = [&] { game.SwitchView(GameViewIndex::Hero); };
     h.Tap(100, 100);
-    ASSERT_TRUE(Shows(GameViewHero));
-    EXPECT_EQ(Current()->ReturnTo(), GameViewCastle);
-    EXPECT_EQ(views.requests.back(), (std::pair<int32_t, int32_t>{GameViewHero, GameViewCastle}));
-    EXPECT_EQ(At(GameViewCastle), castle);
+    ASSERT_TRUE(Shows(GameViewIndex::Hero));
+    EXPECT_EQ(Current()->ReturnTo(), GameViewIndex::Castle);
+    EXPECT_EQ(views.requests.back(), (std::pair{GameViewIndex::Hero, GameViewIndex::Castle}));
+    EXPECT_EQ(At(GameViewIndex::Castle), castle);
     EXPECT_FALSE(castle->IsVisible());
 
-    Current()->onTap = [&] { game.ReturnToView(GameViewHero); };
+    Current()->onTap = [&] { game.ReturnToView(GameViewIndex::Hero); };
     h.Tap(100, 100);
     h.Step(1);
-    EXPECT_TRUE(Shows(GameViewCastle));
+    EXPECT_TRUE(Shows(GameViewIndex::Castle));
     EXPECT_EQ(Current(), castle);
     EXPECT_EQ(castle->state, 7);
-    EXPECT_EQ(log.made[GameViewCastle], 1);
-    EXPECT_EQ(log.alive[GameViewHero], 0);
+    EXPECT_EQ(log.made[GameViewIndex::Castle], 1);
+    EXPECT_EQ(log.alive[GameViewIndex::Hero], 0);
 }
 
 TEST_F(GameTest, AdventureScreenSurvivesOtherViewsUntilTheMainMenu)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     FakeView* map = Current();
     map->state = 42;
     map->mapCentre = {12, 3};
-    for (GameViewIndex index : {GameViewCastle, GameViewHero, GameViewAdventure, GameViewBattle, GameViewAdventure,
-                                GameViewWorldOverview, GameViewHero, GameViewWorldOverview, GameViewAdventure}) {
+    for (GameViewIndex index : {GameViewIndex::Castle, GameViewIndex::Hero, GameViewIndex::Adventure,
+                                GameViewIndex::Battle, GameViewIndex::Adventure, GameViewIndex::WorldOverview,
+                                GameViewIndex::Hero, GameViewIndex::WorldOverview, GameViewIndex::Adventure}) {
         game.SwitchView(index);
         h.Step(1);
-        EXPECT_EQ(At(GameViewAdventure), map);
+        EXPECT_EQ(At(GameViewIndex::Adventure), map);
         EXPECT_EQ(game.Adventure(), static_cast<AdventureScreenHooks*>(map));
     }
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
     EXPECT_EQ(map->state, 42);
-    EXPECT_EQ(log.made[GameViewAdventure], 1);
+    EXPECT_EQ(log.made[GameViewIndex::Adventure], 1);
 
-    game.SwitchView(GameViewMainMenu);
+    game.SwitchView(GameViewIndex::MainMenu);
     EXPECT_EQ(game.Adventure(), nullptr);
-    EXPECT_EQ(At(GameViewAdventure), nullptr);
+    EXPECT_EQ(At(GameViewIndex::Adventure), nullptr);
     h.Step(1);
-    EXPECT_EQ(log.alive[GameViewAdventure], 0);
-    game.SwitchView(GameViewAdventure);
-    EXPECT_EQ(log.made[GameViewAdventure], 2);
+    EXPECT_EQ(log.alive[GameViewIndex::Adventure], 0);
+    game.SwitchView(GameViewIndex::Adventure);
+    EXPECT_EQ(log.made[GameViewIndex::Adventure], 2);
     EXPECT_EQ(Current()->state, 0);
 }
 
 TEST_F(GameTest, OverviewStartsOnTheMapCentreAndTheMapFollowsItsChoice)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     FakeView* map = Current();
     map->mapCentre = {5, 6};
-    game.SwitchView(GameViewWorldOverview);
+    game.SwitchView(GameViewIndex::WorldOverview);
     FakeView* overview = Current();
     EXPECT_EQ(overview->chosen, (MapPoint{5, 6}));
     EXPECT_EQ(map->mapOffset, (Point{-1, -1}));  // not scrolled on the way in
 
     overview->chosen = {9, 2};
-    overview->onTap = [&] { game.ReturnToView(GameViewWorldOverview); };
+    overview->onTap = [&] { game.ReturnToView(GameViewIndex::WorldOverview); };
     h.Tap(10, 10);
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
     EXPECT_EQ(map->mapCentre, (MapPoint{9, 2}));
     EXPECT_EQ(map->mapOffset, (Point{0, 0}));
 }
 
 TEST_F(GameTest, ViewsThatCannotBeMadeLeaveTheSlotEmpty)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     views.refuse = true;
-    game.SwitchView(GameViewCastle);
-    EXPECT_EQ(game.CurrentView(), GameViewCastle);
+    game.SwitchView(GameViewIndex::Castle);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Castle);
     EXPECT_EQ(game.CurrentGameView(), nullptr);
     EXPECT_EQ(h.Dispatcher().MainView(), nullptr);
     h.Step(3);  // the tick finds nothing to update
     views.refuse = false;
-    game.ReturnToView(GameViewCastle);  // nothing to return from
-    EXPECT_EQ(game.CurrentView(), GameViewCastle);
-    game.SwitchView(GameViewAdventure);
-    EXPECT_TRUE(Shows(GameViewAdventure));
-    EXPECT_EQ(log.made[GameViewAdventure], 1);
+    game.ReturnToView(GameViewIndex::Castle);  // nothing to return from
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::Castle);
+    game.SwitchView(GameViewIndex::Adventure);
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
+    EXPECT_EQ(log.made[GameViewIndex::Adventure], 1);
 }
 
 TEST_F(GameTest, DestroyViewsLeavesNoneAndNoCurrentView)
 {
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewCastle);
-    game.SwitchView(GameViewHero);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Castle);
+    game.SwitchView(GameViewIndex::Hero);
     game.DestroyViews();
-    EXPECT_EQ(game.CurrentView(), GameViewNone);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::None);
     EXPECT_EQ(game.Adventure(), nullptr);
     EXPECT_EQ(h.Dispatcher().MainView(), nullptr);
-    EXPECT_EQ(log.alive, (std::array<int, GameViewCount>{}));
+    EXPECT_EQ(log.alive.counts, (std::array<int, GameViewCount>{}));
     h.Step(2);
 }
 
 TEST_F(GameTest, DestroyViewsFromInsideAnUpdateWaitsForItsEnd)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     FakeView* map = Current();
     bool once = true;
     map->onUpdate = [&] {
         if (!std::exchange(once, false))
             return;
         game.DestroyViews();
-        EXPECT_EQ(log.alive[GameViewAdventure], 1);
+        EXPECT_EQ(log.alive[GameViewIndex::Adventure], 1);
         map->state = 3;
     };
     h.Step(1);
-    EXPECT_EQ(game.CurrentView(), GameViewNone);
-    EXPECT_EQ(log.alive[GameViewAdventure], 1);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::None);
+    EXPECT_EQ(log.alive[GameViewIndex::Adventure], 1);
     h.Step(1);
-    EXPECT_EQ(log.alive[GameViewAdventure], 0);
+    EXPECT_EQ(log.alive[GameViewIndex::Adventure], 0);
 }
 
 // ---- Switches asked for from inside the view that goes.
 
 TEST_F(GameTest, TapHandlerSwitchingAwayRunsToItsEndOnALiveView)
 {
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Castle);
     FakeView* castle = Current();
     int goneDuringHandler = -1;
     castle->onTap = [&] {
-        game.ReturnToView(GameViewCastle);
+        game.ReturnToView(GameViewIndex::Castle);
         goneDuringHandler = log.Count("gone 3");
-        EXPECT_EQ(castle->index, GameViewCastle);
+        EXPECT_EQ(castle->index, GameViewIndex::Castle);
     };
     h.Tap(50, 50);
     EXPECT_EQ(goneDuringHandler, 0);
     EXPECT_EQ(log.Count("gone 3"), 1);  // freed once the dispatch was over
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
 }
 
 TEST_F(GameTest, KeyHandlerSwitchingAwayRunsToItsEndOnALiveView)
 {
-    game.SwitchView(GameViewBattle);
+    game.SwitchView(GameViewIndex::Battle);
     FakeView* battle = Current();
     battle->onActionKey = [&] {
-        game.ReturnToView(GameViewBattle);
+        game.ReturnToView(GameViewIndex::Battle);
         EXPECT_EQ(log.Count("gone 2"), 0);
         EXPECT_FALSE(battle->IsVisible());
     };
     h.Press(KeyAction);
     h.Step(1);
     EXPECT_EQ(log.Count("gone 2"), 1);
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
 }
 
 TEST_F(GameTest, UpdateSwitchingAwayIsFreedAtTheNextFrame)
 {
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewBattle);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Battle);
     FakeView* battle = Current();
     bool once = true;
     battle->onUpdate = [&] {
         if (std::exchange(once, false))
-            game.ReturnToView(GameViewBattle);
+            game.ReturnToView(GameViewIndex::Battle);
     };
     h.Step(1);
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
     EXPECT_EQ(log.Count("gone 2"), 0);
     EXPECT_EQ(battle->handled, 1);
     h.Step(1);
@@ -473,11 +484,11 @@ TEST_F(GameTest, UpdateSwitchingAwayIsFreedAtTheNextFrame)
 // the view the handler runs in must outlive them.
 TEST_F(GameTest, FramesRunInsideTheSwitchingHandlerKeepItsView)
 {
-    game.SwitchView(GameViewAdventure);
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Adventure);
+    game.SwitchView(GameViewIndex::Castle);
     FakeView* castle = Current();
     castle->onTap = [&] {
-        game.SwitchView(GameViewAdventure);
+        game.SwitchView(GameViewIndex::Adventure);
         h.Step(3);
         EXPECT_EQ(log.Count("gone 3"), 0);
         castle->state = 1;
@@ -485,13 +496,13 @@ TEST_F(GameTest, FramesRunInsideTheSwitchingHandlerKeepItsView)
     h.Tap(50, 50);
     EXPECT_EQ(log.Count("gone 3"), 1);
 
-    game.SwitchView(GameViewBattle);
+    game.SwitchView(GameViewIndex::Battle);
     FakeView* battle = Current();
     bool once = true;
     battle->onUpdate = [&] {
         if (!std::exchange(once, false))
             return;
-        game.SwitchView(GameViewAdventure);
+        game.SwitchView(GameViewIndex::Adventure);
         h.Step(3);  // the adventure screen's updates run in these frames
         EXPECT_EQ(log.Count("gone 2"), 0);
         battle->state = 1;
@@ -500,7 +511,7 @@ TEST_F(GameTest, FramesRunInsideTheSwitchingHandlerKeepItsView)
     EXPECT_EQ(log.Count("gone 2"), 0);
     h.Step(1);
     EXPECT_EQ(log.Count("gone 2"), 1);
-    EXPECT_TRUE(Shows(GameViewAdventure));
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
 }
 
 // ---- The tick.
@@ -526,7 +537,7 @@ public:
 
 TEST_F(GameTest, CurrentViewIsUpdatedWithTheFramesTime)
 {
-    game.SwitchView(GameViewCastle);
+    game.SwitchView(GameViewIndex::Castle);
     FakeView* castle = Current();
     h.Step(4);
     // Each harness frame measures its period and the 1 ms the loop sleeps.
@@ -556,7 +567,7 @@ TEST_P(GameWorldTick, AdvancesOnlyUnderTheMapWhenItAllows)
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(game.GetWorld().Begin(0, true));
 
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     game.SwitchView(row.view);
     Current()->allowWorld = row.allow;
     h.Step(3);
@@ -568,11 +579,13 @@ TEST_P(GameWorldTick, AdvancesOnlyUnderTheMapWhenItAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameWorldTick,
-                         ::testing::Values(WorldTickRow{"MapAllows", GameViewAdventure, true, true},
-                                           WorldTickRow{"MapHoldsBack", GameViewAdventure, false, false},
-                                           WorldTickRow{"CastleShown", GameViewCastle, true, false},
-                                           WorldTickRow{"BattleShown", GameViewBattle, true, false}),
-                         [](const ::testing::TestParamInfo<WorldTickRow>& info) { return std::string(info.param.name); });
+                         ::testing::Values(WorldTickRow{"MapAllows", GameViewIndex::Adventure, true, true},
+                                           WorldTickRow{"MapHoldsBack", GameViewIndex::Adventure, false, false},
+                                           WorldTickRow{"CastleShown", GameViewIndex::Castle, true, false},
+                                           WorldTickRow{"BattleShown", GameViewIndex::Battle, true, false}),
+                         [](const ::testing::TestParamInfo<WorldTickRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameTest, UpdateLeavingTheMapStopsTheWorldForThatFrame)
 {
@@ -584,12 +597,12 @@ TEST_F(GameTest, UpdateLeavingTheMapStopsTheWorldForThatFrame)
     ASSERT_TRUE(game.GetWorld().Reset(8, 8));
     auto* player = static_cast<TickedPlayer*>(game.GetWorld().CreatePlayer(0, 0, 0, Player::KindComputer));
     ASSERT_TRUE(game.GetWorld().Begin(0, true));
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     FakeView* map = Current();
     bool once = true;
     map->onUpdate = [&] {
         if (std::exchange(once, false))
-            game.SwitchView(GameViewCastle);
+            game.SwitchView(GameViewIndex::Castle);
     };
     h.Step(1);
     EXPECT_TRUE(player->turnSteps.empty());
@@ -598,7 +611,7 @@ TEST_F(GameTest, UpdateLeavingTheMapStopsTheWorldForThatFrame)
 
 TEST_F(GameTest, EndGameFlagEndsTheGameInsteadOfUpdating)
 {
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     FakeView* map = Current();
     h.Step(1);
     ASSERT_EQ(map->updates.size(), 1u);
@@ -607,19 +620,19 @@ TEST_F(GameTest, EndGameFlagEndsTheGameInsteadOfUpdating)
     h.Step(1);
     EXPECT_EQ(map->updates.size(), 1u);  // that tick did nothing else
     EXPECT_FALSE(game.EndGamePending());
-    EXPECT_TRUE(Shows(GameViewMainMenu));
+    EXPECT_TRUE(Shows(GameViewIndex::MainMenu));
     EXPECT_EQ(game.Adventure(), nullptr);
     FakeView* menu = Current();
     EXPECT_TRUE(menu->updates.empty());
     h.Step(1);
-    EXPECT_EQ(log.alive[GameViewAdventure], 0);
+    EXPECT_EQ(log.alive[GameViewIndex::Adventure], 0);
     EXPECT_EQ(menu->updates.size(), 1u);
 }
 
 TEST_F(GameTest, NoViewNoTick)
 {
     h.Step(3);
-    EXPECT_EQ(game.CurrentView(), GameViewNone);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::None);
     EXPECT_TRUE(views.requests.empty());
 }
 
@@ -688,7 +701,7 @@ TEST_P(GameScreenshot, WritesTheBackBufferAndSaysSoOnTheMap)
     ExpectScreenshotOf(h.BackBuffer(), ReadFile(shot));
     // The file shows the current view's own picture.
     EXPECT_EQ(h.Pixel(1, 0), static_cast<uint16_t>(7 + row.path.back() * 4099));
-    const FakeView* map = At(GameViewAdventure);
+    const FakeView* map = At(GameViewIndex::Adventure);
     if (row.messageExpected) {
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->messages, (std::vector<std::string>{"#F4B4Screenshot saved..."}));
@@ -708,7 +721,7 @@ TEST_F(GameTest, ScreenshotThatCannotBeWrittenIsNotReported)
 {
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyF2));
     ProgramFolder = TestFolder::GamePath(folder.path / "missing");
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     h.Step(1);
     h.Press(KeyF2);
     EXPECT_FALSE(std::filesystem::exists(folder.path / "missing"));
@@ -719,7 +732,7 @@ TEST_F(GameTest, KeysTheViewTakesAreNoHotKeys)
 {
     // The view takes the action key; bound to the screenshot, it still never reaches the game.
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyAction));
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     h.Press(KeyAction);
     EXPECT_EQ(Current()->keysTaken, 1);
     EXPECT_FALSE(std::filesystem::exists(folder.path / "screenshot.bmp"));
@@ -729,7 +742,7 @@ TEST_F(GameTest, KeysTheViewTakesAreNoHotKeys)
 TEST_F(GameTest, HotKeysActOnRelease)
 {
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyF2));
-    game.SwitchView(GameViewAdventure);
+    game.SwitchView(GameViewIndex::Adventure);
     h.KeyDown(KeyF2);
     h.KeyDown(KeyC);
     h.Step(1);
@@ -774,7 +787,7 @@ TEST_F(GameInit, ReadsTheObjectDatabaseThenShowsTheMainMenu)
     EXPECT_TRUE(game.Init(String(u"--anything")));
     EXPECT_TRUE(game.DatabaseLoaded());
     EXPECT_EQ(game.Database().strings.size(), 2u);
-    EXPECT_TRUE(Shows(GameViewMainMenu));
+    EXPECT_TRUE(Shows(GameViewIndex::MainMenu));
     EXPECT_TRUE(device::headless::MessageBoxLines().empty());
     // The model's code reaches the game's World and database from here on.
     EXPECT_EQ(Services().world, &game.GetWorld());
@@ -816,7 +829,7 @@ TEST_P(GameInitFailure, EndsStartUpWithTheLoadersMessage)
     EXPECT_FALSE(game.Init(String()));
     EXPECT_EQ(device::headless::MessageBoxLines(), (std::vector<std::string>{LoaderMessage(row)}));
     EXPECT_FALSE(game.DatabaseLoaded());
-    EXPECT_EQ(game.CurrentView(), GameViewNone);
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::None);
     EXPECT_TRUE(views.requests.empty());
     EXPECT_EQ(Services().database, nullptr);
 }

@@ -38,7 +38,7 @@ protected:
         aldric = RedHero(u"Aldric");
         ASSERT_NE(aldric, nullptr);
         Red().SetCurrentHero(aldric);
-        TheGame.SwitchView(GameViewHero);
+        TheGame.SwitchView(GameViewIndex::Hero);
         h.Step(2);
         screen = Current<HeroScreen>();
         ASSERT_NE(screen, nullptr);

@@ -47,9 +47,9 @@ protected:
     // Opened as the map's hero button opens it.
     HeroScreen* OpenFrom(GameViewIndex view)
     {
-        if (view != GameViewAdventure)
+        if (view != GameViewIndex::Adventure)
             TheGame.SwitchView(view);
-        TheGame.SwitchView(GameViewHero);
+        TheGame.SwitchView(GameViewIndex::Hero);
         h.Step(2);
         return Current<HeroScreen>();
     }
@@ -69,10 +69,10 @@ TEST_F(HeroScreenOnTwinRivers, ShowsTheCurrentHerosFourSkillValues)
     aldric->BaseStats()[StatDefence] = 12;
     aldric->BaseStats()[StatSpellPower] = 0;
     aldric->BaseStats()[StatKnowledge] = 3;
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->ShownHero(), aldric);
-    EXPECT_EQ(screen->ReturnTo(), GameViewAdventure);
+    EXPECT_EQ(screen->ReturnTo(), GameViewIndex::Adventure);
     EXPECT_EQ(screen->CurrentPage(), HeroScreen::SkillsPageIndex);
     EXPECT_EQ(screen->Toolbar()->PageSelector()->Selected(), 0);
     Snapshot("-skills");
@@ -102,7 +102,7 @@ TEST_F(HeroScreenOnTwinRivers, ShowsTheCurrentHerosFourSkillValues)
 
 TEST_F(HeroScreenOnTwinRivers, PreviousAndNextHeroRebindThroughTheGame)
 {
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     TapChild(*screen->NavBar(), HeroNavBar::NextHeroId);
     EXPECT_EQ(Red().CurrentHero(), elowen);
@@ -123,7 +123,7 @@ TEST_F(HeroScreenOnTwinRivers, PreviousAndNextHeroRebindThroughTheGame)
 
 TEST_F(HeroScreenOnTwinRivers, TheHeroButtonListsTheKingdomsHeroesAboveItAndAChoiceRebinds)
 {
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     TapView(*screen->Toolbar()->ListButton());
     auto* popup = dynamic_cast<HeroListPopup*>(h.Dispatcher().Popup());
@@ -156,7 +156,7 @@ TEST_F(HeroScreenOnTwinRivers, TheHeroButtonListsTheKingdomsHeroesAboveItAndACho
 
 TEST_F(HeroScreenOnTwinRivers, AnsweringNoOrQuittingTheDismissalKeepsTheHero)
 {
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     IconButton& dismiss = *screen->Toolbar()->DismissButton();
     ASSERT_TRUE(dismiss.IsEnabled());
@@ -180,7 +180,7 @@ TEST_F(HeroScreenOnTwinRivers, AnsweringNoOrQuittingTheDismissalKeepsTheHero)
 
 TEST_F(HeroScreenOnTwinRivers, YesDismissesAndShowsTheNextHeroThenLeavesWhenNoneIsLeft)
 {
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     // The question carries the hero's name and is framed in the owner's colour.
     h.After(3, [this] {
@@ -207,16 +207,16 @@ TEST_F(HeroScreenOnTwinRivers, YesDismissesAndShowsTheNextHeroThenLeavesWhenNone
     h.Step(2);
     EXPECT_EQ(Red().HeroCount(), 0);
     EXPECT_NE(Current<AdventureScreen>(), nullptr);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHero), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Hero), nullptr);
 }
 
 TEST_F(HeroScreenOnTwinRivers, FromTheCastleTheDismissalIsOffAndTheExitGoesBack)
 {
-    HeroScreen* screen = OpenFrom(GameViewCastle);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Castle);
     ASSERT_NE(screen, nullptr);
-    GameView* castle = TheGame.ViewAt(GameViewCastle);
+    GameView* castle = TheGame.ViewAt(GameViewIndex::Castle);
     ASSERT_NE(castle, nullptr) << "the castle waits for the hero screen";
-    EXPECT_EQ(screen->ReturnTo(), GameViewCastle);
+    EXPECT_EQ(screen->ReturnTo(), GameViewIndex::Castle);
     EXPECT_FALSE(screen->Toolbar()->DismissButton()->IsEnabled());
     // A disabled dismissal asks nothing.
     TapView(*screen->Toolbar()->DismissButton());
@@ -227,17 +227,17 @@ TEST_F(HeroScreenOnTwinRivers, FromTheCastleTheDismissalIsOffAndTheExitGoesBack)
     TapChild(*screen->Toolbar(), HeroScreenToolbar::ExitId);
     h.Step(2);
     EXPECT_EQ(TheGame.CurrentGameView(), castle);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHero), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Hero), nullptr);
 }
 
 TEST_F(HeroScreenOnTwinRivers, FromTheMapTheExitReturnsToTheMap)
 {
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     TapChild(*screen->Toolbar(), HeroScreenToolbar::ExitId);
     h.Step(2);
     EXPECT_NE(Current<AdventureScreen>(), nullptr);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHero), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Hero), nullptr);
 }
 
 TEST_F(HeroScreenOnTwinRivers, SidewaysKeysTurnPagesWithoutWrappingUpAndDownMoveOnlyTheSpellList)
@@ -245,7 +245,7 @@ TEST_F(HeroScreenOnTwinRivers, SidewaysKeysTurnPagesWithoutWrappingUpAndDownMove
     elowen->LearnSpell(13);  // Slow
     elowen->LearnSpell(15);  // Visions
     Red().SetCurrentHero(elowen);
-    HeroScreen* screen = OpenFrom(GameViewAdventure);
+    HeroScreen* screen = OpenFrom(GameViewIndex::Adventure);
     ASSERT_NE(screen, nullptr);
     SpellBookPanel& panel = *screen->SpellPage()->Panel();
     ASSERT_GE(panel.List()->ItemCount(), 2);

@@ -21,7 +21,7 @@ bool TwinRiversGame::StartTwinRivers()
     if (!TheGame.LoadGame(info, true))
         return false;
     h.Step(2);
-    return TheGame.CurrentView() == GameViewAdventure;
+    return TheGame.CurrentView() == GameViewIndex::Adventure;
 }
 
 Player& TwinRiversGame::Red() { return *GetWorld().FindPlayer(0); }

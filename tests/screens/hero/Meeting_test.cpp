@@ -215,7 +215,7 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     ASSERT_NE(heroScreen, nullptr);
     EXPECT_EQ(Red().CurrentHero(), aldric) << "the portrait's hero became current";
     EXPECT_EQ(heroScreen->ShownHero(), aldric);
-    EXPECT_EQ(heroScreen->ReturnTo(), GameViewHeroMeeting);
+    EXPECT_EQ(heroScreen->ReturnTo(), GameViewIndex::HeroMeeting);
     EXPECT_FALSE(heroScreen->Toolbar()->DismissButton()->IsEnabled()) << "no dismissal away from the map";
     h.Press(KeyArrowRight);
     ASSERT_EQ(heroScreen->CurrentPage(), HeroScreen::EquipmentPageIndex);
@@ -255,8 +255,8 @@ TEST_F(MeetingOnTwinRivers, AldricWalksOntoElowenAndTheyTrade)
     TapView(*meeting->FindChild(65586)->FindChild(MeetingBottomBar::ExitId));
     h.Step(2);
     EXPECT_NE(Current<AdventureScreen>(), nullptr);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHeroMeeting), nullptr);
-    EXPECT_EQ(TheGame.ViewAt(GameViewHero), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::HeroMeeting), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Hero), nullptr);
 
     // Elowen, still at the castle gate, can plan a walk away from it.
     Path away;

@@ -47,7 +47,7 @@ protected:
     }
     WorldOverviewScreen* Open()
     {
-        TheGame.SwitchView(GameViewWorldOverview);
+        TheGame.SwitchView(GameViewIndex::WorldOverview);
         h.Step(2);
         return Current<WorldOverviewScreen>();
     }
@@ -101,7 +101,7 @@ TEST_F(OverviewOnTwinRivers, ATapChoosesTheCellAndTheExitCentresTheMapThere)
     h.Step(1);
     EXPECT_EQ(Current<AdventureScreen>(), map);
     EXPECT_EQ(map->MapCenterCell(), chosen);
-    EXPECT_EQ(TheGame.ViewAt(GameViewWorldOverview), nullptr);
+    EXPECT_EQ(TheGame.ViewAt(GameViewIndex::WorldOverview), nullptr);
 }
 
 TEST_F(OverviewOnTwinRivers, ADragPastTheEdgeChoosesTheNearestCellOnTheMap)
