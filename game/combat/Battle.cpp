@@ -31,6 +31,24 @@ void Place(BattleArmy& army, const ByteGrid& grid, const Siege* siege, int32_t c
     }
 }
 
+// Calls `visit` with the index of every field cell a standing stack of the army stands on, once a stack.
+template <typename Visit>
+void ForEachStandingCell(const BattleArmy& army, Visit visit)
+{
+    for (const auto& stack : army.Stacks()) {
+        if (stack->IsGone())
+            continue;
+        const Point head = stack->cell;
+        const Point tail = stack->TailCell();
+        for (Point at : {head, tail}) {
+            if (InBattleField(at))
+                visit(static_cast<size_t>(at.y * BattleFieldWidth + at.x));
+            if (tail == head)
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<int32_t>& StartRows(size_t n)
@@ -214,16 +232,29 @@ void Battle::UpdateCellMaps()
                                       !marked.Init(BattleFieldWidth, BattleFieldHeight)))
                 participant = nullptr;
         }
+        // How many of the side's standing stacks stand on each cell, and where an enemy stands.
+        std::array<uint8_t, BattleCellCount> friendsOn{};
+        std::array<bool, BattleCellCount> enemyOn{};
         if (participant != nullptr) {
             BattleUnit::FieldCellMap(field, m_grid, m_siege.get(), participant->Kind() == ParticipantKind::Castle);
             std::copy_n(field.Cells(), static_cast<size_t>(BattleCellCount), marked.Cells());
             BattleUnit::MarkStacks(marked, own, enemy, nullptr);
+            ForEachStandingCell(own, [&friendsOn](size_t at) { ++friendsOn[at]; });
+            ForEachStandingCell(enemy, [&enemyOn](size_t at) { enemyOn[at] = true; });
         }
+        // A stack's own cells show what stands there without it: an enemy (marked last, as in the side's
+        // map), else another friend, else the field.
+        auto without = [&](Point at) {
+            if (!InBattleField(at))
+                return uint8_t{CellBlocked};
+            const size_t i = static_cast<size_t>(at.y * BattleFieldWidth + at.x);
+            return enemyOn[i] ? uint8_t{CellEnemy} : friendsOn[i] > 1 ? uint8_t{CellFriend} : field.Cells()[i];
+        };
         for (const auto& stack : own.Stacks()) {
             if (stack->IsGone())
                 continue;
             if (participant != nullptr && &stack->Participant() == participant)
-                stack->UpdateCellMap(field, marked, own, enemy);
+                stack->UpdateCellMap(marked, without(stack->cell), without(stack->TailCell()));
             else
                 stack->UpdateCellMap(m_grid, own, enemy, m_siege.get());
         }

@@ -1,5 +1,6 @@
 #include "game/combat/BattlePathFinder.h"
 
+#include "game/combat/BattleStepCells.h"
 #include "game/combat/BattleUnit.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ bool NoCheaper(const CostCell& first, const CostCell& second, uint32_t cost)
     return first.cost != NotReached && first.cost <= cost && second.cost != NotReached && second.cost <= cost;
 }
 
-// A field cell's index in the cell map, row by row; twice it (plus the facing) in the cost map.
-size_t CellIndex(Point cell)
-{
-    return static_cast<size_t>(cell.y * BattleFieldWidth + cell.x);
-}
-
 void Prepend(std::vector<BattleStep>& out, std::vector<BattleStep>& reversed)
 {
     out.insert(out.begin(), reversed.rbegin(), reversed.rend());
@@ -71,11 +66,14 @@ std::vector<FloodEntry>& BattlePathFinder::StartQueue() const
     // The stack's own queue storage, kept from flood to flood: no allocation once it has grown.
     std::vector<FloodEntry>& queue = m_stack.FloodQueue();
     queue.clear();
-    if (InBattleField(m_stack.cell))
-        queue.push_back({m_stack.cell, 0, static_cast<uint8_t>(m_stack.Facing())});
+    const uint8_t start = FieldIndexOrOff(m_stack.cell);
+    if (start != OffField)
+        queue.push_back({start, 0, static_cast<uint8_t>(m_stack.Facing() & 1)});
     return queue;
 }
 
+// Both floods work on cell indices and step through BattleSteps; costs stay below MaxCost, so a stored
+// cost of NotReached (MaxCost) is never at most an entry's cost.
 void BattlePathFinder::FloodSmall(bool unlimited)
 {
     const bool flyer = m_stack.Flies();
@@ -92,7 +90,7 @@ void BattlePathFinder::FloodSmall(bool unlimited)
         const FloodEntry entry = queue[i];
         if (!unlimited && entry.cost > speed)
             continue;
-        const size_t at = CellIndex(entry.cell);
+        const size_t at = entry.cell;
         uint8_t& cellByte = map[at];
         const uint8_t code = cellByte & CellCodeMask;
         const bool moat = code == CellMoat && entry.cost > 0;
@@ -106,12 +104,12 @@ void BattlePathFinder::FloodSmall(bool unlimited)
         const int32_t own = ArrivalFacing(entry.arrival);
         for (int32_t facing : {own, 1 - own}) {
             CostCell& stored = costs[at * 2 + static_cast<size_t>(facing)];
-            if (stored.cost != NotReached && stored.cost <= entry.cost)
+            if (stored.cost <= entry.cost)
                 continue;
-            stored.cost = static_cast<uint8_t>(entry.cost);
+            stored.cost = entry.cost;
             stored.arrival = entry.arrival;
             // Entering the moat ends a walker's move; planning beyond it pays for the climb out.
-            uint32_t next = entry.cost + 1;
+            uint32_t next = uint32_t{entry.cost} + 1;
             if (moat && !flyer) {
                 if (!unlimited)
                     continue;
@@ -119,15 +117,16 @@ void BattlePathFinder::FloodSmall(bool unlimited)
             }
             if (next >= MaxCost)
                 continue;
+            const std::array<uint8_t, 3>& steps = BattleSteps.forward[at][static_cast<size_t>(facing)];
             for (int step = 0; step < 3; ++step) {
-                const Point n = ForwardStep(entry.cell, facing, step);
-                if (!InBattleField(n))
+                const uint8_t n = steps[static_cast<size_t>(step)];
+                if (n == OffField)
                     continue;
-                uint8_t& cheapest = queued[CellIndex(n)];
+                uint8_t& cheapest = queued[n];
                 if (cheapest <= next)
                     continue;
                 cheapest = static_cast<uint8_t>(next);
-                queue.push_back({n, next, Arrival(step, facing)});
+                queue.push_back({n, static_cast<uint8_t>(next), Arrival(step, facing)});
             }
         }
     }
@@ -147,50 +146,51 @@ void BattlePathFinder::FloodLarge(bool unlimited)
     for (size_t i = 0; i < queue.size(); ++i) {
         const FloodEntry entry = queue[i];
         const int32_t s = ArrivalFacing(entry.arrival);
-        const Point head = entry.cell;
-        const Point tail{head.x + TailOffset(s), head.y};
-        if (!InBattleField(head) || !InBattleField(tail))
+        const uint8_t head = entry.cell;
+        const uint8_t tail = BattleSteps.tail[head][static_cast<size_t>(s)];
+        if (tail == OffField)
             continue;
         if (!unlimited && entry.cost > speed)
             continue;
-        const uint8_t headCode = map[CellIndex(head)] & CellCodeMask;
-        const uint8_t tailCode = map[CellIndex(tail)] & CellCodeMask;
+        const uint8_t headCode = map[head] & CellCodeMask;
+        const uint8_t tailCode = map[tail] & CellCodeMask;
         const bool standable = CanStandOn(headCode) && CanStandOn(tailCode);
         if (entry.cost > 0 && !standable && !flyer)
             continue;
+        const uint8_t next = static_cast<uint8_t>(entry.cost + 1);
         const struct {
-            Point head;
+            uint8_t head;
             int32_t facing;
         } positions[2] = {{head, s}, {tail, 1 - s}};
         for (const auto& position : positions) {
-            const size_t at = CellIndex(position.head);
-            CostCell& stored = costs[at * 2 + static_cast<size_t>(position.facing)];
-            if (stored.cost != NotReached && stored.cost <= entry.cost)
+            const size_t at = position.head;
+            const size_t f = static_cast<size_t>(position.facing);
+            CostCell& stored = costs[at * 2 + f];
+            if (stored.cost <= entry.cost)
                 continue;
-            stored.cost = static_cast<uint8_t>(entry.cost);
+            stored.cost = entry.cost;
             stored.arrival = entry.arrival;
             if ((entry.cost <= speed || unlimited) && (!flyer || standable || entry.cost == 0))
                 map[at] |= CellReachable;
             if (entry.cost > 0 && headCode == CellMoat && !flyer)
                 continue;
-            if (entry.cost + 1 >= MaxCost)
+            if (next >= MaxCost)
                 continue;
+            const std::array<uint8_t, 3>& steps = BattleSteps.forward[at][f];
             for (int step = 0; step < 3; ++step) {
-                const Point n = ForwardStep(position.head, position.facing, step);
-                if (!InBattleField(n))
+                const uint8_t n = steps[static_cast<size_t>(step)];
+                if (n == OffField)
                     continue;
                 // Entered facing f, the stack's two positions are its head there facing f and its tail
                 // cell facing the other way; when both are already as cheap the entry would do nothing.
-                const Point nTail{n.x + TailOffset(position.facing), n.y};
-                if (InBattleField(nTail) &&
-                    NoCheaper(costs[CellIndex(n) * 2 + static_cast<size_t>(position.facing)],
-                              costs[CellIndex(nTail) * 2 + static_cast<size_t>(1 - position.facing)], entry.cost + 1))
+                const uint8_t nTail = BattleSteps.tail[n][f];
+                if (nTail != OffField && NoCheaper(costs[size_t{n} * 2 + f], costs[size_t{nTail} * 2 + (1 - f)], next))
                     continue;
-                uint8_t& cheapest = queued[CellIndex(n) * 2 + static_cast<size_t>(position.facing)];
-                if (cheapest <= entry.cost + 1)
+                uint8_t& cheapest = queued[size_t{n} * 2 + f];
+                if (cheapest <= next)
                     continue;
-                cheapest = static_cast<uint8_t>(entry.cost + 1);
-                queue.push_back({n, entry.cost + 1, Arrival(step, position.facing)});
+                cheapest = next;
+                queue.push_back({n, next, Arrival(step, position.facing)});
             }
         }
     }

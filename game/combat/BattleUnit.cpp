@@ -87,11 +87,6 @@ BattleUnit::BattleUnit(const CreatureStack& slot, int32_t armySlot, CombatPartic
     StartRound();
 }
 
-const CreatureRecord& BattleUnit::Record() const
-{
-    return CreatureTable[static_cast<size_t>(creature)];
-}
-
 int32_t BattleUnit::AttackSkill() const
 {
     return std::max<int32_t>(1, Clamp32(int64_t{stats[StatAttack]} + Record().attack));
@@ -100,11 +95,6 @@ int32_t BattleUnit::AttackSkill() const
 int32_t BattleUnit::DefenseSkill() const
 {
     return std::max<int32_t>(1, Clamp32(int64_t{stats[StatDefence]} + Record().defence));
-}
-
-int32_t BattleUnit::Speed() const
-{
-    return std::max<int32_t>(1, Clamp32(int64_t{stats[StatSpeedBonus]} + Record().speed));
 }
 
 int32_t BattleUnit::Morale() const
@@ -154,25 +144,6 @@ bool BattleUnit::CanRetaliate() const
 }
 
 // ---- Position.
-
-Point BattleUnit::TailCell() const
-{
-    if (m_size == 1)
-        return cell;
-    return {cell.x + TailOffset(m_facing), cell.y};
-}
-
-bool BattleUnit::Covers(Point at) const
-{
-    return at == cell || (m_size == 2 && at == TailCell());
-}
-
-bool BattleUnit::CanReach(int32_t x, int32_t y) const
-{
-    if (!InBattleField(x, y))
-        return false;
-    return (m_cellMap.At(x, y) & CellReachable) != 0 || Covers({x, y});
-}
 
 uint8_t BattleUnit::CellCode(Point at) const
 {
@@ -537,7 +508,7 @@ void BattleUnit::UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, cons
     MarkStacks(m_cellMap, own, enemy, this);
 }
 
-void BattleUnit::UpdateCellMap(const ByteGrid& field, const ByteGrid& marked, const BattleArmy& own, const BattleArmy& enemy)
+void BattleUnit::UpdateCellMap(const ByteGrid& marked, uint8_t headCode, uint8_t tailCode)
 {
     ClearTargets();
     if (marked.HasCells() && m_cellMap.HasCells() && marked.Width() == m_cellMap.Width() &&
@@ -549,21 +520,11 @@ void BattleUnit::UpdateCellMap(const ByteGrid& field, const ByteGrid& marked, co
             for (int32_t x = 0; x < BattleFieldWidth; ++x)
                 m_cellMap.At(x, y) = marked.Get(x, y, CellBlocked);
     }
-    // The side's map marks this stack as a friend too: its own cells show what is there without it,
-    // another stack of the side or (marked last, as in the side's map) an enemy standing on them.
-    auto covers = [](const BattleUnit& stack, Point at) { return stack.cell == at || stack.TailCell() == at; };
-    for (Point at : {cell, TailCell()}) {
-        if (!InBattleField(at))
-            continue;
-        uint8_t code = field.At(at.x, at.y);
-        for (const auto& stack : own.Stacks())
-            if (stack.get() != this && !stack->IsGone() && covers(*stack, at))
-                code = CellFriend;
-        for (const auto& stack : enemy.Stacks())
-            if (!stack->IsGone() && covers(*stack, at))
-                code = CellEnemy;
-        m_cellMap.At(at.x, at.y) = code;
-    }
+    const Point tail = TailCell();
+    if (InBattleField(tail))
+        m_cellMap.At(tail.x, tail.y) = tailCode;
+    if (InBattleField(cell))
+        m_cellMap.At(cell.x, cell.y) = headCode;
 }
 
 CostCell& BattleUnit::OutsideCost()

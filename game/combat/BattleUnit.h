@@ -10,13 +10,15 @@
 // blessing (-1 cursed, +1 blessed) and retaliationFactor the divisor of a disabled stack's retaliation
 // (0: it does not retaliate).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "game/combat/BattleGeometry.h"
-#include "game/model/spells/CombatSpellBattle.h"
 #include "game/model/armies/CreatureRecord.h"
+#include "game/model/armies/CreatureTable.h"
+#include "game/model/spells/CombatSpellBattle.h"
 #include "vuvoz/Grid.h"
 
 class BattleArmy;
@@ -71,10 +73,10 @@ struct ShotTarget {
     Point cell;
 };
 
-// One entry of the flood's queue: a cell, its cost and how it was entered.
+// One entry of the flood's queue: a cell (its index in the cell map), its cost and how it was entered.
 struct FloodEntry {
-    Point cell;
-    uint32_t cost = 0;
+    uint8_t cell = 0;
+    uint8_t cost = 0;
     uint8_t arrival = 0;
 };
 
@@ -91,12 +93,12 @@ public:
     int32_t TakeDamage(int32_t& damage) override;
 
     // ---- Figures.
-    const CreatureRecord& Record() const;
+    const CreatureRecord& Record() const { return CreatureTable[static_cast<size_t>(creature)]; }
     CombatParticipant& Participant() const { return *m_participant; }
     BattleLog& Log() const { return *m_log; }
     int32_t AttackSkill() const;
     int32_t DefenseSkill() const;
-    int32_t Speed() const;
+    int32_t Speed() const { return std::max<int32_t>(1, Clamp32(int64_t{stats[StatSpeedBonus]} + Record().speed)); }
     int32_t Morale() const;
     int32_t Luck() const;
     int32_t DamageLow() const;
@@ -124,9 +126,12 @@ public:
 
     // ---- Position.
     Point Cell() const { return cell; }
-    Point TailCell() const;
-    bool Covers(Point at) const;
-    bool CanReach(int32_t x, int32_t y) const;
+    Point TailCell() const { return m_size == 1 ? cell : Point{cell.x + TailOffset(m_facing), cell.y}; }
+    bool Covers(Point at) const { return at == cell || (m_size == 2 && at == TailCell()); }
+    bool CanReach(int32_t x, int32_t y) const
+    {
+        return InBattleField(x, y) && ((m_cellMap.At(x, y) & CellReachable) != 0 || Covers({x, y}));
+    }
     void SetCell(Point at);
     void TurnAround();
     void SetState(int32_t newState) { state = newState; }
@@ -158,9 +163,10 @@ public:
     void InitCellMap(const ByteGrid& grid, const Siege* siege);
     // The map at the start of a turn: the field, every other standing stack marked, the targets cleared.
     void UpdateCellMap(const ByteGrid& grid, const BattleArmy& own, const BattleArmy& enemy, const Siege* siege);
-    // The same map from the side's field and its field with all stacks marked, made once a turn for
-    // all the side's stacks.
-    void UpdateCellMap(const ByteGrid& field, const ByteGrid& marked, const BattleArmy& own, const BattleArmy& enemy);
+    // The same map from the side's field with every standing stack marked, made once a turn for all the
+    // side's stacks; the stack's own head and tail cells then show the codes given, what stands there
+    // without it.
+    void UpdateCellMap(const ByteGrid& marked, uint8_t headCode, uint8_t tailCode);
     uint8_t CellCode(Point at) const;  // CellBlocked outside the grid
     const ByteGrid& CellMap() const { return m_cellMap; }
     ByteGrid& CellMap() { return m_cellMap; }

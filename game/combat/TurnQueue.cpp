@@ -111,9 +111,16 @@ bool TurnQueue::StartRound(const BattleArmy& attacker, const BattleArmy& defende
 void TurnQueue::Build(uint32_t flags)
 {
     m_spareUnitTurns.clear();
-    for (std::unique_ptr<TurnEntry>& entry : m_entries)
-        if (QueryAs<UnitTurn>(entry.get()) != nullptr)
-            m_spareUnitTurns.push_back(std::move(entry));
+    m_spareWorksTurns.clear();
+    m_spareCursor = 0;
+    for (std::unique_ptr<TurnEntry>& entry : m_entries) {
+        if (auto* unit = QueryAs<UnitTurn>(entry.get())) {
+            entry.release();
+            m_spareUnitTurns.emplace_back(unit);
+        } else if (QueryAs<TurretTurn>(entry.get()) != nullptr || QueryAs<CatapultTurn>(entry.get()) != nullptr) {
+            m_spareWorksTurns.push_back(std::move(entry));
+        }
+    }
     m_entries.clear();
     if ((flags & ResortOrders) != 0) {
         for (StackOrder& order : m_ready)
@@ -144,25 +151,48 @@ void TurnQueue::Build(uint32_t flags)
 
     if (m_sides[1] != nullptr)
         for (int tower : m_turrets)
-            m_entries.insert(m_entries.begin(), std::make_unique<TurretTurn>(*m_sides[1], tower));
+            m_entries.insert(m_entries.begin(), TurretTurnOf(*m_sides[1], tower));
     if (m_catapultPending) {
         const auto attacker = std::find_if(m_entries.begin(), m_entries.end(),
                                            [](const auto& entry) { return entry->Participant().Side() == 0; });
         if (attacker != m_entries.end()) {
             CombatParticipant& side = (*attacker)->Participant();
-            m_entries.insert(attacker, std::make_unique<CatapultTurn>(side));
+            m_entries.insert(attacker, CatapultTurnOf(side));
         }
     }
+    m_spareWorksTurns.clear();
 }
 
 std::unique_ptr<TurnEntry> TurnQueue::UnitTurnOf(BattleUnit& stack)
 {
-    for (std::unique_ptr<TurnEntry>& spare : m_spareUnitTurns) {
-        const UnitTurn* turn = spare ? QueryAs<UnitTurn>(spare.get()) : nullptr;
-        if (turn != nullptr && &turn->Stack() == &stack && &turn->Participant() == &stack.Participant())
+    const size_t n = m_spareUnitTurns.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (m_spareCursor + k) % n;
+        std::unique_ptr<UnitTurn>& spare = m_spareUnitTurns[i];
+        if (spare && &spare->Stack() == &stack && &spare->Participant() == &stack.Participant()) {
+            m_spareCursor = i + 1;
             return std::move(spare);
+        }
     }
     return std::make_unique<UnitTurn>(stack.Participant(), stack);
+}
+
+std::unique_ptr<TurnEntry> TurnQueue::TurretTurnOf(CombatParticipant& castleSide, int tower)
+{
+    for (std::unique_ptr<TurnEntry>& spare : m_spareWorksTurns) {
+        const TurretTurn* turn = spare ? QueryAs<TurretTurn>(spare.get()) : nullptr;
+        if (turn != nullptr && turn->Tower() == tower && &turn->Participant() == &castleSide)
+            return std::move(spare);
+    }
+    return std::make_unique<TurretTurn>(castleSide, tower);
+}
+
+std::unique_ptr<TurnEntry> TurnQueue::CatapultTurnOf(CombatParticipant& attacker)
+{
+    for (std::unique_ptr<TurnEntry>& spare : m_spareWorksTurns)
+        if (spare && QueryAs<CatapultTurn>(spare.get()) != nullptr && &spare->Participant() == &attacker)
+            return std::move(spare);
+    return std::make_unique<CatapultTurn>(attacker);
 }
 
 void TurnQueue::Merge(const std::array<StackOrder, 2>& orders, int32_t& preferred, bool slowerFirst)

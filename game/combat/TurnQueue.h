@@ -78,13 +78,20 @@ private:
     // The stack's turn: the one the last Build made for it when there is one (an entry holds nothing but
     // its side and stack), else a new one.
     std::unique_ptr<TurnEntry> UnitTurnOf(BattleUnit& stack);
+    // The same for a turret's turn and the catapult's.
+    std::unique_ptr<TurnEntry> TurretTurnOf(CombatParticipant& castleSide, int tower);
+    std::unique_ptr<TurnEntry> CatapultTurnOf(CombatParticipant& attacker);
 
     CombatParticipant* m_sides[2] = {nullptr, nullptr};
     const Siege* m_siege = nullptr;
     std::unique_ptr<TurnEntry> m_current;
     std::unique_ptr<TurnEntry> m_interrupting;
     std::vector<std::unique_ptr<TurnEntry>> m_entries;
-    std::vector<std::unique_ptr<TurnEntry>> m_spareUnitTurns;  // only while Build runs
+    // Only while Build runs: the last Build's entries, by kind. The stacks mostly come in the same order
+    // again, so the search for a stack's turn starts behind the last one found.
+    std::vector<std::unique_ptr<UnitTurn>> m_spareUnitTurns;
+    std::vector<std::unique_ptr<TurnEntry>> m_spareWorksTurns;
+    size_t m_spareCursor = 0;
     std::vector<BattleUnit*> m_setAside;
     std::array<StackOrder, 2> m_ready;
     std::array<StackOrder, 2> m_waiting;

@@ -151,6 +151,45 @@ TEST_F(SiegeBattle, GateOpensForTheCastlesStackAndClosesBehindIt)
     EXPECT_EQ(RunEvents(), (std::vector<std::string>{"Move", "Move", "Move", "Move"}));
 }
 
+// A turn's cell maps, made once per side, equal what each stack would see marking the field, the works
+// (the gate open for the castle's side) and every other standing stack itself: overlapping stacks, a
+// two-cell stack and a corpse among them.
+TEST_F(SiegeBattle, TurnCellMapsEqualEachStackMarkingTheOthers)
+{
+    const SiegeWorks works{true, true, true, false, false};
+    Start({{Peasant, 3}, {Pegasus, 2}, {Archer, 4}, {Troll, 1}}, {{Rogue, 2}, {Pikeman, 5}, {Goblin, 6}}, &works);
+    A(0).SetCell({3, 4});
+    A(1).SetCell({4, 4});  // its tail on the peasants
+    A(2).SetCell({7, 5});  // in the castle's gate
+    A(3).SetCell({3, 4});  // gone, where the peasants stand
+    A(3).state = UnitGone;
+    D(0).SetCell({7, 5});  // an enemy on the archers
+    D(1).SetCell({10, 2});
+    D(2).SetCell({10, 2});  // two friends on one cell
+    battle.UpdateCellMaps();
+    for (int32_t side = 0; side < 2; ++side) {
+        const BattleArmy& own = battle.ArmyOf(side);
+        const BattleArmy& enemy = battle.ArmyOf(1 - side);
+        for (const auto& stack : own.Stacks()) {
+            if (stack->IsGone())
+                continue;
+            ByteGrid expected;
+            expected.Init(BattleFieldWidth, BattleFieldHeight);
+            BattleUnit::FieldCellMap(expected, battle.Grid(), battle.GetSiege(), side == 1);
+            BattleUnit::MarkStacks(expected, own, enemy, stack.get());
+            for (int32_t y = 0; y < BattleFieldHeight; ++y)
+                for (int32_t x = 0; x < BattleFieldWidth; ++x)
+                    EXPECT_EQ(stack->CellMap().At(x, y), expected.At(x, y))
+                        << "side " << side << " slot " << stack->ArmySlot() << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(A(0).CellCode({4, 4}), CellFriend) << "the pegasus' head";
+    EXPECT_EQ(A(1).CellCode({3, 4}), CellFriend) << "the peasants under the pegasus' tail";
+    EXPECT_EQ(A(2).CellCode({7, 5}), CellEnemy) << "the rogues on the archers' own cell";
+    EXPECT_EQ(D(1).CellCode({10, 2}), CellFriend) << "the goblins on the pikemen's own cell";
+    EXPECT_EQ(D(0).CellCode({7, 5}), CellEnemy) << "the archers on the rogues' own cell";
+}
+
 TEST_F(SiegeBattle, AStackDyingInTheGateLeavesIt)
 {
     const SiegeWorks works{false, false, false, false, false};
