@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -93,11 +94,26 @@ struct Fixture {
         services.database = &database;
         services.computers = &computers;
         Services() = services;
+        SaveAgain();
+        std::swap(running, scratch);
+    }
+    // The running game saved into the scratch stream, whose buffer is kept from one input to the next: a
+    // new stream per save cost more than the read it checks.
+    bool SaveAgain()
+    {
+        scratch.Rewind();
+        scratch.SetSize(0);
+        scratch.ClearFailure();
+        return world.SaveBody(scratch);
     }
     GameObjectDatabase database;
     World world;
     FuzzComputers computers;
     ScenarioInfo info;
+    // The running game's saved body, taken whenever a read replaced the game: a refusal must leave exactly
+    // these bytes.
+    MemoryStream running;
+    MemoryStream scratch;
 };
 
 Fixture& TheFixture()
@@ -121,16 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     Fixture& fixture = TheFixture();
-    // The running game before the read: a refusal must leave exactly these bytes.
-    MemoryStream before;
-    fixture.world.SaveBody(before);
     MemoryStream body(static_cast<uint32_t>(size));
     if (size > 0)
         std::memcpy(body.MutableData(), data, size);
     body.SetSize(static_cast<uint32_t>(size));
     if (!fixture.world.LoadBody(fixture.info, body)) {
-        MemoryStream after;
-        fixture.world.SaveBody(after);
+        fixture.SaveAgain();
+        const MemoryStream& after = fixture.scratch;
+        const MemoryStream& before = fixture.running;
         if (after.Size() != before.Size() || std::memcmp(after.Data(), before.Data(), before.Size()) != 0)
             std::abort();
         return 0;
@@ -154,8 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (exit < -1 || exit >= static_cast<int32_t>(world.TravelGates().size()))
             std::abort();
     }
-    MemoryStream again;
-    if (!world.SaveBody(again))
+    if (!fixture.SaveAgain())
         std::abort();
+    // The game just read is what the next input is judged against.
+    std::swap(fixture.running, fixture.scratch);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -53,14 +54,24 @@ struct Fixture {
     // What a refusal must leave: the running game's saved body.
     void Snapshot()
     {
-        running = MemoryStream();
-        if (!world.SaveBody(running))
+        if (!SaveAgain())
             std::abort();
+        std::swap(running, scratch);
+    }
+    // The running game saved into the scratch stream, whose buffer is kept from one input to the next: a
+    // new stream per save cost more than the read it checks.
+    bool SaveAgain()
+    {
+        scratch.Rewind();
+        scratch.SetSize(0);
+        scratch.ClearFailure();
+        return world.SaveBody(scratch);
     }
     GameObjectDatabase database;
     World world;
     FuzzComputers computers;
     MemoryStream running;
+    MemoryStream scratch;
 };
 
 Fixture& TheFixture()
@@ -109,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         loaded = fixture.world.LoadBody(info, body);
     }
     if (!loaded) {
-        MemoryStream after;
-        if (!fixture.world.SaveBody(after) || after.Size() != fixture.running.Size() ||
+        const MemoryStream& after = fixture.scratch;
+        if (!fixture.SaveAgain() || after.Size() != fixture.running.Size() ||
             std::memcmp(after.Data(), fixture.running.Data(), after.Size()) != 0)
             std::abort();
         return 0;
@@ -123,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.Begin(info.currentPlayer, info.kind == ScenarioInfo::KindSavedGame);
     // The next inputs are judged against this game; a small one keeps them quick.
     if (int64_t{world.Width()} * world.Height() > 64 * 64) {
-        MemoryStream saved;
-        if (!world.SaveBody(saved))
+        if (!fixture.SaveAgain())
             std::abort();
         world.Clear();
         world.Reset(8, 8);

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size >= 2) {
         uint32_t count = (uint32_t(data[0]) | uint32_t(data[1]) << 8) * 4u;
-        std::vector<int8_t> out(count);
-        uint32_t decoded = SoundCodec::Decode(data + 2, static_cast<uint32_t>(size - 2), out.data(), count);
+        // Exactly count samples, left unfilled: the codec writes only what it decodes, and zeroing up to a
+        // quarter of a megabyte first cost more than the decode.
+        std::unique_ptr<int8_t[]> out(new int8_t[count]);
+        uint32_t decoded = SoundCodec::Decode(data + 2, static_cast<uint32_t>(size - 2), out.get(), count);
         if (decoded > count)
             __builtin_trap();
     }

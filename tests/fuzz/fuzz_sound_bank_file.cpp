@@ -4,27 +4,48 @@
 #include "game/media/SoundBank.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-const std::string& ScratchPath()
+// The scratch file lives in memory where the system offers a folder for it, else in /tmp; it is removed
+// when the run ends.
+struct Scratch {
+    Scratch()
+    {
+        const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        path = std::string(folder) + "/zv_fuzz_sound_bank_" + std::to_string(::getpid()) + ".sfx";
+        handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    }
+    ~Scratch()
+    {
+        if (handle != -1) {
+            ::close(handle);
+            ::unlink(path.c_str());
+        }
+    }
+    std::string path;
+    int handle = -1;
+};
+
+Scratch& TheScratch()
 {
-    static const std::string path = "/tmp/zv_fuzz_sound_bank_" + std::to_string(::getpid()) + ".sfx";
-    return path;
+    static Scratch scratch;
+    return scratch;
 }
 
+// The file made to hold exactly the input; one handle is kept open, so that writing an input costs no
+// more than the write itself.
 bool WriteScratch(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (file == nullptr)
+    const int handle = TheScratch().handle;
+    if (handle == -1 || ::ftruncate(handle, static_cast<off_t>(size)) != 0)
         return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
+    return size == 0 || ::pwrite(handle, data, size, 0) == static_cast<ssize_t>(size);
 }
 
 // The bank open before every input: two short sounds.
@@ -46,9 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20) || !WriteScratch(data, size))
         return 0;
-    SoundBank bank;
-    OpenKnownBank(bank);
-    const String path(ScratchPath().c_str());
+    // One bank for the whole run, as the game keeps its own: the known bank is opened again only after
+    // an input replaced it, so a refusal is judged against a bank that has already been played from.
+    static SoundBank bank;
+    static const bool opened = (OpenKnownBank(bank), true);
+    (void)opened;
+    const String path(TheScratch().path.c_str());
     if (!bank.Open(path)) {
         if (bank.EntryCount() != 2 || bank.Decode(0) != 300 || bank.Decode(1) != 40)
             std::abort();  // a refused file took the open bank with it
@@ -63,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)last;
         }
     }
+    OpenKnownBank(bank);  // closes the scratch file before the next input rewrites it
     return 0;
 }
