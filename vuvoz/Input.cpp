@@ -53,6 +53,9 @@ void Input::Close()
     m_count = 0;
     m_penDown = false;
     m_strokeDropped = false;
+    // The releases of keys still down will never come: a key held now would swallow its next press
+    // after the input is opened again.
+    ClearKeys();
     m_opened = false;
 }
 

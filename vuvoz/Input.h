@@ -61,7 +61,7 @@ public:
 
     // Takes the device's key layout and screen size; false when the device's key library cannot be opened.
     bool Open(int32_t screenWidth, int32_t screenHeight, uint32_t flags);
-    // Closes the key library; pending events are dropped. Harmless when closed.
+    // Closes the key library; pending events are dropped and no key is held any more. Harmless when closed.
     void Close();
     bool IsOpen() const { return m_opened; }
 

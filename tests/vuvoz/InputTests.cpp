@@ -276,6 +276,23 @@ TEST(Input, CloseEmptiesTheRing)
     EXPECT_FALSE(open.input.IsOpen());
 }
 
+// A key still down when the input closes must not stay held into the next opening, where its next
+// press would be taken for a repeat and dropped.
+TEST(Input, AKeyHeldAtCloseIsPressedAgainAfterReopening)
+{
+    OpenInput open(InputLandscape);
+    open.input.OnKeyDown(0xC1);
+    open.input.Close();
+    EXPECT_FALSE(open.input.IsHeld(KeyA));
+    ASSERT_TRUE(open.input.Open(240, 320, InputLandscape));
+    open.input.OnKeyDown(0xC1);
+    InputEvent e;
+    ASSERT_TRUE(open.input.Take(e));
+    EXPECT_EQ(e.type, InputKeyDown);
+    EXPECT_EQ(e.key, KeyA);
+    EXPECT_TRUE(open.input.IsHeld(KeyA));
+}
+
 TEST(Input, ClearKeysForgetsHeldKeys)
 {
     OpenInput open(InputLandscape);
