@@ -119,7 +119,7 @@ void BM_SaveLargestMap(benchmark::State& state)
     if (!LoadedOrSkip(state, game, map))
         return;
     for (auto _ : state) {
-        MemoryStream body;
+        MemoryStream body(0, game.world.SaveBlockSize());
         game.world.SaveBody(body);
         MemoryStream packed;
         benchmark::DoNotOptimize(PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed));

@@ -1,12 +1,14 @@
 // zv_ai_soak MAP DAYS SEED [OUT]: plays a scenario map with every slot a computer player, battles fought
 // by the installed drivers, for DAYS days, printing one line a day with a hash of the saved game's body,
-// and saves the game to OUT at the end. The run fails (exit 1, with the last 200 decision texts) when a
-// hero reaches the decision limit of a turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal
-// lines on every run and in every build.
+// and saves the game to OUT at the end, then opens OUT again: the game read back must be one that can be saved.
+// The run fails (exit 1, with the last 200 decision texts) when a hero reaches the decision limit of a
+// turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal lines on every
+// run and in every build.
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
 #include "game/ai/CombatDrivers.h"
+#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/ScenarioOpener.h"
@@ -28,16 +30,13 @@ namespace {
 inline constexpr int TickLimit = 100000;
 inline constexpr size_t KeptTexts = 200;
 
-// The body is written into a buffer as large as the last day's and some: the stream grows in small
-// blocks, and the objects after the cells would otherwise copy the whole map again for every block.
-// False when the game cannot be saved.
+// The body is written into a stream of the game's own save blocks. False when the game cannot be saved:
+// a value does not fit its field, or the body is larger than its packed block can declare.
 bool BodyHash(const World& world, uint64_t& hash)
 {
-    static uint32_t lastSize = 0;
-    MemoryStream body(lastSize == 0 ? 0 : lastSize + lastSize / 8);
-    if (!world.SaveBody(body))
+    MemoryStream body(0, world.SaveBlockSize());
+    if (!world.SaveBody(body) || body.Size() > LzBlockMaxUnpackedSize)
         return false;
-    lastSize = body.Size();
     hash = 1469598103934665603ull;
     for (uint32_t i = 0; i < body.Size(); ++i) {
         hash ^= body.Data()[i];
@@ -86,6 +85,26 @@ void PrintLastTexts(const std::deque<std::string>& texts)
     std::fprintf(stderr, "-- the last %zu decision texts:\n", texts.size());
     for (const std::string& text : texts)
         std::fputs(text.c_str(), stderr);
+}
+
+// Saves the game to the file and opens it again: the game read back is on the same day and can be saved
+// in its turn.
+bool SaveAndReadBack(World& world, const char* path, uint32_t seed)
+{
+    {
+        FileStreamRef out(FileStream::Create(String(path)));
+        if (!out || !world.Save(*out)) {
+            std::fprintf(stderr, "zv_ai_soak: cannot save %s\n", path);
+            return false;
+        }
+    }
+    const int32_t day = world.Day();
+    uint64_t hash = 0;
+    if (!LoadMap(world, path, seed) || world.Day() != day || !BodyHash(world, hash)) {
+        std::fprintf(stderr, "zv_ai_soak: %s does not open again as a game that can be saved\n", path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -161,13 +180,8 @@ int main(int argc, char** argv)
         PrintLastTexts(texts);
     else if (!world.CurrentPlayer())
         std::printf("no player left on day %d\n", world.Day());
-    if (argc == 5) {
-        FileStreamRef out(FileStream::Create(String(argv[4])));
-        if (!out || !world.Save(*out)) {
-            std::fprintf(stderr, "zv_ai_soak: cannot save %s\n", argv[4]);
-            failures = 1;
-        }
-    }
+    if (argc == 5 && !SaveAndReadBack(world, argv[4], seed))
+        failures = 1;
     world.Clear();
     game.Database().ReleasePools();
     return failures;

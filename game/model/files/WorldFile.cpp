@@ -421,16 +421,35 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
 
 // ---- Saving.
 
+namespace {
+
+// The body's cells and every player's fog, a byte a cell each.
+uint64_t BulkBytes(const World& world)
+{
+    const uint64_t cells = uint64_t(world.Width()) * uint64_t(world.Height());
+    return cells * (4 + uint64_t(world.PlayerCount()));
+}
+
+inline constexpr uint32_t SmallestSaveBlock = 65536;
+
+}  // namespace
+
+uint32_t World::SaveBlockSize() const
+{
+    const uint64_t quarter = BulkBytes(*this) / 4;
+    return quarter < SmallestSaveBlock ? SmallestSaveBlock : quarter > LzBlockMaxUnpackedSize ? LzBlockMaxUnpackedSize
+                                                                                              : static_cast<uint32_t>(quarter);
+}
+
 bool World::SaveBody(MemoryStream& out) const
 {
     const GameObjectDatabase* database = Services().database;
     bool ok = true;
     // 1. Timed events.
     ok = WriteTimedEvents(out, timedEvents) && ok;
-    // 2. Cells. The stream grows in small blocks, so the cells and every player's fog that follow are
-    // reserved at once: a large map would otherwise be copied again for every block it grows by.
-    const uint64_t cells = uint64_t(Width()) * uint64_t(Height());
-    const uint64_t bulk = cells * (4 + uint64_t(PlayerCount()));
+    // 2. Cells. The cells and every player's fog that follow are reserved at once: a stream of small
+    // blocks would otherwise copy a large map again for every block it grows by.
+    const uint64_t bulk = BulkBytes(*this);
     if (bulk < UINT32_MAX)
         out.Reserve(static_cast<uint32_t>(bulk));
     for (int32_t y = 0; y < Height(); ++y)
@@ -540,11 +559,11 @@ bool World::Save(FileStream& file)
         return false;
     if (file.Write(stream.Data(), stream.Size()) != stream.Size())
         return false;
-    stream.Free();
-    if (!SaveBody(stream))
+    MemoryStream body(0, SaveBlockSize());
+    if (!SaveBody(body))
         return false;
     MemoryStream packed;
-    if (PackDataBody(DataFileKind::SavedGame, stream.Data(), stream.Size(), packed) == 0)
+    if (PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed) == 0)
         return false;
     return file.Write(packed.Data(), packed.Size()) == packed.Size();
 }

@@ -172,8 +172,15 @@ public:
     // the wandering groups of a month of a creature, then runs the weekly updates of every player,
     // construction, wandering group and unowned castle with that news.
     void NewWeek();
-    // New wandering groups of the creature on free passable cells, up to six tries per 16 x 16 block.
+    // New wandering groups of the creature on free passable cells, up to six tries per 16 x 16 block. No
+    // more come once the saved game's body, measured as the month begins, would grow past the limit of
+    // its packed block (savedBodyLimit, LzBlockMaxUnpackedSize unless a test says otherwise) less the
+    // room kept for the rest of the game's growth (SavedBodyHeadroom).
     void SpawnMonthCreatures(CreatureId creature);
+    void SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit);
+    // The room left below a saved body's limit for what the heroes, the kingdoms and the constructions'
+    // visitor lists still add once the month's groups stand: a sixty-fourth of the limit.
+    static uint32_t SavedBodyHeadroom(uint32_t savedBodyLimit) { return savedBodyLimit / 64; }
     // The victory score: falls with the days played, more slowly on larger maps, and rises with the
     // difficulty; 0 once the days outweigh the map.
     int32_t Score() const;
@@ -237,6 +244,10 @@ public:
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
     // The unpacked body of the saved game; false when a value does not fit its field.
     bool SaveBody(MemoryStream& body) const;
+    // The block a body's stream should grow by: a quarter of the cells and fog the body reserves at once
+    // (at least 64 KB), so the records after them grow it a few times at most instead of once per small
+    // block, each time copying the whole map.
+    uint32_t SaveBlockSize() const;
     // Exchanges the cells and the state record with the other World.
     void Swap(World& other);
 

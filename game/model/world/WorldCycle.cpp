@@ -6,6 +6,7 @@
 #include "game/model/world/World.h"
 
 #include "game/media/DrawingRoutines.h"
+#include "game/media/LzBlock.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/mapobjects/MapEvent.h"
@@ -13,6 +14,7 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <array>
 #include <new>
@@ -158,11 +160,27 @@ void World::NewWeek()
 
 void World::SpawnMonthCreatures(CreatureId creature)
 {
+    SpawnMonthCreatures(creature, LzBlockMaxUnpackedSize);
+}
+
+void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
+{
     const int32_t width = Width();
     const int32_t height = Height();
     ByteGrid reserved;
     if (width <= 0 || height <= 0 || !reserved.Init(width, height))
         return;
+    // The saved game's body packs into one block that declares at most the limit: past it no save or
+    // autosave could be written again. Each new group adds exactly its own record to the body.
+    const uint32_t headroom = SavedBodyHeadroom(savedBodyLimit);
+    const uint64_t budget = savedBodyLimit > headroom ? savedBodyLimit - headroom : 0;
+    uint64_t bodySize = 0;
+    {
+        MemoryStream body(0, SaveBlockSize());
+        if (!SaveBody(body))
+            return;
+        bodySize = body.Size();
+    }
     reserved.Fill(0);
     // Events are invisible and stay out of the object grid, but no group may cover one.
     for (const auto& event : m_events) {
@@ -184,8 +202,13 @@ void World::SpawnMonthCreatures(CreatureId creature)
                 const int32_t joinValue = m_random.Random(100);
                 std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(
                     MapPoint{x, y}, creature, 0, joinValue, MapGuardDisposition::MayJoin, false));
-                if (guard)
-                    AddGuard(std::move(guard));
+                if (!guard)
+                    continue;
+                MemoryStream record;
+                if (!guard->Save(record) || bodySize + record.Size() > budget)
+                    return;
+                bodySize += record.Size();
+                AddGuard(std::move(guard));
             }
         }
     }

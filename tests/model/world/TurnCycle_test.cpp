@@ -9,11 +9,13 @@
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -305,6 +307,69 @@ TEST(SpawnMonthCreatures, StopAtTheObjectLimit)
     m.world.SpawnMonthCreatures(2);
     EXPECT_EQ(m.world.MapGuards().size(), 5u);
     EXPECT_FALSE(m.world.ObjectGridOverflowed());
+}
+
+uint32_t SavedBodySize(const World& world)
+{
+    MemoryStream body;
+    EXPECT_TRUE(world.SaveBody(body));
+    return body.Size();
+}
+
+// The smallest limit whose budget (the limit less its headroom) holds `bytes`.
+uint32_t LimitHolding(uint32_t bytes)
+{
+    uint32_t limit = bytes;
+    while (limit - World::SavedBodyHeadroom(limit) < bytes)
+        ++limit;
+    return limit;
+}
+
+// Groups stop coming where the saved game's body would no longer fit below its limit less the headroom:
+// a long game stays savable. A 64 x 64 map takes up to 96 groups a month; the limit leaves room for the
+// records of `room` of them.
+TEST(SpawnMonthCreatures, StopWhereTheSavedGameWouldOutgrowItsLimit)
+{
+    const uint32_t record = [] {
+        MemoryStream saved;
+        EXPECT_TRUE(MapGuard(MapPoint{1, 1}, 2, 1, 50, MapGuardDisposition::MayJoin, false).Save(saved));
+        return saved.Size();
+    }();
+    ASSERT_GT(record, 0u);
+    for (const uint32_t room : {0u, 1u, 10u}) {
+        SCOPED_TRACE(room);
+        ModelWorld m(64, 64, 7);
+        m.AddPlayer(0);
+        m.AddPlayer(1, Player::KindComputer);
+        const uint32_t before = SavedBodySize(m.world);
+        const uint32_t limit = LimitHolding(before + room * record);
+        const uint32_t budget = limit - World::SavedBodyHeadroom(limit);
+
+        m.world.SpawnMonthCreatures(2, limit);
+        EXPECT_EQ(m.world.MapGuards().size(), room);
+        const uint32_t after = SavedBodySize(m.world);
+        EXPECT_EQ(after, before + room * record);
+        EXPECT_LE(after, budget);
+        EXPECT_GT(after + record, budget);
+        // The next month brings none either.
+        m.world.SpawnMonthCreatures(2, limit);
+        EXPECT_EQ(m.world.MapGuards().size(), room);
+    }
+    // Far below the format's own limit the month is untouched: the same groups as with room to spare.
+    const auto spawned = [record](bool limited) {
+        ModelWorld m(64, 64, 7);
+        if (limited)
+            m.world.SpawnMonthCreatures(2, LimitHolding(SavedBodySize(m.world) + 200 * record));
+        else
+            m.world.SpawnMonthCreatures(2);
+        std::vector<MapPoint> positions;
+        for (const auto& guard : m.world.MapGuards())
+            positions.push_back(guard->Position());
+        return std::make_pair(positions, m.world.Seed());
+    };
+    const auto plenty = spawned(false);
+    EXPECT_GT(plenty.first.size(), 40u);
+    EXPECT_EQ(spawned(true), plenty);
 }
 
 TEST(Score, FallsWithTheDaysAndRisesWithTheDifficulty)
