@@ -16,14 +16,6 @@ namespace {
 
 constexpr int32_t ExactCount = 2;
 
-// Takes the dragged item down from the dispatcher. One pen drags one item at a time, so while an item
-// lives it is the overlay shown.
-void ClearOverlay(ViewDispatcher* dispatcher)
-{
-    if (dispatcher != nullptr)
-        dispatcher->SetOverlay(nullptr);
-}
-
 void Forget(std::vector<ArmyStrip*>& strips, const ArmyStrip* strip)
 {
     strips.erase(std::remove(strips.begin(), strips.end(), strip), strips.end());
@@ -33,27 +25,17 @@ void Forget(std::vector<ArmyStrip*>& strips, const ArmyStrip* strip)
 
 // ---- ArmyDragItem.
 
-Rect ArmyDragItem::ItemRect() const
+void ArmyDragItem::DrawItem(Surface& surface, const Rect& rect) const
 {
-    return Rect{pen.x - cellWidth / 2, pen.y - cellHeight / 2, cellWidth, cellHeight};
-}
-
-void ArmyDragItem::Paint()
-{
-    Surface* surface = source != nullptr ? source->BackBuffer() : nullptr;
-    if (surface == nullptr)
-        return;
-    const Rect rect = ItemRect();
-    DrawArmyCell(*surface, rect, stack.type, stack.count, ExactCount);
-    FillRect(*surface, rect, HasTarget() ? TakesTint : RefusesTint, TintAlpha);
+    DrawArmyCell(surface, rect, stack.type, stack.count, ExactCount);
 }
 
 // ---- ArmyStrip.
 
 ArmyStrip::ArmyStrip(ViewDispatcher* owner, CommandListener* listener, Point origin, ToggleButton* splitToggle,
                      Size cellSize, int32_t id)
-    : Control(owner, listener, Rect{origin.x, origin.y, CellCount * cellSize.w + 6, cellSize.h}, ViewKindPlain, id,
-              ViewVisibleEnabled),
+    : DragControl(owner, listener, Rect{origin.x, origin.y, CellCount * cellSize.w + 6, cellSize.h}, ViewKindPlain,
+                  id, ViewVisibleEnabled),
       m_cellWidth(std::max(cellSize.w, 1)), m_splitToggle(splitToggle)
 {
     m_partners.push_back(this);
@@ -61,17 +43,6 @@ ArmyStrip::ArmyStrip(ViewDispatcher* owner, CommandListener* listener, Point ori
 
 ArmyStrip::~ArmyStrip()
 {
-    // A drag cut short by the strip's end: the overlay and the strip it hovers over forget the item.
-    if (m_dragItem != nullptr) {
-        ClearOverlay(Owner());
-        if (m_dragItem->target != nullptr && m_dragItem->target != this)
-            m_dragItem->target->m_hovering = nullptr;
-    }
-    // An item of another strip hovering here no longer has this strip as its target.
-    if (m_hovering != nullptr && m_hovering->target == this) {
-        m_hovering->target = nullptr;
-        m_hovering->targetCell = -1;
-    }
     for (ArmyStrip* strip : m_partnerOf)
         if (strip != this)
             Forget(strip->m_partners, this);
@@ -119,8 +90,8 @@ void ArmyStrip::Draw()
         Rect outline = rect;
         FrameRect(*surface, outline.Inflate(1), 0, 255);
         const CreatureStack stack = m_army != nullptr ? (*m_army)[cell] : CreatureStack{};
-        const bool lifted = m_dragItem != nullptr && m_dragItem->sourceCell == cell;
-        const bool highlighted = m_hovering != nullptr && m_hovering->targetCell == cell;
+        const bool lifted = m_dragItem != nullptr && m_dragItem->sourceIndex == cell;
+        const bool highlighted = m_hovering != nullptr && m_hovering->targetIndex == cell;
         DrawArmySlot(*surface, rect, stack.type, stack.count, ExactCount, cell == m_pressedCell ? 1u : 0u, lifted,
                      highlighted);
     }
@@ -203,12 +174,10 @@ void ArmyStrip::BeginDrag(int32_t cell, Point pen)
     item->cellWidth = m_cellWidth;
     item->cellHeight = GetRect().h;
     item->source = this;
-    item->sourceCell = cell;
+    item->sourceIndex = cell;
     item->stack = (*m_army)[cell];
     item->pen = pen;
-    m_dragItem = std::move(item);
-    if (ViewDispatcher* dispatcher = Owner())
-        dispatcher->SetOverlay(m_dragItem.get());
+    Carry(std::move(item));
     TrackDrag(pen);
 }
 
@@ -229,7 +198,7 @@ void ArmyStrip::TrackDrag(Point pen)
         if (found != nullptr && found->m_army != nullptr) {
             found->m_hovering = &item;
             item.target = found;
-            item.targetCell = -1;
+            item.targetIndex = -1;
             found->Invalidate();
         }
     }
@@ -241,16 +210,16 @@ void ArmyStrip::TrackDrag(Point pen)
 void ArmyStrip::UpdateTargetCell(ArmyDragItem& item)
 {
     const int32_t cell = CellAt(item.pen);
-    const CreatureId sourceType = (*item.source->m_army)[item.sourceCell].type;
+    const CreatureId sourceType = (*item.source->m_army)[item.sourceIndex].type;
     const CreatureStack& there = (*m_army)[cell];
     bool takes = false;
     if (item.split)
         takes = there.IsEmpty() || there.type == sourceType;
     else
         takes = item.leaveEmpty || this == item.source || (!there.IsEmpty() && there.type != sourceType);
-    const int32_t targetCell = takes ? cell : -1;
-    if (targetCell != item.targetCell) {
-        item.targetCell = targetCell;
+    const int32_t targetIndex = takes ? cell : -1;
+    if (targetIndex != item.targetIndex) {
+        item.targetIndex = targetIndex;
         Invalidate();
     }
 }
@@ -258,15 +227,14 @@ void ArmyStrip::UpdateTargetCell(ArmyDragItem& item)
 void ArmyStrip::LeaveAsTarget(ArmyDragItem& item)
 {
     m_hovering = nullptr;
-    item.target = nullptr;
-    item.targetCell = -1;
+    item.LoseTarget();
     Invalidate();
 }
 
 void ArmyStrip::EndDrag()
 {
     ViewWatch watch(this);
-    ClearOverlay(Owner());
+    HideDragItem();
     if (m_dragItem->target != nullptr)
         m_dragItem->target->DropHere(*m_dragItem);
     // The split dialog ran frames of its own: a window closed meanwhile may have taken the strip.
@@ -281,13 +249,13 @@ void ArmyStrip::EndDrag()
 void ArmyStrip::DropHere(ArmyDragItem& item)
 {
     ArmyStrip& source = *item.source;
-    const int32_t targetCell = item.targetCell;
-    if (targetCell < 0 || m_army == nullptr || source.m_army == nullptr || (this == &source && targetCell == item.sourceCell)) {
+    const int32_t targetIndex = item.targetIndex;
+    if (targetIndex < 0 || m_army == nullptr || source.m_army == nullptr || (this == &source && targetIndex == item.sourceIndex)) {
         LeaveAsTarget(item);
         return;
     }
-    CreatureStack& from = (*source.m_army)[item.sourceCell];
-    CreatureStack& to = (*m_army)[targetCell];
+    CreatureStack& from = (*source.m_army)[item.sourceIndex];
+    CreatureStack& to = (*m_army)[targetIndex];
     const bool sameStrip = this == &source;
     const bool sourceMustKeep = !sameStrip && !item.leaveEmpty && source.m_army->StackCount() < 2;
     ViewWatch watch(this);

@@ -6,46 +6,31 @@
 // any stack of the strip) code 1 and opens the creature information.
 //
 // A hero's army (may-be-emptied clear) keeps at least one stack: its last stack can only be swapped for
-// another creature of another strip. The stack being dragged is the dispatcher's overlay while the drag
-// lasts, owned by the strip it left; a strip that goes away mid-drag takes its overlay down, and strips
+// another creature of another strip. The stack being dragged is a drag item (DragControl.h); strips
 // forget each other when one of them goes away.
 
 #include <memory>
 #include <vector>
 
-#include "vuvoz/Control.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "game/dialogs/DragControl.h"
 #include "game/model/armies/Army.h"
 
 class ArmyStrip;
 class Hero;
 class ToggleButton;
 
-// The stack under the pen while it is dragged: drawn centred on the pen, tinted green over a cell that
-// takes it and red elsewhere.
-class ArmyDragItem : public ViewOverlay {
+// The stack under the pen while it is dragged; the source and target indexes are cells of the strips.
+class ArmyDragItem : public DragItem<ArmyStrip> {
 public:
-    static constexpr uint16_t TakesTint = 0x07E0;
-    static constexpr uint16_t RefusesTint = 0xF800;
-    static constexpr uint32_t TintAlpha = 32;
-
-    void Paint() override;
-    Rect ItemRect() const;
-    bool HasTarget() const { return target != nullptr && targetCell >= 0; }
-
     bool leaveEmpty = false;
     bool split = false;
-    int32_t cellWidth = 0;
-    int32_t cellHeight = 0;
-    ArmyStrip* source = nullptr;
-    int32_t sourceCell = -1;
-    ArmyStrip* target = nullptr;
-    int32_t targetCell = -1;
     CreatureStack stack;
-    Point pen;
+
+protected:
+    void DrawItem(Surface& surface, const Rect& rect) const override;
 };
 
-class ArmyStrip : public Control {
+class ArmyStrip : public DragControl<ArmyStrip, ArmyDragItem> {
 public:
     static constexpr int32_t CellCount = ArmySlotCount;
     static constexpr int32_t DragDistance = 5;
@@ -64,8 +49,6 @@ public:
     Army* GetArmy() const { return m_army; }
     bool MayBeEmptied() const { return m_mayBeEmptied; }
     int32_t PressedCell() const { return m_pressedCell; }
-    const ArmyDragItem* DragItem() const { return m_dragItem.get(); }
-    const ArmyDragItem* HoveringItem() const { return m_hovering; }
     // The cell under a screen point: the one-pixel gap right of a cell is that cell's.
     int32_t CellAt(Point point) const;
     Rect CellRect(int32_t cell) const;
@@ -94,8 +77,6 @@ private:
     int32_t m_cellWidth;
     uint32_t m_lastClick = 0;
     Point m_penDown;
-    std::unique_ptr<ArmyDragItem> m_dragItem;
-    ArmyDragItem* m_hovering = nullptr;
     std::vector<ArmyStrip*> m_partners;
     std::vector<ArmyStrip*> m_partnerOf;  // strips that list this one among their partners
     ToggleButton* m_splitToggle;

@@ -19,15 +19,6 @@ constexpr uint16_t EmptyFill = 0x4208;
 constexpr uint16_t FilledFill = 0x8400;
 constexpr uint32_t FillAlpha = 64;
 constexpr uint32_t OutlineAlpha = 64;
-constexpr uint32_t TintAlpha = 32;
-
-// Takes the dragged item down from the dispatcher. One pen drags one item at a time, so while an item
-// lives it is the overlay shown.
-void ClearOverlay(ViewDispatcher* dispatcher)
-{
-    if (dispatcher != nullptr)
-        dispatcher->SetOverlay(nullptr);
-}
 
 // Floor division: points left of the cells' start are left of cell 0, not in it.
 int32_t FloorDiv(int32_t a, int32_t b)
@@ -63,26 +54,16 @@ ArtifactCellGroup::~ArtifactCellGroup()
 
 // ---- ArtifactDragItem.
 
-Rect ArtifactDragItem::ItemRect() const
+void ArtifactDragItem::DrawItem(Surface& surface, const Rect& rect) const
 {
-    return Rect{pen.x - cellWidth / 2, pen.y - cellHeight / 2, cellWidth, cellHeight};
-}
-
-void ArtifactDragItem::Paint()
-{
-    Surface* surface = source != nullptr ? source->BackBuffer() : nullptr;
-    if (surface == nullptr)
-        return;
-    const Rect rect = ItemRect();
-    DrawArtifactCell(*surface, rect, entry.id, false);
-    FillRect(*surface, rect, HasTarget() ? TakesTint : RefusesTint, TintAlpha);
+    DrawArtifactCell(surface, rect, entry.id, false);
 }
 
 // ---- ArtifactCell.
 
 ArtifactCell::ArtifactCell(ArtifactCellGroup* group, ViewDispatcher* owner, CommandListener* listener, const Rect& rect,
                            Size cellSize, int32_t id)
-    : Control(owner, listener, rect, ViewKindPlain, id, ViewVisibleEnabled), m_group(group), m_cellSize(cellSize)
+    : DragControl(owner, listener, rect, ViewKindPlain, id, ViewVisibleEnabled), m_group(group), m_cellSize(cellSize)
 {
     if (m_group != nullptr)
         m_group->m_cells.push_back(this);
@@ -90,15 +71,6 @@ ArtifactCell::ArtifactCell(ArtifactCellGroup* group, ViewDispatcher* owner, Comm
 
 ArtifactCell::~ArtifactCell()
 {
-    if (m_dragItem != nullptr) {
-        ClearOverlay(Owner());
-        if (m_dragItem->target != nullptr && m_dragItem->target != this)
-            m_dragItem->target->m_hovering = nullptr;
-    }
-    if (m_hovering != nullptr && m_hovering->target == this) {
-        m_hovering->target = nullptr;
-        m_hovering->targetIndex = -1;
-    }
     if (m_group != nullptr) {
         std::vector<ArtifactCell*>& cells = m_group->m_cells;
         cells.erase(std::remove(cells.begin(), cells.end(), this), cells.end());
@@ -115,10 +87,8 @@ void ArtifactCell::OnDragEnter(ArtifactDragItem& item)
 
 void ArtifactCell::OnDragLeave()
 {
-    if (m_hovering != nullptr) {
-        m_hovering->target = nullptr;
-        m_hovering->targetIndex = -1;
-    }
+    if (m_hovering != nullptr)
+        m_hovering->LoseTarget();
     m_hovering = nullptr;
     Invalidate();
 }
@@ -132,9 +102,7 @@ void ArtifactCell::BeginDrag(int32_t sourceIndex, const ArtifactSlot& entry, Poi
     item->source = this;
     item->sourceIndex = sourceIndex;
     item->entry = entry;
-    m_dragItem = std::move(item);
-    if (ViewDispatcher* dispatcher = Owner())
-        dispatcher->SetOverlay(m_dragItem.get());
+    Carry(std::move(item));
     TrackDrag(pen);
     if (m_group != nullptr)
         for (ArtifactCell* cell : std::vector<ArtifactCell*>(m_group->m_cells))
@@ -168,7 +136,7 @@ void ArtifactCell::TrackDrag(Point pen)
 void ArtifactCell::EndDrag()
 {
     ViewWatch watch(this);
-    ClearOverlay(Owner());
+    HideDragItem();
     if (m_dragItem->target != nullptr)
         m_dragItem->target->OnDrop();
     if (!watch.IsAlive())

@@ -13,9 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/dialogs/DragControl.h"
 #include "game/model/heroes/ArtifactTemplate.h"
-#include "vuvoz/Control.h"
-#include "vuvoz/ViewDispatcher.h"
 
 class ArtifactCell;
 class Hero;
@@ -42,26 +41,15 @@ private:
     std::vector<ArtifactCell*> m_cells;
 };
 
-class ArtifactDragItem : public ViewOverlay {
+class ArtifactDragItem : public DragItem<ArtifactCell> {
 public:
-    static constexpr uint16_t TakesTint = 0x07E0;
-    static constexpr uint16_t RefusesTint = 0xF800;
-
-    void Paint() override;
-    Rect ItemRect() const;
-    bool HasTarget() const { return target != nullptr && targetIndex >= 0; }
-
-    int32_t cellWidth = 0;
-    int32_t cellHeight = 0;
-    Point pen;
-    ArtifactCell* source = nullptr;
-    int32_t sourceIndex = 0;
-    ArtifactCell* target = nullptr;
-    int32_t targetIndex = -1;
     ArtifactSlot entry;
+
+protected:
+    void DrawItem(Surface& surface, const Rect& rect) const override;
 };
 
-class ArtifactCell : public Control {
+class ArtifactCell : public DragControl<ArtifactCell, ArtifactDragItem> {
 public:
     static constexpr int32_t DragDistance = 5;
 
@@ -80,9 +68,6 @@ public:
     // Whether the cell could take the artifact back at the index (the other half of a swap).
     virtual bool Accepts(int32_t index, uint16_t artifact) const { (void)index; (void)artifact; return true; }
 
-    const ArtifactDragItem* DragItem() const { return m_dragItem.get(); }
-    const ArtifactDragItem* HoveringItem() const { return m_hovering; }
-    bool IsDragging() const { return m_dragItem != nullptr; }
 
 protected:
     void BeginDrag(int32_t sourceIndex, const ArtifactSlot& entry, Point pen);
@@ -95,8 +80,6 @@ private:
     friend class ArtifactCellGroup;
 
     ArtifactCellGroup* m_group;
-    std::unique_ptr<ArtifactDragItem> m_dragItem;
-    ArtifactDragItem* m_hovering = nullptr;
     Size m_cellSize;
 };
 
