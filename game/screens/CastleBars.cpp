@@ -18,7 +18,6 @@ namespace {
 
 constexpr SpriteId PrevGlyph = 79;
 constexpr SpriteId NextGlyph = 78;
-constexpr SpriteId ExitSprite = 72;
 // The page selector's icons in page order: build, recruit, mage guild, marketplace, tavern.
 constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {91, 88, 92, 94, 95};
 constexpr int32_t CastleTypeText = 730;  // + race
@@ -61,14 +60,14 @@ void CastleNameBar::Draw()
 // ---- The toolbar.
 
 CastleToolbar::CastleToolbar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
-    : View(owner, rect, ViewKindPlain, BarId, ViewVisibleEnabled),
+    : ScreenToolbar(owner, rect, BarId, Band{194, 31, true}),
       m_castleButton(AddNewChild<CastleButton>(owner, listener, Rect{0, 1, 32, 20}, CastleListId)),
       m_pageSelector(AddNewChild<IconTabBar>(owner, listener, Rect{33, 1, 160, 20}, PageCount, PageSelectorId))
 {
     for (SpriteId icon : PageIcons)
         m_pageSelector->AddIcon(icon);
     m_pageSelector->SetSelected(0);
-    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 30, 1, 30, 20}, ExitSprite, ExitId, ViewVisibleEnabled);
+    AddExitButton(listener, ExitId);
 }
 
 void CastleToolbar::SetCastle(Castle* castle)
@@ -76,16 +75,4 @@ void CastleToolbar::SetCastle(Castle* castle)
     m_castle = castle;
     m_castleButton->SetCastle(castle);
     Invalidate();
-}
-
-void CastleToolbar::Draw()
-{
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect r = AbsoluteRect();
-    FillRect(*surface, r, 0, 255);
-    const Rect band{r.x + 194, r.y + 1, r.w - 225, 20};
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, band);
-    DrawBevel(*surface, band, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/screens/ScreenToolbar.h"
 #include "vuvoz/View.h"
 
 class Castle;
@@ -30,7 +31,7 @@ private:
     Castle* m_castle = nullptr;
 };
 
-class CastleToolbar : public View {
+class CastleToolbar : public ScreenToolbar {
 public:
     static constexpr int32_t BarId = 65576;
     static constexpr int32_t CastleListId = 150;
@@ -45,7 +46,6 @@ public:
     Castle* GetCastle() const { return m_castle; }
     CastleButton* GetCastleButton() const { return m_castleButton; }
     IconTabBar* PageSelector() const { return m_pageSelector; }
-    void Draw() override;
 
 private:
     Castle* m_castle = nullptr;

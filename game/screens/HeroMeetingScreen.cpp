@@ -25,7 +25,6 @@ constexpr int32_t HalfHeight = 109;
 constexpr int32_t HalfId = 200;
 constexpr int32_t HeaderHeight = 17;
 constexpr SpriteId SplitSprite = 74;
-constexpr SpriteId ExitSprite = 72;
 constexpr int32_t BackpackCells = 7;
 
 }  // namespace
@@ -129,20 +128,9 @@ void MeetingHalfPanel::OpenHeroScreen()
 // ---- MeetingBottomBar.
 
 MeetingBottomBar::MeetingBottomBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
-    : View(owner, rect, ViewKindPlain, 65586, ViewVisibleEnabled)
+    : ScreenToolbar(owner, rect, 65586, Band{0, 30, false})
 {
-    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 30, 1, 30, 20}, ExitSprite, ExitId, ViewVisibleEnabled);
-}
-
-void MeetingBottomBar::Draw()
-{
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect r = AbsoluteRect();
-    const Rect band{r.x, r.y + 1, r.w - 30, 20};
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, band);
-    DrawBevel(*surface, band, 0);
+    AddExitButton(listener, ExitId);
 }
 
 // ---- HeroMeetingScreen.

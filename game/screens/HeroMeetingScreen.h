@@ -9,6 +9,7 @@
 #include "game/dialogs/ArtifactCell.h"
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewHooks.h"
+#include "game/screens/ScreenToolbar.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"
@@ -62,12 +63,11 @@ private:
     ArmyStrip* m_strip = nullptr;
 };
 
-class MeetingBottomBar : public View {
+class MeetingBottomBar : public ScreenToolbar {
 public:
     static constexpr int32_t ExitId = 101;
 
     MeetingBottomBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect);
-    void Draw() override;
 };
 
 class HeroMeetingScreen : public GameView, public HeroMeetingHooks {

@@ -20,7 +20,6 @@ namespace {
 constexpr SpriteId PrevGlyph = 79;
 constexpr SpriteId NextGlyph = 78;
 constexpr SpriteId DismissSprite = 63;
-constexpr SpriteId ExitSprite = 72;
 constexpr SpriteId PageIcons[3] = {86, 87, 89};  // skills, equipment, spell book
 constexpr uint16_t ValueBoxColour = 0xC404;
 constexpr TextStyle ValueStyle{2, 0xFFE0, 0, TextDecoration::DropShadow};
@@ -144,7 +143,7 @@ void PrimarySkillBar::Draw()
 // ---- HeroScreenToolbar.
 
 HeroScreenToolbar::HeroScreenToolbar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
-    : View(owner, rect, ViewKindPlain, 65586, ViewVisibleEnabled)
+    : ScreenToolbar(owner, rect, 65586, Band{130, 62, false})
 {
     m_heroButton = AddNewChild<HeroButton>(owner, listener, Rect{0, 1, 32, 20}, HeroListId);
     m_pages = AddNewChild<IconTabBar>(owner, listener, Rect{33, 1, 96, 20}, 3, PageSelectorId);
@@ -153,7 +152,7 @@ HeroScreenToolbar::HeroScreenToolbar(ViewDispatcher* owner, CommandListener* lis
     m_pages->SetSelected(0);
     m_dismiss = AddNewChild<IconButton>(owner, listener, Rect{rect.w - 61, 1, 30, 20}, DismissSprite, DismissId,
                                         ViewVisibleEnabled);
-    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 30, 1, 30, 20}, ExitSprite, ExitId, ViewVisibleEnabled);
+    AddExitButton(listener, ExitId);
 }
 
 void HeroScreenToolbar::SetHero(Hero* hero, bool restricted)
@@ -165,15 +164,4 @@ void HeroScreenToolbar::SetHero(Hero* hero, bool restricted)
     m_heroButton->SetHero(hero);
     m_hero = hero;
     Invalidate();
-}
-
-void HeroScreenToolbar::Draw()
-{
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect r = AbsoluteRect();
-    const Rect band{r.x + 130, r.y + 1, r.w - 192, 20};
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, band);
-    DrawBevel(*surface, band, 0);
 }

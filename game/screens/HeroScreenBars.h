@@ -6,6 +6,7 @@
 // dismissal and the exit. Each only points at the hero the screen gives it.
 
 #include "game/media/UiTextIds.h"
+#include "game/screens/ScreenToolbar.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"
@@ -71,7 +72,7 @@ private:
     PrimarySkillButton* m_buttons[4] = {};  // children
 };
 
-class HeroScreenToolbar : public View {
+class HeroScreenToolbar : public ScreenToolbar {
 public:
     static constexpr int32_t HeroListId = 150;
     static constexpr int32_t PageSelectorId = 103;
@@ -87,7 +88,6 @@ public:
     IconTabBar* PageSelector() const { return m_pages; }
     IconButton* DismissButton() const { return m_dismiss; }
     HeroButton* ListButton() const { return m_heroButton; }
-    void Draw() override;
 
 private:
     Hero* m_hero = nullptr;

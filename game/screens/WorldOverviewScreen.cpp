@@ -25,7 +25,6 @@ namespace {
 
 constexpr SpriteId ZoomInSprite = 77;
 constexpr SpriteId ZoomOutSprite = 76;
-constexpr SpriteId ExitSprite = 72;
 constexpr int32_t BarHeight = 21;
 constexpr int32_t BarId = 65557;
 constexpr int8_t Impassable = -1;
@@ -44,23 +43,11 @@ int64_t FloorDiv(int64_t a, int64_t b)
 // ---- OverviewBar.
 
 OverviewBar::OverviewBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
-    : View(owner, rect, ViewKindPlain, BarId, ViewVisibleEnabled)
+    : ScreenToolbar(owner, rect, BarId, Band{41, 31, true})
 {
     m_zoomIn = AddNewChild<IconButton>(owner, listener, Rect{0, 1, 20, 20}, ZoomInSprite, ZoomInId, ViewVisibleEnabled);
     m_zoomOut = AddNewChild<IconButton>(owner, listener, Rect{20, 1, 20, 20}, ZoomOutSprite, ZoomOutId, ViewVisibleEnabled);
-    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 30, 1, 30, 20}, ExitSprite, ExitId, ViewVisibleEnabled);
-}
-
-void OverviewBar::Draw()
-{
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect r = AbsoluteRect();
-    FillRect(*surface, r, 0x0000, 255);
-    const Rect band{r.x + 41, r.y + 1, r.w - 72, 20};
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, band);
-    DrawBevel(*surface, band, 0);
+    AddExitButton(listener, ExitId);
 }
 
 // ---- WorldOverviewScreen.

@@ -8,13 +8,14 @@
 
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewHooks.h"
+#include "game/screens/ScreenToolbar.h"
 #include "vuvoz/Surface.h"
 
 class FogMap;
 class IconButton;
 class World;
 
-class OverviewBar : public View {
+class OverviewBar : public ScreenToolbar {
 public:
     static constexpr int32_t ZoomInId = 65837;
     static constexpr int32_t ZoomOutId = 65838;
@@ -24,7 +25,6 @@ public:
 
     IconButton* ZoomIn() const { return m_zoomIn; }
     IconButton* ZoomOut() const { return m_zoomOut; }
-    void Draw() override;
 
 private:
     IconButton* m_zoomIn = nullptr;  // children
