@@ -85,7 +85,8 @@ protected:
     // Starts the map and runs frames until its map is shown to the human; null when it never is.
     AdventureScreen* StartOnTheHumansMap(const char16_t* file, bool computersAfterFirst = false)
     {
-        if (!Start(file, computersAfterFirst) || !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
+        if (!Start(file, computersAfterFirst ? StartPlayers::ComputersAfterFirst : StartPlayers::AsTheMapSays) ||
+            !h.StepUntil([&] { return HumansMap() || stalled; }) || stalled)
             return nullptr;
         return Screen();
     }

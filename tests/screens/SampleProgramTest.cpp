@@ -45,7 +45,7 @@ void SampleProgramTest::SetUp()
     ASSERT_TRUE(TheGame.Init(String()));
 }
 
-bool SampleProgramTest::Start(const char16_t* file, bool computersAfterFirst)
+bool SampleProgramTest::Start(const char16_t* file, StartPlayers players)
 {
     ScenarioInfo info;
     const String path = MapsFolder + file;
@@ -53,9 +53,13 @@ bool SampleProgramTest::Start(const char16_t* file, bool computersAfterFirst)
         return false;
     info.isMap = 1;
     info.filePath = path;
-    for (size_t i = 1; computersAfterFirst && i < info.slots.size(); ++i)
-        if (info.slots[i].typeByte != PlayerSlot::AllowedHuman)
-            info.slots[i].control = PlayerSlot::ControlComputer;
+    for (size_t i = 0; i < info.slots.size(); ++i) {
+        PlayerSlot& slot = info.slots[i];
+        if (players == StartPlayers::FirstAlone)
+            slot.control = i == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
+        else if (players == StartPlayers::ComputersAfterFirst && i > 0 && slot.typeByte != PlayerSlot::AllowedHuman)
+            slot.control = PlayerSlot::ControlComputer;
+    }
     ScenarioInfo::NormalizePlayers(info);
     return TheGame.LoadGame(info, true);
 }

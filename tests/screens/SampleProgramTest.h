@@ -27,10 +27,15 @@ protected:
     // Stops the test when the harness or the sample data is missing, then initialises the Game.
     void SetUp() override;
 
-    // A sample map (its file in the maps folder) started as a new game with the players NormalizePlayers
-    // leaves; computersAfterFirst: every slot after the first that a computer may play is the computer's.
-    // False when the map does not read or load.
-    bool Start(const char16_t* file, bool computersAfterFirst = false);
+    // Who plays a started map's slots before NormalizePlayers orders them.
+    enum class StartPlayers {
+        AsTheMapSays,
+        ComputersAfterFirst,  // every slot after the first that a computer may play is the computer's
+        FirstAlone,  // the first slot is the one human and every other slot the computer's
+    };
+    // A sample map (its file in the maps folder) started as a new game. False when the map does not read
+    // or load.
+    bool Start(const char16_t* file, StartPlayers players = StartPlayers::AsTheMapSays);
 
     // The model's services before the fixture installed the computer players.
     ModelServices savedServices = Services();

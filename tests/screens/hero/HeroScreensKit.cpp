@@ -9,16 +9,8 @@
 
 bool TwinRiversGame::StartTwinRivers()
 {
-    ScenarioInfo info;
-    if (!ReadScenarioFile(MapsFolder + u"twinrivers.zvm", info))
-        return false;
-    info.isMap = 1;
-    info.filePath = MapsFolder + u"twinrivers.zvm";
-    // Red alone at the device: no turn notices between humans.
-    for (PlayerSlot& slot : info.slots)
-        slot.control = slot.colour == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
-    ScenarioInfo::NormalizePlayers(info);
-    if (!TheGame.LoadGame(info, true))
+    // Red (the first slot) alone at the device: no turn notices between humans.
+    if (!Start(u"twinrivers.zvm", StartPlayers::FirstAlone))
         return false;
     h.Step(2);
     return TheGame.CurrentView() == GameViewIndex::Adventure;
