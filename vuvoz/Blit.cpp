@@ -119,6 +119,15 @@ void BlitIndexedRect(const IndexedImage& image, Surface& destination, const Rect
 
 void Blit(const Surface& source, Surface& destination, Point point)
 {
+    // Most blits are a whole 16-bit sprite or panel that lies inside another surface: nothing to clip, so
+    // the rows are copied straight away. A surface of some width always holds its pixels.
+    const int32_t w = source.Width();
+    const int32_t h = source.Height();
+    if (source.Format() == Rgb565 && &source != &destination && w > 0 && h > 0 && point.x >= 0 && point.y >= 0 &&
+        w <= destination.Width() - point.x && h <= destination.Height() - point.y) {
+        CopyRows565(source, destination, Rect{0, 0, w, h}, Rect{point.x, point.y, w, h});
+        return;
+    }
     Rect src, dst;
     if (ClipBlit(source.GetSize(), destination, source.Bounds(), point, src, dst))
         BlitByFormat(source, destination, src, dst);

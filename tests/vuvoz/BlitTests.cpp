@@ -96,6 +96,34 @@ TEST(Blit, OpaqueCopiesPutEveryPixelInItsPlace)
     }
 }
 
+TEST(Blit, AWholeSurfaceLandsWhereverItIsPlaced)
+{
+    // Flush with each edge of the destination, one pixel over it, and wholly inside: every pixel where the
+    // point puts it and nothing else drawn; a 4444 source still goes by its alpha, a surface onto itself as
+    // from a copy.
+    const Point points[] = {{0, 0}, {3, 2}, {28, 0}, {29, 0}, {0, 23}, {0, 24}, {28, 23}, {-1, 5}, {5, -1}};
+    const Surface source = MakePattern(12, 7);
+    for (const Point point : points) {
+        Surface screen = MakeSurface(40, 30, Black);
+        Blit(source, screen, point);
+        for (int32_t y = 0; y < screen.Height(); ++y)
+            for (int32_t x = 0; x < screen.Width(); ++x) {
+                const int32_t sx = x - point.x, sy = y - point.y;
+                const bool inside = sx >= 0 && sy >= 0 && sx < source.Width() && sy < source.Height();
+                ASSERT_EQ(screen.At(x, y), inside ? source.At(sx, sy) : Black)
+                    << "at " << point.x << "," << point.y << ": pixel " << x << "," << y;
+            }
+    }
+    Surface translucent = MakeSurface(4, 4, 0xFFF0);
+    translucent.SetFormat(Rgba4444);
+    Surface screen = MakeSurface(8, 8, 0x1234);
+    Blit(translucent, screen, Point{2, 2});
+    EXPECT_EQ(CountNot(screen, 0x1234), 0) << "a transparent 4444 source is no plain copy";
+    Surface self = MakePattern(12, 10);
+    Blit(self, self, Point{0, 0});
+    EXPECT_TRUE(SamePixels(self, MakePattern(12, 10)));
+}
+
 TEST(Blit, EachModesColourArithmetic)
 {
     struct Case {
