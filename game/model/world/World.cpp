@@ -14,46 +14,17 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/world/CellRuns.h"
 #include "game/model/world/OwnedList.h"
 #include "game/model/world/Passability.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <new>
 
 namespace {
 
 inline constexpr uint32_t HidingArtifactType = 4;
 inline constexpr int HidingRadius = 2;
-
-// Cells are copied and checked a fixed number at a time, so that the compiler runs a block many cells at a
-// time.
-inline constexpr size_t CellBlock = 32;
-
-// Copies `count` cells (little-endian words) and answers non-zero when any of them is damaged: a corner
-// kind of 12 to 15 (both top bits of its nibble set), or a decoration that is no avatar, no known road or
-// river and not nothing (unsigned: a value below 0xFF00 wraps high in the road's test). The checks are
-// folded into one value, so the loop has no early exit.
-template <size_t count>
-uint32_t CellFaults(const uint8_t* __restrict from, uint32_t* __restrict to, uint32_t avatarCount,
-                    uint32_t pathElementCount)
-{
-    uint32_t bad = 0;
-    for (size_t k = 0; k < count; ++k) {
-        uint32_t cell;
-        std::memcpy(&cell, from + 4 * k, 4);
-        if constexpr (std::endian::native == std::endian::big)
-            cell = __builtin_bswap32(cell);
-        to[k] = cell;
-        const uint32_t decoration = cell >> 16;
-        bad |= (cell & (cell << 1) & 0x8888u) |
-               (static_cast<uint32_t>(decoration >= avatarCount) &
-                static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
-                static_cast<uint32_t>(decoration != NoDecoration));
-    }
-    return bad;
-}
 
 }  // namespace
 
@@ -100,30 +71,12 @@ bool World::ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, 
 {
     if (!bytes || !AllocateGrids(width, height))
         return false;
-    // One pass copies and checks every cell (see CellFaults) and lays its ground while the block is at
-    // hand. Avatar indices stay below the road and river values, whatever the caller's count.
-    avatarCount = std::min<uint32_t>(avatarCount, PathElementDecoration);
-    uint32_t* const cells = m_cells.Cells();
-    int8_t* const costs = m_passability.Cells();
+    // One pass copies and checks every cell and lays its ground while the cells are at hand.
     const size_t count = static_cast<size_t>(m_cells.CellCount());
-    static_assert(CellBlock == PassabilityRun, "a block of cells is one run of the ground's notes");
-    const size_t runs = (count + CellBlock - 1) / CellBlock;
     if (decorated)
-        decorated->assign(runs, 0);
-    uint32_t bad = 0;
-    size_t i = 0;
-    for (size_t run = 0; run < runs; ++run, i += CellBlock) {
-        const size_t n = std::min(CellBlock, count - i);
-        if (n == CellBlock)
-            bad |= CellFaults<CellBlock>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
-        else
-            for (size_t k = 0; k < n; ++k)
-                bad |= CellFaults<1>(bytes + 4 * (i + k), cells + i + k, avatarCount, pathElementCount);
-        const uint32_t bits = LayGround(cells + i, n, costs + i);
-        if (decorated)
-            (*decorated)[run] = bits;
-    }
-    if (bad != 0) {
+        decorated->assign((count + PassabilityRun - 1) / PassabilityRun, 0);
+    if (!ReadCellRuns(bytes, count, m_cells.Cells(), m_passability.Cells(), decorated ? decorated->data() : nullptr,
+                      avatarCount, pathElementCount)) {
         if (decorated)
             decorated->clear();
         Clear();
