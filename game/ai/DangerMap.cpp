@@ -21,13 +21,8 @@ Hero* FindHeroOnMap(uint16_t templateId)
     return nullptr;
 }
 
-DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId)
-{
-    if (World* world = Services().world) {
-        m_grid.Init(world->Width(), world->Height());
-        m_grid.Fill(NoDanger);
-    }
-}
+// The grid is made by the first Update: until then it holds no cells, and every cell reads as NoDanger.
+DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId) {}
 
 DangerMap::~DangerMap() = default;
 
