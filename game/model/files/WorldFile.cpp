@@ -176,8 +176,9 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
         !in.Skip(static_cast<uint32_t>(cellBytes)))
         return false;
 
-    // Players, one per slot in slot order.
+    // Players, one per slot in slot order. Their fog follows in the body, so it is not cleared first.
     const bool fromMap = info.isMap != 0;
+    world.SetPlayersFogFollows(true);
     for (const PlayerSlot& slot : info.slots) {
         if (slot.race < 0 || slot.race > PlayerSlot::RandomRace)
             return false;
@@ -196,6 +197,7 @@ bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObje
     for (Player* player : PlayersByColour(world))
         if (!LoadPlayerMapState(*player, in, random))
             return false;
+    world.SetPlayersFogFollows(false);
 
     // 4. Visitable constructions.
     uint16_t count = 0;

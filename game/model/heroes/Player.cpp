@@ -47,9 +47,10 @@ Player::Player(int32_t slotType, int32_t colour, int32_t faction, int32_t mapWid
     World* world = Services().world;
     const bool fogMode = world ? world->FogMode() : false;
     // The pass map is made by its first build (it starts dirty), so a kingdom that never plans a walk
-    // never holds one.
+    // never holds one. A World being read writes the fog next.
     if (mapWidth > 0 && mapHeight > 0)
-        m_fog.Init(mapWidth, mapHeight, fogMode);
+        m_fog.Init(mapWidth, mapHeight, fogMode,
+                   world && world->PlayersFogFollows() ? FogMap::Start::Unwritten : FogMap::Start::Unexplored);
     for (int i = 0; i < PuzzlePieceCount; ++i)
         m_puzzleOrder[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
 }

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <vector>
 
-bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
+bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
 {
     m_fogMode = fogMode;
+    m_unwritten = false;
     m_unexploredChanges.NoteAll();
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
         m_points.Free();
@@ -21,10 +22,21 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode)
         m_lit.clear();
         return false;
     }
-    m_points.Fill(Unexplored);
     m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
+    if (start == Start::Unexplored)
+        MarkAllUnexplored();
+    m_unwritten = start == Start::Unwritten;
     m_unexploredChanges.NoteAll();
     return true;
+}
+
+void FogMap::MarkAllUnexplored()
+{
+    m_points.Fill(Unexplored);
+    for (LitColumns& row : m_lit)
+        row = LitColumns{};
+    m_unwritten = false;
+    m_unexploredChanges.NoteAll();
 }
 
 void FogMap::MarkAllLit()
@@ -170,6 +182,7 @@ bool FogMap::Load(MemoryStream& stream)
     }
     std::memcpy(m_points.Cells(), bytes, count);
     stream.Skip(count);
+    m_unwritten = false;
     MarkAllLit();
     m_unexploredChanges.NoteAll();
     return true;

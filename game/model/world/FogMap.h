@@ -24,9 +24,16 @@ public:
     static constexpr uint8_t Explored = 1;
     static constexpr uint8_t InSight = 2;
 
-    // A grid of (width + 32) x (height + 32) points, all unexplored. False (and an empty fog) when the map
-    // size is not positive or too large.
-    bool Init(int32_t width, int32_t height, bool fogMode);
+    // What Init writes into the points: all unexplored, or nothing, for a reader that writes every point
+    // next (Load, or MarkAllUnexplored when the file holds no fog).
+    enum class Start { Unexplored, Unwritten };
+    // A grid of (width + 32) x (height + 32) points, all unexplored unless left unwritten. False (and an
+    // empty fog) when the map size is not positive or too large.
+    bool Init(int32_t width, int32_t height, bool fogMode, Start start = Start::Unexplored);
+    // Every point unexplored, as a new fog.
+    void MarkAllUnexplored();
+    // Made with Start::Unwritten and neither loaded nor marked since.
+    bool Unwritten() const { return m_unwritten; }
 
     // With fog mode on, every point in sight becomes explored; with it off nothing changes.
     void DimVisible();
@@ -99,4 +106,5 @@ private:
     std::vector<LitColumns> m_lit;  // one a point row
     MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
+    bool m_unwritten = false;
 };

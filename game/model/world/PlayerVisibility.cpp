@@ -259,6 +259,9 @@ bool LoadPlayerMapState(Player& player, MemoryStream& stream, GameRandom& random
             stream.MarkFailed();
             return false;
         }
+    } else if (player.Fog().Unwritten()) {
+        // No fog in the state, and the player's was left for it to write: nothing is explored yet.
+        player.Fog().MarkAllUnexplored();
     }
     if (draw) {
         DrawPuzzleOrder(player, random);

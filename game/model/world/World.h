@@ -86,6 +86,7 @@ protected:
     int32_t m_gameMode = 1;
     int32_t m_difficulty = 0;
     uint16_t m_obeliskCount = 0;
+    bool m_playersFogFollows = false;
     Player* m_currentPlayer = nullptr;
     Player* m_activeHuman = nullptr;
 };
@@ -207,6 +208,10 @@ public:
     // Fog dims out-of-sight cells in every game above the easiest difficulty.
     bool FogMode() const { return m_difficulty != 0; }
     uint16_t ObeliskCount() const { return m_obeliskCount; }
+    // While set, a player made for this World leaves its fog's points unwritten: the reader writes every
+    // point of it next (FogMap::Start::Unwritten).
+    bool PlayersFogFollows() const { return m_playersFogFollows; }
+    void SetPlayersFogFollows(bool follows) { m_playersFogFollows = follows; }
     void SetObeliskCount(uint16_t count) { m_obeliskCount = count; }
 
     // ---- The lists, for the loaders, the cycle and the visibility code.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 namespace {
@@ -282,6 +284,39 @@ TEST(PlayerMapState, RoundTripAndScenarioDraw)
     EXPECT_EQ(loaded.ObelisksVisited(), 0);
     EXPECT_EQ(PuzzlePieceOrder(loaded, 44), PuzzleCentrePiece);
     EXPECT_TRUE(loaded.Fog().IsCellUnexplored(9, 0) && !loaded.Fog().IsCellUnexplored(4, 4));  // fog kept
+}
+
+TEST(PlayerMapState, AFogLeftForTheStateIsWrittenWhetherTheStateHoldsOneOrNot)
+{
+    // While the World is read, a player's fog is made without clearing: the state writes it, a state
+    // without fog (a map's) as unexplored. What the fog held before stands for whatever the memory held.
+    TerrainWorld terrain(10, 9);
+    Player& source = terrain.AddPlayer(0);
+    source.Fog().ApplySpans(2, 2, 1, false);
+    MemoryStream saved;
+    ASSERT_TRUE(SavePlayerMapState(source, saved));
+    terrain.world.SetPlayersFogFollows(true);
+    Player& fromSave = terrain.AddPlayer(1);
+    Player& fromMap = terrain.AddPlayer(2);
+    terrain.world.SetPlayersFogFollows(false);
+    EXPECT_TRUE(fromSave.Fog().Unwritten() && fromMap.Fog().Unwritten());
+    EXPECT_FALSE(terrain.AddPlayer(3).Fog().Unwritten());
+    fromSave.Fog().ApplySpans(7, 6, 2, false);
+    fromMap.Fog().ApplySpans(7, 6, 2, false);
+
+    GameRandom random(5);
+    saved.SetPosition(0);
+    ASSERT_TRUE(LoadPlayerMapState(fromSave, saved, random));
+    const ByteGrid& expected = source.Fog().Points();
+    EXPECT_TRUE(std::equal(expected.Cells(), expected.Cells() + expected.CellCount(), fromSave.Fog().Points().Cells()));
+    MemoryStream scenario;
+    scenario.WriteU16(0xFFFF);
+    scenario.WriteU32(0);
+    scenario.SetPosition(0);
+    ASSERT_TRUE(LoadPlayerMapState(fromMap, scenario, random));
+    const ByteGrid& points = fromMap.Fog().Points();
+    EXPECT_EQ(std::count(points.Cells(), points.Cells() + points.CellCount(), FogMap::Unexplored), points.CellCount());
+    EXPECT_FALSE(fromSave.Fog().Unwritten() || fromMap.Fog().Unwritten());
 }
 
 TEST(PlayerMapState, DamagedBlocksLeaveThePlayerAlone)
