@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +25,16 @@ const std::vector<uint8_t>& ObjectsImage()
         return std::vector<uint8_t>(file.Data(), file.Data() + file.Size());
     }();
     return image;
+}
+
+// The freed database's small blocks are merged into the free lists before the next round: the first
+// request of a larger block merges them (glibc), and that belongs to freeing the database, not to the
+// next load.
+void SettleHeap()
+{
+    void* block = std::malloc(4096);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
 }
 
 // A fresh copy each round: the body is deciphered in place.
@@ -50,6 +61,7 @@ void BM_LoadObjects(benchmark::State& state)
         benchmark::DoNotOptimize(ReadGameObjects(file, *database));
         state.PauseTiming();
         database.reset();
+        SettleHeap();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
