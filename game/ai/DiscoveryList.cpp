@@ -12,16 +12,46 @@ bool IsDiscoveryPoint(const ByteGrid& costs, const FogMap& fog, int32_t x, int32
 {
     if (static_cast<int8_t>(costs.At(x, y)) == -1)
         return false;
-    if (fog.Covers(costs.Width(), costs.Height())) {
-        constexpr uint8_t U = FogMap::Unexplored;
-        const uint8_t* top = fog.TopCorners(y);
-        const size_t pointRow = static_cast<size_t>(fog.Points().Width());
-        return top[x] == U || top[x + 1] == U || top[x + pointRow] == U || top[x + 1 + pointRow] == U;
-    }
     uint8_t corners = 0;
     uint8_t hidden = 0;
     fog.GetCellMasks(x, y, corners, hidden);
     return corners != 0;
+}
+
+// Appends the columns of row y's points from left to right (inclusive, within the map). Where the fog
+// covers the map a run of cells is tested a block at a time without a branch, and blocks without a point
+// (the unexplored distance, the explored middle) are passed over whole.
+void AppendRowPoints(const ByteGrid& costs, const FogMap& fog, int32_t y, int32_t left, int32_t right,
+                     std::vector<int32_t>& out)
+{
+    if (!fog.Covers(costs.Width(), costs.Height())) {
+        for (int32_t x = left; x <= right; ++x)
+            if (IsDiscoveryPoint(costs, fog, x, y))
+                out.push_back(x);
+        return;
+    }
+    constexpr uint8_t U = FogMap::Unexplored;
+    constexpr int32_t Block = 64;
+    const uint8_t* top = fog.TopCorners(y);
+    const uint8_t* bottom = top + fog.Points().Width();
+    const uint8_t* cost = &costs.At(0, y);
+    uint8_t flags[Block];
+    for (int32_t from = left; from <= right; from += Block) {
+        const int32_t count = std::min(Block, right - from + 1);
+        uint8_t any = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x = from + i;
+            const uint8_t open = cost[x] != 0xFF;
+            const uint8_t unexplored = (top[x] == U) | (top[x + 1] == U) | (bottom[x] == U) | (bottom[x + 1] == U);
+            flags[i] = open & unexplored;
+            any |= flags[i];
+        }
+        if (any == 0)
+            continue;
+        for (int32_t i = 0; i < count; ++i)
+            if (flags[i] != 0)
+                out.push_back(from + i);
+    }
 }
 
 }  // namespace
@@ -32,10 +62,13 @@ std::vector<MapPoint> ScanDiscoveryPoints(Player& player)
     BuildPassMap(player);
     const ByteGrid& costs = player.PassMap();
     const FogMap& fog = player.Fog();
-    for (int32_t y = 0; y < costs.Height(); ++y)
-        for (int32_t x = 0; x < costs.Width(); ++x)
-            if (IsDiscoveryPoint(costs, fog, x, y))
-                points.push_back({x, y});
+    std::vector<int32_t> row;
+    for (int32_t y = 0; y < costs.Height(); ++y) {
+        row.clear();
+        AppendRowPoints(costs, fog, y, 0, costs.Width() - 1, row);
+        for (int32_t x : row)
+            points.push_back({x, y});
+    }
     return points;
 }
 
@@ -44,9 +77,7 @@ void DiscoveryList::Rescan(const Player& player, int32_t y, int32_t left, int32_
     const ByteGrid& costs = player.PassMap();
     const FogMap& fog = player.Fog();
     m_scratch.clear();
-    for (int32_t x = left; x <= right; ++x)
-        if (IsDiscoveryPoint(costs, fog, x, y))
-            m_scratch.push_back(x);
+    AppendRowPoints(costs, fog, y, left, right, m_scratch);
     std::vector<int32_t>& row = m_rows[static_cast<size_t>(y)];
     const auto from = std::lower_bound(row.begin(), row.end(), left);
     const auto to = std::upper_bound(from, row.end(), right);

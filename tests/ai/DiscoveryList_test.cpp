@@ -15,7 +15,10 @@ TEST(DiscoveryList, KeptAcrossChangesEqualsAWholeScan)
     AiWorld w(48, 36);
     Player& red = w.AddPlayer(0, Player::KindComputer);
     Player& blue = w.AddPlayer(1);
-    w.PlaceHero(red, {10, 8});
+    Hero& first = w.PlaceHero(red, {10, 8});
+    Hero& second = w.PlaceHero(red, {30, 20}, 1);
+    second.OwnBonuses()[StatPathfindingPercent] = 50 - second.GetStat(StatPathfindingPercent);
+    red.SetCurrentHero(&first);
     w.PlaceHero(blue, {20, 12});
     DiscoveryList list;
     const auto check = [&](const char* step) {
@@ -41,6 +44,14 @@ TEST(DiscoveryList, KeptAcrossChangesEqualsAWholeScan)
     ASSERT_TRUE(w.world.MoveHero({20, 12}, {15, 10}));
     red.MarkPassMapDirty();
     check("a stranger walked in");
+    red.Fog().ApplySpans(30, 20, 3, false);
+    red.SetCurrentHero(&second);
+    red.MarkPassMapDirty();
+    check("another current hero, another pathfinding");
+    red.Fog().ApplySpans(27, 20, 2, false);
+    red.SetCurrentHero(&first);
+    red.MarkPassMapDirty();
+    check("a reveal and the first hero again");
     w.world.Passability().At(12, 12) = -1;
     red.MarkPassMapDirty();
     check("the ground changed");
@@ -48,6 +59,36 @@ TEST(DiscoveryList, KeptAcrossChangesEqualsAWholeScan)
     red.MarkPassMapDirty();
     check("everything explored");
     EXPECT_TRUE(list.Points(red).empty());
+}
+
+// A place to explore is a cell a path may enter (its pass-map cost is not 255) with an unexplored corner:
+// the block-wise scan finds every such cell of a long row, at the edges of its blocks and in the last
+// short one, and no cell of a row that is explored or unexplored whole.
+TEST(DiscoveryList, ScanFindsEveryOpenCellWithAnUnexploredCorner)
+{
+    constexpr int32_t W = 150;
+    constexpr int32_t H = 9;
+    AiWorld w(W, H);
+    Player& red = w.AddPlayer(0, Player::KindComputer);
+    w.Wall({{63, 4}, {64, 4}, {130, 5}});
+    for (MapPoint at : {MapPoint{2, 4}, MapPoint{63, 3}, MapPoint{128, 5}, MapPoint{149, 8}})
+        red.Fog().ApplySpans(at.x, at.y, 2, false);
+    red.Fog().ApplySpans(100, 0, 0, false);
+    red.MarkPassMapDirty();
+    const std::vector<MapPoint> scanned = ScanDiscoveryPoints(red);
+    std::vector<MapPoint> expected;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            uint8_t unexplored = 0;
+            uint8_t hidden = 0;
+            red.Fog().GetCellMasks(x, y, unexplored, hidden);
+            if (red.PassMap().At(x, y) != PassUnexplored && unexplored != 0)
+                expected.push_back({x, y});
+        }
+    ASSERT_GT(expected.size(), 40u);
+    EXPECT_EQ(scanned, expected);
+    DiscoveryList list;
+    EXPECT_EQ(list.Points(red), expected);
 }
 
 }  // namespace

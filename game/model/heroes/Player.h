@@ -123,7 +123,9 @@ public:
     const ByteGrid& PassMap() const { return m_passMap; }
     void ClearPassMapDirty() { m_passMapDirty = 0; }
     // What the pass map was last filled from, so that a rebuild fills only the cells whose ground,
-    // object or fog changed since; and the cells each rebuild filled, for what is worked out from it.
+    // object or fog changed since; and, for what is worked out from it, the cells where a rebuild may
+    // have made a cell unexplored or impassable (255) or open again (a change of pathfinding alone
+    // lowers costs but does neither, and is not noted).
     struct PassMapSource {
         bool valid = false;
         uint64_t mapChanges = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 std::unique_ptr<Hero> Player::TakeTavernHero()
@@ -41,11 +42,24 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
     constexpr uint8_t U = FogMap::Unexplored;
     const CharGrid& passability = world.Passability();
     const bool sized = passability.Width() == width && passability.Height() == height;
+    constexpr int32_t Block = 64;
     for (int32_t y = cells.top; y <= cells.bottom; ++y) {
         const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
         const int8_t* row = sized ? &passability.At(0, y) : nullptr;
         uint8_t* out = &costs.At(0, y);
         for (int32_t x = cells.left; x <= cells.right; ++x) {
+            // A block whose corners are all unexplored is unexplored whatever lies there.
+            if (covered && (x - cells.left) % Block == 0) {
+                const int32_t count = std::min(Block, cells.right - x + 1);
+                uint8_t seen = 0;
+                for (int32_t i = 0; i <= count; ++i)
+                    seen |= static_cast<uint8_t>(top[x + i] | top[x + i + pointRow]);
+                if (seen == U) {
+                    std::memset(out + x, PassUnexplored, static_cast<size_t>(count));
+                    x += count - 1;
+                    continue;
+                }
+            }
             uint8_t v = static_cast<uint8_t>(sized ? row[x] : passability.Get(x, y, -1));
             const bool unexplored = covered ? top[x] == U && top[x + 1] == U && top[x + pointRow] == U &&
                                                   top[x + 1 + pointRow] == U
@@ -75,7 +89,8 @@ bool SizePassMap(const World& world, ByteGrid& costs)
 // Refills the cells whose inputs changed since the last fill: the ground or object (the World's map
 // changes) and the unexplored corners (the fog's). Everything when the hero's pathfinding percentage
 // changed, when a change is no longer known, when the changes cover much of the map, or for a human
-// (whose movable objects' costs follow the fog's dimming too).
+// (whose movable objects' costs follow the fog's dimming too). The refill log names the cells whose
+// inputs changed, or everything when those are not known.
 bool RefillPassMap(const World& world, Player& player)
 {
     ByteGrid& costs = player.PassMap();
@@ -86,7 +101,7 @@ bool RefillPassMap(const World& world, Player& player)
     const MapChangeLog& fogChanges = player.Fog().UnexploredChanges();
     const MapCellRect whole{0, 0, world.Width() - 1, world.Height() - 1};
     std::vector<MapCellRect> rects;
-    bool all = !source.valid || !sized || source.percent != percent || player.Kind() == Player::KindHuman;
+    bool all = !source.valid || !sized || player.Kind() == Player::KindHuman;
     if (!all) {
         uint64_t area = 0;
         auto add = [&](const MapCellRect& r) {
@@ -105,6 +120,13 @@ bool RefillPassMap(const World& world, Player& player)
         if (!FillPassMap(world, player, costs))
             return false;
         player.PassMapRefills().NoteAll();
+    } else if (source.percent != percent) {
+        // Another hero's pathfinding lowers every cost, so every cell is filled again; but it makes no
+        // cell unexplored or impassable, nor one such cell open, so only the changed cells are noted.
+        if (!FillPassMap(world, player, costs))
+            return false;
+        for (const MapCellRect& r : rects)
+            player.PassMapRefills().Note(r);
     } else {
         for (const MapCellRect& r : rects) {
             FillPassCells(world, player, costs, r);

@@ -189,6 +189,40 @@ TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
     check("everything revealed");
 }
 
+// Runs of unexplored cells are filled a block at a time: every cell still reads as a cell-by-cell fill of
+// the rule gives it, across block edges, on the last short block and under objects in the dark.
+TEST(PassMap, UnexploredBlocksReadAsEachCellWould)
+{
+    constexpr int32_t W = 150;  // two whole blocks and a short one
+    constexpr int32_t H = 5;
+    ModelWorld terrain(W, H);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+            terrain.world.SetCell(x, y, UniformCell(3));
+    ComputePassability(terrain.world);
+    terrain.world.Passability().At(64, 2) = -1;
+    Player& player = *terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
+    for (MapPoint at : {MapPoint{10, 2}, MapPoint{70, 1}, MapPoint{140, 3}})
+        terrain.world.AddGuard(std::make_unique<MapGuard>(at, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+    // Lit corners just before, on and after the block edges at 64 and 128, and at the map's last cell.
+    for (MapPoint at : {MapPoint{63, 0}, MapPoint{128, 4}, MapPoint{149, 2}, MapPoint{70, 1}})
+        player.Fog().ApplySpans(at.x, at.y, 0, false);
+    ByteGrid costs;
+    ASSERT_TRUE(FillPassMap(terrain.world, player, costs));
+    int explored = 0;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            const MapEntity* object = terrain.world.ObjectAt(x, y);
+            const uint8_t expected = player.Fog().IsCellUnexplored(x, y) ? PassUnexplored
+                                     : object && object->Position() == MapPoint{x, y}
+                                         ? PassObjectAnchor
+                                         : static_cast<uint8_t>(terrain.world.Passability().At(x, y));
+            explored += expected != PassUnexplored;
+            ASSERT_EQ(costs.At(x, y), expected) << x << "," << y;
+        }
+    EXPECT_GT(explored, 8);  // each lit point opens the four cells it is a corner of
+}
+
 class TavernTest : public ::testing::Test {
 protected:
     TavernTest()
