@@ -1,8 +1,15 @@
 // A computer kingdom's whole turn on generated maps of side 64, 256 and 768 with 1, 4 and 8 heroes (grass,
 // resource heaps on a lattice, the sample objects.dat's heroes), beside the floods that turn asked for
 // replayed alone on the map as it was: the turn's own decisions, walks and bookkeeping are the difference,
-// and the growth over the sides shows what the floods cost. Counters: floods and decisions of the turn.
+// and the growth over the sides shows what the floods cost. Counters: floods and decisions of a turn.
 // Last, the same on the largest sample map, its first computer kingdom given 8 heroes by its castle.
+//
+// A game keeps its kingdoms' maps from turn to turn (the pass map, the places to explore, the flood's
+// own map), so an iteration is the next turn of one game, and every fourth iteration a new game begins:
+// the first turn's fills from nothing are paid once a game, as in play. The baseline plays a second game
+// of the same seed beside it, one turn ahead, to record the floods of each turn; they are replayed on the
+// first game as it stood when the turn began, and that game then plays the turn (untimed) to keep up.
+// Each game's flood map is made, zeroed, when the game is set up, for the turn and the baseline alike.
 #include "bench/LargestMap.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
@@ -15,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,31 +32,35 @@ namespace {
 constexpr int32_t Grass = 3;
 constexpr int TurnTickLimit = 100000;
 
-// The installed world of one kingdom's turn, with the computer players' own services.
+// One game: its world, with the computer players' own services, and the kingdom whose turns are timed.
+// Two games live side by side in the baseline, each with its own object database (hero pools), and
+// each is installed before it is used.
 struct Kingdom {
     World world;
-    std::unique_ptr<ScopedServices> scope;
+    LargestMap& data;
+    ModelServices services;
     AiPlayer* ai = nullptr;
 
-    Kingdom()
+    explicit Kingdom(LargestMap& source) : data(source)
     {
-        ModelServices services;
         services.world = &world;
-        services.database = &TheMap().database;
+        services.database = &data.database;
         services.computers = &AiComputerPlayersService();
         services.computerHooks = &AiHeroHooksService();
-        scope = std::make_unique<ScopedServices>(services);
+        Use();
     }
     ~Kingdom()
     {
+        Use();
         world.Clear();
-        TheMap().database.ReleasePools();
+        data.database.ReleasePools();
     }
+    void Use() { Services() = services; }
 
     // A hero of the sample database's template, with an army and a day's travel points.
     bool AddHero(Player& player, int index, MapPoint at)
     {
-        const std::vector<HeroTemplate>& templates = TheMap().database.heroTemplates;
+        const std::vector<HeroTemplate>& templates = data.database.heroTemplates;
         if (templates.empty())
             return false;
         auto hero = std::make_unique<Hero>(templates[static_cast<size_t>(index) % templates.size()]);
@@ -63,7 +76,7 @@ struct Kingdom {
     // Grass with a heap of some resource every 8 cells, and the heroes spread along the diagonal.
     bool Generate(int32_t side, int heroes)
     {
-        TheMap().database.ResetPools();
+        data.database.ResetPools();
         world.Reset(side, side);
         world.SetSeed(77);
         for (int32_t y = 0; y < side; ++y)
@@ -89,9 +102,8 @@ struct Kingdom {
     // castle, and that kingdom's turn begun.
     bool LoadSample(int heroes)
     {
-        LargestMap& map = TheMap();
-        map.database.ResetPools();
-        if (!LoadSampleInto(world, map))
+        data.database.ResetPools();
+        if (!LoadSampleInto(world, data))
             return false;
         for (int i = 0; i < world.PlayerCount() && ai == nullptr; ++i)
             ai = QueryAs<AiPlayer>(world.PlayerAt(i));
@@ -122,54 +134,110 @@ struct Kingdom {
         }
         return false;
     }
+    // The other kingdoms' turns, until the timed kingdom's comes round again; false when it has left the
+    // game or a turn does not end.
+    bool PlayOthers()
+    {
+        for (int turns = 0; turns < 64; ++turns) {
+            if (world.PlayerIndex(ai) < 0)
+                return false;
+            if (world.CurrentPlayer() == ai)
+                return true;
+            if (!PlayTurn())
+                return false;
+        }
+        return false;
+    }
 };
 
 // A kingdom made ready for its turn: generated of the side, or the sample map's when the side is 0.
 bool Prepare(Kingdom& kingdom, int32_t side, int heroes)
 {
+    kingdom.Use();
     return side > 0 ? kingdom.Generate(side, heroes) : kingdom.LoadSample(heroes);
+}
+
+constexpr int TurnsPerGame = 4;
+
+// The second object database, for the baseline's recording game.
+LargestMap& RecordingData()
+{
+    static LargestMap data;
+    static const bool read = (ReadLargestMap(data), true);
+    (void)read;
+    return data;
 }
 
 void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floodsAlone)
 {
     if (!MapOrSkip(state))
         return;
-    uint64_t floods = 0, decisions = 0;
+    const ScopedServices restore([](ModelServices&) {});
+    std::optional<Kingdom> kingdom;
+    std::optional<Kingdom> recording;
+    std::vector<FloodRequest> requests;
+    uint64_t floods = 0, decisions = 0, turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<FloodRequest> requests;
-        if (floodsAlone) {
-            // The floods of the same turn, taken from a run that is not timed.
-            Kingdom recorded;
-            if (!Prepare(recorded, side, heroes) || (recorded.ai->Paths().RecordFloods(&requests), !recorded.PlayTurn())) {
-                state.SkipWithError("the generated turn does not end");
+        if (turns % TurnsPerGame == 0) {
+            kingdom.reset();
+            recording.reset();
+            kingdom.emplace(TheMap());
+            if (floodsAlone)
+                recording.emplace(RecordingData());
+            if (!Prepare(*kingdom, side, heroes) || (recording && !Prepare(*recording, side, heroes))) {
+                state.SkipWithError("the map does not start");
                 break;
             }
-            recorded.ai->Paths().RecordFloods(nullptr);
+            kingdom->ai->Paths();
         }
-        Kingdom kingdom;
-        if (!Prepare(kingdom, side, heroes)) {
-            state.SkipWithError("the generated map does not start");
-            break;
+        if (recording) {
+            // The turn the timed game is about to play, played first by its twin.
+            recording->Use();
+            requests.clear();
+            recording->ai->Paths().RecordFloods(&requests);
+            const bool ended = recording->PlayTurn();
+            recording->ai->Paths().RecordFloods(nullptr);
+            if (!ended || !recording->PlayOthers()) {
+                state.SkipWithError("the recorded turn does not end");
+                break;
+            }
         }
-        const uint64_t floodsBefore = kingdom.ai->Paths().FloodCount();
-        const uint64_t decisionsBefore = kingdom.ai->TotalDecisions();
+        kingdom->Use();
+        PathMap& paths = kingdom->ai->Paths();
+        const uint64_t floodsBefore = paths.FloodCount();
+        const uint64_t decisionsBefore = kingdom->ai->TotalDecisions();
         state.ResumeTiming();
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
-                kingdom.ai->Paths().Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
-        } else if (!kingdom.PlayTurn()) {
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+        } else if (!kingdom->PlayTurn()) {
             state.SkipWithError("the turn never ended");
             break;
         }
-        benchmark::DoNotOptimize(kingdom.ai->Paths().ReachedCells().size());
+        benchmark::DoNotOptimize(paths.ReachedCells().size());
         state.PauseTiming();
-        floods = kingdom.ai->Paths().FloodCount() - floodsBefore;
-        decisions = floodsAlone ? 0 : kingdom.ai->TotalDecisions() - decisionsBefore;
+        floods += paths.FloodCount() - floodsBefore;
+        if (floodsAlone) {
+            // The timed game plays the turn itself, untimed; it must ask for the floods its twin did.
+            const uint64_t replayed = paths.FloodCount();
+            if (!kingdom->PlayTurn() || paths.FloodCount() - replayed != requests.size()) {
+                state.SkipWithError("the twin games went apart");
+                break;
+            }
+        } else {
+            decisions += kingdom->ai->TotalDecisions() - decisionsBefore;
+        }
+        if (!kingdom->PlayOthers()) {
+            state.SkipWithError("the other kingdoms' turns do not end");
+            break;
+        }
+        ++turns;
         state.ResumeTiming();
     }
-    state.counters["floods"] = static_cast<double>(floods);
-    state.counters["decisions"] = static_cast<double>(decisions);
+    const double played = static_cast<double>(std::max<uint64_t>(turns, 1));
+    state.counters["floods"] = static_cast<double>(floods) / played;
+    state.counters["decisions"] = static_cast<double>(decisions) / played;
 }
 
 void BM_ComputerTurn(benchmark::State& state)

@@ -38,25 +38,29 @@ struct LargestMap {
     bool ready = false;
 };
 
+// Reads the object database and the map file into `m`; `ready` says whether both were there.
+inline void ReadLargestMap(LargestMap& m)
+{
+    const std::string folder = std::string(ZV_BENCH_PROGRAM_DIR);
+    MemoryStream file;
+    if (!LoadGameObjects(m.database, String((folder + "/Data/").c_str())) ||
+        !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file) || file.Size() < 4)
+        return;
+    file.Skip(4);
+    if (!ScenarioInfo::Read(m.info, file))
+        return;
+    m.info.isMap = 1;
+    ScenarioInfo::NormalizePlayers(m.info);
+    m.image.assign(file.Data(), file.Data() + file.Size());
+    m.body.assign(file.Data() + file.Position(), file.Data() + file.Size());
+    m.ready = true;
+}
+
 inline LargestMap& TheMap()
 {
-    static LargestMap map = [] {
-        LargestMap m;
-        const std::string folder = std::string(ZV_BENCH_PROGRAM_DIR);
-        MemoryStream file;
-        if (!LoadGameObjects(m.database, String((folder + "/Data/").c_str())) ||
-            !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file) || file.Size() < 4)
-            return m;
-        file.Skip(4);
-        if (!ScenarioInfo::Read(m.info, file))
-            return m;
-        m.info.isMap = 1;
-        ScenarioInfo::NormalizePlayers(m.info);
-        m.image.assign(file.Data(), file.Data() + file.Size());
-        m.body.assign(file.Data() + file.Position(), file.Data() + file.Size());
-        m.ready = true;
-        return m;
-    }();
+    static LargestMap map;
+    static const bool read = (ReadLargestMap(map), true);
+    (void)read;
     return map;
 }
 
