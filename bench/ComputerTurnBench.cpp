@@ -134,16 +134,19 @@ struct Kingdom {
         }
         return false;
     }
-    // The other kingdoms' turns, until the timed kingdom's comes round again; false when it has left the
-    // game or a turn does not end.
+    // The other kingdoms' turns, until the timed kingdom's comes round again (a human's turn is passed
+    // on at once); false when it has left the game or a turn does not end.
     bool PlayOthers()
     {
         for (int turns = 0; turns < 64; ++turns) {
             if (world.PlayerIndex(ai) < 0)
                 return false;
-            if (world.CurrentPlayer() == ai)
+            Player* current = world.CurrentPlayer();
+            if (current == ai)
                 return true;
-            if (!PlayTurn())
+            if (current != nullptr && current->Kind() != Player::KindComputer)
+                world.NextPlayer();
+            else if (!PlayTurn())
                 return false;
         }
         return false;
