@@ -14,6 +14,7 @@ public:
 
     void AddLogLine(const String& text) override { (void)text; }
     void ShowFloatingText(const String& text, Point cell) override { (void)text; (void)cell; }
+    bool KeepsTexts() const override { return false; }
 
 protected:
     void OnBegin() override {}

@@ -116,9 +116,11 @@ void Battle::NewRound()
         for (const auto& stack : army->Stacks())
             stack->StartRound();
     m_turns.StartRound(m_attackerArmy, m_defenderArmy, m_siege.get());
-    String line(u"#S1#FFFF");
-    line.AppendFormat(UiText(UiTextId::LogRound), m_round);
-    m_log->AddLogLine(line);
+    if (m_log->KeepsTexts()) {
+        String line(u"#S1#FFFF");
+        line.AppendFormat(UiText(UiTextId::LogRound), m_round);
+        m_log->AddLogLine(line);
+    }
     for (CombatParticipant* side : {m_attacker, m_defender})
         if (side != nullptr)
             side->SetCastThisRound(false);

@@ -299,9 +299,11 @@ void Battle::Wait()
     if (s == nullptr || !CurrentCanWait())
         return;
     s->MarkWaited();
-    String line = SideLogPrefix(s->Participant());
-    line.AppendFormat(UiText(UiTextId::LogWait), CreatureGroupName(s->creature).Chars());
-    m_log->AddLogLine(line);
+    if (m_log->KeepsTexts()) {
+        String line = SideLogPrefix(s->Participant());
+        line.AppendFormat(UiText(UiTextId::LogWait), CreatureGroupName(s->creature).Chars());
+        m_log->AddLogLine(line);
+    }
     m_turns.Wait();
     EnsureTurn();
     ComputeReach();
@@ -312,9 +314,12 @@ bool Battle::Defend()
     BattleUnit* s = ActingStack();
     if (s == nullptr)
         return false;
-    String line = SideLogPrefix(s->Participant());
-    line.AppendFormat(UiText(UiTextId::LogDefend), CreatureGroupName(s->creature).Chars(), (s->DefenseSkill() + 3) / 4);
-    m_log->AddLogLine(line);
+    if (m_log->KeepsTexts()) {
+        String line = SideLogPrefix(s->Participant());
+        line.AppendFormat(UiText(UiTextId::LogDefend), CreatureGroupName(s->creature).Chars(),
+                          (s->DefenseSkill() + 3) / 4);
+        m_log->AddLogLine(line);
+    }
     s->Defend();
     if (s->InMoat() && m_moatSource) {
         s->SetMoraleResult(MoraleResult::Normal);

@@ -12,4 +12,7 @@ public:
     virtual ~BattleLog() = default;
     virtual void AddLogLine(const String& text) = 0;
     virtual void ShowFloatingText(const String& text, Point cell) = 0;
+    // False for a sink that drops every text: the battle then leaves the frequent ones (strikes,
+    // losses, rounds, waits and defends) unwritten.
+    virtual bool KeepsTexts() const { return true; }
 };

@@ -33,11 +33,15 @@ int SafeBackStep(uint8_t arrival)
     return b > 2 ? 2 : b;
 }
 
-// Whether both cell-facings already hold a cost of at most `cost` (a flood entry of that cost would
-// change neither).
-bool NoCheaper(const CostCell& first, const CostCell& second, uint32_t cost)
+// The stack's queue is its own storage, kept from flood to flood: its size is the room, and a flood
+// keeps the count of entries queued itself. Before an entry is taken there is room for all it may
+// queue; each candidate is written behind the last entry and kept only by counting it, so that which
+// ones are kept costs no branch.
+FloodEntry* RoomFor(std::vector<FloodEntry>& queue, size_t end, size_t more)
 {
-    return first.cost != NotReached && first.cost <= cost && second.cost != NotReached && second.cost <= cost;
+    if (queue.size() < end + more)
+        queue.resize(std::max(queue.size() * 2, end + more));
+    return queue.data();
 }
 
 void Prepend(std::vector<BattleStep>& out, std::vector<BattleStep>& reversed)
@@ -61,15 +65,16 @@ void BattlePathFinder::Flood(bool unlimited)
         FloodSmall(unlimited);
 }
 
-std::vector<FloodEntry>& BattlePathFinder::StartQueue() const
+size_t BattlePathFinder::StartQueue() const
 {
-    // The stack's own queue storage, kept from flood to flood: no allocation once it has grown.
     std::vector<FloodEntry>& queue = m_stack.FloodQueue();
-    queue.clear();
+    if (queue.size() < BattleCellCount * 2 * 3)
+        queue.resize(BattleCellCount * 2 * 3);
     const uint8_t start = FieldIndexOrOff(m_stack.cell);
-    if (start != OffField)
-        queue.push_back({start, 0, static_cast<uint8_t>(m_stack.Facing() & 1)});
-    return queue;
+    if (start == OffField)
+        return 0;
+    queue[0] = {start, 0, static_cast<uint8_t>(m_stack.Facing() & 1)};
+    return 1;
 }
 
 // Both floods work on cell indices and step through BattleSteps; costs stay below MaxCost, so a stored
@@ -82,11 +87,14 @@ void BattlePathFinder::FloodSmall(bool unlimited)
     CostCell* const costs = m_stack.CostCells();
     // The cheapest entry queued so far for each cell, the start's own left out. A later entry for the
     // cell that costs no less does nothing when its turn comes: the earlier one, taken first, either
-    // could not stand there either or left both facings at most its cost and the cell marked.
-    std::array<uint8_t, BattleCellCount> queued;
+    // could not stand there either or left both facings at most its cost and the cell marked. A step
+    // off the field finds the cheapest there already queued.
+    std::array<uint8_t, OffField + 1> queued;
     queued.fill(MaxCost);
-    std::vector<FloodEntry>& queue = StartQueue();
-    for (size_t i = 0; i < queue.size(); ++i) {
+    queued[OffField] = 0;
+    std::vector<FloodEntry>& queue = m_stack.FloodQueue();
+    size_t end = StartQueue();
+    for (size_t i = 0; i < end; ++i) {
         const FloodEntry entry = queue[i];
         if (!unlimited && entry.cost > speed)
             continue;
@@ -101,6 +109,7 @@ void BattlePathFinder::FloodSmall(bool unlimited)
             if (standable && (entry.cost <= speed || unlimited))
                 cellByte |= CellReachable;
         }
+        FloodEntry* const out = RoomFor(queue, end, 6);
         const int32_t own = ArrivalFacing(entry.arrival);
         for (int32_t facing : {own, 1 - own}) {
             CostCell& stored = costs[at * 2 + static_cast<size_t>(facing)];
@@ -117,16 +126,15 @@ void BattlePathFinder::FloodSmall(bool unlimited)
             }
             if (next >= MaxCost)
                 continue;
+            const uint8_t cost = static_cast<uint8_t>(next);
             const std::array<uint8_t, 3>& steps = BattleSteps.forward[at][static_cast<size_t>(facing)];
             for (int step = 0; step < 3; ++step) {
                 const uint8_t n = steps[static_cast<size_t>(step)];
-                if (n == OffField)
-                    continue;
                 uint8_t& cheapest = queued[n];
-                if (cheapest <= next)
-                    continue;
-                cheapest = static_cast<uint8_t>(next);
-                queue.push_back({n, static_cast<uint8_t>(next), Arrival(step, facing)});
+                const bool take = cheapest > cost;
+                cheapest = take ? cost : cheapest;
+                out[end] = {n, cost, Arrival(step, facing)};
+                end += take ? 1 : 0;
             }
         }
     }
@@ -142,8 +150,9 @@ void BattlePathFinder::FloodLarge(bool unlimited)
     // way), the start's own left out: a later one that costs no less does nothing when its turn comes.
     std::array<uint8_t, BattleCellCount * 2> queued;
     queued.fill(MaxCost);
-    std::vector<FloodEntry>& queue = StartQueue();
-    for (size_t i = 0; i < queue.size(); ++i) {
+    std::vector<FloodEntry>& queue = m_stack.FloodQueue();
+    size_t end = StartQueue();
+    for (size_t i = 0; i < end; ++i) {
         const FloodEntry entry = queue[i];
         const int32_t s = ArrivalFacing(entry.arrival);
         const uint8_t head = entry.cell;
@@ -158,6 +167,7 @@ void BattlePathFinder::FloodLarge(bool unlimited)
         if (entry.cost > 0 && !standable && !flyer)
             continue;
         const uint8_t next = static_cast<uint8_t>(entry.cost + 1);
+        FloodEntry* const out = RoomFor(queue, end, 6);
         const struct {
             uint8_t head;
             int32_t facing;
@@ -184,13 +194,14 @@ void BattlePathFinder::FloodLarge(bool unlimited)
                 // Entered facing f, the stack's two positions are its head there facing f and its tail
                 // cell facing the other way; when both are already as cheap the entry would do nothing.
                 const uint8_t nTail = BattleSteps.tail[n][f];
-                if (nTail != OffField && NoCheaper(costs[size_t{n} * 2 + f], costs[size_t{nTail} * 2 + (1 - f)], next))
-                    continue;
+                const bool fits = nTail != OffField;
+                const size_t other = size_t{fits ? nTail : n} * 2 + (1 - f);
+                const bool done = fits & (costs[size_t{n} * 2 + f].cost <= next) & (costs[other].cost <= next);
                 uint8_t& cheapest = queued[size_t{n} * 2 + f];
-                if (cheapest <= next)
-                    continue;
-                cheapest = next;
-                queue.push_back({n, next, Arrival(step, position.facing)});
+                const bool take = !done & (cheapest > next);
+                cheapest = take ? next : cheapest;
+                out[end] = {n, next, Arrival(step, position.facing)};
+                end += take ? 1 : 0;
             }
         }
     }

@@ -6,6 +6,7 @@
 // as steps and turns in walking order. The finder is made on the stack for each use; between uses
 // nothing survives but what it wrote into the stack.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     bool QueuePath(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const;
 
 private:
-    std::vector<FloodEntry>& StartQueue() const;
+    // Puts the stack's cell first in its queue; the entries queued (none off the field).
+    size_t StartQueue() const;
     void FloodSmall(bool unlimited);
     void FloodLarge(bool unlimited);
     void QueuePathSmall(Point target, int32_t facing, std::vector<BattleStep>& steps) const;

@@ -252,9 +252,11 @@ void BattleUnit::Attack(BattleUnit& target, uint32_t flags, int32_t shotDivisor,
         return;
     }
 
-    String line = SideLogPrefix(*m_participant);
-    line.AppendFormat(UiText(UiTextId::LogDamage), CreatureGroupName(creature).Chars(), damage);
-    m_log->AddLogLine(line);
+    if (m_log->KeepsTexts()) {
+        String line = SideLogPrefix(*m_participant);
+        line.AppendFormat(UiText(UiTextId::LogDamage), CreatureGroupName(creature).Chars(), damage);
+        m_log->AddLogLine(line);
+    }
     const int32_t killed = target.TakeDamage(damage);
     m_participant->AddDamage(damage);
 
@@ -270,7 +272,7 @@ void BattleUnit::Attack(BattleUnit& target, uint32_t flags, int32_t shotDivisor,
 int32_t BattleUnit::TakeDamage(int32_t& damage)
 {
     damage = std::max(0, damage);
-    String floating = FormatNumber(damage, false);
+    const int32_t dealt = damage;
     if (disabled != 0)
         RemoveEffectsOf(BlindSpellId);
     int32_t killed = 0;
@@ -290,6 +292,9 @@ int32_t BattleUnit::TakeDamage(int32_t& damage)
         topHitPoints = 0;
         state = UnitGone;
     }
+    if (!m_log->KeepsTexts())
+        return killed;
+    String floating = FormatNumber(dealt, false);
     if (killed > 0) {
         String line(PlayerColourMarkup(m_participant->OwnerPlayerId()));
         line += u"#S0--- ";

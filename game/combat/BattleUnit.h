@@ -74,7 +74,7 @@ struct ShotTarget {
 };
 
 // One entry of the flood's queue: a cell (its index in the cell map), its cost and how it was entered.
-struct FloodEntry {
+struct alignas(4) FloodEntry {
     uint8_t cell = 0;
     uint8_t cost = 0;
     uint8_t arrival = 0;

@@ -18,12 +18,17 @@ namespace {
 
 constexpr int32_t Armageddon = 32;
 
-// The automatic driver with the texts it drops kept.
+// The automatic driver with the texts it drops kept; or, like the driver itself, telling the battle
+// that it drops them.
 class LoggedAutoBattle final : public AutoCombatController {
 public:
-    LoggedAutoBattle() : AutoCombatController(nullptr, false) {}
+    explicit LoggedAutoBattle(bool keep) : AutoCombatController(nullptr, false), m_keep(keep) {}
     void AddLogLine(const String& text) override { lines.push_back(Narrow(text)); }
+    bool KeepsTexts() const override { return m_keep; }
     std::vector<std::string> lines;
+
+private:
+    bool m_keep;
 };
 
 struct Fought {
@@ -38,7 +43,7 @@ struct Fought {
 // A red computer hero with its army against what the encounter makes, in a world of the given seed.
 Fought Fight(uint32_t seed, const std::vector<CreatureStack>& army,
              const std::function<CombatSides(AiWorld&, Hero&)>& encounter,
-             const std::function<void(Hero&)>& prepare = nullptr)
+             const std::function<void(Hero&)>& prepare = nullptr, bool keepTexts = true)
 {
     AiWorld w;
     Player& red = w.AddPlayer(0, Player::KindComputer);
@@ -49,7 +54,7 @@ Fought Fight(uint32_t seed, const std::vector<CreatureStack>& army,
     if (prepare)
         prepare(hero);
     w.world.SetSeed(seed);
-    LoggedAutoBattle battle;
+    LoggedAutoBattle battle(keepTexts);
     battle.Begin(encounter(w, hero));
     Fought fought;
     fought.log = battle.lines;
@@ -115,6 +120,13 @@ TEST(AutoBattle, FixedSeedsGiveTheRecordedEndingsEveryTime)
         EXPECT_EQ(again.outcome, first.outcome) << row.name;
         EXPECT_EQ(again.experience, first.experience) << row.name;
         EXPECT_EQ(again.seed, first.seed) << row.name;
+        // Texts left unwritten for a log that drops them draw nothing and change nothing.
+        const Fought quiet = Fight(row.seed, row.army, row.encounter, row.prepare, false);
+        EXPECT_LT(quiet.log.size(), first.log.size()) << row.name;
+        EXPECT_EQ(quiet.outcome, first.outcome) << row.name;
+        EXPECT_EQ(quiet.rounds, first.rounds) << row.name;
+        EXPECT_EQ(quiet.experience, first.experience) << row.name;
+        EXPECT_EQ(quiet.seed, first.seed) << row.name;
     }
 }
 
