@@ -263,7 +263,7 @@ TEST_F(MainMenuTest, ARefusedSaveShowsAFailureAndTheMenuComesBack)
                   h.DumpPng("MainMenu-failure");
                   h.PostTap(160, 120);
               }),
-        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
+        Check(Showing<MainMenuDialog>(this), [] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
         Choose(MainMenuQuit),
     }));
 }
@@ -352,7 +352,7 @@ TEST_F(MainMenuTest, AWonGameEntersTheTableHighlightedThenTheMenu)
                   h.DumpPng("MainMenu-victory-table");
                   PostTapChild(*Top<HallOfFameDialog>(), DialogOk);
               }),
-        Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
+        Check(Showing<MainMenuDialog>(this), [] { EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu); }),
         Choose(MainMenuQuit),
     }));
     EXPECT_EQ(highlight, 0);

@@ -42,7 +42,6 @@
 
 namespace {
 
-inline constexpr uint16_t NotDrawnMarker = 0xFFFF;
 inline constexpr uint32_t VisitableMinBytes = 2 + 4 + 7 * 6 + 4 + 2 + 1;
 inline constexpr uint32_t OwnableMinBytes = 2 + 1 + 4 + 7 * 6;
 inline constexpr uint32_t CastleMinBytes = 2 + 4 + 1 + 4 + 1;
