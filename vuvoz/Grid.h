@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 template <class Cell>
 class Grid {
@@ -57,13 +59,34 @@ public:
         return true;
     }
 
-    // Every cell to value; nothing when there are no cells.
+    // Every cell to value; nothing when there are no cells. Cells of plain bytes are set in whole runs: a
+    // value whose bytes are all alike is one memset; for any other a few cells are set one by one and then
+    // copied on in runs that double up to FillRunBytes. A loop cell by cell costs a check per cell in the
+    // sanitizer builds.
     void Fill(Cell value)
     {
         if (!m_cells) {
             return;
         }
-        std::fill_n(m_cells.get(), static_cast<size_t>(CellCount()), value);
+        const size_t count = static_cast<size_t>(CellCount());
+        if constexpr (std::is_trivially_copyable_v<Cell>) {
+            unsigned char bytes[sizeof(Cell)];
+            std::memcpy(bytes, &value, sizeof(Cell));
+            if (std::all_of(bytes, bytes + sizeof(Cell), [&](unsigned char b) { return b == bytes[0]; })) {
+                std::memset(static_cast<void*>(m_cells.get()), bytes[0], count * sizeof(Cell));
+                return;
+            }
+            // Every cell before done holds value, so any run of them may be copied on.
+            size_t done = std::min<size_t>(count, 16);
+            std::fill_n(m_cells.get(), done, value);
+            while (done < count) {
+                const size_t run = std::min({done, count - done, FillRunCells});
+                std::memcpy(static_cast<void*>(m_cells.get() + done), m_cells.get(), run * sizeof(Cell));
+                done += run;
+            }
+        } else {
+            std::fill_n(m_cells.get(), count, value);
+        }
     }
 
     void Free()
@@ -116,6 +139,9 @@ public:
     Cell Get(int32_t x, int32_t y, Cell fallback) const { return Contains(x, y) ? At(x, y) : fallback; }
 
 private:
+    static constexpr size_t FillRunBytes = 16 * 1024;
+    static constexpr size_t FillRunCells = sizeof(Cell) < FillRunBytes ? FillRunBytes / sizeof(Cell) : 1;
+
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::unique_ptr<Cell[]> m_cells;

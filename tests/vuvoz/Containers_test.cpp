@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 TEST(SortedArray, EqualKeysKeepTheirInsertionOrder)
 {
@@ -67,6 +69,45 @@ TEST(Grid, InitFillAndIndexing)
     EXPECT_EQ(other.Width(), 3);
     EXPECT_EQ(other.At(2, 1), 9);
     EXPECT_EQ(other.At(1, 1), 7);
+}
+
+namespace {
+
+struct ThreeBytes {
+    uint8_t a, b, c;
+    bool operator==(const ThreeBytes&) const = default;
+};
+
+// Fills a grid of each size with each value in turn and checks every cell after each fill, so that a run
+// cut short, one too long or a stale cell of the value before shows.
+template <class Cell>
+void ExpectEveryCellFilled(std::initializer_list<Cell> values)
+{
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {3, 5}, {4, 4}, {17, 1}, {1000, 37}, {769, 768}};
+    for (const auto& [width, height] : sizes) {
+        Grid<Cell> grid;
+        ASSERT_TRUE(grid.Init(width, height));
+        for (const Cell& value : values) {
+            grid.Fill(value);
+            const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+            size_t wrong = 0;
+            for (size_t i = 0; i < count; ++i)
+                wrong += grid.Cells()[i] == value ? 0 : 1;
+            EXPECT_EQ(wrong, 0u) << sizeof(Cell) << "-byte cells, " << width << " x " << height;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Grid, FillSetsEveryCellWhateverTheValueAndSize)
+{
+    // Values whose bytes are all alike and values whose bytes differ, one after the other.
+    ExpectEveryCellFilled<uint8_t>({0, 0xA5, 0xFF});
+    ExpectEveryCellFilled<uint16_t>({0xFFFF, 0x1234, 0, 0x00FF});
+    ExpectEveryCellFilled<uint32_t>({0x0000000Fu, 0, 0x80808080u, 0xDEADBEEFu});
+    ExpectEveryCellFilled<int32_t>({-1, 7, -300000});
+    ExpectEveryCellFilled<ThreeBytes>({{1, 2, 3}, {9, 9, 9}, {0, 0, 1}});
 }
 
 TEST(Grid, BadSizesLeaveAnEmptyGrid)
