@@ -3,7 +3,19 @@
 #include "vuvoz/PixDecoder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+namespace {
+
+// Whether every byte is 0: the first is, and each equals the one after it. One comparison of the whole
+// buffer; a loop would pay the sanitizer's check and a traced comparison for every byte.
+bool AllZero(const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,10 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (decoder.Decode(out.data(), out.size(), format)) {
             if (!components)
                 std::abort(); // a format that does not fit the image was accepted
-        } else if (components) {
-            for (uint8_t b : out)
-                if (b != 0)
-                    std::abort(); // a refused image left part of a picture behind
+        } else if (components && !AllZero(out)) {
+            std::abort(); // a refused image left part of a picture behind
         }
     }
     std::vector<int16_t> values;
