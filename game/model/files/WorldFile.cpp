@@ -431,15 +431,11 @@ uint64_t BulkBytes(const World& world)
     return cells * (4 + uint64_t(world.PlayerCount()));
 }
 
-inline constexpr uint32_t SmallestSaveBlock = 65536;
-
 }  // namespace
 
-uint32_t World::SaveBlockSize() const
+uint32_t World::SaveBlockSize()
 {
-    const uint64_t quarter = BulkBytes(*this) / 4;
-    return quarter < SmallestSaveBlock ? SmallestSaveBlock : quarter > LzBlockMaxUnpackedSize ? LzBlockMaxUnpackedSize
-                                                                                              : static_cast<uint32_t>(quarter);
+    return LzBlockMaxUnpackedSize / 16;
 }
 
 bool World::SaveBody(MemoryStream& out) const

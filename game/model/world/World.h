@@ -249,10 +249,10 @@ public:
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
     // The unpacked body of the saved game; false when a value does not fit its field.
     bool SaveBody(MemoryStream& body) const;
-    // The block a body's stream should grow by: a quarter of the cells and fog the body reserves at once
-    // (at least 64 KB), so the records after them grow it a few times at most instead of once per small
-    // block, each time copying the whole map.
-    uint32_t SaveBlockSize() const;
+    // The block a body's stream should grow by: a sixteenth of the largest body a save can pack, so
+    // that a body that can be saved at all grows at most sixteen times, instead of once per small block
+    // after the cells and fog it reserves at once.
+    static uint32_t SaveBlockSize();
     // Exchanges the cells and the state record with the other World.
     void Swap(World& other);
 
