@@ -338,6 +338,26 @@ TEST_F(AiSpells, TheHeroCastsItsBestSpellOncePerRoundAndNeverUnderTheNoMagicArti
     EXPECT_EQ(QueryAs<SpellEvent>(battle.Events().front().get())->Affected(), std::vector<BattleUnit*>{&D(0)});
 }
 
+TEST_F(AiSpells, NothingIsCastOutsideAStacksTurn)
+{
+    hero->LearnSpell(MagicArrow);
+    // A battle not yet set up has no turn at all.
+    Battle idle{log};
+    EXPECT_FALSE(CombatAi::ChooseSpell(idle));
+    EXPECT_FALSE(idle.EventsQueued());
+
+    // A caster's own turn is not a stack's: the hero waits for one of its stacks to act.
+    Begin({{Pikeman, 10}}, {{Pikeman, 10}});
+    battle.Turns().SetInterrupting(std::make_unique<SpellCasterTurn>(attacker, battle));
+    EXPECT_FALSE(CombatAi::ChooseSpell(battle));
+    EXPECT_FALSE(battle.EventsQueued());
+    EXPECT_EQ(hero->SpellPoints(), 100);
+    EXPECT_TRUE(hero->RecentSpells().empty());
+
+    battle.Turns().SetInterrupting(nullptr);
+    EXPECT_TRUE(CombatAi::ChooseSpell(battle)) << "the stack's own turn casts";
+}
+
 TEST_F(AiSpells, AnAreaSpellWhoseBestCentreIsWorthNothingIsNotCast)
 {
     hero->LearnSpell(Fireball);
