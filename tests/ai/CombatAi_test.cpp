@@ -358,6 +358,29 @@ TEST_F(AiSpells, NothingIsCastOutsideAStacksTurn)
     EXPECT_TRUE(CombatAi::ChooseSpell(battle)) << "the stack's own turn casts";
 }
 
+TEST_F(AiSpells, ASpellTheBattleRefusesLeavesTheHeroAndTheStacksAsTheyWere)
+{
+    // The defending hero summons for a side with nothing left against no one; the battle has no
+    // attacking stack to hang a summoning on, so it refuses the cast the hero chose.
+    hero->LearnSpell(AirElemental);
+    attacker.hero = nullptr;
+    defender.hero = hero.get();
+    Start({}, {{Pikeman, 10}});
+    ASSERT_NE(QueryAs<UnitTurn>(battle.Turns().Current()), nullptr);
+    ASSERT_EQ(&battle.Turns().Current()->Participant(), &defender);
+    D(0).count = 0;
+    const Point cell = D(0).cell;
+    EXPECT_FALSE(CombatAi::ChooseSpell(battle));
+    EXPECT_FALSE(battle.EventsQueued());
+    EXPECT_EQ(battle.Turns().Interrupting(), nullptr);
+    EXPECT_EQ(hero->SpellPoints(), 100);
+    EXPECT_TRUE(hero->RecentSpells().empty());
+    EXPECT_FALSE(defender.CastThisRound());
+    EXPECT_EQ(battle.AttackerArmy().Size(), 0u);
+    ASSERT_EQ(battle.DefenderArmy().Size(), 1u);
+    EXPECT_EQ(D(0).cell, cell);
+}
+
 TEST_F(AiSpells, AnAreaSpellWhoseBestCentreIsWorthNothingIsNotCast)
 {
     hero->LearnSpell(Fireball);
