@@ -1,7 +1,7 @@
 // The interactive battle on the battle screen: a player's archers against a computer's guard, fought by
 // taps whenever the screen takes input and ticks of the frame's length, through to the result; the same
 // play at other frame periods and combat speeds; a frozen stack; a computer stack that waits handing
-// over within the same turn.
+// over within the same turn, and one that defends doing the same.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -181,6 +181,36 @@ TEST_F(InteractiveBattle, AComputerStackThatWaitsHandsOverWithinTheSameCall)
     EXPECT_TRUE(view->InputEnabled());
     EXPECT_EQ(view->TapMode(), TapShoot);
     EXPECT_EQ(view->Toolbar()->State() & ToolbarShootMode, ToolbarShootMode);
+}
+
+TEST_F(InteractiveBattle, AComputerStackThatDefendsHandsOverWithinTheSameCall)
+{
+    // The player's archers are faster than the guard's peasants and wait. Walled in where they stand,
+    // the archers leave the peasants nothing to strike or walk to: the peasants wait, then, the slower
+    // of the two waiting, defend; and the archers take their waited turn at once, in the same round.
+    Begin({{Archer, 5}}, {{Peasant, 10}});
+    Battle& battle = session->GetBattle();
+    BattleUnit& archers = battle.AttackerArmy()[0];
+    BattleUnit& peasants = battle.DefenderArmy()[0];
+    ASSERT_EQ(battle.ActingStack(), &archers);
+    for (int d = 0; d < 6; ++d) {
+        const Point at = Neighbour(archers.cell, d);
+        if (InBattleField(at))
+            battle.Grid().At(at.x, at.y) = CellBlocked;
+    }
+    const int32_t round = battle.Round();
+    const Point peasantsAt = peasants.cell;
+    const Rect r = view->Toolbar()->FindChild(BattleWait)->AbsoluteRect();
+    h.Tap(r.x + r.w / 2, r.y + r.h / 2);
+    EXPECT_EQ(battle.ActingStack(), &archers);
+    EXPECT_TRUE(archers.Waited());
+    EXPECT_TRUE(peasants.Waited());
+    EXPECT_GT(peasants.DefendBonus(), 0) << "the peasants defended";
+    EXPECT_EQ(peasants.cell, peasantsAt);
+    EXPECT_EQ(battle.Round(), round);
+    EXPECT_FALSE(battle.EventsQueued());
+    EXPECT_TRUE(view->InputEnabled());
+    EXPECT_EQ(view->Toolbar()->State() & ToolbarWait, 0u) << "a waited stack does not wait again";
 }
 
 }  // namespace
