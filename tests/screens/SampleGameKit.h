@@ -51,7 +51,10 @@ protected:
                 device::PostQuitMessage(0);
                 TheGame.QuitApplication();
             }
-            if (!stalled && answerNotices && dynamic_cast<SpriteMessageDialog*>(h.Dispatcher().TopModal()) != nullptr) {
+            // Once: a notice its tap has ended stays on top until its loop returns, and a second tap
+            // would go through to the map under it.
+            const auto* notice = dynamic_cast<SpriteMessageDialog*>(h.Dispatcher().TopModal());
+            if (!stalled && answerNotices && notice != nullptr && notice->Result() == DialogRunning) {
                 ++notices;
                 h.PostTap(160, 120);
             }
