@@ -53,16 +53,18 @@ void BM_LoadObjects(benchmark::State& state)
         state.SkipWithError("no generated objects.dat");
         return;
     }
+    // One pause a round, as in the baseline: the last round's database is freed and the next one made
+    // while paused, and the file's copy outlives the timed part.
+    MemoryStream file;
+    std::unique_ptr<GameObjectDatabase> database;
     for (auto _ : state) {
-        state.PauseTiming();
-        MemoryStream file = Copy(image);
-        auto database = std::make_unique<GameObjectDatabase>();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(ReadGameObjects(file, *database));
         state.PauseTiming();
         database.reset();
         SettleHeap();
+        file = Copy(image);
+        database = std::make_unique<GameObjectDatabase>();
         state.ResumeTiming();
+        benchmark::DoNotOptimize(ReadGameObjects(file, *database));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * image.size()));
 }
@@ -75,9 +77,10 @@ void BM_LoadObjectsBaseline(benchmark::State& state)
         state.SkipWithError("no generated objects.dat");
         return;
     }
+    MemoryStream file;
     for (auto _ : state) {
         state.PauseTiming();
-        MemoryStream file = Copy(image);
+        file = Copy(image);
         state.ResumeTiming();
         MemoryStream body;
         benchmark::DoNotOptimize(UnpackDataBody(DataFileKind::Objects, file.MutableData() + ObjectsFileHeaderSize,
