@@ -48,7 +48,7 @@ public:
         Avatar avatar;
         avatar.nameTextId = nameText;
         avatar.layers.push_back(AvatarLayer{sprite, 0, 0, 0});
-        avatar.footprint = std::move(footprint);
+        avatar.footprint.assign(footprint.begin(), footprint.end());
         database.avatars.avatars.push_back(avatar);
         return database.avatars.Count() - 1;
     }

@@ -35,7 +35,7 @@ Avatar MakeBuilding(uint16_t name, uint16_t sound, uint32_t sprite, std::vector<
     avatar.nameTextId = name;
     avatar.ambientSoundId = sound;
     avatar.layers.push_back({static_cast<uint16_t>(sprite), C::UprightLayer, 0, 0});
-    avatar.footprint = std::move(footprint);
+    avatar.footprint.assign(footprint.begin(), footprint.end());
     return avatar;
 }
 

@@ -15,6 +15,7 @@ void GameObjectDatabase::ClearTemplates()
     strings.clear();
     heroTemplates.clear();
     obstacleKinds.clear();
+    partStore.reset();
 }
 
 void GameObjectDatabase::TakeTemplatesFrom(GameObjectDatabase& other)
@@ -28,6 +29,8 @@ void GameObjectDatabase::TakeTemplatesFrom(GameObjectDatabase& other)
     strings = std::move(other.strings);
     heroTemplates = std::move(other.heroTemplates);
     obstacleKinds = std::move(other.obstacleKinds);
+    // Only now that the lists that pointed into this database's store are gone.
+    partStore = std::move(other.partStore);
     other.ClearTemplates();
 }
 

@@ -13,6 +13,7 @@
 #include "vuvoz/String.h"
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class GameObjectDatabase {
@@ -22,6 +23,15 @@ public:
     // no spell objects, which the file does not hold.
     struct ForRead {};
     explicit GameObjectDatabase(ForRead) : spellObjects(SpellObjectTable::Unbuilt{}) {}
+    // The lists point into the part store: a database is moved whole or its lists taken
+    // (TakeTemplatesFrom), which moves the store with them, but never assigned, which would free the
+    // store before the lists that point into it.
+    GameObjectDatabase(GameObjectDatabase&&) = default;
+    GameObjectDatabase& operator=(GameObjectDatabase&&) = delete;
+
+    // The room of the part lists read from the file (avatars' layers and cells, templates' parts and
+    // footprints), in one block given back with the lists. Declared first, so that it outlives them.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> partStore;
 
     CastleNamePool castleNamePool;
     std::vector<PathElementKind> pathElementKinds;
@@ -38,7 +48,12 @@ public:
     // The 46 spell objects, built with the database; not read from the file.
     SpellObjectTable spellObjects;
 
-    // Empties every list read from the file (the pools keep their own state).
+    // Where the part lists of a read take their room: the part store, or the heap when there is none.
+    std::pmr::memory_resource* PartStore() const
+    {
+        return partStore ? partStore.get() : std::pmr::get_default_resource();
+    }
+    // Empties every list read from the file and gives back the part store (the pools keep their own state).
     void ClearTemplates();
     // One new hero per hero template, in template order, appended to the pool.
     void BuildHeroPool();

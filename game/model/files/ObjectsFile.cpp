@@ -296,7 +296,7 @@ bool ReadVisitableTemplates(RecordReader& r, GameObjectDatabase& db)
     for (size_t i = 0; i < count && r.Ok(); ++i) {
         uint16_t kind = 0;
         r.As<uint16_t>(kind);
-        std::unique_ptr<VisitableTemplate> t = MakeVisitableTemplate(kind);
+        std::unique_ptr<VisitableTemplate> t = MakeVisitableTemplate(kind, db.PartStore());
         if (!r.Ok() || !t)
             return false;
         t->templateIndex = static_cast<uint16_t>(i);
@@ -322,9 +322,9 @@ bool ReadOwnableTemplates(RecordReader& r, GameObjectDatabase& db)
             return false;
         std::unique_ptr<OwnableTemplate> t;
         if (kind == 1)
-            t = std::make_unique<BonusOwnableTemplate>();
+            t = std::make_unique<BonusOwnableTemplate>(db.PartStore());
         else
-            t = std::make_unique<OwnableTemplate>();
+            t = std::make_unique<OwnableTemplate>(db.PartStore());
         t->kind = kind;
         t->templateIndex = static_cast<uint16_t>(i);
         r.As<uint8_t>(t->sightRadius);
@@ -345,7 +345,7 @@ bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
     if (!r.CountOnly<uint16_t>(count, 5 + 2))
         return false;
     for (size_t i = 0; i < count && r.Ok(); ++i) {
-        auto t = std::make_unique<CastleTemplate>();
+        auto t = std::make_unique<CastleTemplate>(db.PartStore());
         t->templateIndex = static_cast<uint16_t>(i);
         r.As<uint8_t>(t->race);
         r.As<uint8_t>(t->size);
@@ -470,11 +470,19 @@ const char16_t* ObjectsLoadMessage(ObjectsLoadResult result)
     return nullptr;
 }
 
-bool ReadAvatars(MemoryStream& body, AvatarList& avatars)
+bool ReadAvatars(MemoryStream& body, AvatarList& avatars, std::pmr::memory_resource* store)
 {
     RecordReader r(body);
-    if (!TransferList(r, avatars.avatars, 7, [](RecordReader& a, Avatar& avatar) { TransferAvatar(a, avatar); }))
+    size_t count = 0;
+    if (!r.CountOnly<uint16_t>(count, 7))
         return false;
+    avatars.avatars.clear();
+    avatars.avatars.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        TransferAvatar(r, avatars.avatars.emplace_back(store));
+        if (!r.Ok())
+            return false;
+    }
     // A cell's decoration values from 0xFF00 up name roads, rivers and nothing: avatars stay below them.
     return avatars.avatars.size() < PathElementDecoration;
 }
@@ -515,7 +523,10 @@ ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& databa
 
     // Everything is read into a fresh database first, so a bad file leaves no half-built lists behind.
     GameObjectDatabase fresh{GameObjectDatabase::ForRead{}};
-    if (!ReadAvatars(body, fresh.avatars))
+    // The part lists take about as many bytes as the body gives them; the store grows past that when
+    // the templates' footprints, which repeat their avatars' cells, need more.
+    fresh.partStore = std::make_unique<std::pmr::monotonic_buffer_resource>(body.Size());
+    if (!ReadAvatars(body, fresh.avatars, fresh.PartStore()))
         return ObjectsLoadResult::BadAvatars;
     if (!ReadGameObjectTemplates(body, fresh))
         return ObjectsLoadResult::BadTemplates;

@@ -8,6 +8,7 @@
 #include "vuvoz/String.h"
 
 #include <cstdint>
+#include <memory_resource>
 
 inline constexpr uint32_t ObjectsFileMagic = 0x4A424F47;  // "GOBJ"
 inline constexpr uint16_t ObjectsFileVersion = 7;
@@ -32,8 +33,10 @@ ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& databa
 // success. Called once, at start-up.
 bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder);
 
-// The section readers over an unpacked body; each fails on short data or a value out of range.
-bool ReadAvatars(MemoryStream& body, AvatarList& avatars);
+// The section readers over an unpacked body; each fails on short data or a value out of range. The
+// avatars' lists take their room from the store; the templates' from the database's PartStore().
+bool ReadAvatars(MemoryStream& body, AvatarList& avatars,
+                 std::pmr::memory_resource* store = std::pmr::get_default_resource());
 bool ReadGameObjectTemplates(MemoryStream& body, GameObjectDatabase& database);
 
 // The whole file (header and packed, enciphered body) for the database's lists. False when a list does

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 struct AvatarLayer {
@@ -27,14 +28,19 @@ struct AvatarCell {
     bool operator==(const AvatarCell&) const = default;
 };
 
+// The part lists of avatars read from objects.dat take their room from the database's part store, one
+// block for all of them; an avatar made in code, or copied, has lists of its own.
 struct Avatar {
     static constexpr uint16_t NoSound = 0xFFFF;
 
+    Avatar() = default;
+    explicit Avatar(std::pmr::memory_resource* store) : layers(store), footprint(store), secondCells(store) {}
+
     uint16_t nameTextId = 0;
     uint16_t ambientSoundId = NoSound;
-    std::vector<AvatarLayer> layers;
-    std::vector<FootprintCell> footprint;
-    std::vector<AvatarCell> secondCells;  // read and kept with the avatar; nothing asks for them
+    std::pmr::vector<AvatarLayer> layers;
+    std::pmr::vector<FootprintCell> footprint;
+    std::pmr::vector<AvatarCell> secondCells;  // read and kept with the avatar; nothing asks for them
     bool operator==(const Avatar&) const = default;
 };
 

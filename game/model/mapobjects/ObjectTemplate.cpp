@@ -64,27 +64,27 @@ void ObjectTemplate::AddSpriteCells(const AvatarList& avatars, uint16_t avatarIn
         footprint.push_back({static_cast<int16_t>(cell.dx + dx), static_cast<int16_t>(cell.dy + dy)});
 }
 
-std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind)
+std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind, std::pmr::memory_resource* store)
 {
     std::unique_ptr<VisitableTemplate> made;
     switch (static_cast<VisitableKind>(kind)) {
-    case VisitableKind::Plain: made = std::make_unique<VisitableTemplate>(); break;
-    case VisitableKind::Stables: made = std::make_unique<StablesTemplate>(); break;
-    case VisitableKind::ExperienceSite: made = std::make_unique<ExperienceSiteTemplate>(); break;
-    case VisitableKind::ManaSource: made = std::make_unique<ManaSourceTemplate>(); break;
-    case VisitableKind::LuckMoraleSite: made = std::make_unique<LuckMoraleSiteTemplate>(); break;
-    case VisitableKind::PrimarySkillSite: made = std::make_unique<PrimarySkillSiteTemplate>(); break;
-    case VisitableKind::Obelisk: made = std::make_unique<ObeliskTemplate>(); break;
-    case VisitableKind::PlainSite: made = std::make_unique<PlainSiteTemplate>(); break;
-    case VisitableKind::Dwelling: made = std::make_unique<DwellingTemplate>(); break;
-    case VisitableKind::WitchHut: made = std::make_unique<WitchHutTemplate>(); break;
-    case VisitableKind::Shrine: made = std::make_unique<ShrineTemplate>(); break;
-    case VisitableKind::Treasury: made = std::make_unique<TreasuryTemplate>(); break;
-    case VisitableKind::TravelGate: made = std::make_unique<TravelGateTemplate>(); break;
-    case VisitableKind::KeymasterTent: made = std::make_unique<KeymasterTentTemplate>(); break;
-    case VisitableKind::LevelUpSite: made = std::make_unique<LevelUpSiteTemplate>(); break;
-    case VisitableKind::WeeklyResourceSite: made = std::make_unique<WeeklyResourceSiteTemplate>(); break;
-    case VisitableKind::ResourceCache: made = std::make_unique<ResourceCacheTemplate>(); break;
+    case VisitableKind::Plain: made = std::make_unique<VisitableTemplate>(store); break;
+    case VisitableKind::Stables: made = std::make_unique<StablesTemplate>(store); break;
+    case VisitableKind::ExperienceSite: made = std::make_unique<ExperienceSiteTemplate>(store); break;
+    case VisitableKind::ManaSource: made = std::make_unique<ManaSourceTemplate>(store); break;
+    case VisitableKind::LuckMoraleSite: made = std::make_unique<LuckMoraleSiteTemplate>(store); break;
+    case VisitableKind::PrimarySkillSite: made = std::make_unique<PrimarySkillSiteTemplate>(store); break;
+    case VisitableKind::Obelisk: made = std::make_unique<ObeliskTemplate>(store); break;
+    case VisitableKind::PlainSite: made = std::make_unique<PlainSiteTemplate>(store); break;
+    case VisitableKind::Dwelling: made = std::make_unique<DwellingTemplate>(store); break;
+    case VisitableKind::WitchHut: made = std::make_unique<WitchHutTemplate>(store); break;
+    case VisitableKind::Shrine: made = std::make_unique<ShrineTemplate>(store); break;
+    case VisitableKind::Treasury: made = std::make_unique<TreasuryTemplate>(store); break;
+    case VisitableKind::TravelGate: made = std::make_unique<TravelGateTemplate>(store); break;
+    case VisitableKind::KeymasterTent: made = std::make_unique<KeymasterTentTemplate>(store); break;
+    case VisitableKind::LevelUpSite: made = std::make_unique<LevelUpSiteTemplate>(store); break;
+    case VisitableKind::WeeklyResourceSite: made = std::make_unique<WeeklyResourceSiteTemplate>(store); break;
+    case VisitableKind::ResourceCache: made = std::make_unique<ResourceCacheTemplate>(store); break;
     default: return nullptr;
     }
     made->kind = static_cast<VisitableKind>(kind);

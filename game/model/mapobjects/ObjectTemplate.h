@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 struct SpritePart {
@@ -30,11 +31,16 @@ struct CellOffset {
 
 using BonusTable = std::array<int32_t, HeroStatCount>;
 
+// A template read from objects.dat keeps its parts and footprint in the database's part store, as the
+// avatars do; one made in code, or copied, keeps lists of its own.
 class ObjectTemplate : public TypedObject {
     ZV_TYPED_OBJECT(ObjectTemplate)
 public:
-    std::vector<SpritePart> spriteParts;
-    std::vector<CellOffset> footprint;  // the parts' avatar footprints moved by each part's offset
+    ObjectTemplate() = default;
+    explicit ObjectTemplate(std::pmr::memory_resource* store) : spriteParts(store), footprint(store) {}
+
+    std::pmr::vector<SpritePart> spriteParts;
+    std::pmr::vector<CellOffset> footprint;  // the parts' avatar footprints moved by each part's offset
     uint16_t nameTextId = 0;
     uint16_t templateIndex = 0;
 
@@ -95,6 +101,7 @@ struct MapPoint;
 class VisitableTemplate : public ObjectTemplate {
     ZV_TYPED_OBJECT(VisitableTemplate)
 public:
+    using ObjectTemplate::ObjectTemplate;
     // The factory of the kind: a new construction at the cell with this template; null when out of
     // memory, or for a kind whose construction class this build does not have.
     virtual std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const;
@@ -111,6 +118,7 @@ public:
     class Name final : public VisitableTemplate {                                              \
         ZV_TYPED_OBJECT(Name)                                                                  \
     public:                                                                                    \
+        using VisitableTemplate::VisitableTemplate;                                            \
         std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const override; \
     };
 ZV_VISITABLE_TEMPLATE_CLASS(StablesTemplate)
@@ -131,14 +139,16 @@ ZV_VISITABLE_TEMPLATE_CLASS(WeeklyResourceSiteTemplate)
 ZV_VISITABLE_TEMPLATE_CLASS(ResourceCacheTemplate)
 #undef ZV_VISITABLE_TEMPLATE_CLASS
 
-// A template of the kind's class; null for a kind outside 0-16.
-std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind);
+// A template of the kind's class, its lists in the store; null for a kind outside 0-16.
+std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind,
+                                                         std::pmr::memory_resource* store = std::pmr::get_default_resource());
 
 class OwnableConstruction;
 
 class OwnableTemplate : public ObjectTemplate {
     ZV_TYPED_OBJECT(OwnableTemplate)
 public:
+    using ObjectTemplate::ObjectTemplate;
     static constexpr uint32_t NoCaptureSprite = 0xFFFF;
 
     // A new unowned construction at the cell with empty guards; null when out of memory.
@@ -154,6 +164,7 @@ public:
 class BonusOwnableTemplate final : public OwnableTemplate {
     ZV_TYPED_OBJECT(BonusOwnableTemplate)
 public:
+    using OwnableTemplate::OwnableTemplate;
     // The same construction, whose owner change moves the bonus table between the kingdoms.
     std::unique_ptr<OwnableConstruction> CreateInstance(const MapPoint& cell) const override;
     BonusTable kingdomBonus{};
@@ -165,6 +176,7 @@ inline constexpr uint16_t CastleNameTextBase = 730;
 class CastleTemplate final : public ObjectTemplate {
     ZV_TYPED_OBJECT(CastleTemplate)
 public:
+    using ObjectTemplate::ObjectTemplate;
     uint16_t layoutGroup = 0;  // the templates of a group are the same castle drawn for each race
     uint32_t race = 0;         // FactionId 0-5, or 6 for a random race chosen when the map is read
     uint32_t size = 1;         // 1 small, 2 medium, 3 large

@@ -241,6 +241,59 @@ TEST(ObjectsFile, TruncatedBodiesFailAndLeaveTheDatabaseAsItWas)
     }
 }
 
+// The part lists of a read take their room from the database's part store, which goes with them: a
+// second read replaces lists and store together, a refused read leaves both, and a list copied out owns
+// its room.
+TEST(ObjectsFile, ReadPartListsLiveInTheDatabasesStore)
+{
+    const GameObjectDatabase original = MakeDatabase();
+    GameObjectDatabase read;
+    const auto everyListIn = [&read](std::pmr::memory_resource* store) {
+        for (const Avatar& a : read.avatars.avatars)
+            if (a.layers.get_allocator().resource() != store || a.footprint.get_allocator().resource() != store ||
+                a.secondCells.get_allocator().resource() != store)
+                return false;
+        const auto inStore = [store](const ObjectTemplate& t) {
+            return t.spriteParts.get_allocator().resource() == store && t.footprint.get_allocator().resource() == store;
+        };
+        for (const auto& t : read.visitableTemplates)
+            if (!inStore(*t))
+                return false;
+        for (const auto& t : read.ownableTemplates)
+            if (!inStore(*t))
+                return false;
+        for (const auto& t : read.castleTemplates)
+            if (!inStore(*t))
+                return false;
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        MemoryStream file = ForRead(WriteFile(original));
+        ASSERT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::Ok) << round;
+        ASSERT_NE(read.partStore, nullptr);
+        EXPECT_TRUE(everyListIn(read.partStore.get())) << round;
+        EXPECT_EQ(read.avatars.avatars, original.avatars.avatars) << round;
+        EXPECT_EQ(read.visitableTemplates[16]->footprint, original.visitableTemplates[16]->footprint) << round;
+    }
+
+    std::pmr::memory_resource* const store = read.partStore.get();
+    MemoryStream tooMany;
+    tooMany.WriteU16(0xFFFF);  // more avatars than the body holds
+    MemoryStream refused = Repack(tooMany);
+    EXPECT_EQ(ReadGameObjects(refused, read), ObjectsLoadResult::BadAvatars);
+    EXPECT_EQ(read.partStore.get(), store);
+    EXPECT_TRUE(everyListIn(store));
+    EXPECT_EQ(read.avatars.avatars, original.avatars.avatars);
+
+    const Avatar kept = read.avatars.avatars[0];
+    const CastleTemplate keptCastle = *read.castleTemplates[0];
+    read.ClearTemplates();
+    EXPECT_EQ(read.partStore, nullptr);
+    EXPECT_EQ(kept.layers.get_allocator().resource(), std::pmr::get_default_resource());
+    EXPECT_EQ(kept, original.avatars.avatars[0]);
+    EXPECT_EQ(keptCastle.footprint, original.castleTemplates[0]->footprint);
+}
+
 TEST(ObjectsFile, OutOfRangeValuesAreRejected)
 {
     // A database with one record of each checked kind, then each value pushed out of range in the body.
