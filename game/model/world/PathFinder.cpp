@@ -13,8 +13,12 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
     if (count > ByteGrid::MaxCells)
         return;
     m_cells.reset(new (std::nothrow) CellRecord[static_cast<size_t>(count)]);
-    if (!m_cells)
+    m_directions.reset(new (std::nothrow) uint8_t[static_cast<size_t>(count)]());
+    if (!m_cells || !m_directions) {
+        m_cells.reset();
+        m_directions.reset();
         return;
+    }
     m_width = width;
     m_height = height;
     m_costs = stepCosts;
@@ -26,8 +30,8 @@ PathFinder::PathFinder(const ByteGrid& passMap) : PathFinder(passMap.Width(), pa
 
 void PathFinder::FreeScratch()
 {
-    std::vector<uint32_t>().swap(m_nodes);
-    std::vector<HeapEntry>().swap(m_heap);
+    std::vector<NodeSlot>().swap(m_nodes);
+    std::vector<uint64_t>().swap(m_heap);
 }
 
 uint32_t PathFinder::Heuristic(Point a, Point b)
@@ -62,12 +66,7 @@ PathFinder::CellRecord& PathFinder::Touch(uint32_t index)
 {
     CellRecord& cell = m_cells[index];
     if (cell.generation != m_generation) {
-        cell.generation = m_generation;
-        cell.cost = 0;
-        cell.heapPosition = 0;
-        cell.state = StateNew;
-        cell.direction = 0;
-        cell.blocked = 0;
+        cell = CellRecord{m_generation, NotReached, 0, 0};
         ++m_touched;
     }
     return cell;
@@ -83,51 +82,75 @@ bool PathFinder::Neighbour(uint32_t index, int d, uint32_t& out) const
     return true;
 }
 
-void PathFinder::Place(uint32_t position, const HeapEntry& entry)
-{
-    m_heap[position] = entry;
-    m_cells[entry.cell].heapPosition = position;
-}
+namespace {
 
-void PathFinder::SiftUp(uint32_t position)
-{
-    const HeapEntry entry = m_heap[position];
-    while (position > 1 && entry < m_heap[position / 2]) {
-        Place(position, m_heap[position / 2]);
-        position /= 2;
+// The open list on the finder's storage, held in locals for the length of one search so that the heap
+// and slot pointers stay in registers. A minimum heap from position 1; every move writes the entry's new
+// position into its slot, which the low half of the key names.
+template <typename Slot>
+struct OpenList {
+    uint64_t* keys;
+    Slot* slots;
+    uint32_t count;
+
+    static uint64_t Key(uint32_t f, uint32_t slot) { return uint64_t{f} << 32 | slot; }
+    static uint32_t SlotOf(uint64_t key) { return static_cast<uint32_t>(key); }
+
+    void Place(uint32_t position, uint64_t key)
+    {
+        keys[position] = key;
+        slots[SlotOf(key)].heapPosition = position;
     }
-    Place(position, entry);
-}
 
-void PathFinder::Push(const HeapEntry& entry)
-{
-    m_heap.push_back(entry);
-    SiftUp(static_cast<uint32_t>(m_heap.size() - 1));
-}
-
-void PathFinder::PopTop()
-{
-    const uint32_t last = static_cast<uint32_t>(m_heap.size() - 1);
-    const HeapEntry moved = m_heap[last];
-    m_heap.pop_back();
-    const uint32_t count = last - 1;
-    if (count == 0)
-        return;
-    uint32_t position = 1;
-    for (;;) {
-        uint32_t child = position * 2;
-        if (child > count)
-            break;
-        // The right child when the left one is not smaller than it (and it exists); chosen without a
-        // branch, which the search could not predict.
-        if (child + 1 <= count)
-            child += m_heap[child].key < m_heap[child + 1].key ? 0 : 1;
-        if (!(m_heap[child] < moved))
-            break;
-        Place(position, m_heap[child]);
-        position = child;
+    void SiftUp(uint32_t position)
+    {
+        const uint64_t key = keys[position];
+        while (position > 1 && key < keys[position / 2]) {
+            Place(position, keys[position / 2]);
+            position /= 2;
+        }
+        Place(position, key);
     }
-    Place(position, moved);
+
+    void PopTop()
+    {
+        const uint64_t moved = keys[count];
+        if (--count == 0)
+            return;
+        // The moved entry still stands just past the end, so a last left child is compared with it as its
+        // right sibling: when the moved entry is the smaller, it is chosen and then stays put, as it would
+        // with no sibling at all.
+        uint32_t position = 1;
+        for (;;) {
+            uint32_t child = position * 2;
+            if (child > count)
+                break;
+            // The right child when the left one is not smaller than it; chosen without a branch, which the
+            // search could not predict.
+            child += keys[child] < keys[child + 1] ? 0 : 1;
+            if (!(keys[child] < moved))
+                break;
+            Place(position, keys[child]);
+            position = child;
+        }
+        Place(position, moved);
+    }
+};
+
+}  // namespace
+
+uint32_t PathFinder::GrowScratch(size_t needed)
+{
+    // Doubling, up to what a search can hold: one slot and one open entry per cell, and one of each that
+    // is never used. The open list and the slots stay the same size and are kept for the next search.
+    const size_t most = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) + 1;
+    const size_t size = m_nodes.size();
+    if (size < needed) {
+        const size_t grown = std::max(std::min(needed, most), std::min(size * 2, most));
+        m_nodes.resize(grown);
+        m_heap.resize(grown);
+    }
+    return static_cast<uint32_t>(m_nodes.size());
 }
 
 void PathFinder::SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask)
@@ -166,16 +189,22 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     const uint32_t startIndex = static_cast<uint32_t>(start.y) * width + static_cast<uint32_t>(start.x);
     const uint32_t goalIndex = static_cast<uint32_t>(goal.y) * width + static_cast<uint32_t>(goal.x);
 
-    m_nodes.clear();
-    m_heap.clear();
-    m_nodes.push_back(0);  // slot 0 is never used
-    m_nodes.push_back(startIndex);
-    m_heap.push_back(HeapEntry{0, 0});
+    uint32_t room = GrowScratch(1024);
+    CellRecord* const cells = m_cells.get();
+    uint8_t* const directions = m_directions.get();
+    const uint8_t* const costs = m_costs;
+    const uint32_t generation = m_generation;
+    const uint32_t costLimit = m_costLimit;
+    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 0};
+    uint32_t slotCount = 2;  // slot 0 is never used; slot 1 is the start
+    m_nodes[1].cell = startIndex;
     CellRecord& first = Touch(startIndex);
-    first.state = StateOpen;
     first.cost = 0;
-    Push(HeapEntry{HeapEntry::Key(Heuristic(start, goal), 1), startIndex});
+    first.slot = 1;
+    open.count = 1;
+    open.Place(1, OpenList<NodeSlot>::Key(Heuristic(start, goal), 1));
     SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
+    uint32_t touched = m_touched;
 
     // What a step in each direction adds to a cell index (the border mask keeps every step on the map).
     uint32_t offsets[8];
@@ -183,63 +212,85 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
         offsets[d] = static_cast<uint32_t>(PathDirections[d].dy * m_width + PathDirections[d].dx);
 
     bool reached = false;
-    while (m_heap.size() > 1) {
-        const HeapEntry top = m_heap[1];
-        const uint32_t t = top.cell;
+    while (open.count > 0) {
+        const uint32_t topSlot = OpenList<NodeSlot>::SlotOf(open.keys[1]);
+        const uint32_t t = open.slots[topSlot].cell;
         if (t == goalIndex) {
             reached = true;
             break;
         }
-        CellRecord& current = m_cells[t];
-        current.state = StateClosed;
-        PopTop();
+        CellRecord& current = cells[t];
         const uint32_t u = current.cost;
-        if (u > m_costLimit)
+        current.cost = 0;  // closed
+        open.PopTop();
+        if (u > costLimit)
             continue;
 
         const int32_t tx = static_cast<int32_t>(t % width);
         const int32_t ty = static_cast<int32_t>(t / width);
         const uint8_t blocked = static_cast<uint8_t>(current.blocked | BorderMask(tx, ty, m_width, m_height));
+        // The cell pushed last while this node expands, if it is still the last thing done; kept here
+        // so that the slot hand-over below reads no slot just written.
         bool pending = false;
+        uint32_t pushed = 0;
         for (int d = 0; d < 8; ++d) {
             if (blocked & (1u << d))
                 continue;
             const uint32_t c = t + offsets[d];
-            const uint8_t costByte = m_costs[c];
+            const uint8_t costByte = costs[c];
             if (costByte >= 128)
                 continue;
-            CellRecord& next = Touch(c);
-            if (next.state == StateClosed)
-                continue;
+            CellRecord& next = cells[c];
+            // A record of an earlier search stands for a cell not reached yet.
+            const bool stale = next.generation != generation;
+            const uint32_t known = stale ? NotReached : next.cost;
             const uint32_t b = u + StepCost(costByte, d);
-            if (next.state == StateNew) {
-                next.state = StateOpen;
-                next.direction = static_cast<uint8_t>(d);
+            if (b >= known)
+                continue;
+            if (known == NotReached) {
+                if (stale) {
+                    next.generation = generation;
+                    next.blocked = 0;
+                    ++touched;
+                }
+                // Every open entry holds a slot of its own, so room for the next slot is room for its
+                // entry too.
+                if (slotCount == room) {
+                    room = GrowScratch(size_t{slotCount} + 1);
+                    open.keys = m_heap.data();
+                    open.slots = m_nodes.data();
+                }
+                directions[c] = static_cast<uint8_t>(d);
                 next.cost = b;
-                const uint32_t slot = static_cast<uint32_t>(m_nodes.size());
-                m_nodes.push_back(c);
+                const uint32_t slot = slotCount++;
+                next.slot = slot;
+                open.slots[slot].cell = c;
                 const uint32_t f = b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal);
-                Push(HeapEntry{HeapEntry::Key(f, slot), c});
+                open.keys[++open.count] = OpenList<NodeSlot>::Key(f, slot);
+                open.SiftUp(open.count);
                 pending = true;
-            } else if (b < next.cost) {
-                HeapEntry& entry = m_heap[next.heapPosition];
-                entry.key -= uint64_t{next.cost - b} << 32;
-                next.direction = static_cast<uint8_t>(d);
+                pushed = c;
+            } else {
+                const uint32_t position = open.slots[next.slot].heapPosition;
+                open.keys[position] -= uint64_t{known - b} << 32;
+                directions[c] = static_cast<uint8_t>(d);
                 next.cost = b;
-                SiftUp(next.heapPosition);
+                open.SiftUp(position);
                 pending = false;
             }
         }
-        // The node pushed last takes the closed node's slot, which keeps the slots compact.
+        // The node pushed last takes the closed node's slot, which keeps the slots compact. Its entry
+        // keeps its place in the heap.
         if (pending) {
-            const uint32_t last = static_cast<uint32_t>(m_nodes.size() - 1);
-            const uint32_t moved = m_nodes[last];
-            m_nodes[top.Slot()] = moved;
-            HeapEntry& entry = m_heap[m_cells[moved].heapPosition];
-            entry.key = HeapEntry::Key(entry.F(), top.Slot());
-            m_nodes.pop_back();
+            const uint32_t position = open.slots[--slotCount].heapPosition;
+            open.slots[topSlot].cell = pushed;
+            open.slots[topSlot].heapPosition = position;
+            cells[pushed].slot = topSlot;
+            uint64_t& key = open.keys[position];
+            key = OpenList<NodeSlot>::Key(static_cast<uint32_t>(key >> 32), topSlot);
         }
     }
+    m_touched = touched;
 
     if (!reached)
         return -1;
@@ -248,22 +299,21 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
         return -1;
 
     // Back from the goal to the start, twice: once to count the steps, once to write them from the last
-    // into room made for them before whatever the path already holds.
+    // into room made for them before whatever the path already holds. A step back moves the cell index
+    // by the direction's offset, so neither walk multiplies.
     size_t count = 0;
-    for (int32_t x = goal.x, y = goal.y; x != start.x || y != start.y; ++count) {
-        const int d = m_cells[static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x)].direction;
-        x -= PathDirections[d].dx;
-        y -= PathDirections[d].dy;
-    }
+    for (uint32_t l = goalIndex; l != startIndex; ++count)
+        l -= offsets[directions[l]];
     path.steps.insert(path.steps.begin(), count, PathStep{});
     int32_t x = goal.x;
     int32_t y = goal.y;
+    uint32_t l = goalIndex;
     for (size_t i = count; i-- > 0;) {
-        const uint32_t l = static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x);
-        const int d = m_cells[l].direction;
-        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), StepKind::Move};
+        const int d = directions[l];
+        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(costs[l], d)), StepKind::Move};
         x -= PathDirections[d].dx;
         y -= PathDirections[d].dy;
+        l -= offsets[d];
     }
     return 1;
 }

@@ -90,42 +90,42 @@ public:
     static void DumpPath(const Path& path);
 
 private:
-    enum : uint8_t { StateNew = 0, StateOpen = 1, StateClosed = 2 };
+    // A record's cost also says where the cell stands in this search: NotReached for a cell not yet in
+    // the open list, 0 once it is closed (nothing is cheaper than 0, so a closed cell is never reached
+    // again), else the cheapest cost found so far. One comparison of a step's cost with it then decides
+    // whether the step opens or improves the cell.
+    static constexpr uint32_t NotReached = UINT32_MAX;
 
     struct CellRecord {
         uint32_t generation = 0;
-        uint32_t cost = 0;
-        uint32_t heapPosition = 0;
-        uint8_t state = StateNew;
-        uint8_t direction = 0;
+        uint32_t cost = NotReached;
+        uint32_t slot = 0;  // the node slot of an open cell
         uint8_t blocked = 0;  // directions closed for this search by the approach masks
     };
-    // The order key is the estimated total cost above the node slot, so that one comparison of keys
-    // orders by cost, then by slot. The entry carries its node's cell, so that a move in the heap updates
-    // the cell's position directly.
-    struct HeapEntry {
-        uint64_t key;
-        uint32_t cell;
-        static uint64_t Key(uint32_t f, uint32_t slot) { return uint64_t{f} << 32 | slot; }
-        uint32_t F() const { return static_cast<uint32_t>(key >> 32); }
-        uint32_t Slot() const { return static_cast<uint32_t>(key); }
-        bool operator<(const HeapEntry& o) const { return key < o.key; }
+    // A node slot: its cell and where its entry stands in the open list. The open list's entries are
+    // order keys alone (the estimated total cost above the node slot, so that one comparison orders by
+    // cost, then by slot); a move in the heap finds the slot in the key and writes the new position into
+    // the compact slot table, not into the map-sized cell records.
+    struct NodeSlot {
+        uint32_t cell = 0;
+        uint32_t heapPosition = 0;
     };
 
     CellRecord& Touch(uint32_t index);
     bool Neighbour(uint32_t index, int d, uint32_t& out) const;
-    void Place(uint32_t position, const HeapEntry& entry);
-    void Push(const HeapEntry& entry);
-    void PopTop();
-    void SiftUp(uint32_t position);
     void SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask);
+    // Makes the open list and the slots at least `needed` long (both the same length) and answers it.
+    [[gnu::noinline]] uint32_t GrowScratch(size_t needed);
 
     int32_t m_width = 0;
     int32_t m_height = 0;
     const uint8_t* m_costs = nullptr;
     std::unique_ptr<CellRecord[]> m_cells;
-    std::vector<uint32_t> m_nodes;     // node slot -> cell index; slot 0 is never used
-    std::vector<HeapEntry> m_heap;     // 1-based minimum heap; position 0 is never used
+    // The direction each cell was last reached by, a byte a cell apart from the records, so that the
+    // walk back from the goal reads a compact array; only cells reached by the search are ever read.
+    std::unique_ptr<uint8_t[]> m_directions;
+    std::vector<NodeSlot> m_nodes;  // slot 0 is never used; grown, never shrunk, between searches
+    std::vector<uint64_t> m_heap;   // 1-based minimum heap of order keys; position 0 is never used
     uint32_t m_generation = 0;
     uint32_t m_costLimit = NoCostLimit;
     uint32_t m_touched = 0;

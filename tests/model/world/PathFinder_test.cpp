@@ -430,23 +430,21 @@ private:
     std::vector<uint32_t> m_heap;
 };
 
-TEST(PathFinder, ChoosesTheClassicWalkTiesIncluded)
+// Random grids of 6-24 cells a side with random starts, goals and approach masks, searched by both finders
+// under the classic cost bound; `ground` draws each cell's cost from the generator. Answers how many of
+// the searches found a walk, after failing the test on the first walk that differs.
+int CompareWithClassicFinder(uint32_t seed, int rounds, const std::function<uint8_t(const std::function<uint32_t()>&)>& ground)
 {
-    // Cheap roads (4) make the estimate overestimate, so the walk found depends on the exact order of
-    // the open list; blocks and masks vary the rest.
-    uint32_t seed = 2024;
-    auto next = [&seed]() {
+    std::function<uint32_t()> next = [&seed]() {
         seed = seed * 214013u + 2531011u;
         return (seed >> 16) & 0x7FFF;
     };
     const uint8_t masks[] = {0xFF, 0x38, 0x28, 0x0F};
     int compared = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         CostGrid grid = CostGrid::Filled(6 + static_cast<int32_t>(next() % 19), 6 + static_cast<int32_t>(next() % 19), 6);
-        for (uint8_t& cost : grid.costs) {
-            const uint32_t r = next() % 10;
-            cost = r == 0 ? Block : r < 4 ? 4 : r < 6 ? 6 : static_cast<uint8_t>(7 + next() % 8);
-        }
+        for (uint8_t& cost : grid.costs)
+            cost = ground(next);
         const Point start{static_cast<int32_t>(next() % static_cast<uint32_t>(grid.width)),
                           static_cast<int32_t>(next() % static_cast<uint32_t>(grid.height))};
         const Point goal{static_cast<int32_t>(next() % static_cast<uint32_t>(grid.width)),
@@ -462,10 +460,35 @@ TEST(PathFinder, ChoosesTheClassicWalkTiesIncluded)
         ClassicFinder classic(grid);
         Path expected(start);
         const int b = classic.Find(start, goal, expected, exits, entries);
-        ASSERT_EQ(a, b) << "round " << round;
-        ASSERT_EQ(found.steps, expected.steps) << "round " << round;
+        EXPECT_EQ(a, b) << "round " << round;
+        EXPECT_EQ(found.steps, expected.steps) << "round " << round;
+        if (a != b || found.steps != expected.steps)
+            return compared;
         compared += a == 1 ? 1 : 0;
     }
+    return compared;
+}
+
+TEST(PathFinder, ChoosesTheClassicWalkTiesIncluded)
+{
+    // Cheap roads (4) make the estimate overestimate, so the walk found depends on the exact order of
+    // the open list; blocks and masks vary the rest.
+    const int compared = CompareWithClassicFinder(2024, 300, [](const std::function<uint32_t()>& next) {
+        const uint32_t r = next() % 10;
+        return r == 0 ? Block : r < 4 ? uint8_t{4} : r < 6 ? uint8_t{6} : static_cast<uint8_t>(7 + next() % 8);
+    });
+    EXPECT_GT(compared, 150);
+}
+
+TEST(PathFinder, FreeAndNearlyFreeGroundChoosesTheClassicWalk)
+{
+    // Ground costing 0-3 a step: an open cell can cost no more than a closed one, a step can cost nothing,
+    // and whole regions tie, so the rule that decides whether a step opens or improves a cell is tried at
+    // its edges.
+    const int compared = CompareWithClassicFinder(77, 300, [](const std::function<uint32_t()>& next) {
+        const uint32_t r = next() % 8;
+        return r == 0 ? Block : static_cast<uint8_t>(r < 4 ? 0 : r - 4);
+    });
     EXPECT_GT(compared, 150);
 }
 
