@@ -40,12 +40,6 @@ void DangerMap::Update()
         m_grid.Fill(NoDanger);
         return;
     }
-    if (m_grid.Width() != world->Width() || m_grid.Height() != world->Height())
-        m_grid.Init(world->Width(), world->Height());
-    m_grid.Fill(NoDanger);
-    if (!m_paths || m_paths->Width() != world->Width() || m_paths->Height() != world->Height())
-        m_paths = std::make_unique<PathMap>(world->Width(), world->Height());
-
     std::vector<Hero*> enemies;
     for (int p = 0; p < world->PlayerCount(); ++p) {
         Player* player = world->PlayerAt(p);
@@ -55,6 +49,17 @@ void DangerMap::Update()
         for (int h = 0; h < player->HeroCount() && enemies.size() < NoDanger; ++h)
             enemies.push_back(player->HeroAt(h));
     }
+    if (enemies.empty()) {
+        // Nothing threatens any cell: a grid without cells reads NoDanger everywhere, and no flood map is
+        // made for floods that are never asked for.
+        m_grid.Free();
+        return;
+    }
+    if (m_grid.Width() != world->Width() || m_grid.Height() != world->Height())
+        m_grid.Init(world->Width(), world->Height());
+    m_grid.Fill(NoDanger);
+    if (!m_paths || m_paths->Width() != world->Width() || m_paths->Height() != world->Height())
+        m_paths = std::make_unique<PathMap>(world->Width(), world->Height());
     std::vector<uint32_t> strengths;
     for (size_t i = 0; i < enemies.size(); ++i) {
         Hero& hero = *enemies[i];

@@ -92,8 +92,14 @@ void DiscoveryList::Rebuild(const Player& player)
     m_width = player.PassMap().Width();
     m_height = player.PassMap().Height();
     m_rows.assign(static_cast<size_t>(std::max(m_height, 0)), {});
-    for (int32_t y = 0; y < m_height; ++y)
-        Rescan(player, y, 0, m_width - 1);
+    const FogMap& fog = player.Fog();
+    const bool covered = fog.Covers(m_width, m_height);
+    for (int32_t y = 0; y < m_height; ++y) {
+        // A point's cell is open, so not all unexplored: none lies beyond the columns ever explored.
+        const FogMap::PointColumns explored = covered ? fog.ExploredCells(y) : FogMap::PointColumns{0, m_width - 1};
+        if (explored.first <= explored.last)
+            Rescan(player, y, explored.first, explored.last);
+    }
 }
 
 const std::vector<MapPoint>& DiscoveryList::Points(Player& player)

@@ -20,13 +20,26 @@ TEST(DangerMap, WithoutEnemyHeroesNoCellIsInDanger)
     Danger d;
     d.w.PlaceArmedHero(d.red, {3, 3}, 0, 0, 50);
     d.w.AddCastle(0, 1, 0, {5, 5});
+    const auto expectNoDanger = [&](const char* step) {
+        for (int32_t y = 0; y < 24; ++y)
+            for (int32_t x = 0; x < 24; ++x) {
+                ASSERT_EQ(d.danger.IndexAt({x, y}), NoDanger) << step;
+                ASSERT_EQ(d.danger.DangerAt({x, y}), 0u) << step;
+            }
+        EXPECT_TRUE(d.danger.EnemyHeroes().empty()) << step;
+        EXPECT_FALSE(d.danger.IsDangerActor(*d.red.HeroAt(0))) << step;
+    };
     d.danger.Update();
-    for (int32_t y = 0; y < 24; ++y)
-        for (int32_t x = 0; x < 24; ++x) {
-            ASSERT_EQ(d.danger.IndexAt({x, y}), NoDanger);
-            ASSERT_EQ(d.danger.DangerAt({x, y}), 0u);
-        }
-    EXPECT_TRUE(d.danger.EnemyHeroes().empty());
+    expectNoDanger("no enemy yet");
+    EXPECT_EQ(d.danger.FloodCount(), 0u);
+    // An enemy comes and is beaten: what it threatened is safe again at the next update.
+    Hero& enemy = d.w.PlaceArmedHero(d.blue, {7, 5}, 1, 3, 10);
+    d.danger.Update();
+    EXPECT_NE(d.danger.IndexAt({5, 5}), NoDanger);
+    d.w.world.RemoveHero(&enemy, false);
+    d.danger.Update();
+    expectNoDanger("the enemy gone");
+    EXPECT_EQ(d.danger.FloodCount(), 1u);
 }
 
 TEST(DangerMap, EachCellNamesTheStrongestEnemyOfTheDayTiesKeepingTheEarlier)

@@ -387,11 +387,55 @@ bool FootprintExplored(const FogMap& fog, const MapConstruction& construction)
 
 }  // namespace
 
+namespace {
+
+// The map items and guards not hidden by the fog, read from the blocks of cells where the fog may show
+// anything; with a fog not made for the map, every one of them.
+template <class Add>
+void AddUnhiddenItemsAndGuards(const World& world, const FogMap& fog, Add&& add)
+{
+    const ObjectTiles& tiles = world.ItemAndGuardTiles();
+    auto test = [&](const ObjectTiles::Entry& entry) {
+        if (!fog.IsCellHidden(entry.cell.x, entry.cell.y))
+            add(entry.entity);
+    };
+    for (const ObjectTiles::Entry& entry : tiles.OffMap())
+        test(entry);
+    if (!fog.Covers(tiles.Width(), tiles.Height())) {
+        for (int32_t ty = 0; ty < tiles.TilesDown(); ++ty)
+            for (int32_t tx = 0; tx < tiles.TilesAcross(); ++tx)
+                for (const ObjectTiles::Entry& entry : tiles.Tile(tx, ty))
+                    test(entry);
+        return;
+    }
+    for (int32_t ty = 0; ty < tiles.TilesDown(); ++ty) {
+        // The columns of the block row's cells that may show anything.
+        FogMap::PointColumns band;
+        const int32_t top = ty * ObjectTiles::TileSide;
+        const int32_t bottom = std::min(top + ObjectTiles::TileSide, tiles.Height());
+        for (int32_t y = top; y < bottom; ++y) {
+            const FogMap::PointColumns row = fog.UnhiddenCells(y);
+            if (row.first <= row.last) {
+                band.first = std::min(band.first, row.first);
+                band.last = std::max(band.last, row.last);
+            }
+        }
+        if (band.first > band.last)
+            continue;
+        for (int32_t tx = band.first >> ObjectTiles::TileShift; tx <= band.last >> ObjectTiles::TileShift; ++tx)
+            for (const ObjectTiles::Entry& entry : tiles.Tile(tx, ty))
+                test(entry);
+    }
+}
+
+}  // namespace
+
 void Player::UpdateVisibleObjects()
 {
     World* world = Services().world;
-    SortedArray<MapEntity*> seen;
-    auto add = [&seen](MapEntity* entity) { seen.Insert(entity, static_cast<int32_t>(entity->Serial())); };
+    // Gathered in any order and sorted once by serial, then appended in order.
+    std::vector<SortedArray<MapEntity*>::Entry> found;
+    auto add = [&found](MapEntity* entity) { found.push_back({static_cast<int32_t>(entity->Serial()), entity}); };
     auto notHidden = [this](const MapEntity& entity) {
         return !m_fog.IsCellHidden(entity.Position().x, entity.Position().y);
     };
@@ -399,12 +443,7 @@ void Player::UpdateVisibleObjects()
         return !m_fog.IsCellUnexplored(entity.Position().x, entity.Position().y);
     };
     if (world) {
-        for (const auto& item : world->MapItems())
-            if (notHidden(*item))
-                add(item.get());
-        for (const auto& guard : world->MapGuards())
-            if (notHidden(*guard))
-                add(guard.get());
+        AddUnhiddenItemsAndGuards(*world, m_fog, add);
         for (const auto& site : world->Constructions())
             if (explored(*site))
                 add(site.get());
@@ -432,6 +471,10 @@ void Player::UpdateVisibleObjects()
     } else {
         addPlayer(*this);
     }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    SortedArray<MapEntity*> seen;
+    for (const auto& entry : found)
+        seen.Insert(entry.value, entry.key);
 
     // Both sets are ordered by serial: one merge finds what appeared and what went.
     m_newlySeen.Clear();

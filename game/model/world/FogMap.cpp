@@ -16,13 +16,17 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
         m_points.Free();
         m_lit.clear();
+        m_explored.clear();
         return false;
     }
     if (!m_points.Init(width + 2 * Border, height + 2 * Border)) {
         m_lit.clear();
+        m_explored.clear();
         return false;
     }
     m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
+    // Points left unwritten may hold anything until they are written.
+    m_explored.assign(static_cast<size_t>(m_points.Height()), PointColumns{0, m_points.Width() - 1});
     if (start == Start::Unexplored)
         MarkAllUnexplored();
     m_unwritten = start == Start::Unwritten;
@@ -35,6 +39,8 @@ void FogMap::MarkAllUnexplored()
     m_points.Fill(Unexplored);
     for (LitColumns& row : m_lit)
         row = LitColumns{};
+    for (PointColumns& row : m_explored)
+        row = PointColumns{};
     m_unwritten = false;
     m_unexploredChanges.NoteAll();
 }
@@ -102,9 +108,10 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
             }
             std::memset(run, value, length);
             if (!hide) {
-                LitColumns& lit = m_lit[static_cast<size_t>(gy)];
-                lit.first = std::min(lit.first, static_cast<int32_t>(from));
-                lit.last = std::max(lit.last, static_cast<int32_t>(to));
+                for (PointColumns* columns : {&m_lit[static_cast<size_t>(gy)], &m_explored[static_cast<size_t>(gy)]}) {
+                    columns->first = std::min(columns->first, static_cast<int32_t>(from));
+                    columns->last = std::max(columns->last, static_cast<int32_t>(to));
+                }
             }
         }
     }
@@ -184,6 +191,17 @@ bool FogMap::Load(MemoryStream& stream)
     stream.Skip(count);
     m_unwritten = false;
     MarkAllLit();
+    const size_t width = static_cast<size_t>(m_points.Width());
+    for (size_t gy = 0; gy < m_explored.size(); ++gy) {
+        const uint8_t* row = m_points.Cells() + gy * width;
+        PointColumns& explored = m_explored[gy];
+        explored = PointColumns{};
+        for (size_t gx = 0; gx < width; ++gx)
+            if (row[gx] != Unexplored) {
+                explored.first = std::min(explored.first, static_cast<int32_t>(gx));
+                explored.last = static_cast<int32_t>(gx);
+            }
+    }
     m_unexploredChanges.NoteAll();
     return true;
 }

@@ -6,11 +6,14 @@
 // sight. Every write is checked against the grid, so no radius or centre writes outside it.
 //
 // The fog remembers, for every point row, the columns that may hold points in sight (the span of every
-// reveal since the last dimming; the whole row after a load), so dimming visits only what was lit.
+// reveal since the last dimming; the whole row after a load), so dimming visits only what was lit, and
+// the columns that may hold explored points (every reveal's span since the fog was last all unexplored),
+// so that whole passes over the map pass over the distance never explored without reading it.
 
 #include "game/model/world/MapChangeLog.h"
 #include "vuvoz/Grid.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -83,12 +86,22 @@ public:
     // The cells (of the map, border excluded) where a corner may have become explored or unexplored.
     const MapChangeLog& UnexploredChanges() const { return m_unexploredChanges; }
 
-private:
-    // Columns first to last of a point row may hold points in sight; none when first > last.
-    struct LitColumns {
+    // Columns first to last of a point row; none when first > last.
+    struct PointColumns {
         int32_t first = INT32_MAX;
         int32_t last = -1;
     };
+    // For a fog that Covers the map: the cells of map row y that may have a corner explored, clipped to
+    // the map's columns (none when first > last); every other cell of the row is unexplored.
+    PointColumns ExploredCells(int32_t y) const { return CellsOf(m_explored, y); }
+    // Likewise the cells of row y that may not be hidden (IsCellHidden false): every other cell is.
+    PointColumns UnhiddenCells(int32_t y) const
+    {
+        return m_fogMode && !m_unwritten ? CellsOf(m_lit, y) : CellsOf(m_explored, y);
+    }
+
+private:
+    using LitColumns = PointColumns;
     void MarkAllLit();
     // The cell's top-left corner when all four of its corners lie in the grid, else null.
     const uint8_t* InsideCorners(int32_t x, int32_t y) const
@@ -100,10 +113,25 @@ private:
         return m_points.Cells() + gy * m_points.Width() + gx;
     }
     bool HiddenAtEdge(int32_t x, int32_t y) const;
+    // The cells of row y with a corner in the columns of point row y + Border or the one below it.
+    PointColumns CellsOf(const std::vector<PointColumns>& rows, int32_t y) const
+    {
+        const int64_t top = int64_t{y} + Border;
+        if (top < 0 || top + 1 >= static_cast<int64_t>(rows.size()))
+            return {};
+        const PointColumns& a = rows[static_cast<size_t>(top)];
+        const PointColumns& b = rows[static_cast<size_t>(top + 1)];
+        const int64_t cells = m_points.Width() - int64_t{2 * Border};
+        // Cell x's corners are the points x + Border and x + Border + 1.
+        const int64_t first = std::min(a.first, b.first) - int64_t{Border} - 1;
+        const int64_t last = std::max(a.last, b.last) - int64_t{Border};
+        return {static_cast<int32_t>(std::max<int64_t>(first, 0)), static_cast<int32_t>(std::min<int64_t>(last, cells - 1))};
+    }
     bool UnexploredAtEdge(int32_t x, int32_t y) const;
 
     ByteGrid m_points;
-    std::vector<LitColumns> m_lit;  // one a point row
+    std::vector<LitColumns> m_lit;         // one a point row
+    std::vector<PointColumns> m_explored;  // one a point row
     MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
     bool m_unwritten = false;

@@ -43,14 +43,30 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
     const CharGrid& passability = world.Passability();
     const bool sized = passability.Width() == width && passability.Height() == height;
     constexpr int32_t Block = 64;
+    if (cells.left > cells.right)
+        return;
     for (int32_t y = cells.top; y <= cells.bottom; ++y) {
         const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
         const int8_t* row = sized ? &passability.At(0, y) : nullptr;
         uint8_t* out = &costs.At(0, y);
-        for (int32_t x = cells.left; x <= cells.right; ++x) {
+        int32_t left = cells.left;
+        int32_t right = cells.right;
+        if (covered) {
+            // Beyond the columns ever explored the row is unexplored, and is not read.
+            const FogMap::PointColumns explored = fog.ExploredCells(y);
+            left = std::max(left, explored.first);
+            right = std::min(right, explored.last);
+            if (left > right) {
+                std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(cells.right - cells.left + 1));
+                continue;
+            }
+            std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(left - cells.left));
+            std::memset(out + right + 1, PassUnexplored, static_cast<size_t>(cells.right - right));
+        }
+        for (int32_t x = left; x <= right; ++x) {
             // A block whose corners are all unexplored is unexplored whatever lies there.
-            if (covered && (x - cells.left) % Block == 0) {
-                const int32_t count = std::min(Block, cells.right - x + 1);
+            if (covered && (x - left) % Block == 0) {
+                const int32_t count = std::min(Block, right - x + 1);
                 uint8_t seen = 0;
                 for (int32_t i = 0; i <= count; ++i)
                     seen |= static_cast<uint8_t>(top[x + i] | top[x + i + pointRow]);

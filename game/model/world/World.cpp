@@ -46,6 +46,7 @@ World::~World()
 bool World::AllocateGrids(int32_t width, int32_t height)
 {
     Clear();
+    m_itemTiles.Init(width, height);
     if (!m_cells.Init(width, height))
         return false;
     if (!m_objects.Init(width, height) || !m_passability.Init(width, height)) {
@@ -97,6 +98,7 @@ void World::Clear()
     m_unownedCastles.clear();
     m_items.clear();
     m_guards.clear();
+    m_itemTiles.Clear();
     m_events.clear();
     m_travelGates.clear();
     m_cells.Free();
@@ -222,6 +224,7 @@ void World::AddMapItem(std::unique_ptr<MapItem> item)
     if (!item)
         return;
     SetObject(item->Position(), item.get());
+    m_itemTiles.Add(*item);
     m_items.push_back(std::move(item));
 }
 
@@ -230,6 +233,7 @@ void World::AddGuard(std::unique_ptr<MapGuard> guard)
     if (!guard)
         return;
     SetObject(guard->Position(), guard.get());
+    m_itemTiles.Add(*guard);
     m_guards.push_back(std::move(guard));
 }
 
@@ -288,7 +292,8 @@ void World::RemoveMapItem(MapItem* item)
     const MapPoint cell = item->Position();
     if (ObjectAt(cell.x, cell.y) == item)
         SetObject(cell, nullptr);
-    ReleaseFrom(m_items, item);
+    if (const std::unique_ptr<MapItem> released = ReleaseFrom(m_items, item))
+        m_itemTiles.Remove(*released);
 }
 
 void World::RemoveGuard(MapGuard* guard)
@@ -298,7 +303,8 @@ void World::RemoveGuard(MapGuard* guard)
     const MapPoint cell = guard->Position();
     if (ObjectAt(cell.x, cell.y) == guard)
         SetObject(cell, nullptr);
-    ReleaseFrom(m_guards, guard);
+    if (const std::unique_ptr<MapGuard> released = ReleaseFrom(m_guards, guard))
+        m_itemTiles.Remove(*released);
 }
 
 void World::RemoveMapEvent(MapEvent* event)

@@ -10,6 +10,7 @@
 
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/ObjectGrid.h"
+#include "game/model/world/ObjectTiles.h"
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/world/TimedEvent.h"
@@ -78,6 +79,7 @@ protected:
     std::vector<std::unique_ptr<MapGuard>> m_guards;
     int32_t m_day = 1;
     ObjectGrid m_objects;
+    ObjectTiles m_itemTiles;  // m_items and m_guards by where they stand
     CharGrid m_passability;
     std::vector<VisitableConstruction*> m_travelGates;
     GameRandom m_random{1};
@@ -221,6 +223,8 @@ public:
     const std::vector<std::unique_ptr<MapItem>>& MapItems() const { return m_items; }
     const std::vector<std::unique_ptr<MapEvent>>& MapEvents() const { return m_events; }
     const std::vector<std::unique_ptr<MapGuard>>& MapGuards() const { return m_guards; }
+    // The map items and the guards together, by the blocks of cells they stand in.
+    const ObjectTiles& ItemAndGuardTiles() const { return m_itemTiles; }
     std::vector<VisitableConstruction*>& TravelGates() { return m_travelGates; }
     const std::vector<VisitableConstruction*>& TravelGates() const { return m_travelGates; }
     // Whoever may write the passability changes it all for the players' pass maps.

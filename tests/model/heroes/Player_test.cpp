@@ -1,7 +1,11 @@
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "tests/support/ModelTestSupport.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -196,6 +200,90 @@ TEST(Player, FogRevealsAroundHeroesAndVisibleSetsTrackChanges)
     // The sets are keyed by serial, in ascending order.
     for (uint32_t i = 1; i < red.VisibleObjects().Size(); ++i)
         EXPECT_LT(red.VisibleObjects().EntryAt(i - 1).key, red.VisibleObjects().EntryAt(i).key);
+}
+
+// What a kingdom sees of a world holding only items, guards and heroes, worked out the long way: every
+// one of them tested where it stands, in serial order.
+std::vector<std::pair<int32_t, const MapEntity*>> SeenTheLongWay(const World& world, const Player& player)
+{
+    std::vector<std::pair<int32_t, const MapEntity*>> seen;
+    auto test = [&](const MapEntity& entity) {
+        if (!player.Fog().IsCellHidden(entity.Position().x, entity.Position().y))
+            seen.emplace_back(static_cast<int32_t>(entity.Serial()), &entity);
+    };
+    for (const auto& item : world.MapItems())
+        test(*item);
+    for (const auto& guard : world.MapGuards())
+        test(*guard);
+    for (int p = 0; p < world.PlayerCount(); ++p)
+        for (int h = 0; h < world.PlayerAt(p)->HeroCount(); ++h)
+            test(*world.PlayerAt(p)->HeroAt(h));
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+// The items and guards are read from the blocks of the map where the fog may show something: across
+// moves, dimming, objects taken and put down, hides, a loaded fog and one off the map's cells, the set
+// equals the long way's, with fog mode on and off.
+TEST(Player, VisibleItemsAndGuardsEqualEveryObjectTestedWhereItStands)
+{
+    for (int32_t difficulty : {0, 2}) {
+        ModelWorld m(100, 70);  // blocks of 32: a short last column and row of blocks
+        m.world.SetDifficulty(difficulty);
+        Player& red = m.AddPlayer(0, Player::KindComputer);
+        Player& blue = m.AddPlayer(1);
+        for (int32_t y = 1; y < 70; y += 5)
+            for (int32_t x = 2; x < 100; x += 5)
+                m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{x, y}, x % 7, 5));
+        for (int32_t y = 3; y < 70; y += 7)
+            for (int32_t x = 0; x < 100; x += 9)
+                m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{x, y}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+        m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{-2, 13}, 0, 5));  // in the fog's border
+        m.PlaceHero(red, {1, 13});
+        m.PlaceHero(red, {64, 40});
+        m.PlaceHero(blue, {70, 42});
+        size_t most = 0;
+        const auto check = [&](const char* step) {
+            const auto expected = SeenTheLongWay(m.world, red);
+            const SortedArray<MapEntity*>& visible = red.VisibleObjects();
+            ASSERT_EQ(visible.Size(), expected.size()) << step << ", difficulty " << difficulty;
+            for (uint32_t i = 0; i < visible.Size(); ++i) {
+                EXPECT_EQ(visible.EntryAt(i).key, expected[i].first) << step;
+                EXPECT_EQ(visible.ValueAt(i), expected[i].second) << step;
+            }
+            most = std::max(most, expected.size());
+        };
+        red.UpdateFog();
+        check("first look");
+        ASSERT_TRUE(m.world.MoveHero({1, 13}, {6, 14}));
+        red.UpdateFog();
+        check("a step");
+        ASSERT_TRUE(m.world.MoveHero({6, 14}, {40, 33}));
+        red.UpdateFog();
+        check("a long way off, the old sight dimmed");
+        const MapEntity* near = m.world.ObjectAt(42, 31);
+        ASSERT_NE(near, nullptr);
+        m.world.RemoveMapItem(static_cast<MapItem*>(const_cast<MapEntity*>(near)));
+        m.world.RemoveMapItem(m.world.MapItems().back().get());
+        m.world.RemoveGuard(m.world.MapGuards().front().get());
+        m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{39, 35}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+        red.UpdateVisibleObjects();
+        check("objects taken and put down");
+        red.Fog().ApplySpans(40, 33, 2, true);
+        red.UpdateVisibleObjects();
+        check("a hide under the hero");
+        MemoryStream saved;
+        ASSERT_TRUE(red.Fog().Save(saved));
+        red.Fog().ApplySpans(90, 60, 8, false);
+        saved.Rewind();
+        ASSERT_TRUE(red.Fog().Load(saved));
+        red.UpdateVisibleObjects();
+        check("a saved fog read back");
+        red.Fog().ApplySpans(50, 35, 80, false);
+        red.UpdateVisibleObjects();
+        check("everything revealed");
+        EXPECT_GT(most, 200u);
+    }
 }
 
 TEST(Player, MarketplacesAreCounted)

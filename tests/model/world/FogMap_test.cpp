@@ -144,6 +144,64 @@ TEST(FogMap, DimmingReachesEveryPointInSightWhereverItCameFrom)
     EXPECT_GT(explored, 0);
 }
 
+// Whole passes skip the cells outside a row's explored (or, with fog mode, lit) columns: every such cell
+// must be unexplored (hidden), whatever reveals, hides, dimmings and loads came before.
+TEST(FogMap, CellsOutsideTheKeptColumnsAreUnexploredOrHidden)
+{
+    constexpr int32_t W = 90;
+    constexpr int32_t H = 50;
+    for (bool fogMode : {false, true}) {
+        FogMap first;
+        FogMap loaded;
+        FogMap* current = &first;
+        ASSERT_TRUE(first.Init(W, H, fogMode));
+        int skipped = 0;
+        const auto check = [&](const char* step) {
+            const FogMap& fog = *current;
+            for (int32_t y = 0; y < H; ++y) {
+                const FogMap::PointColumns explored = fog.ExploredCells(y);
+                const FogMap::PointColumns unhidden = fog.UnhiddenCells(y);
+                for (int32_t x = 0; x < W; ++x) {
+                    if (x < explored.first || x > explored.last) {
+                        ++skipped;
+                        ASSERT_TRUE(fog.IsCellUnexplored(x, y)) << step << " at " << x << "," << y;
+                    }
+                    if (x < unhidden.first || x > unhidden.last) {
+                        ASSERT_TRUE(fog.IsCellHidden(x, y)) << step << " at " << x << "," << y << " fog " << fogMode;
+                    }
+                }
+            }
+        };
+        check("new");
+        EXPECT_EQ(skipped, W * H);  // nothing explored: no cell is read
+        FogMap& fog = first;
+        fog.ApplySpans(10, 10, 3, false);
+        fog.ApplySpans(-2, 30, 4, false);
+        fog.ApplySpans(W - 1, H - 1, 2, false);
+        check("reveals at the edges");
+        skipped = 0;
+        check("again");
+        EXPECT_GT(skipped, W * H * 3 / 4);  // the rows hold little explored ground
+        fog.DimVisible();
+        fog.ApplySpans(60, 20, 5, false);
+        check("dimmed, then a reveal elsewhere");
+        fog.ApplySpans(60, 20, 2, true);
+        check("a hide");
+        MemoryStream saved;
+        ASSERT_TRUE(fog.Save(saved));
+        ASSERT_TRUE(loaded.Init(W, H, fogMode, FogMap::Start::Unwritten));
+        saved.Rewind();
+        ASSERT_TRUE(loaded.Load(saved));
+        current = &loaded;
+        check("loaded");
+        loaded.DimVisible();
+        check("loaded and dimmed");
+        loaded.MarkAllUnexplored();
+        loaded.ApplySpans(45, 25, 60, false);
+        check("all unexplored, then everything revealed");
+    }
+}
+
 TEST(FogMap, HidingResetsCornersToUnexplored)
 {
     FogMap fog;
