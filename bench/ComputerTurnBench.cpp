@@ -10,6 +10,13 @@
 // of the same seed beside it, one turn ahead, to record the floods of each turn; they are replayed on the
 // first game as it stood when the turn began, and that game then plays the turn (untimed) to keep up.
 // Each game's flood map is made, zeroed, when the game is set up, for the turn and the baseline alike.
+//
+// A running program plays one game for hours, its grids made once; here a game ends every fourth turn.
+// Whether the next game's grids come fresh from the system (and fault their pages in during its first
+// turn) or from the memory the last game freed depends on the allocator's history, not on the code
+// timed, and moved single figures by 10x. The allocator is therefore told to keep freed memory and to
+// take blocks up to 32 MB from it, as a long-lived program's heap holds them: a new game's first turn
+// still fills its grids from nothing, timed, over memory already mapped.
 #include "bench/LargestMap.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
@@ -26,6 +33,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -171,10 +182,20 @@ LargestMap& RecordingData()
     return data;
 }
 
+// Freed memory is kept and reused for blocks up to 32 MB (the largest flood map is 13 MB); see the top.
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+    (void)kept;
+#endif
+}
+
 void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floodsAlone)
 {
     if (!MapOrSkip(state))
         return;
+    KeepFreedMemory();
     const ScopedServices restore([](ModelServices&) {});
     std::optional<Kingdom> kingdom;
     std::optional<Kingdom> recording;
