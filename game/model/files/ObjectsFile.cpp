@@ -8,6 +8,7 @@
 #include "game/model/files/GameStreamRecords.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -95,29 +96,28 @@ void TransferBonusTable(Archive& a, RecordRef<Archive, std::array<int32_t, HeroS
     }
 }
 
+// An avatar's part lists are runs of fixed-size records: layers of 7 bytes, footprint cells of 5, second
+// cells of 4.
 template <typename Archive>
 void TransferAvatar(Archive& a, RecordRef<Archive, Avatar> avatar)
 {
     a.template As<uint16_t>(avatar.nameTextId);
     a.template As<uint16_t>(avatar.ambientSoundId);
-    if (a.template Count<uint8_t>(avatar.layers, 7))
-        for (auto& layer : avatar.layers) {
-            a.template As<uint16_t>(layer.spriteId);
-            a.template As<uint8_t>(layer.drawFlags);
-            a.template As<int16_t>(layer.dx);
-            a.template As<int16_t>(layer.dy);
-        }
-    if (a.template Count<uint8_t>(avatar.footprint, 5))
-        for (auto& cell : avatar.footprint) {
-            a.template As<int8_t>(cell.passability);
-            a.template As<int16_t>(cell.dx);
-            a.template As<int16_t>(cell.dy);
-        }
-    if (a.template Count<uint8_t>(avatar.secondCells, 4))
-        for (auto& cell : avatar.secondCells) {
-            a.template As<int16_t>(cell.dx);
-            a.template As<int16_t>(cell.dy);
-        }
+    a.template Records<uint8_t>(avatar.layers, 7, [](auto& r, auto& layer) {
+        r.template As<uint16_t>(layer.spriteId);
+        r.template As<uint8_t>(layer.drawFlags);
+        r.template As<int16_t>(layer.dx);
+        r.template As<int16_t>(layer.dy);
+    });
+    a.template Records<uint8_t>(avatar.footprint, 5, [](auto& r, auto& cell) {
+        r.template As<int8_t>(cell.passability);
+        r.template As<int16_t>(cell.dx);
+        r.template As<int16_t>(cell.dy);
+    });
+    a.template Records<uint8_t>(avatar.secondCells, 4, [](auto& r, auto& cell) {
+        r.template As<int16_t>(cell.dx);
+        r.template As<int16_t>(cell.dy);
+    });
 }
 
 template <typename Archive>
@@ -217,43 +217,31 @@ void TransferKindFields(Archive& a, VisitableKind kind, RecordRef<Archive, Visit
     }
 }
 
-// Sprite parts follow every construction template; each names an avatar, which must exist.
+// Sprite parts (6 bytes each) follow every construction template; each names an avatar, which must exist.
 template <typename Archive>
 void TransferSpriteParts(Archive& a, RecordRef<Archive, ObjectTemplate> t, const AvatarList& avatars)
 {
+    const size_t avatarCount = avatars.avatars.size();
+    [[maybe_unused]] const bool read = a.template Records<uint16_t>(t.spriteParts, 6, [avatarCount](auto& r, auto& part) {
+        r.template As<uint16_t>(part.avatarIndex);
+        r.template As<int16_t>(part.dx);
+        r.template As<int16_t>(part.dy);
+        if constexpr (std::remove_reference_t<decltype(r)>::Reading)
+            r.Require(part.avatarIndex < avatarCount);
+    });
     if constexpr (Archive::Reading) {
-        size_t count = 0;
-        if (!a.template CountOnly<uint16_t>(count, 6))
+        if (!read)
             return;
-        // The parts first, then their footprints (each avatar's cells moved by its part's offset, as
-        // ObjectTemplate::AddSpriteCells adds them), so that each list is given its room once.
-        const size_t first = t.spriteParts.size();
-        t.spriteParts.reserve(first + count);
+        // The footprint: each part's avatar cells moved by the part's offset, as
+        // ObjectTemplate::AddSpriteCells adds them, the list given its room once.
         size_t cells = 0;
-        for (size_t i = 0; i < count; ++i) {
-            SpritePart part;
-            a.template As<uint16_t>(part.avatarIndex);
-            a.template As<int16_t>(part.dx);
-            a.template As<int16_t>(part.dy);
-            a.Require(part.avatarIndex < avatars.avatars.size());
-            if (!a.Ok())
-                return;
-            t.spriteParts.push_back(part);
+        for (const SpritePart& part : t.spriteParts)
             cells += avatars.avatars[part.avatarIndex].footprint.size();
-        }
-        t.footprint.reserve(t.footprint.size() + cells);
-        for (size_t i = first; i < t.spriteParts.size(); ++i) {
-            const SpritePart& part = t.spriteParts[i];
+        t.footprint.clear();
+        t.footprint.reserve(cells);
+        for (const SpritePart& part : t.spriteParts)
             for (const FootprintCell& cell : avatars.avatars[part.avatarIndex].footprint)
                 t.footprint.push_back({static_cast<int16_t>(cell.dx + part.dx), static_cast<int16_t>(cell.dy + part.dy)});
-        }
-    } else {
-        a.template Count<uint16_t>(t.spriteParts, 6);
-        for (auto& part : t.spriteParts) {
-            a.template As<uint16_t>(part.avatarIndex);
-            a.template As<int16_t>(part.dx);
-            a.template As<int16_t>(part.dy);
-        }
     }
 }
 
@@ -494,12 +482,12 @@ bool ReadGameObjectTemplates(MemoryStream& body, GameObjectDatabase& db)
         return false;
     for (size_t i = 0; i < db.heroTemplates.size(); ++i)
         db.heroTemplates[i].templateIndex = static_cast<uint16_t>(i);
-    if (!TransferList(r, db.pathElementKinds, 7, [](RecordReader& a, PathElementKind& k) { TransferPathElement(a, k); }))
+    if (!r.Records<uint16_t>(db.pathElementKinds, 7, [](auto& a, PathElementKind& k) { TransferPathElement(a, k); }))
         return false;
     if (!ReadVisitableTemplates(r, db) || !ReadOwnableTemplates(r, db) || !ReadCastleTemplates(r, db) ||
         !ReadArtifactTemplates(r, db))
         return false;
-    if (!TransferList(r, db.obstacleKinds, 10, [](RecordReader& a, BattleObstacleKind& o) { TransferObstacle(a, o); }))
+    if (!r.Records<uint16_t>(db.obstacleKinds, 10, [](auto& a, BattleObstacleKind& o) { TransferObstacle(a, o); }))
         return false;
     return TransferList(r, db.strings, 4, [](RecordReader& a, String& s) { TransferString(a, s); });
 }
@@ -553,12 +541,12 @@ bool WriteGameObjects(const GameObjectDatabase& database, MemoryStream& file)
     RecordWriter w(body);
     TransferList(w, db.avatars.avatars, 0, [](RecordWriter& a, const Avatar& avatar) { TransferAvatar(a, avatar); });
     TransferList(w, db.heroTemplates, 0, [](RecordWriter& a, const HeroTemplate& hero) { TransferHero(a, hero); });
-    TransferList(w, db.pathElementKinds, 0, [](RecordWriter& a, const PathElementKind& k) { TransferPathElement(a, k); });
+    w.Records<uint16_t>(db.pathElementKinds, 7, [](RecordWriter& a, const PathElementKind& k) { TransferPathElement(a, k); });
     WriteVisitableTemplates(w, db);
     WriteOwnableTemplates(w, db);
     WriteCastleTemplates(w, db);
     WriteArtifactTemplates(w, db);
-    TransferList(w, db.obstacleKinds, 0, [](RecordWriter& a, const BattleObstacleKind& o) { TransferObstacle(a, o); });
+    w.Records<uint16_t>(db.obstacleKinds, 10, [](RecordWriter& a, const BattleObstacleKind& o) { TransferObstacle(a, o); });
     TransferList(w, db.strings, 0, [](RecordWriter& a, const String& s) { TransferString(a, s); });
     if (!w.Ok())
         return false;

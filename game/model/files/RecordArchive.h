@@ -16,6 +16,41 @@
 template <typename Archive, typename Record>
 using RecordRef = std::conditional_t<Archive::Reading, Record, const Record>&;
 
+// Reads records of a fixed size from bytes its RecordReader has already found in the stream: each field
+// comes straight from the block, tested only against the block's end, and the first failure is sticky.
+class RecordBlockReader {
+public:
+    static constexpr bool Reading = true;
+
+    RecordBlockReader(const uint8_t* begin, const uint8_t* end) : m_at(begin), m_end(end) {}
+
+    bool Ok() const { return m_ok; }
+    void Fail() { m_ok = false; }
+    void Require(bool condition) { m_ok = m_ok && condition; }
+
+    template <typename Stored, typename T>
+    void As(T& value)
+    {
+        if (!m_ok)
+            return;
+        if (static_cast<size_t>(m_end - m_at) < sizeof(Stored)) {
+            m_ok = false;
+            return;
+        }
+        Stored stored;
+        std::memcpy(&stored, m_at, sizeof(Stored));
+        m_at += sizeof(Stored);
+        value = static_cast<T>(stored);
+    }
+
+    bool AtEnd() const { return m_at == m_end; }
+
+private:
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+    bool m_ok = true;
+};
+
 class RecordReader {
 public:
     static constexpr bool Reading = true;
@@ -30,10 +65,12 @@ public:
     // A field stored as the integer type Stored and kept as T in memory.
     // Read in place from the stream's bytes, as the stream's own Read would: a short read fails the
     // stream and the record.
+    // The record's own flag is enough here: a failure of the stream, in a read here or in a reader
+    // handed the stream (strings, item lists), is required into it.
     template <typename Stored, typename T>
     void As(T& value)
     {
-        if (!Ok())
+        if (!m_ok)
             return;
         if (m_stream.Remaining() < sizeof(Stored)) {
             m_stream.MarkFailed();
@@ -75,6 +112,25 @@ public:
         return true;
     }
 
+    // A count of type Stored, then that many records of exactly recordSize bytes each, every one read by
+    // transfer(RecordBlockReader&, item): the bytes of all of them are checked once, and the read fails
+    // unless the records take exactly those bytes.
+    template <typename Stored, typename Vector, typename Transfer>
+    bool Records(Vector& items, uint32_t recordSize, Transfer transfer)
+    {
+        if (!Count<Stored>(items, recordSize))
+            return false;
+        const uint32_t bytes = static_cast<uint32_t>(items.size()) * recordSize;
+        const uint8_t* begin = m_stream.Data() + m_stream.Position();
+        RecordBlockReader block(begin, begin + bytes);
+        for (auto& item : items)
+            transfer(block, item);
+        Require(block.Ok() && block.AtEnd());
+        if (Ok())
+            m_stream.SetPosition(m_stream.Position() + bytes);
+        return Ok();
+    }
+
     MemoryStream& Stream() { return m_stream; }
 
 private:
@@ -111,6 +167,17 @@ public:
         }
         Stored count = static_cast<Stored>(items.size());
         As<Stored>(count);
+        return Ok();
+    }
+
+    // The writer's side of RecordReader::Records: the count, then each record through transfer.
+    template <typename Stored, typename Vector, typename Transfer>
+    bool Records(const Vector& items, uint32_t recordSize, Transfer transfer)
+    {
+        if (!Count<Stored>(items, recordSize))
+            return false;
+        for (const auto& item : items)
+            transfer(*this, item);
         return Ok();
     }
 

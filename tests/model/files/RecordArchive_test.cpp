@@ -1,0 +1,94 @@
+#include "game/model/files/RecordArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Pair {
+    uint16_t number = 0;
+    uint8_t flag = 0;
+    bool operator==(const Pair&) const = default;
+};
+
+// How a record is walked: its two fields, only the first, or the two with the flag 0x22 refused.
+enum class Walk { Both, NumberOnly, RefuseFlag22 };
+
+template <typename Archive>
+void TransferPair(Archive& a, RecordRef<Archive, Pair> pair, Walk walk)
+{
+    a.template As<uint16_t>(pair.number);
+    if (walk == Walk::NumberOnly)
+        return;
+    a.template As<uint8_t>(pair.flag);
+    if (walk == Walk::RefuseFlag22)
+        a.Require(pair.flag != 0x22);
+}
+
+MemoryStream StreamOf(const std::vector<uint8_t>& bytes)
+{
+    MemoryStream stream(static_cast<uint32_t>(bytes.size()));
+    std::memcpy(stream.MutableData(), bytes.data(), bytes.size());
+    stream.SetSize(static_cast<uint32_t>(bytes.size()));
+    return stream;
+}
+
+TEST(RecordArchive, RecordsOfAFixedSizeAreReadFromOneCheckedBlock)
+{
+    // A count of 2, two 3-byte records, and one byte after them.
+    const std::vector<uint8_t> twoRecords = {2, 0x34, 0x12, 0x11, 0xCD, 0xAB, 0x22, 0x77};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t recordSize;
+        Walk walk;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"each record takes its size", twoRecords, 3, Walk::Both, true},
+        {"more records than the bytes hold", {3, 0x34, 0x12, 0x11, 0xCD, 0xAB, 0x22, 0x77}, 3, Walk::Both, false},
+        {"records shorter than their size", twoRecords, 3, Walk::NumberOnly, false},
+        {"records longer than their size", twoRecords, 2, Walk::Both, false},
+        {"a record refused by its values", twoRecords, 3, Walk::RefuseFlag22, false},
+        {"no records", {0, 0x77}, 3, Walk::Both, true},
+    };
+    for (const Case& c : cases) {
+        MemoryStream stream = StreamOf(c.bytes);
+        RecordReader reader(stream);
+        std::vector<Pair> pairs;
+        const bool read = reader.Records<uint8_t>(pairs, c.recordSize,
+                                                  [&c](auto& a, Pair& pair) { TransferPair(a, pair, c.walk); });
+        EXPECT_EQ(read, c.ok) << c.what;
+        EXPECT_EQ(reader.Ok(), c.ok) << c.what;
+        if (!c.ok)
+            continue;
+        // The stream goes on right after the records.
+        uint8_t after = 0;
+        reader.As<uint8_t>(after);
+        EXPECT_TRUE(reader.Ok()) << c.what;
+        EXPECT_EQ(after, 0x77) << c.what;
+        if (c.bytes[0] == 2)
+            EXPECT_EQ(pairs, (std::vector<Pair>{{0x1234, 0x11}, {0xABCD, 0x22}})) << c.what;
+        else
+            EXPECT_TRUE(pairs.empty()) << c.what;
+    }
+}
+
+TEST(RecordArchive, WrittenRecordsReadBack)
+{
+    const std::vector<Pair> pairs = {{1, 2}, {0xFFFF, 0}, {300, 0xFE}};
+    MemoryStream stream;
+    RecordWriter writer(stream);
+    ASSERT_TRUE(writer.Records<uint16_t>(pairs, 3, [](auto& a, const Pair& pair) { TransferPair(a, pair, Walk::Both); }));
+    EXPECT_EQ(stream.Size(), 2u + 3 * 3);
+
+    stream.Rewind();
+    RecordReader reader(stream);
+    std::vector<Pair> read;
+    ASSERT_TRUE(reader.Records<uint16_t>(read, 3, [](auto& a, Pair& pair) { TransferPair(a, pair, Walk::Both); }));
+    EXPECT_EQ(read, pairs);
+}
+
+}  // namespace
