@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 // The default castle names of each race, drawn without repetition for castles that the map leaves unnamed.
 class CastleNamePool {
@@ -19,8 +18,15 @@ public:
     // Removes and returns a random id of the race's row. A row already emptied (a map with more unnamed
     // castles of one race than there are names) is refilled first, so names repeat only after all were used.
     uint16_t Draw(GameRandom& random, FactionId race);
-    int Remaining(FactionId race) const { return static_cast<int>(m_rows[static_cast<size_t>(race)].size()); }
+    int Remaining(FactionId race) const { return m_rows[static_cast<size_t>(race)].count; }
 
 private:
-    std::array<std::vector<uint16_t>, FactionCount> m_rows;
+    // A race's names left, in ascending order: the first count ids. Fixed rows, so that a pool (one in
+    // every database) costs no heap blocks.
+    struct Row {
+        std::array<uint16_t, NamesPerRace> ids{};
+        int count = 0;
+        void Fill(int race);
+    };
+    std::array<Row, FactionCount> m_rows;
 };
