@@ -4,7 +4,8 @@
 // - both kingdoms at this device, blue surrenders from its hero button (ended under the tap) and red
 //   levels up over the map;
 // - red retreats from its own hero button to its castle;
-// - blue played by the computer retreats in its turn (ended inside the battle's tick) and red levels up.
+// - blue played by the computer retreats in its turn (ended inside the battle's tick) and red levels up;
+// - red's hero is beaten (ended inside the tick) and leaves the map, and the turn passes on.
 // Each time the game comes back to red's map with the ending applied and no battle left behind.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ int32_t PrimarySum(const Hero& hero)
     const StatTable& base = hero.BaseStats();
     return base[0] + base[1] + base[2] + base[3];
 }
+
+// The adventure map's end-turn button.
+constexpr Point EndTurnAt{308, 230};
 
 // What a retreating hero keeps: the first creature of its class's six.
 CreatureId FirstOfClass(const Hero& hero)
@@ -95,7 +99,7 @@ protected:
         primaries = PrimarySum(*attacker);
     }
     // Blue's hero moved beside red's, away from its castle, the two armies set, and red walks into it:
-    // the battle screen waits for a tap. Red's stacks act first.
+    // the battle screen waits for a tap.
     void IntoBattle(CreatureStack redStack, CreatureStack blueStack)
     {
         World& world = TheGame.GetWorld();
@@ -120,7 +124,6 @@ protected:
         blueSide = view->GetBattle()->Defender();
         ASSERT_EQ(redSide->GetHero(), attacker);
         ASSERT_EQ(blueSide->GetHero(), defender);
-        ASSERT_EQ(SideToTap(), redSide);
         watch = std::make_unique<ViewWatch>(view);
     }
     // Red's level-up, expected over the map with the battle view retired but not yet freed: the second
@@ -144,6 +147,7 @@ protected:
             title = result.Title().ToUtf8();
             message = result.Message().ToUtf8();
             resultOverBattle = TheGame.CurrentView() == GameViewIndex::Battle;
+            blueDamage = blueSide->DamageTotal();
             PostTapOnChild(DialogOk);
         });
     }
@@ -158,9 +162,18 @@ protected:
         EXPECT_EQ(attacker->Skills().LevelOf(offered), offeredLevel + 1);
         EXPECT_EQ(attacker->Experience(), ExperienceForLevel(level + 1) - 1 + earned);
     }
-    // No battle left behind once the call that ended it has returned, and red plays on: its map, its
-    // turn, its hero walking a step.
+    // Red plays on after the battle: its map, its turn, its hero walking a step.
     void ExpectRedPlaysOn(MapPoint next)
+    {
+        ASSERT_NO_FATAL_FAILURE(ExpectNoBattleLeft());
+        ASSERT_TRUE(HumansMap());
+        EXPECT_EQ(TheGame.GetWorld().ActiveHuman(), red);
+        attacker->SetTravelPoints(200);
+        ASSERT_NO_FATAL_FAILURE(WalkAllTheWay(*attacker, next));
+        EXPECT_EQ(attacker->Position(), next);
+    }
+    // No battle is left behind once the call that ended it has returned.
+    void ExpectNoBattleLeft()
     {
         h.Step(2);
         EXPECT_FALSE(watch->IsAlive());
@@ -168,11 +181,6 @@ protected:
         EXPECT_EQ(TheGame.BattleDriver(), nullptr);
         EXPECT_EQ(h.Dispatcher().MainView(), Screen());
         EXPECT_EQ(h.Dispatcher().CapturedView(), nullptr);
-        ASSERT_TRUE(HumansMap());
-        EXPECT_EQ(TheGame.GetWorld().ActiveHuman(), red);
-        attacker->SetTravelPoints(200);
-        ASSERT_NO_FATAL_FAILURE(WalkAllTheWay(*attacker, next));
-        EXPECT_EQ(attacker->Position(), next);
     }
 
     // Blue's is the one slot after red's that a computer may play: computers after the first give it one.
@@ -190,6 +198,7 @@ protected:
     // What the dialogs saw.
     std::string title, message;
     bool resultOverBattle = false;
+    int32_t blueDamage = -1;
     int32_t level = 0, primaries = 0;
     bool levelUpOverBattle = true;
     bool viewAliveUnderLevelUp = false;
@@ -209,6 +218,7 @@ TEST_F(HotSeatBattle, ASurrenderWhoseWinnerLevelsUpReturnsToTheMapWithTheLevelTh
     ASSERT_NO_FATAL_FAILURE(RedJustShortOfALevel());
     ASSERT_NO_FATAL_FAILURE(IntoBattle({Archer, 10}, {Peasant, 40}));
     Castle* refuge = blue->CastleAt(0);
+    ASSERT_EQ(SideToTap(), redSide);
     // Red shoots until blue's peasants are to be tapped.
     int32_t shots = 0;
     while (SideToTap() == redSide && shots < 5) {
@@ -277,6 +287,7 @@ TEST_F(HotSeatBattle, ASurrenderWhoseWinnerLevelsUpReturnsToTheMapWithTheLevelTh
 TEST_F(HotSeatBattle, ARetreatTakesTheHeroToItsCastleWithOneCreatureAndBlueKeepsTheField)
 {
     ASSERT_NO_FATAL_FAILURE(IntoBattle({Archer, 10}, {Peasant, 40}));
+    ASSERT_EQ(SideToTap(), redSide);
     Castle* home = red->CastleAt(0);
     const int32_t blueExperience = defender->Experience();
     const int32_t blueLevel = defender->Level();
@@ -332,6 +343,7 @@ TEST_F(HotSeatBattleWithComputerBlue, AComputerHeroRetreatingInItsTurnEndsTheBat
     const int32_t blueLevel = defender->Level();
 
     // Red's pikemen step forward: blue's turn comes in the tick that finishes the move.
+    ASSERT_EQ(SideToTap(), redSide);
     const BattleUnit* pikemen = view->GetBattle()->ActingStack();
     const Point step{pikemen->Cell().x + 1, pikemen->Cell().y};
     ASSERT_TRUE(pikemen->CanReach(step.x, step.y));
@@ -359,6 +371,48 @@ TEST_F(HotSeatBattleWithComputerBlue, AComputerHeroRetreatingInItsTurnEndsTheBat
     EXPECT_EQ(world.ObjectAt(beside.x, beside.y), nullptr);
 
     ExpectRedPlaysOn(beside);
+}
+
+TEST_F(HotSeatBattle, ALostBattleTakesTheBeatenHeroOffTheMapAndItsKingdomPlaysOn)
+{
+    World& world = TheGame.GetWorld();
+    // Red's lone peasant against blue's archers, who shoot first: blue's player taps the shot.
+    ASSERT_EQ(attacker->Artifacts().Count(), 0) << "nothing to capture: no dialog for blue";
+    ASSERT_NO_FATAL_FAILURE(IntoBattle({Peasant, 1}, {Archer, 20}));
+    ASSERT_EQ(SideToTap(), blueSide);
+    const int32_t blueExperience = defender->Experience();
+    const int32_t bluePercent = defender->GetStat(StatExperiencePercent);
+    const int32_t redLevel = attacker->Level();
+    const BattleUnit* archers = view->GetBattle()->ActingStack();
+    ASSERT_EQ(view->TapMode(), TapShoot);
+    ASSERT_EQ(archers->ShotTargets().size(), 1u);
+    ThenTheResult();
+    TapCell(archers->ShotTargets().front().cell);
+    // The shot plays, then the tick that finds red wiped out ends the battle.
+    ASSERT_TRUE(h.StepUntil([&] { return (Answered() && HumansMap()) || stalled; }));
+    ASSERT_FALSE(stalled);
+
+    EXPECT_TRUE(resultOverBattle);
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(message, "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
+    // Blue, not at the device, takes the damage it dealt and 500 for each of red's levels, no dialog.
+    ASSERT_GT(blueDamage, 0);
+    EXPECT_EQ(defender->Experience(), blueExperience + (blueDamage + 500 * redLevel) * (100 + bluePercent) / 100);
+    EXPECT_EQ(defender->Position(), beside);
+    EXPECT_EQ(defender->GetArmy()[0].count, 20);
+
+    // Red's hero is gone from the map and from red's heroes; red keeps its castle and its turn.
+    EXPECT_EQ(red->HeroCount(), 0);
+    EXPECT_EQ(world.ObjectAt(start.x, start.y), nullptr);
+    EXPECT_EQ(red->CastleCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectNoBattleLeft());
+    EXPECT_EQ(world.ActiveHuman(), red);
+    EXPECT_EQ(red->CurrentHero(), nullptr);
+    // The turn passes on: blue is called to the device and its map is shown.
+    h.Tap(EndTurnAt.x, EndTurnAt.y);
+    ASSERT_TRUE(h.StepUntil([&] { return (HumansMap() && world.ActiveHuman() == blue) || stalled; }));
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(blue->CurrentHero(), defender);
 }
 
 }  // namespace
