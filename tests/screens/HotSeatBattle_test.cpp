@@ -5,7 +5,9 @@
 //   levels up over the map;
 // - red retreats from its own hero button to its castle;
 // - blue played by the computer retreats in its turn (ended inside the battle's tick) and red levels up;
-// - red's hero is beaten (ended inside the tick) and leaves the map, and the turn passes on.
+// - red's hero is beaten (ended inside the tick) and leaves the map, and the turn passes on;
+// - with quick combat, the battle fought inside the step that meets blue's hero, won (red levels up
+//   after the result) and lost (red's hero leaves the map from inside its own walk).
 // Each time the game comes back to red's map with the ending applied and no battle left behind.
 #include <gtest/gtest.h>
 
@@ -176,7 +178,9 @@ protected:
     void ExpectNoBattleLeft()
     {
         h.Step(2);
-        EXPECT_FALSE(watch->IsAlive());
+        if (watch != nullptr) {
+            EXPECT_FALSE(watch->IsAlive());
+        }
         EXPECT_EQ(TheGame.ViewAt(GameViewIndex::Battle), nullptr);
         EXPECT_EQ(TheGame.BattleDriver(), nullptr);
         EXPECT_EQ(h.Dispatcher().MainView(), Screen());
@@ -413,6 +417,107 @@ TEST_F(HotSeatBattle, ALostBattleTakesTheBeatenHeroOffTheMapAndItsKingdomPlaysOn
     ASSERT_TRUE(h.StepUntil([&] { return (HumansMap() && world.ActiveHuman() == blue) || stalled; }));
     ASSERT_FALSE(stalled);
     EXPECT_EQ(blue->CurrentHero(), defender);
+}
+
+// With quick combat on, the computer fights both sides inside the step that meets blue's hero: no battle
+// screen, the result shown before the armies are written back, then the ending applied.
+class HotSeatQuickCombat : public HotSeatBattle {
+protected:
+    HotSeatQuickCombat() : quickCombat(TheSettings.Get(SettingQuickCombat)) { TheSettings.SetClamped(SettingQuickCombat, 1); }
+    ~HotSeatQuickCombat() override { TheSettings.SetClamped(SettingQuickCombat, quickCombat); }
+    // The armies set and the result dialog's answer queued, red is ready to walk into blue's hero.
+    void ReadyToFight(CreatureStack redStack, CreatureStack blueStack)
+    {
+        World& world = TheGame.GetWorld();
+        ASSERT_TRUE(world.MoveHero(defender->Position(), beside));
+        attacker->GetArmy().Clear();
+        attacker->GetArmy()[0] = redStack;
+        defender->GetArmy().Clear();
+        defender->GetArmy()[0] = blueStack;
+        attacker->SetTravelPoints(200);
+        everyFrame = [&](uint32_t) { battleScreenSeen = battleScreenSeen || TheGame.ViewAt(GameViewIndex::Battle) != nullptr; };
+        ThenOn<CombatResultDialog>([&](CombatResultDialog& result) {
+            title = result.Title().ToUtf8();
+            message = result.Message().ToUtf8();
+            redArmyAtResult = attacker->GetArmy()[0];
+            PostTapOnChild(DialogOk);
+        });
+    }
+    // Walks red into blue's hero and runs frames until the battle has been fought and its dialogs answered.
+    void FightItOut()
+    {
+        World& world = TheGame.GetWorld();
+        ASSERT_NO_FATAL_FAILURE(WalkTo(*attacker, beside));
+        ASSERT_TRUE(h.StepUntil([&] { return (Answered() && HumansMap() && !attacker->IsMoving()) || stalled; }));
+        ASSERT_FALSE(stalled);
+        EXPECT_FALSE(battleScreenSeen);
+        EXPECT_EQ(TheGame.BattleDriver(), nullptr);
+        EXPECT_EQ(world.ObjectAt(beside.x, beside.y) == nullptr, blue->HeroCount() == 0);
+    }
+
+    int32_t quickCombat;
+    bool battleScreenSeen = false;
+    CreatureStack redArmyAtResult{};
+};
+
+TEST_F(HotSeatQuickCombat, TheWinnerLevelsUpAfterTheResultAndTheBeatenHeroLeavesTheMap)
+{
+    ASSERT_NO_FATAL_FAILURE(RedJustShortOfALevel());
+    experiencePercent = attacker->GetStat(StatExperiencePercent);
+    const int32_t blueLevel = defender->Level();
+    ASSERT_NO_FATAL_FAILURE(ReadyToFight({Archer, 20}, {Peasant, 1}));
+    bool levelUpAfterResult = false;
+    ThenOn<LevelUpDialog>([&](LevelUpDialog& dialog) {
+        levelUpAfterResult = !message.empty();
+        levelDuringDialog = attacker->Level();
+        ASSERT_NE(dialog.SecondOffer(), -1) << "a first level-up offers two skills";
+        offered = dialog.SecondOffer();
+        offeredLevel = attacker->Skills().LevelOf(offered);
+        PostTapOnChild(LevelUpDialog::SecondChoiceId);
+    });
+    ASSERT_NO_FATAL_FAILURE(FightItOut());
+
+    EXPECT_EQ(title, "A Glorious Victory!");
+    // One peasant's hit points dealt, and 500 for each of the beaten hero's levels.
+    const std::string prefix = "For valor in combat, " + attacker->GetName().ToUtf8() + " receives ";
+    ASSERT_EQ(message.rfind(prefix, 0), 0u) << message;
+    const int32_t earned = std::stoi(message.substr(prefix.size()));
+    EXPECT_GT(earned, 500 * blueLevel * (100 + experiencePercent) / 100);
+    EXPECT_TRUE(levelUpAfterResult);
+    EXPECT_EQ(levelDuringDialog, level + 1);
+    EXPECT_EQ(attacker->Level(), level + 1);
+    EXPECT_EQ(attacker->Experience(), ExperienceForLevel(level + 1) - 1 + earned);
+    ASSERT_NE(offered, -1);
+    EXPECT_EQ(attacker->Skills().LevelOf(offered), offeredLevel + 1);
+    // Blue's hero is gone; red's archers stand where they were.
+    EXPECT_EQ(blue->HeroCount(), 0);
+    EXPECT_EQ(attacker->Position(), start);
+    EXPECT_EQ(attacker->GetArmy()[0].count, 20);
+    EXPECT_EQ(redArmyAtResult.count, 20);
+    ExpectRedPlaysOn(beside);
+}
+
+TEST_F(HotSeatQuickCombat, AHeroBeatenInsideItsOwnWalkLeavesTheMapAfterTheResultAndTheTurnPassesOn)
+{
+    World& world = TheGame.GetWorld();
+    ASSERT_EQ(attacker->Artifacts().Count(), 0) << "nothing to capture: no dialog for blue";
+    ASSERT_NO_FATAL_FAILURE(ReadyToFight({Peasant, 1}, {Archer, 20}));
+    ASSERT_NO_FATAL_FAILURE(FightItOut());
+
+    EXPECT_EQ(title, "");
+    EXPECT_EQ(message, "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
+    // The result came before the write-back: red's peasant was still in its army.
+    EXPECT_EQ(redArmyAtResult.type, Peasant);
+    EXPECT_EQ(redArmyAtResult.count, 1);
+    EXPECT_EQ(red->HeroCount(), 0);
+    EXPECT_EQ(world.ObjectAt(start.x, start.y), nullptr);
+    EXPECT_EQ(defender->Position(), beside);
+    EXPECT_EQ(defender->GetArmy()[0].count, 20);
+    ASSERT_NO_FATAL_FAILURE(ExpectNoBattleLeft());
+    EXPECT_EQ(world.ActiveHuman(), red);
+    h.Tap(EndTurnAt.x, EndTurnAt.y);
+    ASSERT_TRUE(h.StepUntil([&] { return (HumansMap() && world.ActiveHuman() == blue) || stalled; }));
+    ASSERT_FALSE(stalled);
 }
 
 }  // namespace

@@ -46,10 +46,12 @@ protected:
     SampleGame() : SampleProgramTest("zv-sample")
     {
         h.OnEveryFrame([this](uint32_t frame) {
-            if (++frames > maxFrames && !stalled) {
+            // A stalled run ends every modal loop still to come as well: each takes a quit of its own.
+            if (++frames > maxFrames) {
+                if (!stalled)
+                    TheGame.QuitApplication();
                 stalled = true;
                 device::PostQuitMessage(0);
-                TheGame.QuitApplication();
             }
             // Once: a notice its tap has ended stays on top until its loop returns, and a second tap
             // would go through to the map under it.
