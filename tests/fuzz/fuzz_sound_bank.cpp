@@ -3,9 +3,30 @@
 #include "game/media/SoundBank.h"
 #include "game/media/SoundCodec.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+namespace {
+
+// The most samples the first two bytes can ask the codec for.
+constexpr uint32_t MaxCodecCount = 0xFFFFu * 4u;
+
+// The codec's output for count samples: one buffer of the largest count for the whole run, whose bytes
+// past count are poisoned, so that a write or read past the count is reported as it would be past a
+// buffer of exactly count bytes (the buffer's start is the allocation's). A fresh buffer per input cost
+// more than the decode: the sanitizer's allocator maps a large block anew and every page faults in again.
+int8_t* CodecOutput(uint32_t count)
+{
+    static const std::unique_ptr<int8_t[]> buffer(new int8_t[MaxCodecCount]);
+    ASAN_UNPOISON_MEMORY_REGION(buffer.get(), MaxCodecCount);
+    ASAN_POISON_MEMORY_REGION(buffer.get() + count, MaxCodecCount - count);
+    return buffer.get();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,10 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size >= 2) {
         uint32_t count = (uint32_t(data[0]) | uint32_t(data[1]) << 8) * 4u;
-        // Exactly count samples, left unfilled: the codec writes only what it decodes, and zeroing up to a
-        // quarter of a megabyte first cost more than the decode.
-        std::unique_ptr<int8_t[]> out(new int8_t[count]);
-        uint32_t decoded = SoundCodec::Decode(data + 2, static_cast<uint32_t>(size - 2), out.get(), count);
+        uint32_t decoded = SoundCodec::Decode(data + 2, static_cast<uint32_t>(size - 2), CodecOutput(count), count);
         if (decoded > count)
             __builtin_trap();
     }
