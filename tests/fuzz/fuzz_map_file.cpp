@@ -10,6 +10,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/SavedBody.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>
@@ -94,26 +95,13 @@ struct Fixture {
         services.database = &database;
         services.computers = &computers;
         Services() = services;
-        SaveAgain();
-        std::swap(running, scratch);
-    }
-    // The running game saved into the scratch stream, whose buffer is kept from one input to the next: a
-    // new stream per save cost more than the read it checks.
-    bool SaveAgain()
-    {
-        scratch.Rewind();
-        scratch.SetSize(0);
-        scratch.ClearFailure();
-        return world.SaveBody(scratch);
+        saved.Take(world);
     }
     GameObjectDatabase database;
     World world;
     FuzzComputers computers;
     ScenarioInfo info;
-    // The running game's saved body, taken whenever a read replaced the game: a refusal must leave exactly
-    // these bytes.
-    MemoryStream running;
-    MemoryStream scratch;
+    SavedBody saved;
 };
 
 Fixture& TheFixture()
@@ -142,10 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(body.MutableData(), data, size);
     body.SetSize(static_cast<uint32_t>(size));
     if (!fixture.world.LoadBody(fixture.info, body)) {
-        fixture.SaveAgain();
-        const MemoryStream& after = fixture.scratch;
-        const MemoryStream& before = fixture.running;
-        if (after.Size() != before.Size() || std::memcmp(after.Data(), before.Data(), before.Size()) != 0)
+        if (!fixture.saved.Unchanged(fixture.world))
             std::abort();
         return 0;
     }
@@ -168,9 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (exit < -1 || exit >= static_cast<int32_t>(world.TravelGates().size()))
             std::abort();
     }
-    if (!fixture.SaveAgain())
-        std::abort();
-    // The game just read is what the next input is judged against.
-    std::swap(fixture.running, fixture.scratch);
+    // The game just read, which must save again, is what the next input is judged against.
+    fixture.saved.Take(world);
     return 0;
 }

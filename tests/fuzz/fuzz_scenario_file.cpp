@@ -12,13 +12,13 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/SavedBody.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -49,29 +49,12 @@ struct Fixture {
         services.computers = &computers;
         Services() = services;
         world.Reset(8, 8);
-        Snapshot();
-    }
-    // What a refusal must leave: the running game's saved body.
-    void Snapshot()
-    {
-        if (!SaveAgain())
-            std::abort();
-        std::swap(running, scratch);
-    }
-    // The running game saved into the scratch stream, whose buffer is kept from one input to the next: a
-    // new stream per save cost more than the read it checks.
-    bool SaveAgain()
-    {
-        scratch.Rewind();
-        scratch.SetSize(0);
-        scratch.ClearFailure();
-        return world.SaveBody(scratch);
+        saved.Take(world);
     }
     GameObjectDatabase database;
     World world;
     FuzzComputers computers;
-    MemoryStream running;
-    MemoryStream scratch;
+    SavedBody saved;
 };
 
 Fixture& TheFixture()
@@ -120,9 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         loaded = fixture.world.LoadBody(info, body);
     }
     if (!loaded) {
-        const MemoryStream& after = fixture.scratch;
-        if (!fixture.SaveAgain() || after.Size() != fixture.running.Size() ||
-            std::memcmp(after.Data(), fixture.running.Data(), after.Size()) != 0)
+        if (!fixture.saved.Unchanged(fixture.world))
             std::abort();
         return 0;
     }
@@ -134,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.Begin(info.currentPlayer, info.kind == ScenarioInfo::KindSavedGame);
     // The next inputs are judged against this game; a small one keeps them quick.
     if (int64_t{world.Width()} * world.Height() > 64 * 64) {
-        if (!fixture.SaveAgain())
+        if (!fixture.saved.SaveScratch(world))
             std::abort();
         world.Clear();
         world.Reset(8, 8);
     }
-    fixture.Snapshot();
+    fixture.saved.Take(world);
     return 0;
 }
