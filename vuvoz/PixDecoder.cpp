@@ -1,5 +1,7 @@
 #include "vuvoz/PixDecoder.h"
 
+#include "vuvoz/PixRangeLimit.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,26 +44,66 @@ inline int32_t ExtendValue(uint32_t bits, int s)
     return bits < (1u << (s - 1)) ? int32_t(bits) - (int32_t(1) << s) + 1 : int32_t(bits);
 }
 
-inline int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+const uint8_t* const RangeLimitTable = PixRangeLimit.data();
 
-inline uint16_t Pack565(int r, int g, int b)
+// v, any sum of components the decoder forms, clamped to 0-255. The table's index is unsigned, which
+// leaves the sanitizers a single bound to check.
+inline uint32_t RangeLimit(int32_t v) { return RangeLimitTable[uint32_t(v - PixRangeLimitLow)]; }
+
+inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b)
 {
     return uint16_t((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
 }
 
 struct Rgb {
-    int r, g, b;
+    uint32_t r, g, b;
 };
 
-inline Rgb ToRgb(const int16_t* const* comp, int i)
+// Luma, Co and Cg (both offset by 128) to clamped red, green and blue.
+inline Rgb ToRgb(int y, int co, int cg)
 {
-    const int y = comp[0][i];
-    const int co = comp[1][i] - 128;
-    const int cg = comp[2][i] - 128;
-    return {ClampByte(y + co - cg), ClampByte(y + cg), ClampByte(y - co - cg)};
+    co -= 128;
+    cg -= 128;
+    return {RangeLimit(y + co - cg), RangeLimit(y + cg), RangeLimit(y - co - cg)};
 }
 
 inline void StoreU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+
+// One pixel of a format from its components (alpha unused by the formats without it). Bgrx32 leaves its
+// fourth byte as it was.
+template <PixFormat Format> inline void StorePixel(uint8_t* p, const Rgb& c, int alpha)
+{
+    if constexpr (Format == PixFormat::Rgb565) {
+        StoreU16(p, Pack565(c.r, c.g, c.b));
+    } else if constexpr (Format == PixFormat::Rgb24) {
+        p[0] = uint8_t(c.r);
+        p[1] = uint8_t(c.g);
+        p[2] = uint8_t(c.b);
+    } else {
+        p[0] = uint8_t(c.b);
+        p[1] = uint8_t(c.g);
+        p[2] = uint8_t(c.r);
+        if constexpr (Format == PixFormat::Bgra32)
+            p[3] = RangeLimit(alpha);
+    }
+}
+
+// Two neighbouring pixels of Rgb565AlphaPairs.
+inline void StorePair(uint8_t* p, const Rgb& first, int firstAlpha, const Rgb& second, int secondAlpha)
+{
+    StoreU16(p, uint16_t(RangeLimit(firstAlpha) << 8 | RangeLimit(secondAlpha)));
+    StoreU16(p + 2, Pack565(first.r, first.g, first.b));
+    StoreU16(p + 4, Pack565(second.r, second.g, second.b));
+}
+
+// What the inverse transform makes of every value of a block whose only coefficient is dc: the row pass
+// leaves ((dc << 16) + 4096) >> 13 across the first row and 0 in the others, and the column pass spreads
+// that down every column. The same wrapping arithmetic as the full transform, so the same values.
+inline int16_t FlatBlockValue(int16_t dc)
+{
+    const int16_t row = int16_t(int32_t((uint32_t(int32_t(dc)) << 16) + 4096u) >> 13);
+    return int16_t(int32_t((uint32_t(int32_t(row)) << 16) + (32u << 16)) >> 22);
+}
 
 } // namespace
 
@@ -237,7 +279,7 @@ template <typename Table, typename Reader> inline int DecodeSymbol(const Table& 
 
 } // namespace
 
-bool ImageDecoder::DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw)
+bool ImageDecoder::DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw, bool& acCoded)
 {
     const int tables = PixComponentTables[component];
     const HuffmanTable& dc = m_huffman[tables];
@@ -271,54 +313,113 @@ bool ImageDecoder::DecodeBlock(BitReader& reader, int component, int16_t* coeffi
             return false;
         const int32_t value = ExtendValue(reader.Bits(size), size);
         coefficients[PixZigZag[k]] = raw ? int16_t(value) : int16_t((int32_t(q[k]) * value) >> 3);
+        acCoded = true;
         ++k;
     }
     return !reader.Overrun();
 }
 
+namespace {
+
+// One pass of the inverse transform over eight values Stride apart. The stride, rounding and shift are
+// constants of the pass, so the sanitizers have no variable shift or stride to check.
+template <int Stride, uint32_t Round, int Shift> inline void InversePass(int16_t* v)
+{
+    using namespace PixDct;
+    const uint32_t in0 = uint32_t(int32_t(v[0])), in1 = uint32_t(int32_t(v[Stride]));
+    const uint32_t in2 = uint32_t(int32_t(v[2 * Stride])), in3 = uint32_t(int32_t(v[3 * Stride]));
+    const uint32_t in4 = uint32_t(int32_t(v[4 * Stride])), in5 = uint32_t(int32_t(v[5 * Stride]));
+    const uint32_t in6 = uint32_t(int32_t(v[6 * Stride])), in7 = uint32_t(int32_t(v[7 * Stride]));
+
+    const uint32_t z1 = (in2 + in6) * uint32_t(C0_541196100);
+    const uint32_t t2 = z1 - in6 * uint32_t(C1_847759065);
+    const uint32_t t3 = z1 + in2 * uint32_t(C0_765366865);
+    const uint32_t t0 = ((in0 + in4) << 16) + Round;
+    const uint32_t t1 = ((in0 - in4) << 16) + Round;
+    const uint32_t t10 = t0 + t3, t13 = t0 - t3, t11 = t1 + t2, t12 = t1 - t2;
+
+    const uint32_t z5 = (in1 + in3 + in5 + in7) * uint32_t(C1_175875602);
+    const uint32_t zo1 = (in1 + in7) * uint32_t(-C0_899976223);
+    const uint32_t zo2 = (in3 + in5) * uint32_t(-C2_562915447);
+    const uint32_t zo3 = (in3 + in7) * uint32_t(-C1_961570560) + z5;
+    const uint32_t zo4 = (in1 + in5) * uint32_t(-C0_390180644) + z5;
+    const uint32_t o0 = in7 * uint32_t(C0_298631336) + zo1 + zo3;
+    const uint32_t o1 = in5 * uint32_t(C2_053119869) + zo2 + zo4;
+    const uint32_t o2 = in3 * uint32_t(C3_072711026) + zo2 + zo3;
+    const uint32_t o3 = in1 * uint32_t(C1_501321110) + zo1 + zo4;
+
+    auto out = [](uint32_t x) { return int16_t(int32_t(x) >> Shift); };
+    v[0] = out(t10 + o3);
+    v[7 * Stride] = out(t10 - o3);
+    v[Stride] = out(t11 + o2);
+    v[6 * Stride] = out(t11 - o2);
+    v[2 * Stride] = out(t12 + o1);
+    v[5 * Stride] = out(t12 - o1);
+    v[3 * Stride] = out(t13 + o0);
+    v[4 * Stride] = out(t13 - o0);
+}
+
 // The accurate integer Loeffler-Ligtenberg-Moschytz inverse, rows then columns, in place. Crafted images can
 // push the products past 32 bits; the arithmetic wraps on purpose (unsigned), as the 32-bit original does.
-void ImageDecoder::InverseDct(int16_t* block)
+void InverseDct(int16_t* block)
 {
-    auto pass = [](int16_t* v, int stride, uint32_t round, int shift) {
-        using namespace PixDct;
-        const uint32_t in0 = uint32_t(int32_t(v[0])), in1 = uint32_t(int32_t(v[stride]));
-        const uint32_t in2 = uint32_t(int32_t(v[2 * stride])), in3 = uint32_t(int32_t(v[3 * stride]));
-        const uint32_t in4 = uint32_t(int32_t(v[4 * stride])), in5 = uint32_t(int32_t(v[5 * stride]));
-        const uint32_t in6 = uint32_t(int32_t(v[6 * stride])), in7 = uint32_t(int32_t(v[7 * stride]));
-
-        const uint32_t z1 = (in2 + in6) * uint32_t(C0_541196100);
-        const uint32_t t2 = z1 - in6 * uint32_t(C1_847759065);
-        const uint32_t t3 = z1 + in2 * uint32_t(C0_765366865);
-        const uint32_t t0 = ((in0 + in4) << 16) + round;
-        const uint32_t t1 = ((in0 - in4) << 16) + round;
-        const uint32_t t10 = t0 + t3, t13 = t0 - t3, t11 = t1 + t2, t12 = t1 - t2;
-
-        const uint32_t z5 = (in1 + in3 + in5 + in7) * uint32_t(C1_175875602);
-        const uint32_t zo1 = (in1 + in7) * uint32_t(-C0_899976223);
-        const uint32_t zo2 = (in3 + in5) * uint32_t(-C2_562915447);
-        const uint32_t zo3 = (in3 + in7) * uint32_t(-C1_961570560) + z5;
-        const uint32_t zo4 = (in1 + in5) * uint32_t(-C0_390180644) + z5;
-        const uint32_t o0 = in7 * uint32_t(C0_298631336) + zo1 + zo3;
-        const uint32_t o1 = in5 * uint32_t(C2_053119869) + zo2 + zo4;
-        const uint32_t o2 = in3 * uint32_t(C3_072711026) + zo2 + zo3;
-        const uint32_t o3 = in1 * uint32_t(C1_501321110) + zo1 + zo4;
-
-        auto out = [shift](uint32_t x) { return int16_t(int32_t(x) >> shift); };
-        v[0] = out(t10 + o3);
-        v[7 * stride] = out(t10 - o3);
-        v[stride] = out(t11 + o2);
-        v[6 * stride] = out(t11 - o2);
-        v[2 * stride] = out(t12 + o1);
-        v[5 * stride] = out(t12 - o1);
-        v[3 * stride] = out(t13 + o0);
-        v[4 * stride] = out(t13 - o0);
-    };
     for (int row = 0; row < 8; ++row)
-        pass(block + row * 8, 1, 4096u, 13);
+        InversePass<1, 4096u, 13>(block + row * 8);
     for (int column = 0; column < 8; ++column)
-        pass(block + column, 8, 32u << 16, 22);
+        InversePass<8, (32u << 16), 22>(block + column);
 }
+
+// One decoded block stored in a format at origin; bit c of acCoded is set when component c has AC
+// coefficients. A block whose components all lack them (much of a smooth picture, all of a flat one) is one
+// colour, worked out once. Otherwise each component is transformed, a flat one by its constant value, and
+// the block converted pixel by pixel.
+template <PixFormat Format>
+void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint32_t acCoded)
+{
+    constexpr PixFormatInfo info = PixFormatInfoOf(uint32_t(Format));
+    constexpr int alphaComponent = info.components == 4 ? 3 : 0;
+    if (acCoded == 0) {
+        const Rgb c = ToRgb(FlatBlockValue(blocks[0][0]), FlatBlockValue(blocks[1][0]),
+                            FlatBlockValue(blocks[2][0]));
+        const int alpha = FlatBlockValue(blocks[alphaComponent][0]);
+        for (int row = 0; row < 8; ++row) {
+            uint8_t* p = origin + size_t(row) * rowBytes;
+            if constexpr (Format == PixFormat::Rgb565AlphaPairs) {
+                for (int x = 0; x < 8; x += 2, p += 6)
+                    StorePair(p, c, alpha, c, alpha);
+            } else {
+                for (int x = 0; x < 8; ++x, p += info.bytesPerPixel)
+                    StorePixel<Format>(p, c, alpha);
+            }
+        }
+        return;
+    }
+    for (int c = 0; c < info.components; ++c) {
+        if ((acCoded >> c & 1) != 0) {
+            InverseDct(blocks[c]);
+        } else {
+            const int16_t value = FlatBlockValue(blocks[c][0]);
+            std::fill_n(blocks[c], 64, value);
+        }
+    }
+    for (int row = 0; row < 8; ++row) {
+        uint8_t* p = origin + size_t(row) * rowBytes;
+        const int16_t* y = blocks[0] + row * 8;
+        const int16_t* co = blocks[1] + row * 8;
+        const int16_t* cg = blocks[2] + row * 8;
+        const int16_t* alpha = blocks[alphaComponent] + row * 8;
+        if constexpr (Format == PixFormat::Rgb565AlphaPairs) {
+            for (int x = 0; x < 8; x += 2, p += 6)
+                StorePair(p, ToRgb(y[x], co[x], cg[x]), alpha[x], ToRgb(y[x + 1], co[x + 1], cg[x + 1]),
+                          alpha[x + 1]);
+        } else {
+            for (int x = 0; x < 8; ++x, p += info.bytesPerPixel)
+                StorePixel<Format>(p, ToRgb(y[x], co[x], cg[x]), alpha[x]);
+        }
+    }
+}
+
+} // namespace
 
 template <typename Writer> bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
 {
@@ -354,59 +455,26 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         PixFormat format;
         size_t rowBytes;
         int bytesPerPixel;
+        uint32_t acCoded = 0; // bit c: the block of component c has AC coefficients
         bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
         {
-            if (!decoder.DecodeBlock(reader, c, block, false))
+            bool ac = false;
+            if (!decoder.DecodeBlock(reader, c, block, false, ac))
                 return false;
-            InverseDct(block);
+            acCoded |= uint32_t(ac) << c;
             return true;
         }
-        void Store(int16_t (&blocks)[4][64], uint8_t* base, int bx, int by) const
+        void Store(int16_t (&blocks)[4][64], uint8_t* base, int bx, int by)
         {
-            const int16_t* comp[4] = {blocks[0], blocks[1], blocks[2], blocks[3]};
             uint8_t* origin = base + size_t(by) * rowBytes + size_t(bx) * size_t(bytesPerPixel);
-            for (int row = 0; row < 8; ++row) {
-                uint8_t* p = origin + size_t(row) * rowBytes;
-                const int i0 = row * 8;
-                switch (format) {
-                case PixFormat::Rgb565:
-                    for (int x = 0; x < 8; ++x, p += 2) {
-                        const Rgb c = ToRgb(comp, i0 + x);
-                        StoreU16(p, Pack565(c.r, c.g, c.b));
-                    }
-                    break;
-                case PixFormat::Rgb24:
-                    for (int x = 0; x < 8; ++x, p += 3) {
-                        const Rgb c = ToRgb(comp, i0 + x);
-                        p[0] = uint8_t(c.r);
-                        p[1] = uint8_t(c.g);
-                        p[2] = uint8_t(c.b);
-                    }
-                    break;
-                case PixFormat::Bgrx32:
-                case PixFormat::Bgra32:
-                    for (int x = 0; x < 8; ++x, p += 4) {
-                        const Rgb c = ToRgb(comp, i0 + x);
-                        p[0] = uint8_t(c.b);
-                        p[1] = uint8_t(c.g);
-                        p[2] = uint8_t(c.r);
-                        if (format == PixFormat::Bgra32)
-                            p[3] = uint8_t(ClampByte(comp[3][i0 + x]));
-                    }
-                    break;
-                case PixFormat::Rgb565AlphaPairs:
-                    for (int x = 0; x < 8; x += 2, p += 6) {
-                        const Rgb first = ToRgb(comp, i0 + x);
-                        const Rgb second = ToRgb(comp, i0 + x + 1);
-                        const int a0 = ClampByte(comp[3][i0 + x]);
-                        const int a1 = ClampByte(comp[3][i0 + x + 1]);
-                        StoreU16(p, uint16_t(a0 << 8 | a1));
-                        StoreU16(p + 2, Pack565(first.r, first.g, first.b));
-                        StoreU16(p + 4, Pack565(second.r, second.g, second.b));
-                    }
-                    break;
-                }
+            switch (format) {
+            case PixFormat::Rgb565: StoreBlock<PixFormat::Rgb565>(blocks, origin, rowBytes, acCoded); break;
+            case PixFormat::Rgb24: StoreBlock<PixFormat::Rgb24>(blocks, origin, rowBytes, acCoded); break;
+            case PixFormat::Bgrx32: StoreBlock<PixFormat::Bgrx32>(blocks, origin, rowBytes, acCoded); break;
+            case PixFormat::Bgra32: StoreBlock<PixFormat::Bgra32>(blocks, origin, rowBytes, acCoded); break;
+            case PixFormat::Rgb565AlphaPairs: StoreBlock<PixFormat::Rgb565AlphaPairs>(blocks, origin, rowBytes, acCoded); break;
             }
+            acCoded = 0;
         }
     };
 
@@ -416,6 +484,22 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         return false;
     }
     return true;
+}
+
+bool ImageDecoder::CheckCodedData()
+{
+    if (m_data == nullptr || !SetupComponents(PixFormat(m_header.mode)))
+        return false;
+    struct Sink {
+        bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
+        {
+            bool acCoded = false;
+            return decoder.DecodeBlock(reader, c, block, false, acCoded);
+        }
+        void Store(int16_t (&)[4][64], uint8_t*, int, int) {}
+    };
+    Sink sink;
+    return DecodeAll(nullptr, sink);
 }
 
 bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
@@ -431,7 +515,8 @@ bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
         int components;
         bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
         {
-            return decoder.DecodeBlock(reader, c, block, true);
+            bool acCoded = false;
+            return decoder.DecodeBlock(reader, c, block, true, acCoded);
         }
         void Store(int16_t (&blocks)[4][64], uint8_t*, int, int)
         {
@@ -454,7 +539,8 @@ bool DecodePixSurface(const uint8_t* data, uint32_t size, Surface& surface)
     PixHeader header;
     if (!decoder.ReadHeader(data, size, &header))
         return false;
-    Surface image(Size{header.width, header.height}, Rgb565);
+    // The decode writes every pixel, or clears them all when it refuses the image.
+    Surface image = Surface::ForOverwrite(Size{header.width, header.height}, Rgb565);
     if (image.IsEmpty())
         return false;
     const bool decoded =

@@ -21,6 +21,11 @@ public:
     // have as many components as the image's mode. False on any fault in the image; dest is then zeroed.
     bool Decode(void* dest, size_t destBytes, PixFormat format);
 
+    // Whether Decode would take the image in a format of its mode's components: the tables and every
+    // block's codes are read as Decode reads them, and nothing is transformed or stored. A caller that only
+    // throws a refused picture away asks this first and allocates nothing for a damaged image.
+    bool CheckCodedData();
+
     // The coded values of every block without dequantising or transforming them (the DC as its running
     // predictor), 64 per component per block in natural order, blocks in raster order, components interleaved.
     bool DecodeCoefficients(std::vector<int16_t>& out);
@@ -49,8 +54,8 @@ private:
     bool ReadTables(BitReader& reader);
     static bool ReadHuffmanTable(BitReader& reader, PixHuffmanSpec& spec);
     static bool BuildHuffmanTable(const PixHuffmanSpec& spec, HuffmanTable& table);
-    bool DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw);
-    static void InverseDct(int16_t* block);
+    // Reads one block's coefficients (dequantised unless raw); acCoded becomes true when an AC one is coded.
+    bool DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw, bool& acCoded);
     template <typename Writer> bool DecodeAll(uint8_t* dest, Writer& writer);
 
     const uint8_t* m_data = nullptr;

@@ -21,6 +21,14 @@ Surface::Surface(Size size, SurfaceFormat format)
     Create(size, format);
 }
 
+Surface Surface::ForOverwrite(Size size, SurfaceFormat format)
+{
+    Surface surface;
+    surface.m_format = format;
+    surface.SetSize(size, false);
+    return surface;
+}
+
 Surface::Surface(const Surface& source)
     : m_pixels(source.m_pixels), m_format(source.m_format), m_width(source.m_width), m_height(source.m_height)
 {
@@ -59,7 +67,7 @@ Surface& Surface::operator=(Surface&& source) noexcept
     return *this;
 }
 
-void Surface::SetSize(Size size)
+void Surface::SetSize(Size size, bool cleared)
 {
     if (!UsableSize(size)) {
         m_pixels.Free();
@@ -67,7 +75,8 @@ void Surface::SetSize(Size size)
         m_height = 0;
         return;
     }
-    const bool allocated = m_pixels.Resize(static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h));
+    const uint32_t count = static_cast<uint32_t>(size.w) * static_cast<uint32_t>(size.h);
+    const bool allocated = cleared ? m_pixels.Resize(count) : m_pixels.ResizeForOverwrite(count);
     m_width = allocated ? size.w : 0;
     m_height = allocated ? size.h : 0;
 }

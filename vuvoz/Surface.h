@@ -52,6 +52,13 @@ public:
         m_count = m_data ? n : 0;
         return m_count == n;
     }
+    // n elements left unset, for a caller that writes every one of them; false and empty as Resize.
+    bool ResizeForOverwrite(uint32_t n)
+    {
+        m_data.reset(n > 0 ? new (std::nothrow) T[n] : nullptr);
+        m_count = m_data ? n : 0;
+        return m_count == n;
+    }
     // n elements copied from data (which may lie inside this array); null data gives zeros. False, with
     // the array empty, when the memory cannot be had.
     bool Assign(const T* data, uint32_t n)
@@ -107,6 +114,10 @@ public:
     Surface& operator=(const Surface& source);
     Surface& operator=(Surface&& source) noexcept;
 
+    // width x height pixels left unset, for a caller that writes every one of them (a decoder filling the
+    // whole picture): a large surface is not cleared only to be overwritten. Sizes as the constructor.
+    static Surface ForOverwrite(Size size, SurfaceFormat format = Rgb565);
+
     static Surface SurfaceFromRect(const Surface& source, const Rect& rect) { return Surface(source, rect); }
 
     // Takes the source's format, size and pixels.
@@ -150,7 +161,8 @@ public:
     uint16_t At(int32_t x, int32_t y) const { return Row(y)[x]; }
 
 private:
-    void SetSize(Size size);  // zeroed pixels; negative or oversized sizes become 0 x 0
+    // Zeroed pixels, or unset ones when not cleared; negative or oversized sizes become 0 x 0.
+    void SetSize(Size size, bool cleared = true);
 
     PixelBuffer m_pixels;
     SurfaceFormat m_format = Rgb565;

@@ -114,6 +114,59 @@ std::vector<uint8_t> CraftedImage(int w, int h, const std::vector<uint8_t>& data
     return image;
 }
 
+
+// Blocks whose DC values walk through the whole 16-bit range, so that the transform's wrapping shows, in an
+// image of three (mode 3) or four (mode 5) components at quality 0x11 (factor 1: coefficient 0 is the DC
+// value itself). The DC tables hold symbols 0 and 16 (codes 0, 1), the AC tables the end of block and
+// the 1-bit value (codes 0, 1). Luma and alpha, when their bit (0 and 3) is set in withAc, also code the
+// value +1 at zig-zag position 1, which dequantises to (5 x 1) >> 3 = 0: the same coefficients, but a block
+// with AC codes. (A chroma value there dequantises to at least 1.)
+std::vector<uint8_t> WideDcImage(uint8_t mode, uint32_t withAc)
+{
+    const int components = mode == 5 ? 4 : 3;
+    const int w = 512, h = 128;
+    std::vector<uint8_t> image = {uint8_t(w >> 4), uint8_t((w & 15) << 4 | h >> 8), uint8_t(h), mode, 0x11};
+    const uint8_t dc[] = {0x02, 0x00, 0x02, 0x02, 0x00, 0x10};
+    const uint8_t ac[] = {0x02, 0x00, 0x02, 0x02, 0x00, 0x01};
+    for (int pair = 0; pair < (components == 4 ? 3 : 2); ++pair) {
+        image.insert(image.end(), dc, dc + sizeof dc);
+        image.insert(image.end(), ac, ac + sizeof ac);
+    }
+    std::vector<uint8_t> data;
+    int used = 0;
+    auto put = [&](uint32_t value, int n) {
+        for (int i = n - 1; i >= 0; --i, ++used) {
+            if (used % 8 == 0)
+                data.push_back(0);
+            if ((value >> i & 1) != 0)
+                data.back() |= uint8_t(0x80 >> (used % 8));
+        }
+    };
+    int32_t predictor[4] = {};
+    uint32_t state = 12345;
+    for (int block = 0; block < (w / 8) * (h / 8); ++block) {
+        for (int c = 0; c < components; ++c) {
+            state = state * 1103515245u + 12345u;
+            // Luma steps through the whole 16-bit range; the others jump about values that transform to
+            // 64-191, so that the colours do not all clamp.
+            const int32_t target = c == 0 ? int16_t(uint16_t(block * 67 + 7)) : int32_t(512 + (state >> 16) % 1024);
+            const int32_t step = (target - predictor[c]) & 0xFFFF;
+            if (step == 0) {
+                put(0, 1);
+            } else {
+                put(1, 1);
+                put(step >= 32768 ? uint32_t(step) : uint32_t(step - 65536 + 65535), 16);
+            }
+            predictor[c] = target;
+            if ((withAc >> c & 1) != 0)
+                put(0b11, 2);
+            put(0, 1);
+        }
+    }
+    image.insert(image.end(), data.begin(), data.end());
+    return image;
+}
+
 } // namespace
 
 TEST(PixDecoder, ReadsTheHeaderFields)
@@ -317,6 +370,60 @@ TEST(PixDecoder, BitFlipsNeverEscapeTheBuffers)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(PixDecoder, BlocksWithoutAcCodesComeOutAsTheFullTransformMakesThem)
+{
+    struct Case {
+        uint8_t mode;
+        PixFormat format;
+    };
+    const Case cases[] = {
+        {3, PixFormat::Rgb565}, {3, PixFormat::Rgb24}, {3, PixFormat::Bgrx32},
+        {5, PixFormat::Bgra32}, {5, PixFormat::Rgb565AlphaPairs},
+    };
+    for (const Case& c : cases) {
+        const uint32_t all = c.mode == 5 ? 0x9 : 0x1;
+        std::vector<uint8_t> transformed;
+        ASSERT_TRUE(DecodeImage(WideDcImage(c.mode, all), c.format, transformed)) << int(c.format);
+        // Not all one colour: the luma reaches both ends of the clamp.
+        ASSERT_NE(std::count(transformed.begin(), transformed.end(), transformed[0]), long(transformed.size()));
+        for (uint32_t withAc = 0; withAc < all; ++withAc) {
+            if ((withAc & ~all) != 0)
+                continue;
+            std::vector<uint8_t> out;
+            ASSERT_TRUE(DecodeImage(WideDcImage(c.mode, withAc), c.format, out));
+            EXPECT_EQ(out, transformed) << "format " << int(c.format) << ", AC codes in components " << withAc;
+        }
+    }
+}
+
+TEST(PixDecoder, CheckingTheCodedDataAgreesWithTheDecode)
+{
+    const std::vector<uint8_t> px = MakeImage(24, 16, PixFormat::Bgra32, 9, false);
+    const std::vector<uint8_t> good = EncodeImage(px, 24, 16, PixFormat::Bgra32, 0x44);
+    std::vector<std::vector<uint8_t>> images = {good, WorkedExample, WideDcImage(3, 0), WideDcImage(5, 0x9)};
+    for (size_t n = 0; n < good.size(); n += 7)
+        images.emplace_back(good.begin(), good.begin() + long(n));
+    for (size_t bit = 0; bit < good.size() * 8; bit += 5) {
+        images.push_back(good);
+        images.back()[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
+    }
+    int accepted = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        ImageDecoder decoder;
+        PixHeader header;
+        if (!decoder.ReadHeader(images[i].data(), uint32_t(images[i].size()), &header)) {
+            EXPECT_FALSE(decoder.CheckCodedData()) << i;
+            continue;
+        }
+        const bool checked = decoder.CheckCodedData();
+        std::vector<uint8_t> out(decoder.OutputBytes(PixFormat(header.mode)));
+        EXPECT_EQ(decoder.Decode(out.data(), out.size(), PixFormat(header.mode)), checked) << "image " << i;
+        accepted += checked ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 4) << "the good images and some flipped ones";
+    EXPECT_LT(accepted, int(images.size()) - 20) << "every cut image is refused";
 }
 
 TEST(PixCodec, CodedValuesRoundTripExactlyAtEveryQuality)

@@ -150,7 +150,24 @@ TEST(Surface, EmptyAndBadSizes)
         EXPECT_EQ(s.Width(), 0);
         EXPECT_EQ(s.Height(), 0);
         EXPECT_EQ(s.PixelCount(), 0u);
+        const Surface unset = Surface::ForOverwrite(bad);
+        EXPECT_EQ(unset.Width(), 0);
+        EXPECT_EQ(unset.Height(), 0);
+        EXPECT_EQ(unset.Pixels(), nullptr);
     }
+}
+
+TEST(Surface, ForOverwriteHasTheSizeAndFormatWithRowsContiguous)
+{
+    Surface s = Surface::ForOverwrite(Size{5, 3}, Rgba4444);
+    ASSERT_EQ(s.PixelCount(), 15u);
+    EXPECT_EQ(s.Width(), 5);
+    EXPECT_EQ(s.Height(), 3);
+    EXPECT_EQ(s.Format(), Rgba4444);
+    EXPECT_EQ(s.Row(2), s.Pixels() + 10);
+    for (uint32_t i = 0; i < s.PixelCount(); ++i)
+        s.Pixels()[i] = uint16_t(i);  // every pixel is the caller's to write
+    EXPECT_EQ(s.At(4, 2), 14);
 }
 
 TEST(Surface, ResizeDropsTheFormatAndReallocateKeepsIt)
