@@ -3,6 +3,7 @@
 #include "vuvoz/PixelFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,10 +38,15 @@ void Fill(Surface& surface, uint16_t colour, uint32_t alpha)
     const uint32_t count = surface.PixelCount();
     if (pixels == nullptr || count == 0)
         return;
-    if ((alpha & 0xFF) == 255)
-        std::fill(pixels, pixels + count, colour);
-    else
+    if ((alpha & 0xFF) == 255) {
+        // Black and white, the usual clears, have both bytes alike: one memset, not a store per pixel.
+        if ((colour >> 8) == (colour & 0xFF))
+            std::memset(pixels, colour & 0xFF, size_t(count) * sizeof(uint16_t));
+        else
+            std::fill(pixels, pixels + count, colour);
+    } else {
         BlendRow565(pixels, colour, alpha, count);
+    }
 }
 
 void Fade(Surface& surface, uint32_t level)

@@ -64,19 +64,22 @@ bool TitleBackground::LoadFromMemory(const uint8_t* data, uint32_t size)
         !NextFramedPix(data, size, offset, overlayBytes, overlayLength))
         return false;
 
+    // Each picture's coded data is checked whole before anything is allocated for it: a damaged file costs
+    // no surface, and the decode that follows writes every pixel.
     ImageDecoder decoder;
     PixHeader header;
     if (!decoder.ReadHeader(pictureBytes, pictureLength, &header) || header.width != PictureWidth ||
-        header.height != PictureHeight)
+        header.height != PictureHeight || !decoder.CheckCodedData())
         return false;
-    Surface picture(Size{PictureWidth, PictureHeight});
+    Surface picture = Surface::ForOverwrite(Size{PictureWidth, PictureHeight});
     if (picture.IsEmpty() ||
         !decoder.Decode(picture.Pixels(), size_t{picture.PixelCount()} * sizeof(uint16_t), PixFormat::Rgb565))
         return false;
     decoder.Finish();
 
     Overlay overlay;
-    if (!decoder.ReadHeader(overlayBytes, overlayLength, &header) || header.width % 2 != 0)
+    if (!decoder.ReadHeader(overlayBytes, overlayLength, &header) || header.width % 2 != 0 ||
+        !decoder.CheckCodedData())
         return false;
     overlay.width = header.width;
     overlay.height = header.height;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TitleBackground::Overlay& overlay = title.GetOverlay();
     if (overlay.pixels.size() != size_t(overlay.width / 2) * size_t(overlay.height) * 6)
         std::abort();
-    Surface screen(Size{320, 240});
+    // One screen for the run: every frame draws it whole, and a new one per input cost a clear.
+    static Surface screen(Size{320, 240});
     const std::vector<String> noCredits;
     for (int frame = 0; frame < 3; ++frame)
         title.DrawFrame(screen, noCredits);

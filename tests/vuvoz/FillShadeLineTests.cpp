@@ -25,6 +25,7 @@ TEST(Fill, ColourArithmeticTable)
     };
     const Case cases[] = {
         {"fill opaque", Black, [](Surface& s) { Fill(s, 0x1234, 255); }, 0x1234},
+        {"fill opaque, both bytes alike", Black, [](Surface& s) { Fill(s, 0x5A5A, 255); }, 0x5A5A},
         {"fill alpha 128 toward white", Black, [](Surface& s) { Fill(s, White, 128); }, MakeRgb565(15, 31, 15)},
         {"only the low byte of an alpha counts", Black, [](Surface& s) { Fill(s, White, 255 + 256); }, White},
         {"fill alpha 0 leaves it", 0x4321, [](Surface& s) { Fill(s, White, 0); }, 0x4321},
