@@ -87,9 +87,9 @@ ImageKind Recognise(DataPuller& data)
     return ImageKind::Unknown;
 }
 
-// A bitmap of the given size, its row padding zeroed; null when the size is refused or the memory
-// cannot be had.
-std::unique_ptr<DecodedBitmap> MakeBitmap(const DecompressImageRequest& request, int64_t width, int64_t height)
+// A bitmap of the given size, its pixels and row padding unset; null when the size is refused or the
+// memory cannot be had.
+std::unique_ptr<DecodedBitmap> AllocateBitmap(const DecompressImageRequest& request, int64_t width, int64_t height)
 {
     if (width <= 0 || height <= 0 || width > request.maxWidth || height > request.maxHeight)
         return nullptr;
@@ -103,11 +103,24 @@ std::unique_ptr<DecodedBitmap> MakeBitmap(const DecompressImageRequest& request,
     bitmap->bits.reset(new (std::nothrow) uint8_t[rowBytes * uint64_t(height)]);
     if (!bitmap->bits)
         return nullptr;
-    const uint64_t used = uint64_t(width) * 3;
-    if (used != rowBytes) {
-        for (int32_t y = 0; y < bitmap->height; ++y)
-            std::memset(bitmap->PictureRow(y) + used, 0, rowBytes - used);
-    }
+    return bitmap;
+}
+
+void ClearRowPadding(DecodedBitmap& bitmap)
+{
+    const size_t used = size_t(bitmap.width) * 3;
+    if (used == size_t(bitmap.bytesPerRow))
+        return;
+    for (int32_t y = 0; y < bitmap.height; ++y)
+        std::memset(bitmap.PictureRow(y) + used, 0, size_t(bitmap.bytesPerRow) - used);
+}
+
+// A bitmap of the given size, its row padding zeroed; null as AllocateBitmap.
+std::unique_ptr<DecodedBitmap> MakeBitmap(const DecompressImageRequest& request, int64_t width, int64_t height)
+{
+    std::unique_ptr<DecodedBitmap> bitmap = AllocateBitmap(request, width, height);
+    if (bitmap)
+        ClearRowPadding(*bitmap);
     return bitmap;
 }
 
@@ -308,9 +321,9 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
     const int64_t right = int64_t(frame.Left) + frame.Width, bottom = int64_t(frame.Top) + frame.Height;
     const int64_t width = file->SWidth > right ? file->SWidth : right;
     const int64_t height = file->SHeight > bottom ? file->SHeight : bottom;
-    std::unique_ptr<DecodedBitmap> bitmap = MakeBitmap(request, width, height);
-    if (!bitmap)
-        return false;
+    // The bitmap is made once the first line has decoded, and its row padding cleared once the whole
+    // picture has: a damaged file that declares a large screen costs little more than its own data.
+    std::unique_ptr<DecodedBitmap> bitmap;
 
     uint32_t background = 0;
     if (request.transparentColour != -1)
@@ -329,6 +342,8 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
         for (int32_t y = start; y < frame.Height; y += step) {
             if (DGifGetLine(file, line.get(), frame.Width) == GIF_ERROR)
                 return false;
+            if (!bitmap && !(bitmap = AllocateBitmap(request, width, height)))
+                return false;
             uint8_t* row = bitmap->PictureRow(frame.Top + y) + 3 * size_t(frame.Left);
             for (int32_t x = 0; x < frame.Width; ++x) {
                 const int index = line[x];
@@ -346,6 +361,7 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
     }
     // The screen around the picture, filled only once the picture has decoded, so that a cut or damaged
     // file on a large screen costs no more than its own data.
+    ClearRowPadding(*bitmap);
     for (int32_t y = 0; y < bitmap->height; ++y) {
         uint8_t* row = bitmap->PictureRow(y);
         const bool beside = y >= frame.Top && y < frame.Top + frame.Height;
