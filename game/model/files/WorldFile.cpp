@@ -37,6 +37,7 @@
 #include "vuvoz/StreamRecords.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <utility>
 
@@ -449,9 +450,15 @@ bool World::SaveBody(MemoryStream& out) const
     const uint64_t bulk = BulkBytes(*this);
     if (bulk < UINT32_MAX)
         out.Reserve(static_cast<uint32_t>(bulk));
-    for (int32_t y = 0; y < Height(); ++y)
-        for (int32_t x = 0; x < Width(); ++x)
-            ok = out.WriteU32(CellAt(x, y)) && ok;
+    // The body holds them row-major as little-endian words, as the grid does on a little-endian host.
+    const uint32_t cellCount = static_cast<uint32_t>(Width()) * static_cast<uint32_t>(Height());
+    if constexpr (std::endian::native == std::endian::little) {
+        if (cellCount > 0)
+            ok = out.Write(Cells(), cellCount, 4) == cellCount && ok;
+    } else {
+        for (uint32_t i = 0; i < cellCount; ++i)
+            ok = out.WriteU32(Cells()[i]) && ok;
+    }
     // 3. Puzzle and fog, by ascending colour.
     for (const Player* player : PlayersByColour(*this))
         ok = SavePlayerMapState(*player, out) && ok;
