@@ -7,6 +7,7 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/World.h"
 #include "game/model/files/GameStreamRecords.h"
 
 namespace {
@@ -141,6 +142,7 @@ bool MapBuilder::WriteBody(MemoryStream& b) const
 
 bool MapBuilder::WriteFile(MemoryStream& file) const
 {
-    MemoryStream body;
+    // The largest map's body is megabytes: grown by small blocks, it would be copied thousands of times.
+    MemoryStream body(0, World::SaveBlockSize());
     return WriteBody(body) && WriteScenarioFile(file, m_header, body);
 }
