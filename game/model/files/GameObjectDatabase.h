@@ -30,7 +30,8 @@ public:
     GameObjectDatabase& operator=(GameObjectDatabase&&) = delete;
 
     // The room of the part lists read from the file (avatars' layers and cells, templates' parts and
-    // footprints), in one block given back with the lists. Declared first, so that it outlives them.
+    // footprints, heroes' skills and spells), in one block given back with the lists. Declared first,
+    // so that it outlives them.
     std::unique_ptr<std::pmr::monotonic_buffer_resource> partStore;
 
     CastleNamePool castleNamePool;

@@ -230,8 +230,11 @@ void TransferSpriteParts(Archive& a, RecordRef<Archive, ObjectTemplate> t, const
             r.Require(part.avatarIndex < avatarCount);
     });
     if constexpr (Archive::Reading) {
-        if (!read)
+        // A refused run leaves no parts, so that none names a missing avatar.
+        if (!read) {
+            t.spriteParts.clear();
             return;
+        }
         // The footprint: each part's avatar cells moved by the part's offset, as
         // ObjectTemplate::AddSpriteCells adds them, the list given its room once.
         size_t cells = 0;
@@ -478,10 +481,18 @@ bool ReadAvatars(MemoryStream& body, AvatarList& avatars, std::pmr::memory_resou
 bool ReadGameObjectTemplates(MemoryStream& body, GameObjectDatabase& db)
 {
     RecordReader r(body);
-    if (!TransferList(r, db.heroTemplates, 1 + 6 + 2 + 1 + 2 + 28, [](RecordReader& a, HeroTemplate& hero) { TransferHero(a, hero); }))
+    size_t heroes = 0;
+    if (!r.CountOnly<uint16_t>(heroes, 1 + 6 + 2 + 1 + 2 + 28))
         return false;
-    for (size_t i = 0; i < db.heroTemplates.size(); ++i)
-        db.heroTemplates[i].templateIndex = static_cast<uint16_t>(i);
+    db.heroTemplates.clear();
+    db.heroTemplates.reserve(heroes);
+    for (size_t i = 0; i < heroes; ++i) {
+        HeroTemplate& hero = db.heroTemplates.emplace_back(db.PartStore());
+        TransferHero(r, hero);
+        if (!r.Ok())
+            return false;
+        hero.templateIndex = static_cast<uint16_t>(i);
+    }
     if (!r.Records<uint16_t>(db.pathElementKinds, 7, [](auto& a, PathElementKind& k) { TransferPathElement(a, k); }))
         return false;
     if (!ReadVisitableTemplates(r, db) || !ReadOwnableTemplates(r, db) || !ReadCastleTemplates(r, db) ||

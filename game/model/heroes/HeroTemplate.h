@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 inline constexpr int HeroClassCount = 6;  // Knight, Barbarian, Wizard, Warlock, Sorceress, Necromancer
@@ -18,15 +19,19 @@ struct SkillEntry {
 };
 
 // One hero definition: the heroes of a game are built from these and pooled until they enter the map.
+// Read from objects.dat, its lists take their room from the database's part store.
 struct HeroTemplate {
+    HeroTemplate() = default;
+    explicit HeroTemplate(std::pmr::memory_resource* store) : skills(store), spells(store) {}
+
     uint16_t templateIndex = 0;
     uint16_t nameTextId = 0;
     uint32_t heroClass = 0;
     uint32_t pictureSpriteId = 0;   // the framed picture of the level-up dialog
     uint32_t portraitSpriteId = 0;  // hero lists, tavern and information dialogs
     std::array<int32_t, HeroStatCount> bonus{};
-    std::vector<SkillEntry> skills;
-    std::vector<uint16_t> spells;
+    std::pmr::vector<SkillEntry> skills;
+    std::pmr::vector<uint16_t> spells;
     ResourceSet recruitCost;  // what hiring the hero in a tavern costs
     bool operator==(const HeroTemplate&) const = default;
 };

@@ -49,7 +49,7 @@ bool SkillList::Raise(int skill)
     return Add(skill, 0);
 }
 
-void SkillList::AddAll(const std::vector<SkillEntry>& pairs)
+void SkillList::AddAll(std::span<const SkillEntry> pairs)
 {
     for (const SkillEntry& pair : pairs)
         Add(pair.skill, pair.level);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 using StatTable = std::array<int32_t, HeroStatCount>;
@@ -26,7 +27,7 @@ public:
     // One level up (subtracting the old row, adding the new one), or Add at basic when not known. False,
     // with nothing changed, for an unknown skill id or a skill already at expert.
     bool Raise(int skill);
-    void AddAll(const std::vector<SkillEntry>& pairs);
+    void AddAll(std::span<const SkillEntry> pairs);
     // Subtracts every pair's row and empties the list.
     void Clear();
 

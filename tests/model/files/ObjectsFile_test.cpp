@@ -253,6 +253,9 @@ TEST(ObjectsFile, ReadPartListsLiveInTheDatabasesStore)
             if (a.layers.get_allocator().resource() != store || a.footprint.get_allocator().resource() != store ||
                 a.secondCells.get_allocator().resource() != store)
                 return false;
+        for (const HeroTemplate& h : read.heroTemplates)
+            if (h.skills.get_allocator().resource() != store || h.spells.get_allocator().resource() != store)
+                return false;
         const auto inStore = [store](const ObjectTemplate& t) {
             return t.spriteParts.get_allocator().resource() == store && t.footprint.get_allocator().resource() == store;
         };
@@ -323,6 +326,14 @@ TEST(ObjectsFile, OutOfRangeValuesAreRejected)
         GameObjectDatabase db;
         EXPECT_EQ(ReadGameObjects(file, db), ObjectsLoadResult::BadTemplates) << p.what;
         EXPECT_TRUE(db.visitableTemplates.empty()) << p.what;
+        // The section readers on their own refuse it too, and what they leave names no missing avatar.
+        damaged.Rewind();
+        GameObjectDatabase direct;
+        ASSERT_TRUE(ReadAvatars(damaged, direct.avatars)) << p.what;
+        EXPECT_FALSE(ReadGameObjectTemplates(damaged, direct)) << p.what;
+        for (const auto& t : direct.visitableTemplates)
+            for (const SpritePart& part : t->spriteParts)
+                EXPECT_LT(part.avatarIndex, direct.avatars.avatars.size()) << p.what;
     }
     MemoryStream file = Repack(body);
     GameObjectDatabase db;
@@ -338,7 +349,7 @@ TEST(ObjectsFile, HeroSpellsPastTheTableAreDroppedInOrderAndEmptyBonusesAreZero)
     MemoryStream file = ForRead(WriteFile(db));
     GameObjectDatabase read;
     ASSERT_EQ(ReadGameObjects(file, read), ObjectsLoadResult::Ok);
-    EXPECT_EQ(read.heroTemplates[0].spells, (std::vector<uint16_t>{3, 7, 45}));
+    EXPECT_EQ(read.heroTemplates[0].spells, (std::pmr::vector<uint16_t>{3, 7, 45}));
     for (int32_t v : read.heroTemplates[0].bonus)
         EXPECT_EQ(v, 0);
 }

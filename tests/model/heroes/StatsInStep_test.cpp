@@ -61,7 +61,8 @@ TEST(SkillList, EverySkillAndLevelClearsBackToTheStart)
     // A whole template's list, raised afterwards, clears back too.
     StatTable bonus = start;
     SkillList skills(bonus);
-    skills.AddAll({{0, 0}, {8, 1}, {15, 2}, {16, 0}});
+    const SkillEntry pairs[] = {{0, 0}, {8, 1}, {15, 2}, {16, 0}};
+    skills.AddAll(pairs);
     skills.Raise(0);
     skills.Raise(16);
     skills.Clear();
