@@ -49,6 +49,13 @@ TEST(SoundBankBuilder, OutputIsTheSameOnEveryBuild)
     ASSERT_TRUE(BuildSoundBankImage(second));
     EXPECT_EQ(first, second);
     EXPECT_GT(first.size(), 4u + 8u * SoundCount);
+    // Recorded once: every compiler must make these bytes, so nothing may hang on what a compiler
+    // chooses (the order it evaluates a call's arguments in, say).
+    uint32_t hash = 2166136261u;
+    for (uint8_t byte : first)
+        hash = (hash ^ byte) * 16777619u;
+    EXPECT_EQ(first.size(), 169688u);
+    EXPECT_EQ(hash, 0xC76D1C7Fu);
 }
 
 TEST(SoundBankBuilder, SoundsAreNeitherClippedNorSilent)

@@ -314,8 +314,13 @@ Buffer Ambient(SoundId id)
     }
     case SoundAmbientStream:
         NoiseBurst(b, 0.0, 2.2, 0.25, 0.25, noise, 0);
-        for (int i = 0; i < 14; ++i)
-            Sweep(b, 0.15 * i + 0.01 * noise.Below(5), 0.04, 500 + 40.0 * noise.Below(10), 800, 0.2, 2);
+        for (int i = 0; i < 14; ++i) {
+            // Drawn one at a time: the order of a call's arguments is the compiler's, and the bank must
+            // come out the same from every build.
+            const double from = 500 + 40.0 * noise.Below(10);
+            const double start = 0.15 * i + 0.01 * noise.Below(5);
+            Sweep(b, start, 0.04, from, 800, 0.2, 2);
+        }
         break;
     case SoundAmbientFire:
         NoiseBurst(b, 0.0, 2.2, 0.35, 0.06, noise, 0);
