@@ -268,19 +268,25 @@ void BM_ComputerTurn(benchmark::State& state)
 {
     ComputerTurn(state, static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)), false);
 }
-BENCHMARK(BM_ComputerTurn)
-    ->ArgNames({"side", "heroes"})
-    ->ArgsProduct({{64, 256, 768}, {1, 4, 8}})
-    ->Unit(benchmark::kMillisecond);
 
 void BM_ComputerTurnBaseline(benchmark::State& state)
 {
     ComputerTurn(state, static_cast<int32_t>(state.range(0)), static_cast<int>(state.range(1)), true);
 }
-BENCHMARK(BM_ComputerTurnBaseline)
-    ->ArgNames({"side", "heroes"})
-    ->ArgsProduct({{64, 256, 768}, {1, 4, 8}})
-    ->Unit(benchmark::kMillisecond);
+
+// Each pair runs side by side, the turn and then its baseline, so that a change in the machine's load
+// over the run falls on both figures of a pair alike.
+const bool registered = [] {
+    for (int64_t side : {64, 256, 768})
+        for (int64_t heroes : {1, 4, 8})
+            for (auto* pair : {&BM_ComputerTurn, &BM_ComputerTurnBaseline})
+                benchmark::RegisterBenchmark(pair == &BM_ComputerTurn ? "BM_ComputerTurn" : "BM_ComputerTurnBaseline",
+                                             pair)
+                    ->ArgNames({"side", "heroes"})
+                    ->Args({side, heroes})
+                    ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)->Name("BM_ComputerTurnSample/endless/8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, true)

@@ -59,7 +59,7 @@ void AppendRowPoints(const ByteGrid& costs, const FogMap& fog, int32_t y, int32_
 std::vector<MapPoint> ScanDiscoveryPoints(Player& player)
 {
     std::vector<MapPoint> points;
-    BuildPassMap(player);
+    BuildPassMap(player, PassMapUse::Openness);
     const ByteGrid& costs = player.PassMap();
     const FogMap& fog = player.Fog();
     std::vector<int32_t> row;
@@ -104,7 +104,7 @@ void DiscoveryList::Rebuild(const Player& player)
 
 const std::vector<MapPoint>& DiscoveryList::Points(Player& player)
 {
-    BuildPassMap(player);
+    BuildPassMap(player, PassMapUse::Openness);
     const ByteGrid& costs = player.PassMap();
     const MapChangeLog& refills = player.PassMapRefills();
     const MapChangeLog& fogChanges = player.Fog().UnexploredChanges();

@@ -408,18 +408,10 @@ void AddUnhiddenItemsAndGuards(const World& world, const FogMap& fog, Add&& add)
                     test(entry);
         return;
     }
+    static_assert(FogMap::BandRows == ObjectTiles::TileSide, "a row of blocks is one band of the fog");
     for (int32_t ty = 0; ty < tiles.TilesDown(); ++ty) {
         // The columns of the block row's cells that may show anything.
-        FogMap::PointColumns band;
-        const int32_t top = ty * ObjectTiles::TileSide;
-        const int32_t bottom = std::min(top + ObjectTiles::TileSide, tiles.Height());
-        for (int32_t y = top; y < bottom; ++y) {
-            const FogMap::PointColumns row = fog.UnhiddenCells(y);
-            if (row.first <= row.last) {
-                band.first = std::min(band.first, row.first);
-                band.last = std::max(band.last, row.last);
-            }
-        }
+        const FogMap::PointColumns band = fog.UnhiddenCellsOfBand(ty);
         if (band.first > band.last)
             continue;
         for (int32_t tx = band.first >> ObjectTiles::TileShift; tx <= band.last >> ObjectTiles::TileShift; ++tx)

@@ -12,21 +12,29 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
 {
     m_fogMode = fogMode;
     m_unwritten = false;
+    ForgetReveals();
     m_unexploredChanges.NoteAll();
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
         m_points.Free();
         m_lit.clear();
         m_explored.clear();
+        m_litBands.clear();
+        m_exploredBands.clear();
         return false;
     }
     if (!m_points.Init(width + 2 * Border, height + 2 * Border)) {
         m_lit.clear();
         m_explored.clear();
+        m_litBands.clear();
+        m_exploredBands.clear();
         return false;
     }
     m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
     // Points left unwritten may hold anything until they are written.
     m_explored.assign(static_cast<size_t>(m_points.Height()), PointColumns{0, m_points.Width() - 1});
+    const size_t bands = (static_cast<size_t>(height) + BandRows - 1) >> BandShift;
+    m_litBands.assign(bands, PointColumns{});
+    m_exploredBands.assign(bands, PointColumns{0, width - 1});
     if (start == Start::Unexplored)
         MarkAllUnexplored();
     m_unwritten = start == Start::Unwritten;
@@ -41,6 +49,9 @@ void FogMap::MarkAllUnexplored()
         row = LitColumns{};
     for (PointColumns& row : m_explored)
         row = PointColumns{};
+    std::fill(m_litBands.begin(), m_litBands.end(), PointColumns{});
+    std::fill(m_exploredBands.begin(), m_exploredBands.end(), PointColumns{});
+    ForgetReveals();
     m_unwritten = false;
     m_unexploredChanges.NoteAll();
 }
@@ -49,6 +60,36 @@ void FogMap::MarkAllLit()
 {
     for (LitColumns& row : m_lit)
         row = LitColumns{0, m_points.Width() - 1};
+    RebuildBands(m_lit, m_litBands);
+}
+
+void FogMap::WidenBands(std::vector<PointColumns>& bands, int64_t top, int64_t bottom, int64_t first,
+                        int64_t last) const
+{
+    // Point (gx, gy) is a corner of the cells gx - Border - 1 and gx - Border across, gy - Border - 1 and
+    // gy - Border down.
+    const int64_t cellsAcross = m_points.Width() - int64_t{2 * Border};
+    const int64_t cellsDown = m_points.Height() - int64_t{2 * Border};
+    const int32_t left = static_cast<int32_t>(std::max<int64_t>(first - Border - 1, 0));
+    const int32_t right = static_cast<int32_t>(std::min<int64_t>(last - Border, cellsAcross - 1));
+    const int64_t upper = std::max<int64_t>(top - Border - 1, 0);
+    const int64_t lower = std::min<int64_t>(bottom - Border, cellsDown - 1);
+    if (left > right || upper > lower)
+        return;
+    for (int64_t band = upper >> BandShift; band <= lower >> BandShift && band < static_cast<int64_t>(bands.size());
+         ++band) {
+        PointColumns& columns = bands[static_cast<size_t>(band)];
+        columns.first = std::min(columns.first, left);
+        columns.last = std::max(columns.last, right);
+    }
+}
+
+void FogMap::RebuildBands(const std::vector<PointColumns>& rows, std::vector<PointColumns>& bands) const
+{
+    std::fill(bands.begin(), bands.end(), PointColumns{});
+    for (size_t gy = 0; gy < rows.size(); ++gy)
+        if (rows[gy].first <= rows[gy].last)
+            WidenBands(bands, static_cast<int64_t>(gy), static_cast<int64_t>(gy), rows[gy].first, rows[gy].last);
 }
 
 void FogMap::DimVisible()
@@ -68,23 +109,73 @@ void FogMap::DimVisible()
             row[i] = static_cast<uint8_t>(row[i] - (row[i] == InSight ? 1 : 0));
         lit = LitColumns{};
     }
+    std::fill(m_litBands.begin(), m_litBands.end(), PointColumns{});
+    ForgetReveals();
+}
+
+namespace {
+
+// The disc of the radius: the usual sight radii come from a table made once, any other is made now.
+const SpanList& DiscOf(int radius, SpanList& made)
+{
+    constexpr int Kept = 32;
+    static const std::vector<SpanList> discs = [] {
+        std::vector<SpanList> all(Kept + 1);
+        for (int r = 0; r <= Kept; ++r)
+            all[static_cast<size_t>(r)] = SpanList::MakeShape(SpanList::ShapeDisc, r);
+        return all;
+    }();
+    if (radius >= 0 && radius <= Kept)
+        return discs[static_cast<size_t>(radius)];
+    made = SpanList::MakeShape(SpanList::ShapeDisc, radius);
+    return made;
+}
+
+}  // namespace
+
+bool FogMap::RevealedSinceLastChange(int32_t x, int32_t y, int radius) const
+{
+    for (size_t i = 0; i < m_recentCount; ++i)
+        if (m_recent[i].x == x && m_recent[i].y == y && m_recent[i].radius == radius)
+            return true;
+    return false;
+}
+
+void FogMap::NoteReveal(int32_t x, int32_t y, int radius)
+{
+    m_recent[m_recentNext] = Reveal{x, y, radius};
+    m_recentNext = (m_recentNext + 1) % m_recent.size();
+    m_recentCount = std::min(m_recentCount + 1, m_recent.size());
 }
 
 void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
 {
     if (!m_points.HasCells())
         return;
+    // A reveal made since the last write that lowered a point would write what its points hold already.
+    if (!hide && RevealedSinceLastChange(x, y, radius))
+        return;
+    if (hide)
+        ForgetReveals();
     const uint8_t value = hide ? Unexplored : InSight;
-    const SpanList spans = SpanList::MakeShape(SpanList::ShapeDisc, radius);
+    SpanList made;
+    const SpanList& spans = DiscOf(radius, made);
     // Every cell of a span sets its four corners: on the span's own point row and the one below, the
     // points from the first cell's left corner to the last cell's right corner. Those runs are clipped to
     // the grid and filled; sums are done in 64 bits, so a centre near the i32 limits cannot wrap into it.
     const int64_t gridWidth = m_points.Width();
     const int64_t gridHeight = m_points.Height();
     uint8_t* points = m_points.Cells();
-    struct {
+    struct Box {
         int64_t left = INT64_MAX, top = INT64_MAX, right = -1, bottom = -1;
-    } changed;
+        void Add(int64_t from, int64_t to, int64_t row)
+        {
+            left = std::min(left, from);
+            right = std::max(right, to);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    } changed, written;
     for (int i = 0; i < spans.Count(); ++i) {
         const Span& span = spans.At(i);
         if (span.last < span.first)
@@ -100,14 +191,11 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
             uint8_t* const run = points + gy * gridWidth + from;
             const size_t length = static_cast<size_t>(to - from + 1);
             // Only a reveal of an unexplored point, or a hide, changes what is unexplored.
-            if (hide || std::memchr(run, Unexplored, length) != nullptr) {
-                changed.left = std::min(changed.left, from);
-                changed.right = std::max(changed.right, to);
-                changed.top = std::min(changed.top, gy);
-                changed.bottom = std::max(changed.bottom, gy);
-            }
+            if (hide || std::memchr(run, Unexplored, length) != nullptr)
+                changed.Add(from, to, gy);
             std::memset(run, value, length);
             if (!hide) {
+                written.Add(from, to, gy);
                 for (PointColumns* columns : {&m_lit[static_cast<size_t>(gy)], &m_explored[static_cast<size_t>(gy)]}) {
                     columns->first = std::min(columns->first, static_cast<int32_t>(from));
                     columns->last = std::max(columns->last, static_cast<int32_t>(to));
@@ -115,6 +203,12 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
             }
         }
     }
+    if (written.right >= 0) {
+        WidenBands(m_litBands, written.top, written.bottom, written.left, written.right);
+        WidenBands(m_exploredBands, written.top, written.bottom, written.left, written.right);
+    }
+    if (!hide)
+        NoteReveal(x, y, radius);
     // The cells around the changed points: point (gx, gy) is a corner of the cells (gx - Border - 1 or
     // gx - Border, gy - Border - 1 or gy - Border).
     if (changed.right >= 0)
@@ -189,6 +283,7 @@ bool FogMap::Load(MemoryStream& stream)
     }
     std::memcpy(m_points.Cells(), bytes, count);
     stream.Skip(count);
+    ForgetReveals();
     m_unwritten = false;
     MarkAllLit();
     const size_t width = static_cast<size_t>(m_points.Width());
@@ -202,6 +297,7 @@ bool FogMap::Load(MemoryStream& stream)
                 explored.last = static_cast<int32_t>(gx);
             }
     }
+    RebuildBands(m_explored, m_exploredBands);
     m_unexploredChanges.NoteAll();
     return true;
 }

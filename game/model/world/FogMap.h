@@ -8,12 +8,15 @@
 // The fog remembers, for every point row, the columns that may hold points in sight (the span of every
 // reveal since the last dimming; the whole row after a load), so dimming visits only what was lit, and
 // the columns that may hold explored points (every reveal's span since the fog was last all unexplored),
-// so that whole passes over the map pass over the distance never explored without reading it.
+// so that whole passes over the map pass over the distance never explored without reading it. Both are
+// also summed up over bands of 32 cell rows, so that a pass over a map's blocks of cells asks 32 times
+// fewer questions.
 
 #include "game/model/world/MapChangeLog.h"
 #include "vuvoz/Grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -99,6 +102,16 @@ public:
     {
         return m_fogMode && !m_unwritten ? CellsOf(m_lit, y) : CellsOf(m_explored, y);
     }
+    // Band b is the map rows b x 32 to b x 32 + 31. For a fog that Covers the map: the cells of those rows
+    // that may not be hidden, every row's UnhiddenCells within them (none when first > last).
+    static constexpr int32_t BandShift = 5;
+    static constexpr int32_t BandRows = 1 << BandShift;
+    PointColumns UnhiddenCellsOfBand(int32_t band) const
+    {
+        const std::vector<PointColumns>& bands = m_fogMode && !m_unwritten ? m_litBands : m_exploredBands;
+        return band >= 0 && static_cast<size_t>(band) < bands.size() ? bands[static_cast<size_t>(band)]
+                                                                     : PointColumns{};
+    }
 
 private:
     using LitColumns = PointColumns;
@@ -128,10 +141,35 @@ private:
         return {static_cast<int32_t>(std::max<int64_t>(first, 0)), static_cast<int32_t>(std::min<int64_t>(last, cells - 1))};
     }
     bool UnexploredAtEdge(int32_t x, int32_t y) const;
+    // Widens the bands of the cells that have a corner among points first to last of point rows top to
+    // bottom.
+    void WidenBands(std::vector<PointColumns>& bands, int64_t top, int64_t bottom, int64_t first, int64_t last) const;
+    // The reveals made since a write last lowered a point (a dimming, a hide, a load or a reset): one made
+    // again would change nothing. The last few are kept, enough for every sight source of a kingdom that
+    // refreshes its fog at each step of a hero.
+    struct Reveal {
+        int32_t x = 0;
+        int32_t y = 0;
+        int radius = 0;
+    };
+    bool RevealedSinceLastChange(int32_t x, int32_t y, int radius) const;
+    void NoteReveal(int32_t x, int32_t y, int radius);
+    void ForgetReveals()
+    {
+        m_recentCount = 0;
+        m_recentNext = 0;
+    }
+    // Every band worked out again from the point rows' columns.
+    void RebuildBands(const std::vector<PointColumns>& rows, std::vector<PointColumns>& bands) const;
 
     ByteGrid m_points;
     std::vector<LitColumns> m_lit;         // one a point row
     std::vector<PointColumns> m_explored;  // one a point row
+    std::vector<PointColumns> m_litBands;  // one a band of cell rows
+    std::vector<PointColumns> m_exploredBands;  // one a band of cell rows
+    std::array<Reveal, 64> m_recent{};
+    size_t m_recentCount = 0;
+    size_t m_recentNext = 0;
     MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
     bool m_unwritten = false;

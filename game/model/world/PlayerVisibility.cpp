@@ -28,12 +28,12 @@ int64_t PathfindingPercentOf(const Player& player)
     return current ? current->PathfindingPercent() : 0;
 }
 
-// The costs of the cells in the rectangle (within the map; costs sized to it).
-void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells)
+// The costs of the cells in the rectangle (within the map; costs sized to it), lowered for a hero of the
+// pathfinding percentage.
+void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells, int64_t percent)
 {
     const int32_t width = world.Width();
     const int32_t height = world.Height();
-    const int64_t percent = PathfindingPercentOf(player);
     const int64_t dirt = TerrainKinds[DirtTerrain].stepCost;
     const bool human = player.Kind() == Player::KindHuman;
     const FogMap& fog = player.Fog();
@@ -104,10 +104,10 @@ bool SizePassMap(const World& world, ByteGrid& costs)
 
 // Refills the cells whose inputs changed since the last fill: the ground or object (the World's map
 // changes) and the unexplored corners (the fog's). Everything when the hero's pathfinding percentage
-// changed, when a change is no longer known, when the changes cover much of the map, or for a human
-// (whose movable objects' costs follow the fog's dimming too). The refill log names the cells whose
-// inputs changed, or everything when those are not known.
-bool RefillPassMap(const World& world, Player& player)
+// changed and the costs are read, when a change is no longer known, when the changes cover much of the
+// map, or for a human (whose movable objects' costs follow the fog's dimming too). The refill log names
+// the cells whose inputs changed, or everything when those are not known.
+bool RefillPassMap(const World& world, Player& player, PassMapUse use)
 {
     ByteGrid& costs = player.PassMap();
     Player::PassMapSource& source = player.PassMapFilledFrom();
@@ -131,12 +131,13 @@ bool RefillPassMap(const World& world, Player& player)
         all = !mapChanges.ForEachSince(source.mapChanges, add) || !fogChanges.ForEachSince(source.fogChanges, add) ||
               area > uint64_t(world.Width()) * uint64_t(world.Height()) / 2;
     }
+    const int64_t filledFor = source.percent;
     source.valid = false;
     if (all) {
         if (!FillPassMap(world, player, costs))
             return false;
         player.PassMapRefills().NoteAll();
-    } else if (source.percent != percent) {
+    } else if (filledFor != percent && use == PassMapUse::Costs) {
         // Another hero's pathfinding lowers every cost, so every cell is filled again; but it makes no
         // cell unexplored or impassable, nor one such cell open, so only the changed cells are noted.
         if (!FillPassMap(world, player, costs))
@@ -144,10 +145,13 @@ bool RefillPassMap(const World& world, Player& player)
         for (const MapCellRect& r : rects)
             player.PassMapRefills().Note(r);
     } else {
+        // The changed cells at the pathfinding the rest of the map was filled for.
         for (const MapCellRect& r : rects) {
-            FillPassCells(world, player, costs, r);
+            FillPassCells(world, player, costs, r, filledFor);
             player.PassMapRefills().Note(r);
         }
+        source = {true, mapChanges.Count(), fogChanges.Count(), filledFor};
+        return true;
     }
     source = {true, mapChanges.Count(), fogChanges.Count(), percent};
     return true;
@@ -160,19 +164,23 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
     if (!SizePassMap(world, costs))
         return false;
     if (world.Width() > 0 && world.Height() > 0)
-        FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1});
+        FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1},
+                      PathfindingPercentOf(player));
     return true;
 }
 
-void BuildPassMap(Player& player)
+void BuildPassMap(Player& player, PassMapUse use)
 {
-    if (!player.PassMapDirty())
+    // A build for openness may have left the costs of another hero's pathfinding.
+    const Player::PassMapSource& source = player.PassMapFilledFrom();
+    const bool costsCurrent = source.valid && source.percent == PathfindingPercentOf(player);
+    if (!player.PassMapDirty() && (use == PassMapUse::Openness || costsCurrent))
         return;
     const World* world = Services().world;
     if (!world)
         return;
     player.ClearPassMapDirty();
-    if (!RefillPassMap(*world, player))
+    if (!RefillPassMap(*world, player, use))
         player.MarkPassMapDirty();
 }
 

@@ -27,9 +27,16 @@ inline constexpr uint16_t PuzzleNotDrawn = 0xFFFF;  // the visit count a scenari
 // stands in a fogged cell, so a movable object there leaves the ground's cost); then costs above dirt's
 // lowered by the current hero's pathfinding percentage. False when the grid cannot be allocated.
 bool FillPassMap(const World& world, const Player& player, ByteGrid& costs);
+// What a reader of the pass map reads: its costs, for the current hero's pathfinding; or only which cells
+// are open (anything but never explored), which every hero's pathfinding gives alike.
+enum class PassMapUse {
+    Costs,
+    Openness
+};
 // Rebuilds the player's own pass map from the installed World when it is marked dirty, and clears the
-// mark; nothing when it is clean.
-void BuildPassMap(Player& player);
+// mark; nothing when it is clean and, for its costs, filled for the current hero's pathfinding. A build
+// for openness alone refills only the cells whose inputs changed, at the pathfinding the map holds.
+void BuildPassMap(Player& player, PassMapUse use = PassMapUse::Costs);
 
 // Hires the tavern hero into the castle's cell: its recruit cost is taken (callers test that the player
 // can pay), a new tavern hero is drawn, and the recruited hero becomes current. Null, with nothing

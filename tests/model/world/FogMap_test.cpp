@@ -169,6 +169,10 @@ TEST(FogMap, CellsOutsideTheKeptColumnsAreUnexploredOrHidden)
                     if (x < unhidden.first || x > unhidden.last) {
                         ASSERT_TRUE(fog.IsCellHidden(x, y)) << step << " at " << x << "," << y << " fog " << fogMode;
                     }
+                    const FogMap::PointColumns band = fog.UnhiddenCellsOfBand(y >> FogMap::BandShift);
+                    if (x < band.first || x > band.last) {
+                        ASSERT_TRUE(x < unhidden.first || x > unhidden.last) << step << " band at " << x << "," << y;
+                    }
                 }
             }
         };
@@ -182,6 +186,9 @@ TEST(FogMap, CellsOutsideTheKeptColumnsAreUnexploredOrHidden)
         skipped = 0;
         check("again");
         EXPECT_GT(skipped, W * H * 3 / 4);  // the rows hold little explored ground
+        // Rows 0-31 saw only the reveals at (10, 10) and (-2, 30): their band ends short of the far side.
+        EXPECT_LT(fog.UnhiddenCellsOfBand(0).last, 20);
+        EXPECT_GT(fog.UnhiddenCellsOfBand(1).last, 80);
         fog.DimVisible();
         fog.ApplySpans(60, 20, 5, false);
         check("dimmed, then a reveal elsewhere");
@@ -199,6 +206,46 @@ TEST(FogMap, CellsOutsideTheKeptColumnsAreUnexploredOrHidden)
         loaded.MarkAllUnexplored();
         loaded.ApplySpans(45, 25, 60, false);
         check("all unexplored, then everything revealed");
+    }
+}
+
+// A reveal repeated while nothing lowered a point is passed over; after a dimming, a hide, a reset or a
+// load the same reveal must write again.
+TEST(FogMap, ARepeatedRevealWritesAgainOnceAPointWasLowered)
+{
+    MemoryStream saved;
+    {
+        FogMap blank;
+        ASSERT_TRUE(blank.Init(20, 20, false));
+        ASSERT_TRUE(blank.Save(saved));
+    }
+    struct Case {
+        const char* name;
+        bool fogMode;
+        void (*lower)(FogMap&, MemoryStream&);
+    };
+    const Case cases[] = {
+        {"dimmed", true, [](FogMap& fog, MemoryStream&) { fog.DimVisible(); }},
+        {"hidden", false, [](FogMap& fog, MemoryStream&) { fog.ApplySpans(8, 8, 2, true); }},
+        {"reset", false, [](FogMap& fog, MemoryStream&) { fog.MarkAllUnexplored(); }},
+        {"loaded", false,
+         [](FogMap& fog, MemoryStream& stream) {
+             stream.Rewind();
+             ASSERT_TRUE(fog.Load(stream));
+         }},
+    };
+    for (const Case& c : cases) {
+        FogMap fog;
+        ASSERT_TRUE(fog.Init(20, 20, c.fogMode));
+        fog.ApplySpans(8, 8, 3, false);
+        fog.ApplySpans(8, 8, 3, false);
+        const int lit = CountPoints(fog, FogMap::InSight);
+        c.lower(fog, saved);
+        fog.ApplySpans(8, 8, 3, false);
+        EXPECT_EQ(fog.PointAt(8 + FogMap::Border, 8 + FogMap::Border), FogMap::InSight) << c.name;
+        EXPECT_EQ(CountPoints(fog, FogMap::InSight), lit) << c.name;
+        EXPECT_FALSE(fog.IsCellUnexplored(8, 8)) << c.name;
+        EXPECT_FALSE(fog.IsCellHidden(8, 8)) << c.name;
     }
 }
 

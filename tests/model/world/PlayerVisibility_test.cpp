@@ -141,20 +141,36 @@ TEST(PassMap, BuiltOnlyWhenDirty)
     EXPECT_EQ(player.PassMap().At(0, 0), 6);
 }
 
+// Grass of 40 x 30 with one swamp cell at (12, 6), and a computer kingdom of two heroes: the first at
+// (10, 5), the second at (30, 20) with 50% pathfinding, which lowers the swamp's cost.
+struct TwoHeroKingdom {
+    ModelWorld terrain{40, 30};
+    Player* player = nullptr;
+    Hero* first = nullptr;
+    Hero* second = nullptr;
+    TwoHeroKingdom()
+    {
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                terrain.world.SetCell(x, y, UniformCell(3));
+        terrain.world.SetCell(12, 6, UniformCell(4));
+        ComputePassability(terrain.world);
+        player = terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
+        first = &terrain.PlaceHero(*player, {10, 5});
+        second = &terrain.PlaceHero(*player, {30, 20}, 1);
+        second->OwnBonuses()[StatPathfindingPercent] = 50 - second->GetStat(StatPathfindingPercent);
+    }
+};
+
 // A computer kingdom's pass map is refilled only where the ground, an object or the fog changed: after
 // every kind of change the rebuilt map equals one filled whole.
 TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
 {
-    ModelWorld terrain(40, 30);
-    for (int32_t y = 0; y < 30; ++y)
-        for (int32_t x = 0; x < 40; ++x)
-            terrain.world.SetCell(x, y, UniformCell(3));
-    terrain.world.SetCell(12, 6, UniformCell(4));  // swamp: lowered by pathfinding
-    ComputePassability(terrain.world);
-    Player& player = *terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
-    Hero& first = terrain.PlaceHero(player, {10, 5});
-    Hero& second = terrain.PlaceHero(player, {30, 20}, 1);
-    second.OwnBonuses()[StatPathfindingPercent] = 50 - second.GetStat(StatPathfindingPercent);
+    TwoHeroKingdom kingdom;
+    ModelWorld& terrain = kingdom.terrain;
+    Player& player = *kingdom.player;
+    Hero& first = *kingdom.first;
+    Hero& second = *kingdom.second;
     Player& other = terrain.AddPlayer(2);
     Hero& stranger = terrain.PlaceHero(other, {14, 8});
     player.SetCurrentHero(&first);
@@ -187,6 +203,40 @@ TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
     check("the ground changed");
     player.Fog().ApplySpans(0, 0, 60, false);
     check("everything revealed");
+}
+
+// Which cells are open does not depend on the hero's pathfinding: a build for openness alone refills only
+// the changed cells, at the pathfinding the map was filled for, and a build for the costs then fills for
+// the current hero although nothing marked the map dirty.
+TEST(PassMap, AnOpennessBuildKeepsItsPathfindingUntilTheCostsAreRead)
+{
+    TwoHeroKingdom kingdom;
+    ModelWorld& terrain = kingdom.terrain;
+    Player& player = *kingdom.player;
+    Hero& first = *kingdom.first;
+    Hero& second = *kingdom.second;
+    player.SetCurrentHero(&first);
+    player.Fog().ApplySpans(10, 5, 4, false);
+    BuildPassMap(player);
+    const uint8_t firstSwamp = player.PassMap().At(12, 6);
+
+    player.SetCurrentHero(&second);
+    player.Fog().ApplySpans(20, 10, 3, false);
+    player.MarkPassMapDirty();
+    BuildPassMap(player, PassMapUse::Openness);
+    EXPECT_FALSE(player.PassMapDirty());
+    ByteGrid whole;
+    ASSERT_TRUE(FillPassMap(terrain.world, player, whole));
+    ASSERT_NE(whole.At(12, 6), firstSwamp);
+    EXPECT_EQ(player.PassMap().At(12, 6), firstSwamp);
+    for (int32_t y = 0; y < whole.Height(); ++y)
+        for (int32_t x = 0; x < whole.Width(); ++x)
+            ASSERT_EQ(player.PassMap().At(x, y) == PassUnexplored, whole.At(x, y) == PassUnexplored) << x << "," << y;
+
+    BuildPassMap(player);
+    for (int32_t y = 0; y < whole.Height(); ++y)
+        for (int32_t x = 0; x < whole.Width(); ++x)
+            ASSERT_EQ(player.PassMap().At(x, y), whole.At(x, y)) << x << "," << y;
 }
 
 // Runs of unexplored cells are filled a block at a time: every cell still reads as a cell-by-cell fill of
