@@ -126,11 +126,15 @@ public:
     // object or fog changed since; and, for what is worked out from it, the cells where a rebuild may
     // have made a cell unexplored or impassable (255) or open again (a change of pathfinding alone
     // lowers costs but does neither, and is not noted).
+    // clearBeyondExplored: the fog's explored resets for which every cell beyond its explored columns is
+    // known to hold "never explored", or NotKnown.
     struct PassMapSource {
+        static constexpr uint64_t NotKnown = UINT64_MAX;
         bool valid = false;
         uint64_t mapChanges = 0;
         uint64_t fogChanges = 0;
         int64_t percent = 0;
+        uint64_t clearBeyondExplored = NotKnown;
     };
     PassMapSource& PassMapFilledFrom() { return m_passMapSource; }
     MapChangeLog& PassMapRefills() { return m_passMapRefills; }

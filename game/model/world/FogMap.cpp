@@ -12,6 +12,7 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
 {
     m_fogMode = fogMode;
     m_unwritten = false;
+    ++m_exploredResets;
     ForgetReveals();
     m_unexploredChanges.NoteAll();
     if (width <= 0 || height <= 0 || width > INT32_MAX - 2 * Border || height > INT32_MAX - 2 * Border) {
@@ -51,6 +52,7 @@ void FogMap::MarkAllUnexplored()
         row = PointColumns{};
     std::fill(m_litBands.begin(), m_litBands.end(), PointColumns{});
     std::fill(m_exploredBands.begin(), m_exploredBands.end(), PointColumns{});
+    ++m_exploredResets;
     ForgetReveals();
     m_unwritten = false;
     m_unexploredChanges.NoteAll();
@@ -298,6 +300,7 @@ bool FogMap::Load(MemoryStream& stream)
             }
     }
     RebuildBands(m_explored, m_exploredBands);
+    ++m_exploredResets;
     m_unexploredChanges.NoteAll();
     return true;
 }

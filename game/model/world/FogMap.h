@@ -88,6 +88,9 @@ public:
 
     // The cells (of the map, border excluded) where a corner may have become explored or unexplored.
     const MapChangeLog& UnexploredChanges() const { return m_unexploredChanges; }
+    // How many times the explored columns were worked out afresh (an Init, a reset or a load); between two
+    // such times they only widen.
+    uint64_t ExploredResets() const { return m_exploredResets; }
 
     // Columns first to last of a point row; none when first > last.
     struct PointColumns {
@@ -167,6 +170,7 @@ private:
     std::vector<PointColumns> m_explored;  // one a point row
     std::vector<PointColumns> m_litBands;  // one a band of cell rows
     std::vector<PointColumns> m_exploredBands;  // one a band of cell rows
+    uint64_t m_exploredResets = 0;
     std::array<Reveal, 64> m_recent{};
     size_t m_recentCount = 0;
     size_t m_recentNext = 0;

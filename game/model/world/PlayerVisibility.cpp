@@ -30,7 +30,10 @@ int64_t PathfindingPercentOf(const Player& player)
 
 // The costs of the cells in the rectangle (within the map; costs sized to it), lowered for a hero of the
 // pathfinding percentage.
-void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells, int64_t percent)
+// Cells beyond the fog's explored columns are written only when they are not known to be "never
+// explored" already.
+void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells, int64_t percent,
+                   bool clearBeyondExplored)
 {
     const int32_t width = world.Width();
     const int32_t height = world.Height();
@@ -57,11 +60,14 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
             left = std::max(left, explored.first);
             right = std::min(right, explored.last);
             if (left > right) {
-                std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(cells.right - cells.left + 1));
+                if (!clearBeyondExplored)
+                    std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(cells.right - cells.left + 1));
                 continue;
             }
-            std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(left - cells.left));
-            std::memset(out + right + 1, PassUnexplored, static_cast<size_t>(cells.right - right));
+            if (!clearBeyondExplored) {
+                std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(left - cells.left));
+                std::memset(out + right + 1, PassUnexplored, static_cast<size_t>(cells.right - right));
+            }
         }
         for (int32_t x = left; x <= right; ++x) {
             // A block whose corners are all unexplored is unexplored whatever lies there.
@@ -131,29 +137,37 @@ bool RefillPassMap(const World& world, Player& player, PassMapUse use)
         all = !mapChanges.ForEachSince(source.mapChanges, add) || !fogChanges.ForEachSince(source.fogChanges, add) ||
               area > uint64_t(world.Width()) * uint64_t(world.Height()) / 2;
     }
-    const int64_t filledFor = source.percent;
+    // Every fill writes "never explored" beyond the explored columns, which only widen until the fog is
+    // reset: while it is not, those cells need not be written again.
+    const uint64_t resets = player.Fog().ExploredResets();
+    const bool clearBeyond = sized && source.clearBeyondExplored == resets;
+    // Another hero's pathfinding lowers every cost, so every cell is filled again for it; but it makes no
+    // cell unexplored or impassable, nor one such cell open, so only the changed cells are noted. Without
+    // a whole fill, the changed cells are filled at the pathfinding the rest was filled for.
+    const bool everyCell = all || (source.percent != percent && use == PassMapUse::Costs);
+    const int64_t fillFor = everyCell ? percent : source.percent;
     source.valid = false;
+    if (!SizePassMap(world, costs))
+        return false;
+    if (everyCell && world.Width() > 0 && world.Height() > 0)
+        FillPassCells(world, player, costs, whole, fillFor, clearBeyond);
     if (all) {
-        if (!FillPassMap(world, player, costs))
-            return false;
         player.PassMapRefills().NoteAll();
-    } else if (filledFor != percent && use == PassMapUse::Costs) {
-        // Another hero's pathfinding lowers every cost, so every cell is filled again; but it makes no
-        // cell unexplored or impassable, nor one such cell open, so only the changed cells are noted.
-        if (!FillPassMap(world, player, costs))
-            return false;
-        for (const MapCellRect& r : rects)
-            player.PassMapRefills().Note(r);
     } else {
-        // The changed cells at the pathfinding the rest of the map was filled for.
         for (const MapCellRect& r : rects) {
-            FillPassCells(world, player, costs, r, filledFor);
+            if (!everyCell)
+                FillPassCells(world, player, costs, r, fillFor, clearBeyond);
             player.PassMapRefills().Note(r);
         }
-        source = {true, mapChanges.Count(), fogChanges.Count(), filledFor};
-        return true;
     }
-    source = {true, mapChanges.Count(), fogChanges.Count(), percent};
+    source.valid = true;
+    source.mapChanges = mapChanges.Count();
+    source.fogChanges = fogChanges.Count();
+    source.percent = fillFor;
+    if (everyCell)
+        source.clearBeyondExplored = resets;
+    else if (!clearBeyond)
+        source.clearBeyondExplored = Player::PassMapSource::NotKnown;
     return true;
 }
 
@@ -165,7 +179,7 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
         return false;
     if (world.Width() > 0 && world.Height() > 0)
         FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1},
-                      PathfindingPercentOf(player));
+                      PathfindingPercentOf(player), false);
     return true;
 }
 

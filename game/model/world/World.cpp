@@ -292,7 +292,7 @@ void World::RemoveMapItem(MapItem* item)
     const MapPoint cell = item->Position();
     if (ObjectAt(cell.x, cell.y) == item)
         SetObject(cell, nullptr);
-    if (const std::unique_ptr<MapItem> released = ReleaseFrom(m_items, item))
+    if (const std::unique_ptr<MapItem> released = ReleaseFromSerialOrder(m_items, item))
         m_itemTiles.Remove(*released);
 }
 
@@ -303,7 +303,7 @@ void World::RemoveGuard(MapGuard* guard)
     const MapPoint cell = guard->Position();
     if (ObjectAt(cell.x, cell.y) == guard)
         SetObject(cell, nullptr);
-    if (const std::unique_ptr<MapGuard> released = ReleaseFrom(m_guards, guard))
+    if (const std::unique_ptr<MapGuard> released = ReleaseFromSerialOrder(m_guards, guard))
         m_itemTiles.Remove(*released);
 }
 

@@ -203,6 +203,9 @@ TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
     check("the ground changed");
     player.Fog().ApplySpans(0, 0, 60, false);
     check("everything revealed");
+    player.Fog().MarkAllUnexplored();
+    player.Fog().ApplySpans(35, 25, 2, false);
+    check("the fog reset, then a reveal in a corner");
 }
 
 // Which cells are open does not depend on the hero's pathfinding: a build for openness alone refills only
