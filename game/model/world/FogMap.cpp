@@ -135,21 +135,6 @@ const SpanList& DiscOf(int radius, SpanList& made)
 
 }  // namespace
 
-bool FogMap::RevealedSinceLastChange(int32_t x, int32_t y, int radius) const
-{
-    for (size_t i = 0; i < m_recentCount; ++i)
-        if (m_recent[i].x == x && m_recent[i].y == y && m_recent[i].radius == radius)
-            return true;
-    return false;
-}
-
-void FogMap::NoteReveal(int32_t x, int32_t y, int radius)
-{
-    m_recent[m_recentNext] = Reveal{x, y, radius};
-    m_recentNext = (m_recentNext + 1) % m_recent.size();
-    m_recentCount = std::min(m_recentCount + 1, m_recent.size());
-}
-
 void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
 {
     if (!m_points.HasCells())

@@ -148,19 +148,35 @@ private:
     // bottom.
     void WidenBands(std::vector<PointColumns>& bands, int64_t top, int64_t bottom, int64_t first, int64_t last) const;
     // The reveals made since a write last lowered a point (a dimming, a hide, a load or a reset): one made
-    // again would change nothing. The last few are kept, enough for every sight source of a kingdom that
-    // refreshes its fog at each step of a hero.
+    // again would change nothing. They are kept in a table of 64 slots by their centre and radius, each
+    // stamped with the era it was made in, so a look-up and forgetting them all cost one step; a reveal
+    // whose slot another took is only made again.
     struct Reveal {
         int32_t x = 0;
         int32_t y = 0;
         int radius = 0;
+        uint32_t era = 0;
     };
-    bool RevealedSinceLastChange(int32_t x, int32_t y, int radius) const;
-    void NoteReveal(int32_t x, int32_t y, int radius);
+    static size_t RevealSlot(int32_t x, int32_t y, int radius)
+    {
+        const uint32_t key = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
+                             static_cast<uint32_t>(radius) * 0xC2B2AE3Du;
+        return (key >> 26) & 63u;
+    }
+    bool RevealedSinceLastChange(int32_t x, int32_t y, int radius) const
+    {
+        const Reveal& slot = m_reveals[RevealSlot(x, y, radius)];
+        return slot.era == m_revealEra && slot.x == x && slot.y == y && slot.radius == radius;
+    }
+    void NoteReveal(int32_t x, int32_t y, int radius) { m_reveals[RevealSlot(x, y, radius)] = {x, y, radius, m_revealEra}; }
+    // Era 0 is never current, so the table's first contents count as forgotten; when the count comes
+    // round, the table is emptied so that no slot of an old era can match again.
     void ForgetReveals()
     {
-        m_recentCount = 0;
-        m_recentNext = 0;
+        if (++m_revealEra == 0) {
+            m_reveals.fill(Reveal{});
+            m_revealEra = 1;
+        }
     }
     // Every band worked out again from the point rows' columns.
     void RebuildBands(const std::vector<PointColumns>& rows, std::vector<PointColumns>& bands) const;
@@ -171,9 +187,8 @@ private:
     std::vector<PointColumns> m_litBands;  // one a band of cell rows
     std::vector<PointColumns> m_exploredBands;  // one a band of cell rows
     uint64_t m_exploredResets = 0;
-    std::array<Reveal, 64> m_recent{};
-    size_t m_recentCount = 0;
-    size_t m_recentNext = 0;
+    std::array<Reveal, 64> m_reveals{};
+    uint32_t m_revealEra = 1;
     MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
     bool m_unwritten = false;
