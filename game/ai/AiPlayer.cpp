@@ -424,6 +424,9 @@ public:
         if (AiPlayer* ai = QueryAs<AiPlayer>(&player))
             ai->MeetHeroes(hero, other);
     }
+    // A walk cut short by new sightings needs nothing of the planner: the hero's next step plans afresh
+    // from where it stands.
+    void OnHeroStopped(Player& player) override { (void)player; }
     bool RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack) override
     {
         AiPlayer* ai = QueryAs<AiPlayer>(&player);

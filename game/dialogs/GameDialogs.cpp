@@ -44,6 +44,12 @@ void GameDialogs::ShowMessage(int32_t colour, const String& title, const String&
     dialog.DoModal();
 }
 
+int GameDialogs::Ask(int32_t colour, const String& title, const String& text)
+{
+    QuestionDialog dialog(&m_dispatcher, title, text, colour);
+    return dialog.DoModal() == DialogYes ? DialogYes : DialogNo;
+}
+
 void GameDialogs::ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite)
 {
     SpriteMessageDialog dialog(&m_dispatcher, title, text, sprite, colour);

@@ -1,7 +1,6 @@
 #pragma once
 // GameDialogs: the one object behind the model's dialog seams (ModelDialogs, VisitDialogs, SpellDialogs).
 // Each call builds the game dialog on the stack, runs it modally on the dispatcher and reads its answer.
-// Members not overridden here keep the seams' headless defaults until their dialogs are built.
 // The program installs one at start-up (Install); tests install their own around a harness.
 
 #include "game/model/program/GameServices.h"
@@ -31,6 +30,8 @@ public:
     int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode) override;
 
     // ---- VisitDialogs.
+    // DialogYes only for Yes; No and a quit answer DialogNo.
+    int Ask(int32_t colour, const String& title, const String& text) override;
     void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
     // The puzzle map with the pieces the obelisk's visit uncovered fading out.
     void ShowPuzzle(Player& player, int newlyRevealed) override;
