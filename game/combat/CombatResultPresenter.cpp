@@ -6,6 +6,8 @@ CombatResultPresenter* installed = nullptr;
 
 }  // namespace
 
+CombatResultPresenter* GetCombatResultPresenter() { return installed; }
+
 void SetCombatResultPresenter(CombatResultPresenter* presenter)
 {
     installed = presenter;

@@ -15,5 +15,6 @@ public:
 };
 
 void SetCombatResultPresenter(CombatResultPresenter* presenter);
+CombatResultPresenter* GetCombatResultPresenter();
 // Shows the result with the installed presenter; nothing without one.
 void ShowCombatResult(Battle& battle, const BattleResult& result);

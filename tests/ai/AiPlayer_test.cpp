@@ -1,3 +1,4 @@
+#include "game/model/program/HeadlessServices.h"
 #include "game/ai/AiPlayer.h"
 
 #include "game/model/program/GameServices.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-class CountingGame : public ModelGame {
+class CountingGame : public NullModelGame {
 public:
     int timedEvents = 0;
     std::vector<int32_t> turns;

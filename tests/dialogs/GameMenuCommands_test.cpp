@@ -1,6 +1,7 @@
 // The adventure menu's system commands on the duel map, through the real frame loop: saving into a slot
 // (and a save whose write fails), leaving for the main menu, returning, and the quit's session save (and
 // one that cannot be written), which the next start resumes.
+#include "game/model/program/HeadlessServices.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,7 +33,7 @@ Rect ClientOf(const View& dialog)
     return Rect{r.x + 16, r.y + 16, r.w - 32, r.h - 32};
 }
 
-class RecordedMessages : public ModelDialogs {
+class RecordedMessages : public NullModelDialogs {
 public:
     void ShowMessage(int32_t, const String& title, const String& text) override
     {

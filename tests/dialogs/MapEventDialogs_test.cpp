@@ -4,6 +4,7 @@
 // ways: answered as the row scripts it, with the last tap doubled (the dialog must end once and the model
 // act once), and ended by a quit (the model then does what "No" or the first offer does). A dialog with
 // buttons only also stays open through a tap outside it.
+#include "game/model/program/HeadlessServices.h"
 #include <functional>
 #include <string>
 #include <tuple>
@@ -48,7 +49,7 @@
 namespace {
 
 // The battles the guards' Yes starts, counted.
-class CountingBattles : public BattleStarter {
+class CountingBattles : public NullBattleStarter {
 public:
     void HeroVsVisitableConstruction(Hero&, VisitableConstruction& site) override { sites.push_back(&site); }
     void HeroVsOwnable(Hero&, OwnableConstruction&) override { ++ownables; }

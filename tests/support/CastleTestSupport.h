@@ -2,6 +2,7 @@
 // Castles for the model's tests: castle templates of every race and size, castles added to a small
 // World through its own operations, and a fake of the castle screen's side.
 
+#include "game/model/program/HeadlessServices.h"
 #include "tests/support/ModelTestSupport.h"
 
 #include "game/media/UiText.h"
@@ -15,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-class FakeCastleGame : public CastleGame {
+class FakeCastleGame : public NullCastleGame {
 public:
     std::vector<Castle*> shown;
     void ShowCastle(Castle& castle) override { shown.push_back(&castle); }

@@ -3,6 +3,7 @@
 // World, and fakes of the services above the model that record what they were asked and answer from a
 // script.
 
+#include "game/model/program/HeadlessServices.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/program/GameServices.h"
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-class FakeDialogs : public ModelDialogs {
+class FakeDialogs : public NullModelDialogs {
 public:
     struct Message {
         int32_t colour;
@@ -61,7 +62,7 @@ public:
     void ShowCapturedArtifacts(Hero&, const std::vector<uint16_t>& artifacts) override { captured.push_back(artifacts); }
 };
 
-class FakeGame : public ModelGame {
+class FakeGame : public NullModelGame {
 public:
     std::vector<int32_t> vanquished;
     std::vector<bool> defeats;

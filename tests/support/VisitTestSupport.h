@@ -3,6 +3,7 @@
 // player sees the whole map, and the walk's feedback records what it was told while the test drives the
 // steps itself.
 
+#include "game/model/program/HeadlessServices.h"
 #include "tests/support/ModelTestSupport.h"
 
 #include "game/model/castles/Castle.h"
@@ -22,7 +23,7 @@
 #include <string>
 #include <vector>
 
-class FakeVisitDialogs : public VisitDialogs {
+class FakeVisitDialogs : public NullVisitDialogs {
 public:
     std::deque<int> answers;  // front first; No when empty
     std::vector<std::string> questions;
@@ -82,7 +83,7 @@ public:
 
 // Records the battles; `result` (when set) plays the battle's outcome, e.g. a win calling the model's
 // win handler.
-class FakeBattles : public BattleStarter {
+class FakeBattles : public NullBattleStarter {
 public:
     std::vector<std::string> started;
     std::function<void()> result;
@@ -104,7 +105,7 @@ public:
     void HeroVsMapEvent(Hero&, MapEvent&) override { Run("event"); }
 };
 
-class FakeFeedback : public MoveFeedback {
+class FakeFeedback : public NullMoveFeedback {
 public:
     std::vector<PathStep> steps;
     int stops = 0;
@@ -121,7 +122,7 @@ public:
     void ShowCastleView() override { ++castleViews; }
 };
 
-class FakeComputerHooks : public ComputerHeroHooks {
+class FakeComputerHooks : public NullComputerHeroHooks {
 public:
     int meetings = 0;
     int stopped = 0;

@@ -12,7 +12,9 @@
 #include "game/model/program/Globals.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/program/Settings.h"
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/spells/SpellTable.h"
+#include "game/model/spells/TableAdventureSpells.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/BmpWriter.h"
 #include "vuvoz/Display.h"
@@ -56,6 +58,8 @@ Game::~Game()
         Services().castleGame = nullptr;
     if (Services().spellFeedback == this)
         Services().spellFeedback = nullptr;
+    if (Services().adventureSpells == &TheTableAdventureSpells())
+        Services().adventureSpells = nullptr;
 }
 
 void Game::InstallServices()
@@ -69,9 +73,23 @@ void Game::InstallServices()
         static TableSpellRules spellRules;
         services.spells = &spellRules;
     }
-    Services().feedback = this;
-    Services().castleGame = this;
-    Services().spellFeedback = this;
+    services.feedback = this;
+    services.castleGame = this;
+    services.spellFeedback = this;
+    if (services.adventureSpells == nullptr)
+        services.adventureSpells = &TheTableAdventureSpells();
+}
+
+void Game::StartSiteBattle(Hero& hero, VisitableConstruction& site)
+{
+    Installed<BattleStarter>().HeroVsVisitableConstruction(hero, site);
+}
+
+// The World installed now: a game being read runs in the World it is read into.
+void Game::ApplyTimedEvents(Player& player)
+{
+    if (World* world = Services().world)
+        world->ApplyTimedEvents(player);
 }
 
 GameView* Game::ViewAt(GameViewIndex index) const

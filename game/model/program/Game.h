@@ -55,8 +55,12 @@ public:
     // drivers no battle is fought; without a hall of fame a victory enters no high score.
     void SetBattleDrivers(BattleDrivers* drivers) { m_battleDrivers = drivers; }
     void SetHallOfFame(HallOfFame* hallOfFame) { m_hallOfFame = hallOfFame; }
-    // Puts the Game into the model's services (the World, the database, the Game's hooks, the settings);
-    // the dialogs, computer players and spell rules that the program installed stay.
+    GameViewFactory* ViewFactory() const { return m_viewFactory; }
+    BattleDrivers* Drivers() const { return m_battleDrivers; }
+    HallOfFame* HighScores() const { return m_hallOfFame; }
+    // Puts the Game into the model's services (the World, the database, the Game's hooks, the settings,
+    // the spell table's rules and adventure spells); the dialogs, computer players and spell rules that
+    // the program installed stay.
     void InstallServices();
 
     // ---- Starting and loading.
@@ -141,6 +145,9 @@ public:
     void OnHeroRemoved(Player& player, const Hero& hero) override;
     void OnCastleAdded(Player& player) override;
     void OnCastleRemoved(Player& player) override;
+    // A guarded site's battle goes to the installed battles; the timed events are the World's.
+    void StartSiteBattle(Hero& hero, VisitableConstruction& site) override;
+    void ApplyTimedEvents(Player& player) override;
     void ShowCastle(Castle& castle) override;
     void ShowCastleView() override;
     // The walking sound's mixer channel (-1 none) and the sound it plays (-1 none).

@@ -3,13 +3,14 @@
 // What the game model asks of the parts of the program above it: dialogs, the adventure screen's
 // feedback, sounds, battles and the computer players. The model defines these small interfaces and calls
 // them; the folders above implement them and the start-up installs them, so the model never includes
-// dialogs, screens, combat or the computer players. Tests install fakes that record the calls and script
-// the answers.
+// dialogs, screens, combat or the computer players.
 //
-// Each interface's defaults are what a headless run needs: no dialog is shown, a question is answered No,
-// a choice takes its first offer. Every service of the model, these and those of the visits
-// (VisitServices.h), the castles (CastleServices.h) and the spells (SpellServices.h), is installed in the
-// one ModelServices below.
+// Every method is the implementer's to answer: an interface has no bodies of its own, so a program part
+// that forgets one does not build. What a run without the program's parts needs (a tool, a benchmark, a
+// model test: no dialog shown, a question answered No, a choice taking its first offer) lives in the
+// stand-ins of HeadlessServices.h, which the program never installs; tests derive their fakes from them.
+// Every service of the model, these and those of the visits (VisitServices.h), the castles
+// (CastleServices.h) and the spells (SpellServices.h), is installed in the one ModelServices below.
 
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/LevelUpChoice.h"
@@ -43,64 +44,43 @@ class ModelDialogs {
 public:
     virtual ~ModelDialogs() = default;
     // A message with a title (empty for none) in the colour of the player concerned.
-    virtual void ShowMessage(int32_t colour, const String& title, const String& text)
-    {
-        (void)colour; (void)title; (void)text;
-    }
+    virtual void ShowMessage(int32_t colour, const String& title, const String& text) = 0;
     // The guards of a site: DialogYes means fight.
-    virtual int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode)
-    {
-        (void)siteName; (void)guards; (void)colour; (void)mode;
-        return DialogNo;
-    }
+    virtual int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode) = 0;
     // The level-up dialog; answers the skill the player took: the first offer when the player only
     // confirms, -1 when nothing was offered.
-    virtual int ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice)
-    {
-        (void)hero;
-        return choice.firstSkill;
-    }
-    virtual void ShowNewWeek(int32_t colour, const WeekInfo& week) { (void)colour; (void)week; }
+    virtual int ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice) = 0;
+    virtual void ShowNewWeek(int32_t colour, const WeekInfo& week) = 0;
     // Lets the player rearrange the army for a group that found no room; the group counts as delivered.
-    virtual void MakeRoom(Hero& hero, const CreatureStack& group) { (void)hero; (void)group; }
-    virtual void ShowNecromancy(int32_t colour, CreatureId creature, int32_t count)
-    {
-        (void)colour; (void)creature; (void)count;
-    }
-    virtual void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts)
-    {
-        (void)hero; (void)artifacts;
-    }
+    virtual void MakeRoom(Hero& hero, const CreatureStack& group) = 0;
+    virtual void ShowNecromancy(int32_t colour, CreatureId creature, int32_t count) = 0;
+    virtual void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts) = 0;
 };
 
 // The Game's and the adventure screen's side of play.
 class ModelGame {
 public:
     virtual ~ModelGame() = default;
-    virtual void ShowVanquished(int32_t colour) { (void)colour; }
-    virtual void OnDefeat(bool endGame) { (void)endGame; }
-    virtual void OnVictory() {}
-    virtual void OnPlayerTurn(Player& player, bool isActiveHuman) { (void)player; (void)isActiveHuman; }
-    virtual void ShowTurnNotice(Player& player, bool underAttack) { (void)player; (void)underAttack; }
-    virtual void OnHeroAdded(Player& player) { (void)player; }
+    virtual void ShowVanquished(int32_t colour) = 0;
+    virtual void OnDefeat(bool endGame) = 0;
+    virtual void OnVictory() = 0;
+    virtual void OnPlayerTurn(Player& player, bool isActiveHuman) = 0;
+    virtual void ShowTurnNotice(Player& player, bool underAttack) = 0;
+    virtual void OnHeroAdded(Player& player) = 0;
     // The hero has left the player's list; it still stands where it was seen last.
-    virtual void OnHeroRemoved(Player& player, const Hero& hero)
-    {
-        (void)player;
-        (void)hero;
-    }
-    virtual void OnCastleAdded(Player& player) { (void)player; }
-    virtual void OnCastleRemoved(Player& player) { (void)player; }
-    virtual void ShowMapMessage(const String& text) { (void)text; }
-    virtual void CenterOnHero(Hero& hero) { (void)hero; }
-    virtual void ShowFloatingText(const String& text, int32_t x, int32_t y) { (void)text; (void)x; (void)y; }
-    virtual void PlaySound(int32_t soundId) { (void)soundId; }
-    // Builds the two sides of a hero fighting a site's guards and starts the battle.
-    // Hands the fight for a guarded site to the installed battles.
-    virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site);
-    // The day's timed events for a player at its turn start. The default runs them in the installed
-    // World (World::ApplyTimedEvents); an override that only watches must call it to keep them.
-    virtual void ApplyTimedEvents(Player& player);
+    virtual void OnHeroRemoved(Player& player, const Hero& hero) = 0;
+    virtual void OnCastleAdded(Player& player) = 0;
+    virtual void OnCastleRemoved(Player& player) = 0;
+    virtual void ShowMapMessage(const String& text) = 0;
+    virtual void CenterOnHero(Hero& hero) = 0;
+    virtual void ShowFloatingText(const String& text, int32_t x, int32_t y) = 0;
+    virtual void PlaySound(int32_t soundId) = 0;
+    // Builds the two sides of a hero fighting a site's guards and starts the battle: the installed
+    // battles' HeroVsVisitableConstruction.
+    virtual void StartSiteBattle(Hero& hero, VisitableConstruction& site) = 0;
+    // The day's timed events for a player at its turn start: World::ApplyTimedEvents of the installed
+    // World. A fake that only watches must still run them.
+    virtual void ApplyTimedEvents(Player& player) = 0;
 };
 
 // What the computer players add: the model creates them and hands their hero hooks over through this.
@@ -122,9 +102,10 @@ public:
     virtual int SpellLevel(int32_t spell) const = 0;
 };
 
-// The installed services. The Game installs its own at start-up, the program the upper folders'; every
-// pointer may be null, and the model then falls back on the interface's defaults (or, for the computer
-// players and the spell rules, does without).
+// The installed services. The Game installs its own at start-up, the program the upper folders'
+// (InstallProgramParts); a started program holds one of its own in every slot. A pointer may be null only
+// where no program runs (tools, benchmarks, tests): the model then uses the interface's headless stand-in
+// (or, for the computer players and the spell rules, does without).
 struct ModelServices {
     // The game under way.
     World* world = nullptr;
@@ -151,7 +132,7 @@ struct ModelServices {
 
 ModelServices& Services();
 
-// The member of ModelServices that holds each interface with defaults.
+// The member of ModelServices that holds each interface with a stand-in.
 constexpr auto ServiceSlot(ModelDialogs*) { return &ModelServices::dialogs; }
 constexpr auto ServiceSlot(VisitDialogs*) { return &ModelServices::visitDialogs; }
 constexpr auto ServiceSlot(SpellDialogs*) { return &ModelServices::spellDialogs; }
@@ -163,14 +144,25 @@ constexpr auto ServiceSlot(BattleStarter*) { return &ModelServices::battles; }
 constexpr auto ServiceSlot(ComputerHeroHooks*) { return &ModelServices::computerHooks; }
 constexpr auto ServiceSlot(AdventureSpells*) { return &ModelServices::adventureSpells; }
 
-// Never null: the installed interface, or one shared object with the interface's defaults.
+// The shared stand-in of each interface for a slot left empty (HeadlessServices.cpp): the headless one,
+// or for the adventure spells the spell table's own, which the Game also installs.
+ModelDialogs& StandInFor(ModelDialogs*);
+VisitDialogs& StandInFor(VisitDialogs*);
+SpellDialogs& StandInFor(SpellDialogs*);
+ModelGame& StandInFor(ModelGame*);
+CastleGame& StandInFor(CastleGame*);
+MoveFeedback& StandInFor(MoveFeedback*);
+SpellFeedback& StandInFor(SpellFeedback*);
+BattleStarter& StandInFor(BattleStarter*);
+ComputerHeroHooks& StandInFor(ComputerHeroHooks*);
+AdventureSpells& StandInFor(AdventureSpells*);
+
+// Never null: the installed interface, or its stand-in.
 template <class Interface>
 Interface& Installed()
 {
-    static_assert(!std::is_abstract_v<Interface>, "only an interface with defaults has a fallback");
-    static Interface defaults;
     Interface* installed = Services().*ServiceSlot(static_cast<Interface*>(nullptr));
-    return installed ? *installed : defaults;
+    return installed ? *installed : StandInFor(static_cast<Interface*>(nullptr));
 }
 
 // The one game generator: the World's when a World is installed; otherwise a spare one (only code that

@@ -1,3 +1,4 @@
+#include "game/model/program/HeadlessServices.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/world/GameRandom.h"
@@ -171,7 +172,7 @@ TEST(PickRandomEntries, DrawsInTheGivenOrder)
     EXPECT_EQ(a.Seed(), c.Seed());
 }
 
-class RecordingSpellServices : public SpellDialogs, public SpellFeedback {
+class RecordingSpellServices : public NullSpellDialogs, public NullSpellFeedback {
 public:
     int answer = -1;
     int selections = 0;
@@ -196,7 +197,7 @@ public:
     }
 };
 
-class SoundLog : public ModelGame {
+class SoundLog : public NullModelGame {
 public:
     std::vector<int32_t> sounds;
     int centred = 0;

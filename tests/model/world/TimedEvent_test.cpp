@@ -69,7 +69,7 @@ public:
     void ApplyTimedEvents(Player& player) override
     {
         FakeGame::ApplyTimedEvents(player);
-        ModelGame::ApplyTimedEvents(player);
+        NullModelGame::ApplyTimedEvents(player);
     }
 };
 

@@ -2,6 +2,7 @@
 // stand-in) for a hundred days. The weeks, months and the map's timed events come on their days, income
 // arrives, and the same seed gives the same game, also across a save and reload on the same day.
 
+#include "game/model/program/HeadlessServices.h"
 #include "game/ai/AiPlayer.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -28,7 +29,7 @@ namespace {
 
 const std::string ProgramDir = ZV_TEST_PROGRAM_DIR;
 
-class WatchingDialogs : public ModelDialogs {
+class WatchingDialogs : public NullModelDialogs {
 public:
     std::vector<WeekInfo> news;
     std::vector<std::pair<int32_t, std::string>> messages;  // day, text
@@ -122,7 +123,7 @@ public:
 
     World world;
     WatchingDialogs dialogs;
-    ModelGame game;
+    NullModelGame game;
     StandIns computers;
 
 private:

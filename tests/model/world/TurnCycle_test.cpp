@@ -37,7 +37,7 @@ public:
     void ApplyTimedEvents(Player& player) override
     {
         FakeGame::ApplyTimedEvents(player);
-        ModelGame::ApplyTimedEvents(player);
+        NullModelGame::ApplyTimedEvents(player);
     }
 };
 
