@@ -19,6 +19,7 @@ class OwnableConstruction;
 class VisitableConstruction;
 
 class HeroParticipant final : public CombatParticipant {
+    ZV_TYPED_OBJECT(HeroParticipant)
 public:
     HeroParticipant(Hero& hero, int32_t side);
     int32_t OwnerPlayerId() const override;
@@ -33,6 +34,7 @@ private:
 };
 
 class CastleParticipant final : public CombatParticipant {
+    ZV_TYPED_OBJECT(CastleParticipant)
 public:
     explicit CastleParticipant(Castle& castle);
     int32_t OwnerPlayerId() const override;
@@ -62,6 +64,7 @@ private:
 };
 
 class OwnableConstructionParticipant final : public GuardParticipant {
+    ZV_TYPED_OBJECT(OwnableConstructionParticipant)
 public:
     explicit OwnableConstructionParticipant(OwnableConstruction& construction);
     int32_t OwnerPlayerId() const override;
@@ -72,6 +75,7 @@ private:
 };
 
 class VisitableConstructionParticipant final : public GuardParticipant {
+    ZV_TYPED_OBJECT(VisitableConstructionParticipant)
 public:
     explicit VisitableConstructionParticipant(VisitableConstruction& site);
     void OnLose(const BattleResult& result) override;
@@ -81,6 +85,7 @@ private:
 };
 
 class MapItemParticipant final : public GuardParticipant {
+    ZV_TYPED_OBJECT(MapItemParticipant)
 public:
     explicit MapItemParticipant(MapItem& item);
     void OnLose(const BattleResult& result) override;
@@ -90,6 +95,7 @@ private:
 };
 
 class MapEventParticipant final : public GuardParticipant {
+    ZV_TYPED_OBJECT(MapEventParticipant)
 public:
     explicit MapEventParticipant(MapEvent& event);
     void OnLose(const BattleResult& result) override;
@@ -100,6 +106,7 @@ private:
 
 // A wandering group fights as up to six stacks split from its one stack by the opponent's strength.
 class MapGuardParticipant final : public CombatParticipant {
+    ZV_TYPED_OBJECT(MapGuardParticipant)
 public:
     explicit MapGuardParticipant(MapGuard& guard);
     void MeetOpponent(CombatParticipant& other) override;

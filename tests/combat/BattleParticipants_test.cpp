@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/combat/BattleParticipants.h"
 #include "game/combat/CombatController.h"
+#include "game/combat/TurnEntry.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -289,6 +291,75 @@ TEST_F(ParticipantTest, AWanderingGroupSplitsAgainstTheHeroAndCountsItsSurvivors
     MapGuard& beaten = w.AddGuard({6, 6}, Skeleton, 30);
     Fight(CombatSides::HeroVsMapGuard(*blueHero, beaten), Plan(AttackerWon));
     EXPECT_FALSE(OnMap(&beaten, {6, 6}));
+}
+
+// Each kind of side answers the type query with its own tag and null for every other kind's, the family's
+// and the spell caster's; a side of no kind of its own answers the family's. The kind field names the
+// same kind as the class.
+TEST_F(ParticipantTest, EachKindOfSideAnswersItsOwnTagAndNoOther)
+{
+    OwnableConstruction& mine = w.AddMine({5, 5}, 1, 2);
+    VisitableConstruction& site = w.AddSite(VisitableKind::PlainSite, {6, 5});
+    TreasureChest& chest = w.AddItem<TreasureChest>(MapPoint{7, 5}, 1000);
+    MapEvent event(MapPoint{8, 5});
+    MapGuard& group = w.AddGuard({9, 5}, Skeleton, 30);
+
+    HeroParticipant hero(*redHero, AttackerSide);
+    CastleParticipant castle(*blueCastle);
+    OwnableConstructionParticipant guardedMine(mine);
+    VisitableConstructionParticipant guardedSite(site);
+    MapItemParticipant guardedItem(chest);
+    MapEventParticipant guardedEvent(event);
+    MapGuardParticipant wandering(group);
+    TestSide standIn(DefenderSide);
+    NullSpellBattle spells;
+    SpellCasterTurn caster(hero, spells);
+
+    struct Row {
+        const char* name;
+        TypedObject* object;
+        const void* self;
+        TypeTag own;
+        const CombatParticipant* side;  // a kind's side, with the kind it reports; null for the others
+        std::optional<ParticipantKind> kind;
+    };
+    const Row rows[] = {
+        {"hero", &hero, &hero, HeroParticipant::Tag, &hero, ParticipantKind::Hero},
+        {"castle", &castle, &castle, CastleParticipant::Tag, &castle, ParticipantKind::Castle},
+        {"mine's guards", &guardedMine, &guardedMine, OwnableConstructionParticipant::Tag, &guardedMine,
+         ParticipantKind::OwnableConstruction},
+        {"site's guards", &guardedSite, &guardedSite, VisitableConstructionParticipant::Tag, &guardedSite,
+         ParticipantKind::VisitableConstruction},
+        {"item's guards", &guardedItem, &guardedItem, MapItemParticipant::Tag, &guardedItem, ParticipantKind::MapItem},
+        {"event's guards", &guardedEvent, &guardedEvent, MapEventParticipant::Tag, &guardedEvent,
+         ParticipantKind::MapEvent},
+        {"wandering group", &wandering, &wandering, MapGuardParticipant::Tag, &wandering, ParticipantKind::MapGuard},
+        {"stand-in side", &standIn, &standIn, BattleParticipant::Tag, nullptr, std::nullopt},
+        {"spell caster", &caster, &caster, SpellCasterTurn::Tag, nullptr, std::nullopt},
+    };
+    const TypeTag asked[] = {BattleParticipant::Tag,
+                             HeroParticipant::Tag,
+                             CastleParticipant::Tag,
+                             OwnableConstructionParticipant::Tag,
+                             VisitableConstructionParticipant::Tag,
+                             MapItemParticipant::Tag,
+                             MapEventParticipant::Tag,
+                             MapGuardParticipant::Tag,
+                             SpellCasterTurn::Tag,
+                             TurnEntry::Tag,
+                             Hero::Tag,
+                             nullptr};
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < std::size(asked); ++i) {
+            EXPECT_EQ(row.object->QueryType(asked[i]), asked[i] == row.own ? row.self : nullptr)
+                << row.name << " asked for tag " << i;
+        }
+        if (row.side != nullptr) {
+            EXPECT_EQ(row.side->Kind(), *row.kind) << row.name;
+        }
+    }
+    EXPECT_EQ(QueryAs<HeroParticipant>(static_cast<BattleParticipant*>(&hero)), &hero);
+    EXPECT_EQ(QueryAs<CastleParticipant>(static_cast<BattleParticipant*>(&hero)), nullptr);
 }
 
 struct SplitCase {

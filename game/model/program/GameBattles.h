@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/model/program/TypedObject.h"
 #include "vuvoz/String.h"
 
 // One side of a battle: a hero, a castle, or the guards of a site, an item, an event or a wandering group.
-class BattleParticipant {
+// Each kind answers the type query with its own tag; a side that is none of them answers this one.
+class BattleParticipant : public TypedObject {
+    ZV_TYPED_OBJECT(BattleParticipant)
 public:
     virtual ~BattleParticipant() = default;
     // The owning player's colour, -1 for a neutral side.

@@ -60,7 +60,7 @@ bool AmbientSounds::Start(const World& world, const GameObjectDatabase& database
     StopAll();
     m_world = &world;
     BuildGrid(world, database);
-    return m_grid.HasCells();
+    return true;
 }
 
 void AmbientSounds::BuildGrid(const World& world, const GameObjectDatabase& database)

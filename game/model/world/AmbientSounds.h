@@ -51,8 +51,8 @@ public:
     AmbientSounds(const AmbientSounds&) = delete;
     AmbientSounds& operator=(const AmbientSounds&) = delete;
 
-    // Binds to the world and builds its grid from the database's avatars; false when the grid could not
-    // be made, and the map then stays silent.
+    // Binds to the world and builds its grid from the database's avatars; true. A map whose grid cannot be
+    // made is bound all the same and stays silent: nothing reads a grid that has no cells.
     bool Start(const World& world, const GameObjectDatabase& database);
     // The listening point moves to the cell.
     void Update(MapPoint cell);

@@ -7,6 +7,7 @@
 
 #include "game/model/world/AmbientSounds.h"
 #include "game/model/world/Terrain.h"
+#include "game/model/world/World.h"
 #include "tests/support/ModelTestSupport.h"
 
 namespace {
@@ -213,6 +214,30 @@ TEST(AmbientSounds, ClearUnbindsAndForgetsTheGrid)
     EXPECT_EQ(a.sounds.SoundAt(1, 1), AmbientSounds::NoSound);
     a.sounds.Update({1, 1});
     EXPECT_EQ(a.output.Channels(), 0);
+}
+
+// A map whose sound grid cannot be made (here one with no cells) is bound all the same: what the last map
+// played fades out, and no listening point, on the map or off it, plays anything or reads a cell.
+TEST(AmbientSounds, AMapWhoseGridCannotBeMadeIsBoundAndSilent)
+{
+    AmbientWorld a;
+    a.Start();
+    a.sounds.Update({1, 5});
+    ASSERT_EQ(a.output.Channels(), 1);
+
+    World empty;
+    EXPECT_TRUE(a.sounds.Start(empty, a.database));
+    EXPECT_TRUE(a.sounds.IsBound());
+    EXPECT_EQ(a.output.Channels(), 0) << "the old map's sea fades out";
+    a.output.log.clear();
+    for (MapPoint cell : {MapPoint{0, 0}, MapPoint{1, 5}, MapPoint{-3, -3}, MapPoint{25, 25}}) {
+        a.sounds.Update(cell);
+        EXPECT_EQ(a.sounds.SoundAt(cell.x, cell.y), AmbientSounds::NoSound);
+    }
+    EXPECT_TRUE(a.output.log.empty());
+    EXPECT_TRUE(a.sounds.PlayingList().empty());
+    a.sounds.Clear();
+    EXPECT_FALSE(a.sounds.IsBound());
 }
 
 }  // namespace
