@@ -54,7 +54,9 @@ void CombatLogDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
-    m_list = AddNewChild<CombatLogList>(Owner(), this, Rect{x + 5, y + 10, w - 26, 135}, ListId, m_log);
+    // The list starts where its scroll bar does, so the bar runs beside it and the list's frame line stays
+    // out of the title's 15 rows.
+    m_list = AddNewChild<CombatLogList>(Owner(), this, Rect{x + 5, y + 20, w - 26, 135}, ListId, m_log);
     m_scrollBar = AddNewChild<GameScrollBar>(Owner(), nullptr, Rect{x + w - 20, y + 20, 15, 135}, ScrollBarId, 0);
     AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 20, y + h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);

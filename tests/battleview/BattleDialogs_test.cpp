@@ -2,6 +2,7 @@
 // in the list and whole in its message), the surrender offer with the battle's price, the captured
 // artifacts (one shown large, seven in a scrolling row, the ultimate artifact from its own record) and
 // the spell target choice (four candidates at a time, one selection, Ok needing one, Cancel untouched).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "tests/battleview/BattleViewTestKit.h"
 #include "vuvoz/MessageDialog.h"
+#include "vuvoz/ScrollBar.h"
 #include "vuvoz/Shade.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -107,6 +109,66 @@ TEST_F(BattleDialogs, LongLineIsCutInTheListAndWholeInItsMessage)
         });
         h.Tap(r.x + 20, r.y + 7);
         h.Tap(r.x + 20, r.y + 7);
+        TapCentre(h, dialog.FindChild(DialogOk));
+    });
+    EXPECT_EQ(dialog.DoModal(), DialogOk);
+}
+
+// The title has its rows to itself (no line of the list's black frame runs through them beside its
+// letters), and the scroll bar runs beside the list from its top to its bottom, the list's frame line
+// between them.
+TEST_F(BattleDialogs, TheTitleStandsClearAndTheBarRunsBesideTheList)
+{
+    std::vector<String> lines;
+    for (int i = 1; i <= 30; ++i)
+        lines.push_back(String::Format(u"#S0#FF99Line %d", i));
+    CombatLogDialog dialog(&h.Dispatcher(), Red, lines);
+    h.After(2, [&] {
+        const Rect frame = dialog.AbsoluteRect();
+        const Rect c = dialog.GetClientRect();
+        const Rect client{frame.x + c.x, frame.y + c.y, c.w, c.h};
+        const Rect title{client.x, client.y, client.w, 15};
+        const uint16_t frameLine = 0x0000;
+
+        int32_t left = title.x + title.w, right = title.x - 1;
+        for (int32_t y = title.y; y < title.y + title.h; ++y)
+            for (int32_t x = title.x; x < title.x + title.w; ++x)
+                if (h.Pixel(x, y) == TextStylePreset::Title.draw.colour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LE(left, right) << "the title is not drawn in its rows";
+        int besideTheTitle = 0;
+        for (int32_t y = title.y; y < title.y + title.h; ++y)
+            for (int32_t x = title.x; x < title.x + title.w; ++x)
+                if ((x < left - 1 || x > right + 2) && h.Pixel(x, y) == frameLine)
+                    ++besideTheTitle;
+        EXPECT_EQ(besideTheTitle, 0) << "a frame line runs through the title's rows";
+
+        const Rect list = dialog.List()->AbsoluteRect();
+        const Rect bar = dialog.FindChild(CombatLogDialog::ScrollBarId)->AbsoluteRect();
+        EXPECT_EQ(list.x, client.x + 5);
+        EXPECT_EQ(list.w, client.w - 26);
+        EXPECT_EQ(list.h, 135);
+        EXPECT_EQ(bar, (Rect{client.x + client.w - 20, client.y + 20, 15, 135}));
+        EXPECT_EQ(list.y, bar.y);
+        EXPECT_GE(list.y - 1, title.y + title.h) << "the list's frame line is in the title's rows";
+
+        // In the picture: the list's frame line along its top, and down its right side beside the bar.
+        int topLine = 0, sideLine = 0;
+        for (int32_t x = list.x - 1; x <= list.x + list.w; ++x)
+            topLine += h.Pixel(x, list.y - 1) == frameLine ? 1 : 0;
+        for (int32_t y = list.y; y < list.y + list.h; ++y)
+            sideLine += h.Pixel(list.x + list.w, y) == frameLine ? 1 : 0;
+        EXPECT_EQ(topLine, list.w + 2);
+        EXPECT_EQ(sideLine, list.h);
+        EXPECT_EQ(bar.x, list.x + list.w + 1);
+        // The bar's arrows stand at the list's top and at its bottom.
+        const int32_t arrow = ScrollBar::ArrowSize;
+        EXPECT_EQ(CountSprite(Rect{bar.x, list.y, bar.w, arrow}, 80), 1) << "no up arrow at the list's top";
+        EXPECT_EQ(CountSprite(Rect{bar.x, list.y + list.h - arrow, bar.w, arrow}, 81), 1)
+            << "no down arrow at the list's bottom";
+        Snapshot();
         TapCentre(h, dialog.FindChild(DialogOk));
     });
     EXPECT_EQ(dialog.DoModal(), DialogOk);

@@ -233,32 +233,64 @@ TEST_F(ArmyStripInput, CellPitchAndTaps)
     EXPECT_EQ(listener.heard, (std::vector<Heard>{{102, 0, 3}}));
 }
 
-TEST_F(ArmyStripInput, EmptyCellSendsNothingAndADoubleTapOpensTheCreature)
+TEST_F(ArmyStripInput, EmptyCellSendsNothing)
 {
     hero.GetArmy().SetSlot(0, Archer, 3);
-    hero.GetArmy().SetSlot(2, Monk, 2);
     const Point empty = CentreOf({Side::Hero, 1});
     h.Tap(empty.x, empty.y);
+    h.Tap(empty.x, empty.y);
     EXPECT_TRUE(listener.heard.empty());
-    int infos = 0;
+    EXPECT_EQ(h.Dispatcher().TopModal(), nullptr);
+}
+
+// Taps in quick succession (each a frame after the last, well within 500 ms) on the hero's stacks in
+// cells 0 and 2: only a second tap on the same stack is a double tap and opens that stack's information.
+struct TapRow {
+    const char* name;
+    std::vector<int32_t> cells;
+    std::vector<Heard> heard;
+    std::vector<CreatureId> opened;  // the creature of each information dialog, in order
+};
+
+class ArmyStripTaps : public StripHost, public ::testing::WithParamInterface<TapRow> {};
+
+TEST_P(ArmyStripTaps, OnlyASecondTapOnTheSameStackIsADoubleTap)
+{
+    const TapRow& row = GetParam();
+    hero.GetArmy().SetSlot(0, Archer, 3);
+    hero.GetArmy().SetSlot(2, Monk, 2);
+    std::vector<CreatureId> opened;
+    int infoFrames = 0;
     h.OnEveryFrame([&](uint32_t) {
-        if (auto* info = dynamic_cast<CreatureInfoDialog*>(h.Dispatcher().TopModal())) {
-            ++infos;
+        auto* info = dynamic_cast<CreatureInfoDialog*>(h.Dispatcher().TopModal());
+        // Read on the dialog's second frame, once it has been painted: the portrait of the stack it shows.
+        if (info != nullptr && ++infoFrames == 2) {
+            infoFrames = 0;
+            opened.push_back(CountSprite(info->AbsoluteRect(), 861 + Monk) > 0         ? Monk
+                                 : CountSprite(info->AbsoluteRect(), 861 + Archer) > 0 ? Archer
+                                                                                       : NoCreature);
             info->EndDialog(DialogOk);
         }
     });
-    // Taps on two stacks within 500 ms count as a double tap on the second.
-    const Point first = CentreOf({Side::Hero, 0});
-    const Point second = CentreOf({Side::Hero, 2});
-    h.Tap(first.x, first.y);
-    h.Tap(second.x, second.y);
-    // A third tap right after is a new single tap.
-    h.Tap(second.x, second.y);
+    for (const int32_t cell : row.cells) {
+        const Point p = CentreOf({Side::Hero, cell});
+        h.Tap(p.x, p.y);
+    }
     h.Step(2);
     h.OnEveryFrame(nullptr);
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{{102, 0, 0}, {102, 1, 2}, {102, 0, 2}}));
-    EXPECT_EQ(infos, 1);
+    EXPECT_EQ(listener.heard, row.heard);
+    EXPECT_EQ(opened, row.opened);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ArmyStrip, ArmyStripTaps,
+    ::testing::Values(
+        TapRow{"TwoStacksAreTwoSingleTaps", {0, 2}, {{102, 0, 0}, {102, 0, 2}}, {}},
+        TapRow{"TheSecondStackTappedTwiceOpens", {0, 2, 2}, {{102, 0, 0}, {102, 0, 2}, {102, 1, 2}}, {Monk}},
+        TapRow{"AThirdTapStartsAgain", {2, 2, 2}, {{102, 0, 2}, {102, 1, 2}, {102, 0, 2}}, {Monk}},
+        TapRow{"BackToTheFirstStackIsASingleTap", {0, 2, 0}, {{102, 0, 0}, {102, 0, 2}, {102, 0, 0}}, {}},
+        TapRow{"TheFirstStackTappedTwiceOpens", {2, 0, 0}, {{102, 0, 2}, {102, 0, 0}, {102, 1, 0}}, {Archer}}),
+    [](const ::testing::TestParamInfo<TapRow>& info) { return std::string(info.param.name); });
 
 // A strip that goes away mid-drag takes its item off the dispatcher; the next frames paint without it
 // (under AddressSanitizer a freed item drawn would be reported).
