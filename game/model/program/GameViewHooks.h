@@ -24,29 +24,28 @@ public:
     // Scrolls the map view so that the cell, moved by the pixel offset, is at its centre.
     virtual void CenterMapOn(MapPoint cell, Point offset) = 0;
 
-    // The feedback of play. The defaults are a screen without a map renderer's animations: it draws
-    // nothing and refuses the animations, so the Game takes each step at once.
+    // The feedback of play.
     // A floating text over the cell.
-    virtual void AddMapText(const String& text, MapPoint cell) { (void)text; (void)cell; }
+    virtual void AddMapText(const String& text, MapPoint cell) = 0;
     // The hero/castle side panel, disabled while a hero walks.
-    virtual void EnableSidePanel(bool enabled) { (void)enabled; }
+    virtual void EnableSidePanel(bool enabled) = 0;
     // At every turn change: enabled for the active human's turn, else disabled under the player banner.
-    virtual void EnableControls(Player& player, bool isActiveHuman) { (void)player; (void)isActiveHuman; }
-    virtual void UpdateHeroButton() {}
-    virtual void UpdateCastleButton() {}
+    virtual void EnableControls(Player& player, bool isActiveHuman) = 0;
+    virtual void UpdateHeroButton() = 0;
+    virtual void UpdateCastleButton() = 0;
     // A hero step animation becomes the map view's animation (replacing the one running); when it
     // finishes the map view calls Hero::Step. False when the view cannot animate: the step is then taken
     // at once.
-    virtual bool AnimateHeroStep(Hero& hero) { (void)hero; return false; }
+    virtual bool AnimateHeroStep(Hero& hero) = 0;
     // A full-screen blend from the current picture to the next (a teleport).
-    virtual void StartCrossFade() {}
+    virtual void StartCrossFade() = 0;
     // A sprite fading out at a cell (an object picked up or defeated, a hero leaving the map).
-    virtual void StartFade(uint32_t sprite, MapPoint cell) { (void)sprite; (void)cell; }
+    virtual void StartFade(uint32_t sprite, MapPoint cell) = 0;
     // The map's ground is drawn again from the cells and sprites (after the sprites' gamma changed).
-    virtual void InvalidateTerrain() {}
+    virtual void InvalidateTerrain() = 0;
     // A loaded game took the World's place: whatever the screen holds of the old one (a step under way,
     // the cursor, texts, messages, a popup, a held press) is dropped unfinished, and the ground redrawn.
-    virtual void OnWorldReplaced() {}
+    virtual void OnWorldReplaced() = 0;
 
 protected:
     ~AdventureScreenHooks() = default;

@@ -78,6 +78,10 @@ public:
     }
     void StartCrossFade() override { log.push_back("cross-fade"); }
     void StartFade(uint32_t sprite, MapPoint) override { log.push_back("fade " + std::to_string(sprite)); }
+    void UpdateHeroButton() override {}
+    void UpdateCastleButton() override {}
+    void InvalidateTerrain() override {}
+    void OnWorldReplaced() override {}
 };
 
 class RecordingViews : public GameViewFactory {

@@ -126,6 +126,18 @@ public:
         mapCentre = cell;
         mapOffset = offset;
     }
+    // A map without a renderer's animations: it draws nothing and refuses the animations, so the Game
+    // takes each step at once.
+    void AddMapText(const String&, MapPoint) override {}
+    void EnableSidePanel(bool) override {}
+    void EnableControls(Player&, bool) override {}
+    void UpdateHeroButton() override {}
+    void UpdateCastleButton() override {}
+    bool AnimateHeroStep(Hero&) override { return false; }
+    void StartCrossFade() override {}
+    void StartFade(uint32_t, MapPoint) override {}
+    void InvalidateTerrain() override {}
+    void OnWorldReplaced() override {}
     MapPoint ChosenCell() const override { return chosen; }
     void CenterOn(MapPoint cell) override { chosen = cell; }
 
