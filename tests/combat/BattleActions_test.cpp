@@ -256,6 +256,25 @@ TEST_F(BattleActions, NoStallOnAnEmptyRound)
     EXPECT_GT(battle.Round(), round);
 }
 
+// From the round cap on, a round whose turns were all taken is followed by the next as before; only a
+// round in which nobody can act ends the battle, and at once.
+TEST_F(BattleActions, PastTheRoundCapRoundsGoOnWhileAStackCanAct)
+{
+    Start({{Peasant, 5}}, {{Peasant, 5}});
+    while (battle.Round() < BattleRoundCap)
+        battle.NewRound();
+    ASSERT_TRUE(battle.NextTurn()) << "the round's second turn";
+    ASSERT_TRUE(battle.NextTurn()) << "the round ran out: the next begins";
+    EXPECT_EQ(battle.Round(), BattleRoundCap + 1);
+    EXPECT_NE(battle.ActingStack(), nullptr);
+    A(0).disabled = 1;
+    D(0).disabled = 1;
+    ASSERT_TRUE(battle.NextTurn()) << "this round's turns were handed out already";
+    EXPECT_FALSE(battle.NextTurn());
+    EXPECT_EQ(battle.Round(), BattleRoundCap + 2);
+    EXPECT_EQ(battle.Turns().Current(), nullptr);
+}
+
 TEST_F(BattleActions, NoStallOnACatapultWithNothingLeft)
 {
     defender = TestSide{1, 2, ParticipantKind::Castle};
