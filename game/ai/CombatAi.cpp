@@ -99,9 +99,10 @@ bool CombatAi::ChooseAction(Battle& battle)
                 battle.Wait();
                 return false;
             }
-            SectorChoice best = BestSector(battle, s, s.ApproachTargets());
-            s.ApproachCell(best.position, best.facing);
-            battle.MoveActive(best.position, best.facing);
+            Point cell;
+            int32_t facing = 0;
+            ApproachMove(battle, s, cell, facing);
+            battle.MoveActive(cell, facing);
             return true;
         }
         if (current->CanWait()) {
@@ -174,6 +175,17 @@ int32_t CombatAi::MeleeTargetValue(const BattleUnit& s, const BattleUnit& t)
     if (s.Has(Charge))
         return t.count * static_cast<int32_t>(static_cast<uint32_t>(base + s.DistanceBonusPercent(t)) / 3u);
     return base * t.count;
+}
+
+bool CombatAi::ApproachMove(const Battle& battle, const BattleUnit& stack, Point& cell, int32_t& facing)
+{
+    if (stack.ApproachTargets().empty())
+        return false;
+    SectorChoice best = BestSector(battle, stack, stack.ApproachTargets());
+    stack.ApproachCell(best.position, best.facing);
+    cell = best.position;
+    facing = best.facing;
+    return true;
 }
 
 // ---- Retreat.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vuvoz/Rect.h"
+
 class Battle;
 class BattleUnit;
 class CombatParticipant;
@@ -40,6 +42,9 @@ public:
     static bool CheckRetreat(Battle& battle, BattleResult& result);
     // True when the acting side's hero cast a spell.
     static bool ChooseSpell(Battle& battle);
+    // Where the stack walks this turn toward the best of its approach targets, and the facing it asks
+    // to end in; false when it has none.
+    static bool ApproachMove(const Battle& battle, const BattleUnit& stack, Point& cell, int32_t& facing);
     // The attacking stack a turret shoots; none when every one is gone.
     static BattleUnit* ChooseSiegeTarget(const Battle& battle);
 

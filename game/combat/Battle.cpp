@@ -128,9 +128,12 @@ void Battle::NewRound()
 
 bool Battle::EnsureTurn()
 {
-    // A round in which nobody can act (every stack blinded, say) passes; its effects still count down.
-    while (m_turns.Current() == nullptr) {
-        if (m_round >= BattleRoundCap)
+    // A round whose turns have all been taken is followed by the next however long the battle has
+    // lasted: a player fights on as long as it takes. A round in which nobody can act (every stack
+    // blinded, say) passes, its effects still counting down, but only up to the round cap: from there
+    // such a round ends the battle.
+    for (bool ranOut = true; m_turns.Current() == nullptr; ranOut = false) {
+        if (!ranOut && m_round >= BattleRoundCap)
             return false;
         NewRound();
     }

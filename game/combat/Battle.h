@@ -23,7 +23,8 @@
 class CombatParticipant;
 class CombatSpell;
 
-// The automatic driver's cap: a battle still undecided after this many rounds is ended by its driver.
+// A battle that no player watches is ended by its driver as the defender's win when it reaches this
+// round undecided; in any battle, a round from this one on in which no stack can act ends it so.
 inline constexpr int32_t BattleRoundCap = 1000;
 
 class Battle final : public CombatSpellBattle {
@@ -39,10 +40,10 @@ public:
     // The same with the castle's works given (null: no siege).
     void Setup(CombatParticipant& attacker, CombatParticipant& defender, const SiegeWorks* works);
     void NewRound();
-    // The next turn, starting rounds until one has an entry; false when the round cap was reached with
-    // no entry to act (the driver then ends the battle).
+    // The next turn, starting rounds until one has an entry; false when a round from the round cap on
+    // has no entry to act (the driver then ends the battle).
     bool NextTurn();
-    // Starts rounds until an entry is acting; false at the round cap with none.
+    // Starts rounds until an entry is acting; false when a round from the round cap on has none.
     bool EnsureTurn();
     void Finish(const BattleResult& result);
 

@@ -92,11 +92,11 @@ void Battle::MoveActive(Point target, int32_t facing)
     const bool stoodInMoat = s->InMoat();
     const int32_t before = s->Facing();
     if (!s->Flies()) {
+        // The path already ends in the facing asked for, its last turn included; a turn after it would
+        // face the stack back the wrong way (and put a two-cell stack's head on its tail cell).
         std::vector<BattleStep> steps;
         if (BattlePathFinder(*s).QueuePath(target, facing, true, steps))
             QueueSteps(*s, steps, true);
-        if (before != (facing & 1))
-            Append(std::make_unique<TurnAroundEvent>(*s));
     } else {
         const int32_t g = FacingToward(s->cell, target, before);
         const bool turned = before != g;

@@ -123,8 +123,12 @@ bool CombatSession::DriveTurn()
     // Stacks that wait or defend hand over at once; a whole round of them yields to the next frame.
     for (;;) {
         TurnEntry* entry = battle.Turns().Current();
-        if (entry == nullptr)
-            return true;
+        if (entry == nullptr) {
+            // The rounds gave up: from the round cap on, nobody can act in the one begun (after a wait or
+            // a defence that ended the last).
+            EndAtTheCap();
+            return false;
+        }
         if (QueryAs<::CatapultTurn>(entry) != nullptr) {
             const Siege* siege = battle.GetSiege();
             const int target = siege != nullptr ? siege->PickCatapultTarget(-1, 100) : -1;
@@ -240,7 +244,7 @@ bool CombatSession::Update(int32_t elapsed)
             EndBattle(outcome, BattleEnding::FoughtOut, nullptr, 0);
             return false;
         }
-        if (!battle.NextTurn()) {
+        if (!battle.NextTurn() || PastTheCap()) {
             EndAtTheCap();
             return false;
         }
@@ -255,16 +259,23 @@ bool CombatSession::Update(int32_t elapsed)
 
 void CombatSession::RunUnattended()
 {
+    m_unattended = true;
     if (!DriveTurn())
         return;
     // Every event plays at once; the session ends itself from inside Update.
     while (Update(std::numeric_limits<int32_t>::max())) {
-        if (!GetBattle().EventsQueued() && !m_resumeTurn) {
-            // Nobody can act any more, and nobody waits for a player: the defender holds.
+        if ((!GetBattle().EventsQueued() && !m_resumeTurn) || PastTheCap()) {
+            // Nobody can act any more, and nobody waits for a player, or nobody won in time: the
+            // defender holds.
             EndAtTheCap();
             return;
         }
     }
+}
+
+bool CombatSession::PastTheCap() const
+{
+    return m_unattended && CombatController::GetBattle().Round() >= BattleRoundCap;
 }
 
 void CombatSession::EndAtTheCap()

@@ -54,7 +54,10 @@ private:
     void PlaceObstacles();
     // Without a view to show it the battle is fought through the computer's choices at once.
     void RunUnattended();
-    // The battle cannot go on (no entry can act before the round cap): the defender holds.
+    // A battle fought with nobody watching has reached the round cap undecided.
+    bool PastTheCap() const;
+    // The battle cannot go on (no stack can act in a round from the round cap on) or, unattended, has
+    // reached the cap: the defender holds.
     void EndAtTheCap();
 
     Game* m_game;
@@ -67,4 +70,7 @@ private:
     // A turn driver that stopped at a round's end resumes in the next tick.
     bool m_resumeTurn = false;
     bool m_ending = false;
+    // Fought through the computer's choices with no view: it ends at the round cap like an automatic
+    // battle.
+    bool m_unattended = false;
 };

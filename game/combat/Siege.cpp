@@ -1,6 +1,7 @@
 #include "game/combat/Siege.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/combat/BattleGeometry.h"
 #include "game/combat/BattleRandom.h"
@@ -25,7 +26,8 @@ bool Built(const Castle& castle, int32_t building)
 
 int32_t SiegeElement::TakeDamage(int32_t damage)
 {
-    m_hitPoints = static_cast<int32_t>(std::max<int64_t>(int64_t{m_hitPoints} - damage, -1));
+    // Every blow counts in full, even on rubble; only the word's own range bounds the sum.
+    m_hitPoints = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_hitPoints} - damage, INT32_MIN, INT32_MAX));
     m_state = m_hitPoints <= 0 ? ElementDestroyed : ElementDamaged;
     return m_state;
 }

@@ -164,6 +164,63 @@ TEST_F(AiBattle, WithNothingToReachAStackWaitsThenDefends)
     EXPECT_EQ(log.lines.front(), "#S0#FF99The Peasants take a defensive stance and gain +1 defense skill.");
 }
 
+// Walkers of one and two cells on both sides, every stack played by the computer, the sides starting on
+// each other's edge with their backs to the enemy: each walk the computer asks for ends on the cell and
+// in the facing it asked for, with no turn back after its last step.
+TEST_F(AiBattle, EveryComputerWalkEndsInTheFacingItAskedFor)
+{
+    constexpr CreatureId WhiteWolf = 13;
+    constexpr CreatureId Hydra = 22;
+    constexpr CreatureId Ogre = 9;
+    battle.SetAuto(true);
+    Start({{Hydra, 3}, {Peasant, 30}, {Pikeman, 8}, {WhiteWolf, 3}},
+          {{Hydra, 3}, {Goblin, 30}, {Ogre, 4}, {WhiteWolf, 3}});
+    for (size_t i = 0; i < battle.AttackerArmy().Size(); ++i)
+        A(i).SetCell({12, A(i).cell.y});
+    for (size_t i = 0; i < battle.DefenderArmy().Size(); ++i)
+        D(i).SetCell({0, D(i).cell.y});
+    battle.ComputeReach();
+    int walks = 0;
+    int walksEndingTurned = 0;
+    for (int turn = 0; turn < 400 && battle.Outcome() == 0; ++turn) {
+        BattleUnit* s = battle.ActingStack();
+        Point asked;
+        int32_t askedFacing = 0;
+        const bool mayWalk = s != nullptr && s->ShotTargets().empty() && s->MeleeTargets().empty() &&
+            !battle.CurrentCanWait() && CombatAi::ApproachMove(battle, *s, asked, askedFacing);
+        const int32_t facingBefore = s != nullptr ? s->Facing() : 0;
+        if (!CombatAi::ChooseAction(battle))
+            continue;  // it waited or defended: the turn has moved on
+        bool walked = false;
+        int turnsAfterLastStep = 0;  // the acting stack's own
+        for (const auto& e : battle.Events()) {
+            if (auto* move = QueryAs<MoveEvent>(e.get()); move != nullptr && &move->Stack() == s) {
+                walked = true;
+                turnsAfterLastStep = 0;
+            } else if (auto* turnAround = QueryAs<TurnAroundEvent>(e.get());
+                       turnAround != nullptr && &turnAround->Stack() == s) {
+                ++turnsAfterLastStep;
+            }
+        }
+        RunEvents();
+        if (mayWalk && walked) {
+            ++walks;
+            walksEndingTurned += askedFacing != facingBefore ? 1 : 0;
+            EXPECT_LE(turnsAfterLastStep, 1) << "turn " << turn;
+            if (!s->IsGone()) {
+                EXPECT_EQ(s->cell, asked) << "turn " << turn;
+                EXPECT_EQ(s->Facing(), askedFacing) << "turn " << turn;
+            }
+        }
+        if (battle.Outcome() != 0)
+            break;
+        ASSERT_TRUE(battle.NextTurn());
+    }
+    EXPECT_NE(battle.Outcome(), 0) << "the battle was fought out";
+    EXPECT_GT(walks, 4);
+    EXPECT_GT(walksEndingTurned, 0) << "some walks asked for the other facing";
+}
+
 // A computer kingdom's hero (red) at war with blue's, with a castle of red's to go to.
 class AiHeroBattle : public ::testing::Test {
 protected:

@@ -213,4 +213,72 @@ TEST_F(InteractiveBattle, AComputerStackThatDefendsHandsOverWithinTheSameCall)
     EXPECT_EQ(view->Toolbar()->State() & ToolbarWait, 0u) << "a waited stack does not wait again";
 }
 
+// The player's peasants and the guard's, a wall down the middle of the field, the battle at the round
+// given; the first turn of that round is driven.
+class LongBattle : public InteractiveBattle {
+protected:
+    void BeginWalledAt(int32_t round)
+    {
+        Begin({{Peasant, 5}}, {{Peasant, 5}});
+        Battle& battle = session->GetBattle();
+        for (int32_t y = 0; y < BattleFieldHeight; ++y)
+            battle.Grid().At(6, y) = CellBlocked;
+        while (battle.Round() < round)
+            battle.NewRound();
+        battle.ComputeReach();
+        ASSERT_TRUE(session->DriveTurn());
+    }
+    void TapDefend()
+    {
+        const Rect r = view->Toolbar()->FindChild(BattleDefend)->AbsoluteRect();
+        h.Tap(r.x + r.w / 2, r.y + r.h / 2);
+    }
+};
+
+TEST_F(LongBattle, APlayersBattleGoesOnPastTheRoundCap)
+{
+    BeginWalledAt(BattleRoundCap - 1);
+    Battle& battle = session->GetBattle();
+    for (int frame = 0; frame < 2000 && !Ended() && battle.Round() < BattleRoundCap + 3; ++frame) {
+        if (view->InputEnabled())
+            TapDefend();
+        else
+            view->Update(100 * 65536 / 1000);
+    }
+    ASSERT_FALSE(Ended()) << "round " << battle.Round();
+    EXPECT_EQ(battle.Round(), BattleRoundCap + 3);
+    EXPECT_NE(battle.Turns().Current(), nullptr);
+}
+
+TEST_F(LongBattle, ARoundInWhichNobodyCanActFromTheRoundCapOnEndsIt)
+{
+    // The guard's peasants cannot act this round; the player's, blinded as they defend, nor in the next.
+    BeginWalledAt(BattleRoundCap - 1);
+    Battle& battle = session->GetBattle();
+    battle.DefenderArmy()[0].disabled = 1;
+    battle.NewRound();
+    battle.ComputeReach();
+    ASSERT_TRUE(session->DriveTurn());
+    ASSERT_EQ(battle.Round(), BattleRoundCap);
+    ASSERT_TRUE(view->InputEnabled()) << "the player's peasants act alone";
+    battle.AttackerArmy()[0].disabled = 1;
+    TapDefend();
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(session->Result().outcome, DefenderWon);
+    EXPECT_EQ(session->Result().ending, BattleEnding::FoughtOut);
+}
+
+TEST_F(InteractiveBattle, ABattleFoughtWithNoViewStillEndsAtTheRoundCap)
+{
+    // Two trolls, each healing more each round than the other can strike off.
+    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+    AttackerSideOf().army[0] = {Troll, 1};
+    DefenderSideOf().army[0] = {Troll, 1};
+    session = std::make_unique<CombatSession>(nullptr, chooser);
+    session->Begin(std::move(sides));
+    EXPECT_EQ(session->Result().outcome, DefenderWon);
+    EXPECT_EQ(session->Result().ending, BattleEnding::FoughtOut);
+    EXPECT_EQ(session->GetBattle().Round(), BattleRoundCap);
+}
+
 }  // namespace

@@ -76,8 +76,8 @@ TEST_F(BattleActions, EventSequences)
          [](Battle& b) { b.ShootActive({2, 5}, 1); }, {"Turn", "Shoot", "Pause", "Shoot", "Turn", "Pause"}},
         {"a walk", Peasant, Peasant, {0, 5}, {12, 5}, nullptr, [](Battle& b) { b.MoveActive({3, 5}, FacingRight); },
          {"Move", "Move", "Move"}},
-        {"a walk ending the other way round turns back", Peasant, Peasant, {0, 5}, {12, 5}, nullptr,
-         [](Battle& b) { b.MoveActive({2, 5}, FacingLeft); }, {"Move", "Move", "Turn", "Turn"}},
+        {"a walk ending the other way round turns once, on arrival", Peasant, Peasant, {0, 5}, {12, 5}, nullptr,
+         [](Battle& b) { b.MoveActive({2, 5}, FacingLeft); }, {"Move", "Move", "Turn"}},
         {"a flight backwards turns, lands and turns back", Gargoyle, Peasant, {6, 5}, {12, 5}, nullptr,
          [](Battle& b) { b.MoveActive({2, 5}, FacingRight); }, {"Turn", "Move", "Turn"}},
         {"a move onto its own cell does nothing", Peasant, Peasant, {0, 5}, {12, 5}, nullptr,
@@ -95,6 +95,51 @@ TEST_F(BattleActions, EventSequences)
         battle.ComputeReach();
         row.act(battle);
         EXPECT_EQ(Queued(), row.expected) << row.what;
+    }
+}
+
+// A walk ends where it was asked to and facing the way it was asked to, with one turn at most after its
+// last step: a second turn would face the stack back the wrong way, and put a two-cell stack's head
+// on its tail cell.
+TEST_F(BattleActions, AWalkEndsInTheFacingAskedFor)
+{
+    struct Row {
+        const char* what;
+        CreatureId kind;
+        Point from;
+        bool startTurned;  // the stack faces left before it walks
+        Point to;
+        int32_t facing;
+    };
+    const Row rows[] = {
+        {"onward, turning on arrival", Peasant, {0, 5}, false, {3, 5}, FacingLeft},
+        {"turned first, then onward", Peasant, {0, 5}, true, {3, 5}, FacingRight},
+        {"turned first and turning back on arrival", Peasant, {0, 5}, true, {3, 5}, FacingLeft},
+        {"onward, facing on", Peasant, {0, 5}, false, {3, 5}, FacingRight},
+        {"a two-cell stack turning on arrival", Cavalry, {1, 5}, false, {5, 5}, FacingLeft},
+        {"a two-cell stack turned first, then onward", Cavalry, {1, 5}, true, {5, 5}, FacingRight},
+        {"a two-cell stack up a row, turning on arrival", Cavalry, {1, 5}, false, {4, 3}, FacingLeft},
+    };
+    for (const Row& row : rows) {
+        battle.~Battle();
+        new (&battle) Battle(log);
+        attacker.army.Clear();
+        defender.army.Clear();
+        Start({{row.kind, 10}}, {{Peasant, 10}});
+        Face(row.from, {12, 9});
+        if (row.startTurned)
+            A(0).TurnAround();
+        battle.ComputeReach();
+        ASSERT_NE(A(0).CostAt(row.to, row.facing).cost, NotReached) << row.what;
+        battle.MoveActive(row.to, row.facing);
+        const std::vector<std::string> names = Queued();
+        int trailingTurns = 0;
+        for (auto name = names.rbegin(); name != names.rend() && *name == "Turn"; ++name)
+            ++trailingTurns;
+        EXPECT_LE(trailingTurns, 1) << row.what;
+        RunEvents();
+        EXPECT_EQ(A(0).cell, row.to) << row.what;
+        EXPECT_EQ(A(0).Facing(), row.facing) << row.what;
     }
 }
 
@@ -209,6 +254,25 @@ TEST_F(BattleActions, NoStallOnAnEmptyRound)
     EXPECT_FALSE(battle.NextTurn());
     EXPECT_EQ(battle.Round(), BattleRoundCap);
     EXPECT_GT(battle.Round(), round);
+}
+
+// From the round cap on, a round whose turns were all taken is followed by the next as before; only a
+// round in which nobody can act ends the battle, and at once.
+TEST_F(BattleActions, PastTheRoundCapRoundsGoOnWhileAStackCanAct)
+{
+    Start({{Peasant, 5}}, {{Peasant, 5}});
+    while (battle.Round() < BattleRoundCap)
+        battle.NewRound();
+    ASSERT_TRUE(battle.NextTurn()) << "the round's second turn";
+    ASSERT_TRUE(battle.NextTurn()) << "the round ran out: the next begins";
+    EXPECT_EQ(battle.Round(), BattleRoundCap + 1);
+    EXPECT_NE(battle.ActingStack(), nullptr);
+    A(0).disabled = 1;
+    D(0).disabled = 1;
+    ASSERT_TRUE(battle.NextTurn()) << "this round's turns were handed out already";
+    EXPECT_FALSE(battle.NextTurn());
+    EXPECT_EQ(battle.Round(), BattleRoundCap + 2);
+    EXPECT_EQ(battle.Turns().Current(), nullptr);
 }
 
 TEST_F(BattleActions, NoStallOnACatapultWithNothingLeft)

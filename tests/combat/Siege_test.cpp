@@ -2,6 +2,8 @@
 // the walls against the attacker's shots, the gate and the moat.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/combat/Siege.h"
 #include "tests/combat/BattleTestSupport.h"
 #include "tests/support/TestCreatures.h"
@@ -41,6 +43,36 @@ TEST(SiegeElements, HitPointsAndStates)
     siege.MarkGrid(map, false);
     EXPECT_EQ(map.At(9, 1), CellFree) << "a destroyed wall opens its cell";
     EXPECT_TRUE(siege.Element(1).LetsShotsThrough());
+}
+
+// A blow takes its whole damage off: an element knocked down keeps the hit points it sank to, and rubble
+// hit again sinks further.
+TEST(SiegeElements, DamageComesOffInFull)
+{
+    struct Row {
+        const char* what;
+        bool fortified;
+        std::vector<int32_t> blows;
+        int32_t hitPoints;
+        int32_t state;
+    };
+    const Row rows[] = {
+        {"a hit short of the whole", false, {80}, 20, ElementDamaged},
+        {"exactly the whole", false, {100}, 0, ElementDestroyed},
+        {"more than the whole", false, {149}, -49, ElementDestroyed},
+        {"a fortified wall past its whole", true, {150, 100}, -50, ElementDestroyed},
+        {"rubble hit again", false, {120, 75}, -95, ElementDestroyed},
+    };
+    for (const Row& row : rows) {
+        Siege siege(SiegeWorks{row.fortified, false, false, false, false});
+        SiegeElement& wall = siege.Element(1);
+        int32_t state = wall.State();
+        for (int32_t blow : row.blows)
+            state = wall.TakeDamage(blow);
+        EXPECT_EQ(wall.HitPoints(), row.hitPoints) << row.what;
+        EXPECT_EQ(state, row.state) << row.what;
+        EXPECT_EQ(wall.State(), row.state) << row.what;
+    }
 }
 
 TEST(SiegeElements, GateCodesBySide)
@@ -107,6 +139,18 @@ TEST_F(SiegeBattle, CatapultTurnShootsAndDamages)
     EXPECT_EQ(battle.GetSiege()->Element(1).HitPoints(), 20);
     EXPECT_EQ(battle.GetSiege()->Element(1).State(), ElementDamaged);
     EXPECT_FALSE(battle.GetSiege()->Element(1).Hit());
+}
+
+TEST_F(SiegeBattle, CatapultShotKnocksAWallBelowZero)
+{
+    const SiegeWorks works{false, false, false, false, false};
+    Start({{Peasant, 1}}, {{Peasant, 1}}, &works);
+    ASSERT_NE(QueryAs<CatapultTurn>(battle.Turns().Current()), nullptr);
+    dice.Script({0, 99});  // the first wall, 50 + 99 damage on its 100 hit points
+    battle.CatapultTurn(-1);
+    RunEvents();
+    EXPECT_EQ(battle.GetSiege()->Element(1).HitPoints(), -49);
+    EXPECT_EQ(battle.GetSiege()->Element(1).State(), ElementDestroyed);
 }
 
 TEST_F(SiegeBattle, WallsWeakenOnlyTheAttackersShots)
