@@ -2,7 +2,7 @@
 # Plays a whole game of the built program headless from an input script (device/InputScript.h), in
 # scratch copies of the program folder, and checks it from outside.
 #
-#   scripted_game.sh PROGRAM_DIR SCRATCH_DIR SCRIPT QUIT_STEPS MODE [LAND DAYS SCORE]
+#   scripted_game.sh [--default-settings] PROGRAM_DIR SCRATCH_DIR SCRIPT QUIT_STEPS MODE [LAND DAYS SCORE]
 #
 # SCRIPT is a plain input script. Its line "#@ cut" marks the place where the session may be broken off:
 # the adventure map is shown there and no dialog is open. QUIT_STEPS are the steps, counted in frames from
@@ -12,6 +12,8 @@
 #                autosave Save\save08.zvs; with LAND given, ZorVane.hsc must hold exactly one entry, of
 #                that land, won on day DAYS with SCORE; the two runs must leave the same high-score entry
 #                (its date aside), the same final screenshot and the same autosave byte for byte.
+#   MODE quit    plays SCRIPT up to the cut and then QUIT_STEPS in SCRATCH_DIR/quit: the run ends with 0
+#                and leaves Save\lastses.zvs, which the caller may read.
 #   MODE resume  plays SCRIPT up to the cut and then QUIT_STEPS: the run ends with 0 and leaves
 #                Save\lastses.zvs; a second start in the same folder resumes it (the file is gone after the
 #                run) and plays the rest of SCRIPT, its frames moved to begin ResumeLead frames after the
@@ -21,8 +23,15 @@
 #
 # The settings are fixed: quick combat off, hero reminder off, sound volume 0, and F1 the screenshot key,
 # with which SCRIPT photographs the hall of fame (screenshot.bmp in the program folder): its first row,
-# the new entry, must be drawn in the highlight colour and the second in the plain one.
+# the new entry, must be drawn in the highlight colour and the second in the plain one. With
+# --default-settings the copies hold no ZorVane.cfg at all, so every setting is at its default.
 set -u
+
+write_settings=1
+if [ "${1:-}" = --default-settings ]; then
+    write_settings=0
+    shift
+fi
 
 program_dir=$1
 scratch=$2
@@ -65,7 +74,9 @@ fresh_copy() {
     mkdir -p "$1"
     cp -R "$program_dir/." "$1/"
     rm -f "$1/ZorVane.cfg" "$1"/*.lock "$1/DeviceRegistry.txt" "$1"/Save/*
-    "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
+    if [ "$write_settings" = 1 ]; then
+        "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
+    fi
 }
 
 # play FOLDER INPUT FRAMES: one start of the program.
@@ -152,6 +163,14 @@ whole_run() {
     check_finished "$1"
 }
 
+# play_until_quit FOLDER: SCRIPT up to the cut, then the quit through the system menu, in a fresh copy.
+play_until_quit() {
+    fresh_copy "$1"
+    { shifted "$script" 0 "$cut" 0; shifted "$quit_steps" 0 1000000 "$cut"; } >"$scratch/until-quit.txt"
+    play "$1" "$scratch/until-quit.txt" $(($(last_frame "$scratch/until-quit.txt") + FrameMargin))
+    [ -f "$1/Save/lastses.zvs" ] || fail "the quit left no Save/lastses.zvs"
+}
+
 cut=$(cut_frame "$script") || fail "$script has no cut line"
 case "$mode" in
     whole)
@@ -162,15 +181,10 @@ case "$mode" in
         ;;
     resume)
         run="$scratch/resumed"
-        fresh_copy "$run"
-        # Up to the cut, then the quit through the system menu.
-        { shifted "$script" 0 "$cut" 0; shifted "$quit_steps" 0 1000000 "$cut"; } >"$scratch/until-quit.txt"
-        play "$run" "$scratch/until-quit.txt" $(($(last_frame "$scratch/until-quit.txt") + FrameMargin))
-        [ -f "$run/Save/lastses.zvs" ] || fail "the quit left no Save/lastses.zvs"
+        play_until_quit "$run"
         # The same steps save the same session, byte for byte.
         again="$scratch/quit-again"
-        fresh_copy "$again"
-        play "$again" "$scratch/until-quit.txt" $(($(last_frame "$scratch/until-quit.txt") + FrameMargin))
+        play_until_quit "$again"
         cmp -s "$run/Save/lastses.zvs" "$again/Save/lastses.zvs" || fail "two quits after the same steps saved different sessions"
         rm -rf "$again"
         # The next start resumes the session and plays on from the cut.
@@ -182,6 +196,9 @@ case "$mode" in
             whole_run "$scratch/unbroken"
             same_result "$run" "$scratch/unbroken"
         fi
+        ;;
+    quit)
+        play_until_quit "$scratch/quit"
         ;;
     *)
         fail "unknown mode $mode"

@@ -74,6 +74,13 @@ public:
                 return i;
         return -1;
     }
+    const VisitableTemplate* DwellingOf(CreatureId creature) const
+    {
+        for (const auto& t : m_db.visitableTemplates)
+            if (t && t->kind == VisitableKind::Dwelling && t->fields.creature == creature)
+                return t.get();
+        return nullptr;
+    }
     const HeroTemplate* HeroOfClass(uint32_t heroClass, int nth = 0) const
     {
         for (const HeroTemplate& h : m_db.heroTemplates)
@@ -358,6 +365,25 @@ bool BuildMainMap(const Catalogue& c, MapBuilder& map)
     return ok;
 }
 
+// North of the duel's red castle, off the computer's road: the places that ask the player something, a
+// dwelling of free goblins, a group that joins, one too weak to stay, and a border guard with its
+// keymaster's tent. Every count and join value is fixed: nothing here draws from the generator, so the
+// maps built after this one come out as before.
+bool AddVisitQuestions(const Catalogue& c, MapBuilder& map)
+{
+    const VisitableTemplate* goblins = c.DwellingOf(6);
+    const VisitableTemplate* greenTent = c.Visitable(VisitableKind::KeymasterTent, 1);
+    if (!goblins || !greenTent || greenTent->fields.keyColour != 1)
+        return false;
+    bool ok = map.AddVisitable(*goblins, {8, 6}, Army{}, String());
+    ok = map.AddGuard(MapGuard({9, 4}, 18, 4, 0, MapGuardDisposition::AlwaysJoins, true)) && ok;
+    ok = map.AddItem(KeyGuard({7, 2}, 1)) && ok;
+    ok = map.AddVisitable(*greenTent, {9, 2}, Army{}, String()) && ok;
+    // A join value no diplomacy reaches: the group never offers itself, it only flees.
+    ok = map.AddGuard(MapGuard({6, 1}, 30, 2, 99, MapGuardDisposition::MayJoin, true)) && ok;
+    return ok;
+}
+
 bool BuildDuel(const Catalogue& c, MapBuilder& map)
 {
     PaintTerrain(map, c);
@@ -377,6 +403,7 @@ bool BuildDuel(const Catalogue& c, MapBuilder& map)
     ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 0)) && ok;
     ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 0)) && ok;
     ok = AddItemsOfEveryKind(map, c, 14) && ok;
+    ok = AddVisitQuestions(c, map) && ok;
     map.SetUltimate({-1, -1}, 0);
     return ok;
 }
