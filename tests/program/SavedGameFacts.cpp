@@ -7,17 +7,15 @@
 //   guard X Y CREATURE COUNT  every wandering group left on the map
 //   keyguard X Y COLOUR       every border guard left on the map
 //   dwelling X Y CREATURE N   every map dwelling and the creatures it still offers
-#include "game/ai/AiPlayer.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/files/ObjectsFile.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/Dwelling.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "tests/program/ProgramFolderObjects.h"
 #include "vuvoz/FileStream.h"
 
 #include <cstdio>
@@ -78,18 +76,12 @@ int main(int argc, char** argv)
     }
     const std::string program = argv[1];
     GameObjectDatabase database;
-    MemoryStream objects;
-    if (!ReadWholeFile(FilePath(program + "/Data/objects.dat"), objects) ||
-        ReadGameObjects(objects, database) != ObjectsLoadResult::Ok) {
+    if (!ReadProgramObjects(program, database)) {
         std::fprintf(stderr, "%s: cannot read %s/Data/objects.dat\n", argv[0], program.c_str());
         return 1;
     }
     World world;
-    ModelServices services;
-    services.world = &world;
-    services.database = &database;
-    ScopedServices scope(services);
-    InstallComputerPlayers();
+    WorldServices services(world, database);
 
     database.ResetPools();
     MemoryStream image;

@@ -9,6 +9,7 @@
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
+#include "tests/program/ProgramFolderObjects.h"
 #include "vuvoz/FileStream.h"
 
 #include <cstdio>
@@ -55,16 +56,10 @@ int main(int argc, char** argv)
     const std::string out = argv[2];
 
     GameObjectDatabase database;
-    MemoryStream objects;
-    if (!ReadWholeFile(Path(program + "/Data/objects.dat"), objects) ||
-        ReadGameObjects(objects, database) != ObjectsLoadResult::Ok)
+    if (!ReadProgramObjects(program, database))
         return 1;
     World world;
-    ModelServices services;
-    services.world = &world;
-    services.database = &database;
-    ScopedServices scope(services);
-    InstallComputerPlayers();
+    WorldServices services(world, database);
 
     const std::string good = out + "/lastses_good.zvs";
     if (!SaveMapAsGame(world, database, program + "/Maps/duel.zvm", good) ||
