@@ -37,6 +37,7 @@ protected:
         SetAdventureMenuCommands(nullptr);
         InstalledMapPicturePainter() = nullptr;
         TheGame.SetHallOfFame(nullptr);
+        SetFramedDialogLook(nullptr);
     }
     void SetUp() override
     {
