@@ -15,7 +15,7 @@ class Hero;
 class MapEntity;
 
 // The side's kind as a field of its record. Each kind's class also answers the type query with its own
-// tag; the battle's rules switch on this field, which the stand-in sides of tests and benchmarks set to
+// tag; the battle's rules switch on this field, which the made-up sides of tests and benchmarks set to
 // whatever kind they play.
 enum class ParticipantKind : int32_t {
     Hero = 1,

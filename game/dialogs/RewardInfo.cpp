@@ -9,6 +9,7 @@
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
+#include "game/model/spells/SpellTable.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr int32_t SpellPointsText = 191;
 constexpr int32_t TravelPointsTitle = 56;
 constexpr int32_t TravelPointsText = 192;
 constexpr int32_t PrimarySkillTexts = 193;  // + skill
-constexpr int32_t SpellDescriptions = 1359;  // + 4 x spell: the first is the one shown
 
 void ShowSpriteMessage(ViewDispatcher* owner, int32_t title, int32_t text, SpriteId sprite, int32_t colour)
 {
@@ -73,8 +73,8 @@ void ShowRewardInfo(ViewDispatcher* owner, const RewardItem& item, int32_t frame
         return;
     }
     case RewardKind::Spell:
-        ShowSpriteMessage(owner, UiTextId::SpellNames + item.subType, SpellDescriptions + 4 * item.subType, look.sprite,
-                          frameColour);
+        ShowSpriteMessage(owner, UiTextId::SpellNames + item.subType, SpellDescriptionText(item.subType, 0),
+                          look.sprite, frameColour);
         return;
     case RewardKind::Creatures: {
         CreatureStack stack{item.subType, item.amount};

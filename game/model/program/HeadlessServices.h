@@ -27,91 +27,91 @@ public:
 
 class NullModelDialogs : public ModelDialogs, public virtual HeadlessService {
 public:
-    void ShowMessage(int32_t colour, const String& title, const String& text) override;
-    int AskGuards(const String& siteName, const Army& guards, int32_t colour, int32_t mode) override;
-    int ChooseLevelUpSkill(Hero& hero, const LevelUpChoice& choice) override;
-    void ShowNewWeek(int32_t colour, const WeekInfo& week) override;
-    void MakeRoom(Hero& hero, const CreatureStack& group) override;
-    void ShowNecromancy(int32_t colour, CreatureId creature, int32_t count) override;
-    void ShowCapturedArtifacts(Hero& hero, const std::vector<uint16_t>& artifacts) override;
+    void ShowMessage(int32_t, const String&, const String&) override { }
+    int AskGuards(const String&, const Army&, int32_t, int32_t) override { return DialogNo; }
+    int ChooseLevelUpSkill(Hero&, const LevelUpChoice& choice) override { return choice.firstSkill; }
+    void ShowNewWeek(int32_t, const WeekInfo&) override { }
+    void MakeRoom(Hero&, const CreatureStack&) override { }
+    void ShowNecromancy(int32_t, CreatureId, int32_t) override { }
+    void ShowCapturedArtifacts(Hero&, const std::vector<uint16_t>&) override { }
 };
 
 class NullModelGame : public ModelGame, public virtual HeadlessService {
 public:
-    void ShowVanquished(int32_t colour) override;
-    void OnDefeat(bool endGame) override;
-    void OnVictory() override;
-    void OnPlayerTurn(Player& player, bool isActiveHuman) override;
-    void ShowTurnNotice(Player& player, bool underAttack) override;
-    void OnHeroAdded(Player& player) override;
-    void OnHeroRemoved(Player& player, const Hero& hero) override;
-    void OnCastleAdded(Player& player) override;
-    void OnCastleRemoved(Player& player) override;
-    void ShowMapMessage(const String& text) override;
-    void CenterOnHero(Hero& hero) override;
-    void ShowFloatingText(const String& text, int32_t x, int32_t y) override;
-    void PlaySound(int32_t soundId) override;
+    void ShowVanquished(int32_t) override { }
+    void OnDefeat(bool) override { }
+    void OnVictory() override { }
+    void OnPlayerTurn(Player&, bool) override { }
+    void ShowTurnNotice(Player&, bool) override { }
+    void OnHeroAdded(Player&) override { }
+    void OnHeroRemoved(Player&, const Hero&) override { }
+    void OnCastleAdded(Player&) override { }
+    void OnCastleRemoved(Player&) override { }
+    void ShowMapMessage(const String&) override { }
+    void CenterOnHero(Hero&) override { }
+    void ShowFloatingText(const String&, int32_t, int32_t) override { }
+    void PlaySound(int32_t) override { }
     void StartSiteBattle(Hero& hero, VisitableConstruction& site) override;
     void ApplyTimedEvents(Player& player) override;
 };
 
 class NullVisitDialogs : public VisitDialogs, public virtual HeadlessService {
 public:
-    int Ask(int32_t colour, const String& title, const String& text) override;
-    void ShowSpriteMessage(int32_t colour, const String& title, const String& text, uint32_t sprite) override;
-    void ShowRewards(Hero& hero, const String& title, const String& text, const RewardItemList& items) override;
-    void ShowPuzzle(Player& player, int newlyRevealed) override;
-    void ShowWitchHut(int32_t skill, int32_t colour) override;
-    void ShowArtifactInfo(uint16_t artifact, Hero& hero) override;
-    int Recruit(CreatureStack& stack, Army& target, int32_t colour) override;
-    int ChooseChest(Hero& hero, int32_t gold, int32_t experience) override;
-    void LeaveGuards(Hero& hero, OwnableConstruction& construction) override;
+    int Ask(int32_t, const String&, const String&) override { return DialogNo; }
+    void ShowSpriteMessage(int32_t, const String&, const String&, uint32_t) override { }
+    void ShowRewards(Hero&, const String&, const String&, const RewardItemList&) override { }
+    void ShowPuzzle(Player&, int) override { }
+    void ShowWitchHut(int32_t, int32_t) override { }
+    void ShowArtifactInfo(uint16_t, Hero&) override { }
+    int Recruit(CreatureStack&, Army&, int32_t) override { return DialogCancel; }
+    int ChooseChest(Hero&, int32_t, int32_t) override { return ChestGold; }
+    void LeaveGuards(Hero&, OwnableConstruction&) override { }
 };
 
 class NullSpellDialogs : public SpellDialogs, public virtual HeadlessService {
 public:
-    int SelectCastle(const std::vector<Castle*>& castles, const String& title, const String& confirm) override;
+    int SelectCastle(const std::vector<Castle*>&, const String&, const String&) override { return -1; }
 };
 
 class NullCastleGame : public CastleGame, public virtual HeadlessService {
 public:
-    void ShowCastle(Castle& castle) override;
+    void ShowCastle(Castle&) override { }
 };
 
 class NullMoveFeedback : public MoveFeedback, public virtual HeadlessService {
 public:
-    void OnHeroStep(Hero& hero, const PathStep& step) override;
-    void StopHeroFeedback(Hero& hero) override;
-    void UpdateAmbientAt(Hero& hero) override;
-    void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) override;
-    void ShowMeeting(Hero& hero, Hero& other) override;
-    void PlayMapAnimation(uint32_t sprite, MapPoint cell) override;
-    void ShowCastleView() override;
+    void OnHeroStep(Hero&, const PathStep&) override { }
+    void StopHeroFeedback(Hero&) override { }
+    void UpdateAmbientAt(Hero&) override { }
+    void ShowTeleport(Hero&, MapPoint, MapPoint) override { }
+    void ShowMeeting(Hero&, Hero&) override { }
+    void PlayMapAnimation(uint32_t, MapPoint) override { }
+    void ShowCastleView() override { }
 };
 
 class NullSpellFeedback : public SpellFeedback, public virtual HeadlessService {
 public:
-    void ShowTeleport(Hero& hero, MapPoint from, MapPoint to) override;
+    void ShowTeleport(Hero&, MapPoint, MapPoint) override { }
 };
 
 class NullBattleStarter : public BattleStarter, public virtual HeadlessService {
 public:
-    void HeroVsHero(Hero& attacker, Hero& defender) override;
-    void HeroVsCastle(Hero& attacker, MapConstruction& castle) override;
-    void HeroVsOwnable(Hero& hero, OwnableConstruction& construction) override;
-    void HeroVsMapItem(Hero& hero, MapItem& item) override;
-    void HeroVsMapGuard(Hero& hero, MapGuard& guard) override;
-    void HeroVsMapEvent(Hero& hero, MapEvent& event) override;
-    void HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site) override;
+    void HeroVsHero(Hero&, Hero&) override { }
+    void HeroVsCastle(Hero&, MapConstruction&) override { }
+    void HeroVsOwnable(Hero&, OwnableConstruction&) override { }
+    void HeroVsMapItem(Hero&, MapItem&) override { }
+    void HeroVsMapGuard(Hero&, MapGuard&) override { }
+    void HeroVsMapEvent(Hero&, MapEvent&) override { }
+    void HeroVsVisitableConstruction(Hero&, VisitableConstruction&) override { }
 };
 
 class NullComputerHeroHooks : public ComputerHeroHooks, public virtual HeadlessService {
 public:
-    void MeetHeroes(Player& player, Hero& hero, Hero& other) override;
-    void OnHeroStopped(Player& player) override;
-    bool RecruitFromDwelling(Player& player, Army& army, CreatureStack& stack) override;
-    void SetupUltimateSeek(Player& player) override;
-    void OnHeroVanquished(Player& player, Hero& hero) override;
+    void MeetHeroes(Player&, Hero&, Hero&) override { }
+    void OnHeroStopped(Player&) override { }
+    bool RecruitFromDwelling(Player&, Army&, CreatureStack&) override { return false; }
+    void SetupUltimateSeek(Player&) override { }
+    void OnHeroVanquished(Player&, Hero&) override { }
 };
 
 // The slots of the services that a running program must fill with its own implementations, each named
