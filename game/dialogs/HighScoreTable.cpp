@@ -16,18 +16,9 @@ constexpr uint32_t MaxFileBytes =
 
 bool HighScoreTable::Load(const String& path)
 {
-    FileStreamRef file(FileStream::Open(path));
-    if (!file)
-        return false;
-    // Only the first bytes can hold ten entries; whatever follows them is never read.
-    const uint32_t size = file->GetSize();
-    const uint32_t wanted = size < MaxFileBytes ? size : MaxFileBytes;
-    MemoryStream bytes(wanted);
-    if (wanted > 0 && (bytes.Capacity() != wanted || file->Read(bytes.MutableData(), wanted) != wanted))
-        return false;
-    bytes.SetSize(wanted);
-    bytes.Rewind();
-    return Read(bytes);
+    // A file larger than ten entries can make is refused unread.
+    MemoryStream bytes;
+    return ReadWholeFile(path, bytes, MaxFileBytes) && Read(bytes);
 }
 
 bool HighScoreTable::Read(MemoryStream& stream)

@@ -7,10 +7,12 @@
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MemoryStream.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -151,6 +153,33 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
         EXPECT_EQ(whole, c.whole) << c.what;
     }
+}
+
+TEST_F(HighScoreFile, AFileLargerThanTenEntriesCanMakeIsRefusedUnread)
+{
+    // Ten entries with names at their limit: the largest file the format holds.
+    ScoreFileBytes largest;
+    largest.U32(10);
+    for (int i = 0; i < 10; ++i)
+        largest.Name(std::u16string(HighScoreTable::MaxNameLength, u'x')).U32(1).U32(30).U32(100);
+    Write(largest.bytes);
+    bool whole = false;
+    EXPECT_EQ(LoadedScores(&whole).size(), 10u);
+    EXPECT_TRUE(whole);
+
+    std::vector<uint8_t> longer = largest.bytes;
+    longer.push_back(0);
+    Write(longer);
+    EXPECT_EQ(LoadedScores(&whole), std::vector<int32_t>{});
+    EXPECT_FALSE(whole);
+
+    // A sparse file of 3.5 GB behind a good entry: refused without reading it.
+    Write(ScoreFileBytes{}.U32(1).Entry(u"Land", 100).bytes);
+    std::filesystem::resize_file(m_host + "/ZorVane.hsc", uint64_t{7} << 29);
+    const uint64_t peak = PeakResidentBytes();
+    EXPECT_EQ(LoadedScores(&whole), std::vector<int32_t>{});
+    EXPECT_FALSE(whole);
+    EXPECT_LT(PeakResidentBytes(), peak + (uint64_t{64} << 20));
 }
 
 TEST(HighScoreTable, InsertKeepsTheTenBestHighestFirst)
