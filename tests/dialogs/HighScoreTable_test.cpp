@@ -19,7 +19,7 @@
 
 namespace {
 
-HighScoreEntry Entry(const char16_t* land, int32_t score, int32_t days = 30, uint32_t date = 212345678)
+HighScoreEntry Entry(const char16_t* land, int32_t score, int32_t days = 1, uint32_t date = 212345678)
 {
     HighScoreEntry entry;
     entry.landName = String(land);
@@ -49,7 +49,8 @@ struct ScoreFileBytes {
     }
     ScoreFileBytes& Entry(const std::u16string& name, uint32_t score)
     {
-        return Name(name).U32(1000 + score).U32(score / 10).U32(score);
+        // Won on day 1, where every score up to the best a game can make is possible.
+        return Name(name).U32(1000 + score).U32(1).U32(score);
     }
 };
 
@@ -116,7 +117,7 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
 {
     auto entries = [](ScoreFileBytes f, int n) {
         for (int i = 0; i < n; ++i)
-            f.Entry(u"Land", static_cast<uint32_t>(900 - 10 * i));
+            f.Entry(u"Land", static_cast<uint32_t>(300 - 10 * i));
         return f;
     };
     std::vector<uint8_t> cutInName = entries(ScoreFileBytes{}.U32(3), 2).Name(u"Long name").bytes;
@@ -133,14 +134,14 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         {"cut count", [] { return std::vector<uint8_t>{1, 0}; }, {}, false},
         {"count 0", [] { return ScoreFileBytes{}.U32(0).bytes; }, {}, true},
         {"twelve entries", [&] { return entries(ScoreFileBytes{}.U32(12), 12).bytes; },
-         {900, 890, 880, 870, 860, 850, 840, 830, 820, 810}, false},
+         {300, 290, 280, 270, 260, 250, 240, 230, 220, 210}, false},
         {"count 0xFFFFFFFF over two entries", [&] { return entries(ScoreFileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
-         {900, 890}, false},
-        {"cut inside a name", [&] { return cutInName; }, {900, 890}, false},
-        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {900},
+         {300, 290}, false},
+        {"cut inside a name", [&] { return cutInName; }, {300, 290}, false},
+        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {300},
          false},
         {"name over 256 units", [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
-         {900}, false},
+         {300}, false},
         {"name of 256 units", [&] { return ScoreFileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
          {3}, true},
         {"cut after a name", [&] { return ScoreFileBytes{}.U32(1).Name(u"Land").U32(1).bytes; }, {}, false},
@@ -149,6 +150,38 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         FileSystem::DeleteFile(m_path);
         if (c.bytes)
             Write(c.bytes());
+        bool whole = false;
+        EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
+        EXPECT_EQ(whole, c.whole) << c.what;
+    }
+}
+
+TEST_F(HighScoreFile, AnEntryNoWonGameCanMakeIsDroppedWithWhatFollows)
+{
+    // A good entry, then one with the days and score of the case, then another good one.
+    auto file = [](uint32_t days, uint32_t score) {
+        return ScoreFileBytes{}.U32(3).Entry(u"Before", 250).Name(u"Odd").U32(7).U32(days).U32(score).Entry(u"After", 100).bytes;
+    };
+    struct Case {
+        const char* what;
+        uint32_t days, score;
+        std::vector<int32_t> scores;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"won on day 1 with the best score", 1, 320, {250, 320, 100}, true},
+        {"won on day 0, as a map may begin", 0, 320, {250, 320, 100}, true},
+        {"a long game with score 0", 999999, 0, {250, 0, 100}, true},
+        {"day 41 with the best it can make", 41, 281, {250, 281, 100}, true},
+        {"day 41 with one more", 41, 282, {250}, false},
+        {"a score above any game's", 1, 321, {250}, false},
+        {"negative days", uint32_t(-5), 100, {250}, false},
+        {"negative score", 10, uint32_t(-1), {250}, false},
+        {"days that do not fit the column", 1000000, 0, {250}, false},
+        {"the largest count", 0x7FFFFFFF, 0x7FFFFFFF, {250}, false},
+    };
+    for (const Case& c : cases) {
+        Write(file(c.days, c.score));
         bool whole = false;
         EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
         EXPECT_EQ(whole, c.whole) << c.what;
@@ -231,7 +264,7 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
     const std::vector<uint8_t> before = Read();
 
     HighScoreTable fresh;
-    fresh.Insert(Entry(u"New land", 700));
+    fresh.Insert(Entry(u"New land", 310));
     fresh.Insert(Entry(u"Other", 200));
     uint32_t failed = 0;
     for (uint32_t n = 1; n <= 4; ++n) {
@@ -252,7 +285,7 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
     EXPECT_EQ(Read(), before);
     ASSERT_TRUE(FileSystem::RemoveDirectory(m_path + u".tmp"));
     EXPECT_TRUE(fresh.Save(m_path));
-    EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{700, 200}));
+    EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{310, 200}));
 }
 
 TEST_F(HighScoreFile, AnEmptyTableSavesTheFourBytesOfAZeroCount)
