@@ -22,7 +22,7 @@ stage() {
 stage "layering: no include points up"
 scripts/check-layering.sh
 
-echo "== no function past a screenful of logic"
+stage "no function past a screenful of logic"
 scripts/long-functions.sh
 
 stage "debug build and tests"
