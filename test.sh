@@ -22,6 +22,9 @@ stage() {
 stage "layering: no include points up"
 scripts/check-layering.sh
 
+stage "no function past a screenful of logic"
+scripts/long-functions.sh
+
 stage "debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
