@@ -1,6 +1,6 @@
 #include "game/screens/ScreenToolbar.h"
 
-#include "game/dialogs/IconButton.h"
+#include "game/widgets/IconButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "vuvoz/Fill.h"

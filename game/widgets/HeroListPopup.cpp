@@ -1,0 +1,80 @@
+#include "game/widgets/HeroListPopup.h"
+
+#include "game/media/DrawingRoutines.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "game/media/TextStylePreset.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/World.h"
+#include "vuvoz/Fill.h"
+
+namespace {
+
+constexpr uint16_t TravelColour = 0x05E0;
+constexpr int32_t TravelFull = 250;
+constexpr uint16_t ManaColour = 0x241F;
+constexpr int32_t ManaFull = 100;
+constexpr uint32_t SkillIcon = 98;  // + primary skill
+
+Hero* HeroAtRow(int32_t row)
+{
+    Player* player = PopupListPlayer();
+    return player != nullptr && row >= 0 && row < player->HeroCount() ? player->HeroAt(row) : nullptr;
+}
+
+int32_t HeroCountOf(const Player* player)
+{
+    return player != nullptr ? player->HeroCount() : 0;
+}
+
+}  // namespace
+
+Player* PopupListPlayer()
+{
+    World* world = Services().world;
+    return world != nullptr ? world->CurrentPlayer() : nullptr;
+}
+
+HeroListPopup::HeroListPopup(ViewDispatcher* owner)
+    : PopupList(owner, &HeroListPopup::ChooseRow, HeroCountOf(PopupListPlayer()), VisibleRows,
+                PopupListPlayer() != nullptr ? PopupListPlayer()->CurrentHeroIndex() : -1, RowSize)
+{
+}
+
+void HeroListPopup::ChooseRow(int32_t row)
+{
+    if (Hero* hero = HeroAtRow(row))
+        PopupListPlayer()->SetCurrentHero(hero);
+}
+
+void HeroListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect, uint32_t state)
+{
+    Hero* hero = HeroAtRow(row);
+    if (hero == nullptr)
+        return;
+    Rect r = rowRect;
+    DrawBevel(surface, r, 0);
+    if (state & RowSelected)
+        DrawSelectedRow(surface, r);
+    r.Deflate(1);
+    const int32_t x = r.x, y = r.y, w = r.w, h = r.h;
+    FillRect(surface, Rect{x + 1, y + 1, 44, 22}, 0, 255);
+    TheSpriteManager.Draw(hero->Template().portraitSpriteId, surface, x + 2, y + 2);
+    DrawProgressBar(true, surface, Rect{x + 35, y + 2, 4, 20}, TravelColour, hero->TravelPoints(), TravelFull);
+    DrawProgressBar(true, surface, Rect{x + 40, y + 2, 4, 20}, ManaColour, hero->SpellPoints(), ManaFull);
+    const Rect nameRect{x + 42, y, w - 42, h};
+    TheTextComposer.Draw(TextStylePreset::Caption, surface, nameRect.Origin(), hero->GetName(), nameRect, AlignTop,
+                         Point{});
+    String skills;
+    for (int32_t skill = 0; skill < 4; ++skill) {
+        const int32_t value = hero->GetStat(skill);
+        skills.AppendFormat(u"#I%04X %d ", SkillIcon + static_cast<uint32_t>(skill), value);
+        if (value <= 10)
+            skills.Append(u' ');
+    }
+    const Rect skillsRect{x + 42, y + 12, w - 42, h - 12};
+    TheTextComposer.Draw(TheTextComposer.DefaultStyle(), surface, skillsRect.Origin(), skills, skillsRect, AlignTop,
+                         Point{});
+}
