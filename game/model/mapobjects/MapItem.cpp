@@ -168,29 +168,32 @@ bool TreasureChest::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
 {
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
-    Player* owner = hero.Owner();
     if (!isActiveHuman) {
-        // A computer hero of level 15 or more takes the gold, a younger one the experience.
-        if (hero.Level() >= 15) {
-            if (owner)
-                owner->AddResource(Gold, GoldOffer());
-        } else {
-            hero.AddExperience(ExperienceOffer(hero));
-        }
+        if (Player* owner = hero.Owner())
+            Installed<ComputerHeroHooks>().ProcessChest(*owner, hero, *this);
         return true;
     }
     const int32_t goldOffer = GoldOffer();
-    const int32_t experienceOffer = ExperienceOffer(hero);
-    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, experienceOffer);
+    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, ExperienceOffer(hero));
     if (choice == VisitDialogs::ChestExperience) {
-        hero.AddExperience(experienceOffer);
+        GiveExperience(hero);
     } else {
-        if (owner)
-            owner->AddResource(Gold, goldOffer);
+        GiveGold(hero);
         Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(goldOffer), ResourceIcon));
     }
     PlayPickUpSound(*this);
     return true;
+}
+
+void TreasureChest::GiveGold(Hero& hero) const
+{
+    if (Player* owner = hero.Owner())
+        owner->AddResource(Gold, GoldOffer());
+}
+
+void TreasureChest::GiveExperience(Hero& hero) const
+{
+    hero.AddExperience(ExperienceOffer(hero));
 }
 
 void TreasureChest::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(value)); }
