@@ -1,5 +1,6 @@
 #include "game/dialogs/files/HighScoreTable.h"
 
+#include "game/model/world/GameScore.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MemoryStream.h"
@@ -12,22 +13,19 @@ constexpr uint32_t EntryFixedBytes = 16;
 constexpr uint32_t MaxFileBytes =
     4 + HighScoreTable::MaxEntries * (EntryFixedBytes + 2 * HighScoreTable::MaxNameLength);
 
+// True for the days and score of a game that can be won.
+bool IsWonGame(int32_t days, int32_t score)
+{
+    return days >= 0 && days <= HighScoreTable::MaxDays && score >= 0 && score <= BestGameScore(days);
+}
+
 }  // namespace
 
 bool HighScoreTable::Load(const String& path)
 {
-    FileStreamRef file(FileStream::Open(path));
-    if (!file)
-        return false;
-    // Only the first bytes can hold ten entries; whatever follows them is never read.
-    const uint32_t size = file->GetSize();
-    const uint32_t wanted = size < MaxFileBytes ? size : MaxFileBytes;
-    MemoryStream bytes(wanted);
-    if (wanted > 0 && (bytes.Capacity() != wanted || file->Read(bytes.MutableData(), wanted) != wanted))
-        return false;
-    bytes.SetSize(wanted);
-    bytes.Rewind();
-    return Read(bytes);
+    // A file larger than ten entries can make is refused unread.
+    MemoryStream bytes;
+    return ReadWholeFile(path, bytes, MaxFileBytes) && Read(bytes);
 }
 
 bool HighScoreTable::Read(MemoryStream& stream)
@@ -49,6 +47,8 @@ bool HighScoreTable::Read(MemoryStream& stream)
         uint32_t score = 0;
         if ((length > 0 && stream.Read(units.data(), length, 2) != length) || !stream.ReadU32(date) ||
             !stream.ReadU32(days) || !stream.ReadU32(score))
+            return false;
+        if (!IsWonGame(static_cast<int32_t>(days), static_cast<int32_t>(score)))
             return false;
         entry.landName = length > 0 ? String(units.data(), length) : String();
         entry.date = date;

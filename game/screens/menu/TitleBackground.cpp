@@ -44,7 +44,8 @@ uint16_t ReadU16(const uint8_t* bytes)
 bool TitleBackground::Load(const String& path)
 {
     MemoryStream file;
-    if (!ReadWholeFile(path, file)) {
+    static_assert(LargestFileSize <= UINT32_MAX);
+    if (!ReadWholeFile(path, file, static_cast<uint32_t>(LargestFileSize))) {
         *this = TitleBackground();
         return false;
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vuvoz/PixFormat.h"
 #include "vuvoz/String.h"
 #include "vuvoz/Surface.h"
 
@@ -23,6 +24,10 @@ public:
     static constexpr int32_t OverlayY = 4;
     // StartCredits puts the counter here; the first frame after it draws line 0 entering at the bottom.
     static constexpr int32_t CreditsStart = 15;
+    // The largest game.pix: both pictures behind their lengths, the scrolling one at its size and the
+    // overlay at the largest the format holds.
+    static constexpr uint64_t LargestFileSize = 8 + PixLargestImageBytes(PictureWidth, PictureHeight) +
+                                                PixLargestImageBytes(PixMaxDimension, PixMaxDimension);
 
     // The title plate as the decoder gives it, two pixels a group of six bytes: alpha of the second pixel,
     // alpha of the first, then the first and the second colour (u16 RGB565 each). The alphas are kept

@@ -1,10 +1,12 @@
 // The hall of fame over a scratch high-score file: ten empty rows without a file, a first victory creating
 // the file with its entry highlighted, Reset with Yes leaving the four bytes of a zero count with the
-// dialog still open, and No leaving the table.
+// dialog still open, and No leaving the table; an entry no won game can make is not drawn.
 #include "game/dialogs/files/HallOfFameDialog.h"
+#include "game/dialogs/files/HighScoreTable.h"
 
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
+#include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -77,7 +79,7 @@ TEST_F(HallOfFameTest, AFirstVictoryCreatesTheFileHighlighted)
 TEST_F(HallOfFameTest, ResetAsksAndYesEmptiesTheFileWhileTheDialogStays)
 {
     {
-        HallOfFameDialog filled(&h.Dispatcher(), path, Entry(300));
+        HallOfFameDialog filled(&h.Dispatcher(), path, Entry(260));
         EXPECT_EQ(filled.Highlight(), 0);
     }
     HallOfFameDialog dialog(&h.Dispatcher(), path);
@@ -102,6 +104,35 @@ TEST_F(HallOfFameTest, ResetAsksAndYesEmptiesTheFileWhileTheDialogStays)
         Tap(dialog, DialogOk);
     });
     EXPECT_EQ(dialog.DoModal(), DialogOk);
+}
+
+TEST_F(HallOfFameTest, AnEntryNoWonGameCanMakeIsNotDrawn)
+{
+    auto shown = [&] {
+        HallOfFameDialog dialog(&h.Dispatcher(), path);
+        std::vector<uint16_t> pixels;
+        h.After(2, [&] {
+            for (int32_t y = 0; y < 240; ++y)
+                for (int32_t x = 0; x < 320; ++x)
+                    pixels.push_back(h.Pixel(x, y));
+            Tap(dialog, DialogOk);
+        });
+        EXPECT_EQ(dialog.DoModal(), DialogOk);
+        EXPECT_EQ(dialog.Table().Entries().size(), 1u);
+        return pixels;
+    };
+    HighScoreTable good;
+    good.Insert(Entry(180));
+    ASSERT_TRUE(good.Save(path));
+    const std::vector<uint16_t> alone = shown();
+
+    // The same entry followed by one won on day -3 with a score of 2147483647.
+    std::vector<uint8_t> bytes = FileBytes();
+    bytes[0] = 2;
+    const uint8_t odd[] = {1, 0, 0, 0, 'X', 0, 7, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+    bytes.insert(bytes.end(), std::begin(odd), std::end(odd));
+    ASSERT_TRUE(WriteWholeFile(path, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(shown(), alone);
 }
 
 }  // namespace

@@ -7,17 +7,19 @@
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MemoryStream.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-HighScoreEntry Entry(const char16_t* land, int32_t score, int32_t days = 30, uint32_t date = 212345678)
+HighScoreEntry Entry(const char16_t* land, int32_t score, int32_t days = 1, uint32_t date = 212345678)
 {
     HighScoreEntry entry;
     entry.landName = String(land);
@@ -47,7 +49,8 @@ struct ScoreFileBytes {
     }
     ScoreFileBytes& Entry(const std::u16string& name, uint32_t score)
     {
-        return Name(name).U32(1000 + score).U32(score / 10).U32(score);
+        // Won on day 1, where every score up to the best a game can make is possible.
+        return Name(name).U32(1000 + score).U32(1).U32(score);
     }
 };
 
@@ -114,7 +117,7 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
 {
     auto entries = [](ScoreFileBytes f, int n) {
         for (int i = 0; i < n; ++i)
-            f.Entry(u"Land", static_cast<uint32_t>(900 - 10 * i));
+            f.Entry(u"Land", static_cast<uint32_t>(300 - 10 * i));
         return f;
     };
     std::vector<uint8_t> cutInName = entries(ScoreFileBytes{}.U32(3), 2).Name(u"Long name").bytes;
@@ -131,14 +134,14 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         {"cut count", [] { return std::vector<uint8_t>{1, 0}; }, {}, false},
         {"count 0", [] { return ScoreFileBytes{}.U32(0).bytes; }, {}, true},
         {"twelve entries", [&] { return entries(ScoreFileBytes{}.U32(12), 12).bytes; },
-         {900, 890, 880, 870, 860, 850, 840, 830, 820, 810}, false},
+         {300, 290, 280, 270, 260, 250, 240, 230, 220, 210}, false},
         {"count 0xFFFFFFFF over two entries", [&] { return entries(ScoreFileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
-         {900, 890}, false},
-        {"cut inside a name", [&] { return cutInName; }, {900, 890}, false},
-        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {900},
+         {300, 290}, false},
+        {"cut inside a name", [&] { return cutInName; }, {300, 290}, false},
+        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {300},
          false},
         {"name over 256 units", [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
-         {900}, false},
+         {300}, false},
         {"name of 256 units", [&] { return ScoreFileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
          {3}, true},
         {"cut after a name", [&] { return ScoreFileBytes{}.U32(1).Name(u"Land").U32(1).bytes; }, {}, false},
@@ -151,6 +154,65 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
         EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
         EXPECT_EQ(whole, c.whole) << c.what;
     }
+}
+
+TEST_F(HighScoreFile, AnEntryNoWonGameCanMakeIsDroppedWithWhatFollows)
+{
+    // A good entry, then one with the days and score of the case, then another good one.
+    auto file = [](uint32_t days, uint32_t score) {
+        return ScoreFileBytes{}.U32(3).Entry(u"Before", 250).Name(u"Odd").U32(7).U32(days).U32(score).Entry(u"After", 100).bytes;
+    };
+    struct Case {
+        const char* what;
+        uint32_t days, score;
+        std::vector<int32_t> scores;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"won on day 1 with the best score", 1, 320, {250, 320, 100}, true},
+        {"won on day 0, as a map may begin", 0, 320, {250, 320, 100}, true},
+        {"a long game with score 0", 999999, 0, {250, 0, 100}, true},
+        {"day 41 with the best it can make", 41, 281, {250, 281, 100}, true},
+        {"day 41 with one more", 41, 282, {250}, false},
+        {"a score above any game's", 1, 321, {250}, false},
+        {"negative days", uint32_t(-5), 100, {250}, false},
+        {"negative score", 10, uint32_t(-1), {250}, false},
+        {"days that do not fit the column", 1000000, 0, {250}, false},
+        {"the largest count", 0x7FFFFFFF, 0x7FFFFFFF, {250}, false},
+    };
+    for (const Case& c : cases) {
+        Write(file(c.days, c.score));
+        bool whole = false;
+        EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
+        EXPECT_EQ(whole, c.whole) << c.what;
+    }
+}
+
+TEST_F(HighScoreFile, AFileLargerThanTenEntriesCanMakeIsRefusedUnread)
+{
+    // Ten entries with names at their limit: the largest file the format holds.
+    ScoreFileBytes largest;
+    largest.U32(10);
+    for (int i = 0; i < 10; ++i)
+        largest.Name(std::u16string(HighScoreTable::MaxNameLength, u'x')).U32(1).U32(30).U32(100);
+    Write(largest.bytes);
+    bool whole = false;
+    EXPECT_EQ(LoadedScores(&whole).size(), 10u);
+    EXPECT_TRUE(whole);
+
+    std::vector<uint8_t> longer = largest.bytes;
+    longer.push_back(0);
+    Write(longer);
+    EXPECT_EQ(LoadedScores(&whole), std::vector<int32_t>{});
+    EXPECT_FALSE(whole);
+
+    // A sparse file of 3.5 GB behind a good entry: refused without reading it.
+    Write(ScoreFileBytes{}.U32(1).Entry(u"Land", 100).bytes);
+    std::filesystem::resize_file(m_host + "/ZorVane.hsc", uint64_t{7} << 29);
+    const uint64_t peak = PeakResidentBytes();
+    EXPECT_EQ(LoadedScores(&whole), std::vector<int32_t>{});
+    EXPECT_FALSE(whole);
+    EXPECT_LT(PeakResidentBytes(), peak + (uint64_t{64} << 20));
 }
 
 TEST(HighScoreTable, InsertKeepsTheTenBestHighestFirst)
@@ -202,7 +264,7 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
     const std::vector<uint8_t> before = Read();
 
     HighScoreTable fresh;
-    fresh.Insert(Entry(u"New land", 700));
+    fresh.Insert(Entry(u"New land", 310));
     fresh.Insert(Entry(u"Other", 200));
     uint32_t failed = 0;
     for (uint32_t n = 1; n <= 4; ++n) {
@@ -223,7 +285,7 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
     EXPECT_EQ(Read(), before);
     ASSERT_TRUE(FileSystem::RemoveDirectory(m_path + u".tmp"));
     EXPECT_TRUE(fresh.Save(m_path));
-    EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{700, 200}));
+    EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{310, 200}));
 }
 
 TEST_F(HighScoreFile, AnEmptyTableSavesTheFourBytesOfAZeroCount)

@@ -10,10 +10,13 @@
 #include "vuvoz/FileStream.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/PixEncoder.h"
+#include "device/FileSystem.h"
+#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -189,6 +192,30 @@ TEST(TitleBackground, MissingOrRefusedFilesDrawBlack)
     Fill(screen, 0xFFFF, 255);
     missing.DrawFrame(screen, NoCredits);
     EXPECT_EQ(screen.At(160, 120), 0);
+}
+
+TEST(TitleBackground, AFileLargerThanTheFormatHoldsIsRefusedUnread)
+{
+    // Noise at the finest quality codes longer than anything else of its size, and stays within the bound.
+    const std::vector<uint8_t> noise = Encode(320, 720, PixFormat::Rgb24, [](int32_t x, int32_t y) {
+        return (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u) ^ (uint32_t(x * y) * 2246822519u);
+    });
+    EXPECT_LE(noise.size(), PixLargestImageBytes(320, 720));
+
+    const std::string host = std::filesystem::temp_directory_path() / "zv-title-oversized.pix";
+    const std::u16string game = device::GamePath(host);
+    const String path(game.c_str(), uint32_t(game.size()));
+    const std::vector<uint8_t> good = TitleFile(Picture(), Overlay(16, 8));
+    ASSERT_TRUE(WriteWholeFile(path, good.data(), uint32_t(good.size())));
+    TitleBackground title;
+    EXPECT_TRUE(title.Load(path));
+    // A good file behind a sparse tail of 3.5 GB.
+    std::filesystem::resize_file(host, uint64_t{7} << 29);
+    const uint64_t peak = PeakResidentBytes();
+    EXPECT_FALSE(title.Load(path));
+    EXPECT_LT(PeakResidentBytes(), peak + (uint64_t{64} << 20));
+    EXPECT_FALSE(title.IsLoaded());
+    std::filesystem::remove(host);
 }
 
 class TitleCredits : public ::testing::Test {
