@@ -28,7 +28,8 @@ cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
 echo "== fuzz targets"
-scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_SECONDS:-10}"
+# Every target briefly, then the rest of the budget (seconds in all) to those whose coverage grew.
+scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_BUDGET:-40}"
 
 echo "== ThreadSanitizer: the sound mixer"
 cmake --preset tsan >/dev/null
