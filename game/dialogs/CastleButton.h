@@ -4,13 +4,14 @@
 // only points at the castle: the owner replaces or clears it before the castle goes away.
 
 #include "game/dialogs/PictureButton.h"
+#include "game/media/UiSprite.h"
 
 class Castle;
 
 class CastleButton : public PictureButton {
 public:
-    static constexpr uint32_t EmptySprite = 138;
-    static constexpr uint32_t BuiltTodaySprite = 135;
+    static constexpr uint32_t EmptySprite = UiSprite::NoCastle;
+    static constexpr uint32_t BuiltTodaySprite = UiSprite::BuiltToday;
     static constexpr uint32_t CastleSprite = 753;  // + race + 7 x size
 
     CastleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);

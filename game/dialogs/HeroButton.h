@@ -4,12 +4,13 @@
 // owner replaces or clears it before the hero goes away (on every change of hero and before showing).
 
 #include "game/dialogs/PictureButton.h"
+#include "game/media/UiSprite.h"
 
 class Hero;
 
 class HeroButton : public PictureButton {
 public:
-    static constexpr uint32_t EmptySprite = 137;
+    static constexpr uint32_t EmptySprite = UiSprite::NoHero;
 
     HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 

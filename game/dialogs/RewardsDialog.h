@@ -6,6 +6,7 @@
 
 #include "game/dialogs/InfoDialog.h"
 #include "game/dialogs/RewardItemLook.h"
+#include "game/media/UiSprite.h"
 #include "vuvoz/Button.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ class RewardsDialog;
 // One reward: the item frame with the icon centred and its amount in a line just below.
 class RewardItemButton : public Button {
 public:
-    static constexpr SpriteId FrameSprite = 45;
+    static constexpr SpriteId FrameSprite = UiSprite::RewardFrame;
 
     RewardItemButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                      const RewardItem& item);
