@@ -291,12 +291,16 @@ SpriteImage PaintHeroPage(int32_t n)
                   : GlyphBadge(24, 16, PageBlue, Glyph::Armour, Rgb(200, 205, 215));
 }
 
-// Recruiting: one of the creatures the dwellings offer, standing on the button.
+// Recruiting: a soldier with his spear, and a plus for the ones the dwellings add to the garrison.
 SpriteImage PaintRecruitPage(int32_t)
 {
-    constexpr int32_t Pikeman = 2;
     SpriteImage s = Badge(24, 16, PageBlue);
-    Stamp(s, FittedInto(CreatureFigure(Pikeman, false), 16, 13, true), 4, 1);
+    PaintBust(s, 9, 3, 11, Rgb(200, 50, 40));
+    FillEllipse(s, 9, 3, 3, 1, Rgb(190, 190, 205));
+    Line(s, 14, 3, 14, 13, Wood);
+    FillTriangle(s, 13, 3, 15, 3, 14, 1, Rgb(230, 230, 240));
+    FillRect(s, 17, 6, 5, 1, Rgb(250, 220, 120));
+    FillRect(s, 19, 4, 1, 5, Rgb(250, 220, 120));
     return s;
 }
 
