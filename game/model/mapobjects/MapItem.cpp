@@ -19,7 +19,7 @@
 
 namespace {
 
-inline constexpr int32_t ResourceIcon = 1363;
+inline constexpr int32_t ResourceIcon = static_cast<int32_t>(UiSprite::ResourceInline);
 inline constexpr int32_t SpellPointIcon = static_cast<int32_t>(UiSprite::SpellPointsMark);
 inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
