@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr SpriteId ExitSprite = 72;
+constexpr SpriteId ExitSprite = UiSprite::Exit;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "game/widgets/TwoStateButton.h"
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 #include "vuvoz/String.h"
 
 class CheckBox : public TwoStateButton {
@@ -11,7 +12,7 @@ public:
     static constexpr int32_t BoxSize = 11;
     static constexpr int32_t LabelOffset = 14;
     static constexpr uint16_t BoxFill = 0x3900;
-    static constexpr SpriteId TickSprite = 16;
+    static constexpr SpriteId TickSprite = UiSprite::CheckMark;
 
     CheckBox(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, const String& label, int32_t id,
              uint32_t flags, bool initialState);

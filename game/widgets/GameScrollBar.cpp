@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr SpriteId UpGlyph = 80;
-constexpr SpriteId DownGlyph = 81;
-constexpr SpriteId LeftGlyph = 82;
-constexpr SpriteId RightGlyph = 83;
-constexpr SpriteId WideRightGlyph = 84;
-constexpr SpriteId WideLeftGlyph = 85;
+constexpr SpriteId UpGlyph = UiSprite::ScrollUp;
+constexpr SpriteId DownGlyph = UiSprite::ScrollDown;
+constexpr SpriteId LeftGlyph = UiSprite::ScrollLeft;
+constexpr SpriteId RightGlyph = UiSprite::ScrollRight;
+constexpr SpriteId WideRightGlyph = UiSprite::ArrowBarRight;
+constexpr SpriteId WideLeftGlyph = UiSprite::ArrowBarLeft;
 
 void DrawTrack(Surface& surface, Rect rect)
 {

@@ -3,13 +3,14 @@
 // enabled exactly while it shows a hero and darkened while disabled. It only points at the hero: the
 // owner replaces or clears it before the hero goes away (on every change of hero and before showing).
 
+#include "game/media/UiSprite.h"
 #include "game/widgets/PictureButton.h"
 
 class Hero;
 
 class HeroButton : public PictureButton {
 public:
-    static constexpr uint32_t EmptySprite = 137;
+    static constexpr uint32_t EmptySprite = UiSprite::NoHero;
 
     HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 

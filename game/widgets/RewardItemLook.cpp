@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr SpriteId ResourceIcon = 1370;      // + resource
-constexpr SpriteId ExperienceIcon = 124;
-constexpr SpriteId SpellPointsIcon = 121;
-constexpr SpriteId TravelPointsIcon = 122;
-constexpr SpriteId PrimarySkillIcon = 125;   // + skill
-constexpr SpriteId SpellIcon = 784;          // + spell
+constexpr SpriteId ResourceIcon = UiSprite::ResourcePicture;      // + resource
+constexpr SpriteId ExperienceIcon = UiSprite::Experience;
+constexpr SpriteId SpellPointsIcon = UiSprite::SpellPoints;
+constexpr SpriteId TravelPointsIcon = UiSprite::TravelPoints;
+constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillLarge;   // + skill
+constexpr SpriteId SpellIcon = UiSprite::SpellIcon;          // + spell
 
 // The good, neutral and bad icon of morale or luck by the amount's sign.
 SpriteId SignedIcon(SpriteId good, int32_t amount)

@@ -5,11 +5,12 @@
 // the installed database does not know) is the invalid-entry icon with "Invalid Entry".
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 #include "game/model/mapobjects/RewardItem.h"
 #include "vuvoz/String.h"
 
 struct RewardItemLook {
-    static constexpr SpriteId InvalidSprite = 72;
+    static constexpr SpriteId InvalidSprite = UiSprite::Exit;
     static constexpr const char16_t* InvalidText = u"Invalid Entry";
 
     SpriteId sprite = InvalidSprite;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr SpriteId SkillIconSprite = 738;  // + skill
+constexpr SpriteId SkillIconSprite = UiSprite::SkillIcon;  // + skill
 
 }  // namespace
 

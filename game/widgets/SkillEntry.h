@@ -4,6 +4,7 @@
 // tapped; a SkillIconButton beside it only explains the skill (the skill information dialog), it never
 // chooses it.
 
+#include "game/media/UiSprite.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/Rect.h"
 
@@ -33,7 +34,7 @@ private:
 
 class SkillIconButton : public Button, private CommandListener {
 public:
-    static constexpr uint32_t InfoSprite = 68;
+    static constexpr uint32_t InfoSprite = UiSprite::TapLook;
 
     SkillIconButton(ViewDispatcher* owner, const Rect& rect, int32_t id, int32_t colour, int32_t skill, int32_t level);
 

@@ -3,15 +3,16 @@
 // The owner sets the spell and the enabled flag itself (the spell book enables it exactly while a spell
 // is shown) and invalidates it; it only points at the spell object.
 
+#include "game/media/UiSprite.h"
 #include "vuvoz/Button.h"
 
 class Spell;
 
 class SpellButton : public Button {
 public:
-    static constexpr uint32_t FrameSprite = 830;
-    static constexpr uint32_t EmptySprite = 831;
-    static constexpr uint32_t IconSprite = 784;  // + spell id
+    static constexpr uint32_t FrameSprite = UiSprite::SpellFrame;
+    static constexpr uint32_t EmptySprite = UiSprite::NoSpell;
+    static constexpr uint32_t IconSprite = UiSprite::SpellIcon;  // + spell id
 
     SpellButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 

@@ -560,10 +560,10 @@ void BattleUnit::LogWithIcon(int textId, uint32_t sprite)
     m_log->ShowFloatingText(String::Format(u"#I%04X", sprite), cell);
 }
 
-void BattleUnit::LogHighMorale() { LogWithIcon(242, 102); }
-void BattleUnit::LogLowMorale() { LogWithIcon(243, 104); }
-void BattleUnit::LogGoodLuck() { LogWithIcon(244, 105); }
-void BattleUnit::LogBadLuck() { LogWithIcon(245, 107); }
+void BattleUnit::LogHighMorale() { LogWithIcon(242, UiSprite::LogHighMorale); }
+void BattleUnit::LogLowMorale() { LogWithIcon(243, UiSprite::LogLowMorale); }
+void BattleUnit::LogGoodLuck() { LogWithIcon(244, UiSprite::LogGoodLuck); }
+void BattleUnit::LogBadLuck() { LogWithIcon(245, UiSprite::LogBadLuck); }
 
 void BattleUnit::TakeTurretShot(const CombatParticipant& castleSide)
 {

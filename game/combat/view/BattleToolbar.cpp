@@ -23,11 +23,15 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton Buttons[] = {
-    {121, 25, 71, BattleWait},       {146, 25, 69, BattleDefend},    {178, 24, 89, BattleSpellBook},
-    {202, 24, 70, BattleAutoCombat}, {233, 24, 90, BattleCombatLog}, {257, 24, 48, BattleSystemMenu},
+    {121, 25, UiSprite::EndTurn, BattleWait},
+    {146, 25, UiSprite::Defend, BattleDefend},
+    {178, 24, UiSprite::BattleSpellBook, BattleSpellBook},
+    {202, 24, UiSprite::AutoCombat, BattleAutoCombat},
+    {233, 24, UiSprite::CombatLog, BattleCombatLog},
+    {257, 24, UiSprite::MenuButton, BattleSystemMenu},
 };
 constexpr int32_t Separators[][2] = {{33, 5}, {115, 5}, {172, 5}, {227, 5}, {282, 5}};
-constexpr SpriteId TapModeIcons[] = {66, 67, 68};
+constexpr SpriteId TapModeIcons[] = {UiSprite::TapMove, UiSprite::TapShoot, UiSprite::TapLook};
 
 }  // namespace
 

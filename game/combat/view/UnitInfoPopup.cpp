@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr SpriteId AbilityIcon = 839;          // + ability bit
+constexpr SpriteId AbilityIcon = UiSprite::AbilityIcon;          // + ability bit
 constexpr int32_t AbilityBits = 21;
 constexpr int32_t RowStep = 10;
 constexpr int32_t MaxEffectLines = 5;

@@ -4,6 +4,7 @@
 // above, the hero's below, a split toggle at their right end. The strips change both armies in place; the
 // garrison may be emptied, the hero keeps at least one stack. "Ok" closes it.
 
+#include "game/media/UiSprite.h"
 #include "vuvoz/FramedDialog.h"
 
 class ArmyStrip;
@@ -16,7 +17,7 @@ public:
     static constexpr int32_t GarrisonStripId = 101;
     static constexpr int32_t HeroStripId = 102;
     static constexpr int32_t SplitToggleId = 103;
-    static constexpr uint32_t SplitSprite = 74;
+    static constexpr uint32_t SplitSprite = UiSprite::SplitToggle;
     static constexpr int32_t TitleText = 57;  // "Leave Guards"
     static constexpr Size CellSize{35, 34};
 

@@ -4,6 +4,7 @@
 // dismissing with a double tap) and closes with "Ok". The hero's army changes in place; whatever is left
 // among the newcomers when the dialog closes is dropped with it.
 
+#include "game/media/UiSprite.h"
 #include "game/model/armies/Army.h"
 #include "vuvoz/FramedDialog.h"
 #include "vuvoz/String.h"
@@ -17,7 +18,7 @@ public:
     static constexpr int32_t SplitToggleId = 100;
     static constexpr int32_t GroupStripId = 101;
     static constexpr int32_t HeroStripId = 102;
-    static constexpr uint32_t SplitSprite = 74;
+    static constexpr uint32_t SplitSprite = UiSprite::SplitToggle;
     static constexpr Size CellSize{35, 35};
 
     MakeRoomDialog(ViewDispatcher* owner, Hero& hero, const CreatureStack& group);

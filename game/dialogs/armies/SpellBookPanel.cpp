@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr SpriteId TabIcons[6] = {147, 139, 140, 141, 142, 148};
+constexpr SpriteId TabIcons[6] = {UiSprite::AllSchoolsTab,         UiSprite::SchoolMarkKnown,
+                                UiSprite::SchoolMarkKnown + 1,     UiSprite::SchoolMarkKnown + 2,
+                                UiSprite::SchoolMarkKnown + 3,     UiSprite::RecentSpellsTab};
 constexpr int32_t NoSpellText = 177;
 constexpr int32_t NoManaText = 171;
 constexpr uint16_t WarningColour = 0xFB00;

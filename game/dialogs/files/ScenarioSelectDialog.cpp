@@ -9,6 +9,7 @@
 #include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
@@ -28,8 +29,8 @@ enum SelectText : int32_t {
     Heading = 35,         // "Select a Scenario to Play:"
 };
 
-constexpr SpriteId SortBySizeGlyph = 64;
-constexpr SpriteId SortByPlayersGlyph = 65;
+constexpr SpriteId SortBySizeGlyph = UiSprite::SortBySize;
+constexpr SpriteId SortByPlayersGlyph = UiSprite::SortByPlayers;
 
 }  // namespace
 

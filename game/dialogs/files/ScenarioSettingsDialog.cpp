@@ -26,9 +26,9 @@ enum SettingsText : int32_t {
 };
 
 constexpr int32_t DifficultyCount = 5;
-constexpr SpriteId DifficultyIcons = 149;  // + difficulty
-constexpr SpriteId ComputerIcon = 154;
-constexpr SpriteId HumanIcon = 155;
+constexpr SpriteId DifficultyIcons = UiSprite::Difficulty;  // + difficulty
+constexpr SpriteId ComputerIcon = UiSprite::ComputerPlayer;
+constexpr SpriteId HumanIcon = UiSprite::HumanPlayer;
 constexpr SpriteId RaceIcons = 774;        // + race, 6 the random race
 constexpr uint16_t DisabledCover = 0x4208;
 constexpr uint16_t SelectedCellFrame = 0xF800;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t TitleText = 40;        // "Kingdom Overview"
 constexpr int32_t DailyIncomeText = 43;  // "Daily Income:"
-constexpr SpriteId ResourceIcons = 1370;  // + resource
+constexpr SpriteId ResourceIcons = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t CellWidth = 40;
 constexpr int32_t CellHeight = 30;
 constexpr int32_t AmountLineHeight = 14;

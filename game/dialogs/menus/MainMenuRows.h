@@ -1,6 +1,8 @@
 #pragma once
 // The adventure menu's rows: caption text and icon sprite, in row order.
 
+#include "game/media/UiSprite.h"
+
 #include <array>
 #include <cstdint>
 
@@ -10,8 +12,8 @@ struct MainMenuRow {
 };
 
 inline constexpr std::array<MainMenuRow, 4> MainMenuRows = {{
-    {40, 53},   // "Kingdom Overview"
-    {41, 50},   // "Puzzle Map"
-    {302, 48},  // "Game Settings"
-    {42, 49},   // "System Menu"
+    {40, UiSprite::KingdomOverviewRow},   // "Kingdom Overview"
+    {41, UiSprite::PuzzleMapRow},   // "Puzzle Map"
+    {302, UiSprite::MenuButton},  // "Game Settings"
+    {42, UiSprite::SystemMenuRow},   // "System Menu"
 }};

@@ -5,6 +5,7 @@
 // event may hold many more) shows its first eight. A tap on an item, or anywhere on the dialog, closes it.
 
 #include "game/dialogs/info/InfoDialog.h"
+#include "game/media/UiSprite.h"
 #include "game/widgets/RewardItemLook.h"
 #include "vuvoz/Button.h"
 
@@ -16,7 +17,7 @@ class RewardsDialog;
 // One reward: the item frame with the icon centred and its amount in a line just below.
 class RewardItemButton : public Button {
 public:
-    static constexpr SpriteId FrameSprite = 45;
+    static constexpr SpriteId FrameSprite = UiSprite::RewardFrame;
 
     RewardItemButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                      const RewardItem& item);

@@ -5,6 +5,7 @@
 // There is no cancel: only the two options end it.
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/FramedDialog.h"
 #include "vuvoz/String.h"
@@ -31,8 +32,8 @@ class TreasureChestDialog : public FramedDialog {
 public:
     static constexpr int32_t GoldId = 100;
     static constexpr int32_t ExperienceId = 101;
-    static constexpr SpriteId GoldSprite = 123;
-    static constexpr SpriteId ExperienceSprite = 124;
+    static constexpr SpriteId GoldSprite = UiSprite::Gold;
+    static constexpr SpriteId ExperienceSprite = UiSprite::Experience;
     static constexpr int32_t TitleText = 485;     // "Treasure Chest"
     static constexpr int32_t StoryText = 492;     // "After scouting the area ..."
     static constexpr int32_t QuestionText = 155;  // "Which do you choose?"

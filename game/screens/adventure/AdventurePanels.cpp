@@ -34,7 +34,7 @@ constexpr int32_t MaxSpellPoints = 100;
 constexpr uint16_t TravelColour = 0x05E0;
 constexpr uint16_t SpellColour = 0x241F;
 constexpr uint16_t NoHeroColour = 0xC618;
-constexpr SpriteId BannerTileBase = 4;
+constexpr SpriteId BannerTileBase = UiSprite::BannerTile;
 constexpr const char16_t* PlayerColourMarkup[6] = {u"#FF99", u"#F8E8", u"#F99F", u"#F7EE", u"#FE7E", u"#FEE7"};
 
 Player* CurrentPlayer()
@@ -111,8 +111,12 @@ HeroPanel::HeroPanel(ViewDispatcher* owner, const Rect& rect)
         SpriteId sprite;
         int32_t id;
         int32_t x;
-    } buttons[] = {{54, PanelOpenScreen, 33}, {61, PanelShow, 54},      {59, PanelNext, 75},
-                   {56, PanelProceed, 96},    {57, PanelSpellBook, 117}, {58, PanelDig, 138}};
+    } buttons[] = {{UiSprite::OpenHeroScreen, PanelOpenScreen, 33},
+                   {UiSprite::ShowOnMap, PanelShow, 54},
+                   {UiSprite::NextHero, PanelNext, 75},
+                   {UiSprite::ContinuePath, PanelProceed, 96},
+                   {UiSprite::HeroSpellBook, PanelSpellBook, 117},
+                   {UiSprite::Dig, PanelDig, 138}};
     for (const auto& button : buttons)
         AddNewChild<IconButton>(owner, this, Rect{button.x, 4, 20, 16}, button.sprite, button.id, Shown);
 }
@@ -174,9 +178,9 @@ CastlePanel::CastlePanel(ViewDispatcher* owner, const Rect& rect)
       m_picture(AddNewChild<CastleButton>(owner, this, Rect{0, 0, 32, 20}, PanelPortrait))
 {
     AddNewChild<BackgroundPanel>(owner, Rect{33, 0, 62, 3});
-    AddNewChild<IconButton>(owner, this, Rect{33, 4, 20, 16}, 55, PanelOpenScreen, Shown);
-    AddNewChild<IconButton>(owner, this, Rect{54, 4, 20, 16}, 61, PanelShow, Shown);
-    AddNewChild<IconButton>(owner, this, Rect{75, 4, 20, 16}, 60, PanelNext, Shown);
+    AddNewChild<IconButton>(owner, this, Rect{33, 4, 20, 16}, UiSprite::OpenCastleScreen, PanelOpenScreen, Shown);
+    AddNewChild<IconButton>(owner, this, Rect{54, 4, 20, 16}, UiSprite::ShowOnMap, PanelShow, Shown);
+    AddNewChild<IconButton>(owner, this, Rect{75, 4, 20, 16}, UiSprite::NextCastle, PanelNext, Shown);
 }
 
 void CastlePanel::Refresh() { m_picture->SetCastle(IsSelfEnabled() ? CurrentCastle() : nullptr); }
@@ -225,8 +229,8 @@ SidePanel::SidePanel(ViewDispatcher* owner, CommandListener* listener, const Rec
     AddNewChild<BackgroundPanel>(owner, Rect{159, 1, 7, 20});
     m_castlePage = AddNewChild<CastlePanel>(owner, Rect{167, 1, 95, 20});
     AddNewChild<BackgroundPanel>(owner, Rect{263, 1, 7, 20});
-    AddNewChild<IconButton>(owner, this, Rect{rect.w - 49, 1, 24, 20}, 62, PanelOverview, Shown);
-    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 24, 1, 24, 20}, 71, PanelEndTurn, Shown);
+    AddNewChild<IconButton>(owner, this, Rect{rect.w - 49, 1, 24, 20}, UiSprite::WorldOverview, PanelOverview, Shown);
+    AddNewChild<IconButton>(owner, listener, Rect{rect.w - 24, 1, 24, 20}, UiSprite::EndTurn, PanelEndTurn, Shown);
 }
 
 void SidePanel::Draw()

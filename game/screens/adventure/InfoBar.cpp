@@ -20,11 +20,11 @@
 namespace {
 
 constexpr TextStyle InfoBarStyle{1, 0xFEF8, 0x3100, TextDecoration::DropShadow, 255};
-constexpr SpriteId BackgroundTile = 1;
-constexpr SpriteId MenuSprite = 48;
-constexpr SpriteId ResourceIconBase = 1356;
+constexpr SpriteId BackgroundTile = UiSprite::Background;
+constexpr SpriteId MenuSprite = UiSprite::MenuButton;
+constexpr SpriteId ResourceIconBase = UiSprite::ResourceIcon;
 constexpr SpriteId CreatureIconBase = 1311;
-constexpr SpriteId ClockSprite = 112;
+constexpr SpriteId ClockSprite = UiSprite::Battery;
 constexpr int32_t DaysAWeek = 7;
 constexpr int32_t DaysAMonth = 28;
 

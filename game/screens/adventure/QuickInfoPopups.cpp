@@ -26,7 +26,7 @@ constexpr int32_t WillJoinText = 174;
 constexpr int32_t WillFleeText = 175;
 constexpr int32_t WillFightText = 176;
 constexpr SpriteId CastleIconBase = 753;
-constexpr SpriteId SkillIconBase = 98;
+constexpr SpriteId SkillIconBase = UiSprite::PrimarySkillSmall;
 constexpr Size ArmyCell{30, 32};
 
 int32_t WrappedHeight(const String& text, int32_t width, const TextStyle& style)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/media/TextStyle.h"
+#include "game/media/UiSprite.h"
 #include "vuvoz/String.h"
 
 #include "game/screens/castle/CastlePage.h"
@@ -26,7 +27,8 @@ struct BuildStateLook {
     uint32_t icon;
 };
 // By BuildingState 0-3: built, can be built, cannot be paid, unavailable.
-inline constexpr BuildStateLook BuildStateLooks[4] = {{0xFE00, 129}, {0x87E8, 0}, {0xFC08, 131}, {0xFA08, 130}};
+inline constexpr BuildStateLook BuildStateLooks[4] = {
+    {0xFE00, UiSprite::CanBuild}, {0x87E8, 0}, {0xFC08, UiSprite::NotAffordable}, {0xFA08, UiSprite::CannotBuild}};
 
 class BuildList : public ListBox {
 public:

@@ -16,10 +16,12 @@
 
 namespace {
 
-constexpr SpriteId PrevGlyph = 79;
-constexpr SpriteId NextGlyph = 78;
+constexpr SpriteId PrevGlyph = UiSprite::PreviousArrow;
+constexpr SpriteId NextGlyph = UiSprite::NextArrow;
 // The page selector's icons in page order: build, recruit, mage guild, marketplace, tavern.
-constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {91, 88, 92, 94, 95};
+constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {UiSprite::BuildPage, UiSprite::RecruitPage,
+                                                                      UiSprite::MageGuildPage,
+                                                                      UiSprite::MarketplacePage, UiSprite::TavernPage};
 constexpr int32_t CastleTypeText = 730;  // + race
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/media/UiSprite.h"
 #include "vuvoz/View.h"
 
 class Castle;
@@ -59,7 +60,7 @@ public:
     static constexpr int32_t PanelId = 200;
     static constexpr int32_t TitleText = 307;  // + category
     static constexpr int32_t RowPitch = 26;
-    static constexpr uint32_t FlagSprite = 168;  // + player colour
+    static constexpr uint32_t FlagSprite = UiSprite::Flag;  // + player colour
 
     RankingsPanel(ViewDispatcher* owner, const Rect& rect);
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr SpriteId MaxGlyph = 73;
-constexpr SpriteId ResourcePicture = 1370;  // + resource
+constexpr SpriteId MaxGlyph = UiSprite::Maximum;
+constexpr SpriteId ResourcePicture = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t TradeText = 27;
 constexpr int32_t NotAvailableText = 8;
 constexpr int32_t KingdomResourcesText = 60;

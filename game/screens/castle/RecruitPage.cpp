@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr SpriteId SplitSprite = 74;
+constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr int32_t GrowthText = 48;
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t RecruitText = 18;
 constexpr int32_t NoHeroText = 169;
 constexpr int32_t BarkeepText = 1543;
-constexpr SpriteId PrimarySkillIcon = 98;  // + skill
+constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillSmall;  // + skill
 constexpr int32_t PrimarySkillCount = 4;
 constexpr TextStyle HeroNameStyle{2, 0xA79E, 0, TextDecoration::DropShadow};
 constexpr TextStyle HeroClassStyle{0, 0xE71C, 0, TextDecoration::DropShadow};
@@ -79,7 +79,9 @@ void TavernPage::DrawHero(Surface& surface, const Rect& r)
         return;
     }
     DrawBevel(surface, Rect{r.x + 5, r.y + 5, 50, 50}, ButtonPressedFlag);
-    TheSpriteManager.Draw(hero->Template().portraitSpriteId, surface, r.x + 6, r.y + 6);
+    // The framed picture, as the hero screen sinks it in the same 50 x 50 bevel; the small portrait is
+    // for the 32 x 20 buttons of the hero lists.
+    TheSpriteManager.Draw(hero->Template().pictureSpriteId, surface, r.x + 6, r.y + 6);
     Rect text{r.x + 55, r.y + 7, 105, 50};
     TheTextComposer.DrawCentredRow(HeroNameStyle, surface, hero->GetName(), text, 15);
     TheTextComposer.DrawCentredRow(HeroClassStyle, surface,

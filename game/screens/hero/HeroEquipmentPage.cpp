@@ -1,14 +1,15 @@
 #include "game/screens/hero/HeroEquipmentPage.h"
 
 #include "game/media/SpriteManager.h"
+#include "game/media/UiSprite.h"
 #include "game/model/heroes/Hero.h"
 #include "game/screens/hero/DollSlotLayout.h"
 
 namespace {
 
-constexpr SpriteId DollSprite = 132;
-constexpr SpriteId DollShade = 133;
-constexpr SpriteId DollDeepShade = 134;  // laid twice
+constexpr SpriteId DollSprite = UiSprite::Doll;
+constexpr SpriteId DollShade = UiSprite::DollShade;
+constexpr SpriteId DollDeepShade = UiSprite::DollDeepShade;  // laid twice
 constexpr Size CellSize{30, 28};
 constexpr int32_t BackpackCells = 5;
 

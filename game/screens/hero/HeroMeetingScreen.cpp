@@ -24,7 +24,7 @@ constexpr int32_t H = 240;
 constexpr int32_t HalfHeight = 109;
 constexpr int32_t HalfId = 200;
 constexpr int32_t HeaderHeight = 17;
-constexpr SpriteId SplitSprite = 74;
+constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr int32_t BackpackCells = 7;
 
 }  // namespace

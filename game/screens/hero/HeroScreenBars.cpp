@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr SpriteId PrevGlyph = 79;
-constexpr SpriteId NextGlyph = 78;
-constexpr SpriteId DismissSprite = 63;
-constexpr SpriteId PageIcons[3] = {86, 87, 89};  // skills, equipment, spell book
+constexpr SpriteId PrevGlyph = UiSprite::PreviousArrow;
+constexpr SpriteId NextGlyph = UiSprite::NextArrow;
+constexpr SpriteId DismissSprite = UiSprite::DismissHero;
+constexpr SpriteId PageIcons[3] = {UiSprite::SkillsPage, UiSprite::EquipmentPage, UiSprite::BattleSpellBook};
 constexpr uint16_t ValueBoxColour = 0xC404;
 constexpr TextStyle ValueStyle{2, 0xFFE0, 0, TextDecoration::DropShadow};
 

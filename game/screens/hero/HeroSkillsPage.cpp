@@ -25,7 +25,7 @@ constexpr int32_t ExperienceText = 190;
 constexpr int32_t ManaHelpText = 191;
 constexpr int32_t TravelHelpText = 192;
 constexpr int32_t NextLevelText = 159;  // "You need %d experience points to reach the next level."
-constexpr SpriteId SplitSprite = 74;
+constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr uint16_t LabelBoxColour = 0xC404;
 constexpr TextStyle LabelStyle{1, 0xFFE0, 0, TextDecoration::DropShadow};
 constexpr TextStyle SkillNameStyle{1, 0xFEE8, 0, TextDecoration::DropShadow};

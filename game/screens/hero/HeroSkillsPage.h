@@ -5,6 +5,7 @@
 // on a tile explains it; an empty skill tile is darkened and does nothing.
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/screens/hero/HeroScreenPage.h"
@@ -47,7 +48,7 @@ private:
 
 class LevelTile : public HeroStatTile {
 public:
-    static constexpr SpriteId Icon = 124;
+    static constexpr SpriteId Icon = UiSprite::Experience;
     using HeroStatTile::HeroStatTile;
 
 protected:
@@ -56,7 +57,7 @@ protected:
 
 class ManaTile : public HeroStatTile {
 public:
-    static constexpr SpriteId Icon = 121;
+    static constexpr SpriteId Icon = UiSprite::SpellPoints;
     using HeroStatTile::HeroStatTile;
 
 protected:
@@ -65,7 +66,7 @@ protected:
 
 class TravelPointsTile : public HeroStatTile {
 public:
-    static constexpr SpriteId Icon = 122;
+    static constexpr SpriteId Icon = UiSprite::TravelPoints;
     using HeroStatTile::HeroStatTile;
 
 protected:
@@ -90,7 +91,7 @@ protected:
 
 class SecondarySkillTile : public HeroTile {
 public:
-    static constexpr SpriteId SkillIcons = 738;  // + skill
+    static constexpr SpriteId SkillIcons = UiSprite::SkillIcon;  // + skill
     static constexpr int32_t SkillNames = UiTextId::SkillNames;  // + skill
     static constexpr int32_t LevelNames = UiTextId::SkillLevelNames;  // + level
 

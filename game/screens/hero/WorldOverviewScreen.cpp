@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr SpriteId ZoomInSprite = 77;
-constexpr SpriteId ZoomOutSprite = 76;
+constexpr SpriteId ZoomInSprite = UiSprite::ZoomIn;
+constexpr SpriteId ZoomOutSprite = UiSprite::ZoomOut;
 constexpr int32_t BarHeight = 21;
 constexpr int32_t BarId = 65557;
 constexpr int8_t Impassable = -1;

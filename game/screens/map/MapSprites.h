@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 
 inline constexpr SpriteId GridSprite = 180;
 inline constexpr int32_t GridAlpha = 32;
@@ -20,8 +21,8 @@ inline constexpr SpriteId FogShapeBase = 275;
 // Hero of class c facing d in frame f (0 standing, 1-8 walking): HeroSpriteBase + 9 (d + 8 c) + f.
 inline constexpr SpriteId HeroSpriteBase = 291;
 // Flags by player colour: for directions 0-3 and buildings, and for directions 4-7.
-inline constexpr SpriteId FlagSpriteBase = 156;
-inline constexpr SpriteId LeftFlagSpriteBase = 162;
+inline constexpr SpriteId FlagSpriteBase = UiSprite::MapFlag;
+inline constexpr SpriteId LeftFlagSpriteBase = UiSprite::MapFlagLeft;
 // Path steps within and beyond today's travel points; + the step kind for the path's end.
 inline constexpr SpriteId PathStepSprite = 723;
 inline constexpr SpriteId FarPathStepSprite = 729;

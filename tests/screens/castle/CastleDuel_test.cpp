@@ -179,6 +179,11 @@ TEST_F(CastleDuel, EveryPageOpensOnTheDuelsCastle)
     ASSERT_NE(tavern.Tavern(), nullptr);
     EXPECT_NE(castle.VisitingHero(), nullptr);
     EXPECT_FALSE(tavern.RecruitButton()->IsEnabled());
+    // The hero for hire fills the tavern's sunken 50 x 50 frame one pixel in, the frame's four sides round it.
+    const Hero* forHire = tavern.Tavern()->HeroForHire();
+    ASSERT_NE(forHire, nullptr);
+    const Rect page = tavern.AbsoluteRect();
+    EXPECT_EQ(CountSpriteIn(h, Rect{page.x + 6, page.y + 6, 48, 48}, forHire->Template().pictureSpriteId), 1);
     // The toolbar's castle picture bears the mark of a castle that has built today.
     EXPECT_FALSE(castle.CanBuildToday());
     EXPECT_EQ(CountSpriteIn(h, Rect{0, 220, 32, 20}, CastleButton::BuiltTodaySprite), 1);
