@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+class Hero;
+class MapItem;
 class Path;
 class World;
 
@@ -111,6 +113,10 @@ private:
     }
     void WorkOutRule(int32_t x, int32_t y, CellRule& rule) const;
     void PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const;
+    bool ItemOpen(MapEntity& object, const MapItem& item) const;
+    void PrepareVisit(bool open, CellRule& rule) const;
+    void PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const;
+    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellRule& rule) const;
     void LinkGate(int32_t exitIndex, CellRule& rule) const;
     void ClearReached();
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);

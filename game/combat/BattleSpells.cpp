@@ -108,6 +108,100 @@ void Battle::MassSpellCells(const CombatSpell& spell, std::vector<Point>& cells)
     }
 }
 
+namespace {
+
+// Earthquake: each draw shakes one standing wall of the candidates.
+void DrawWalls(Siege* siege, int draws, SpellEvent& event)
+{
+    std::vector<int> candidates;
+    if (siege)
+        for (int wall : EarthquakeWalls)
+            if (!siege->Element(wall).Destroyed())
+                candidates.push_back(wall);
+    for (int i = 0; i < draws && !candidates.empty(); ++i) {
+        const int pick = CombatDice().Random(static_cast<int>(candidates.size()));
+        event.Elements().push_back(&siege->Element(candidates[static_cast<size_t>(pick)]));
+        candidates.erase(candidates.begin() + pick);
+    }
+}
+
+// The stacks a spell of one of the stack shapes reaches, each once.
+void CollectShapeTargets(Battle& battle, const CombatSpell& spell, int level, Point cell, BattleUnit* target,
+                         SpellCasterTurn& caster, std::vector<BattleUnit*>& targets)
+{
+    switch (ShapeAt(spell, level)) {
+    case TargetOneStack:
+        if (target != nullptr)
+            targets.push_back(target);
+        break;
+    case TargetArea7:
+    case TargetArea19:
+    case TargetArea6: {
+        std::vector<Point> cells;
+        battle.SpellAreaCells(spell, level, cell, cells);
+        for (Point at : cells) {
+            BattleUnit* stack = battle.StackAt(at, false);
+            if (stack != nullptr && spell.CanTarget(caster, *stack) &&
+                std::find(targets.begin(), targets.end(), stack) == targets.end())
+                targets.push_back(stack);
+        }
+        break;
+    }
+    case TargetNone:
+        if (battle.AttackerArmy().Size() > 0)
+            targets.push_back(&battle.AttackerArmy()[0]);
+        break;
+    case TargetEveryStack: battle.CollectMassSpellTargets(spell, targets); break;
+    default: break;
+    }
+}
+
+// One resistance draw a target: a harmful spell may be shrugged off.
+void DrawResistance(const CombatSpell& spell, const std::vector<BattleUnit*>& targets, SpellEvent& event)
+{
+    const bool resistible = spell.Info().kind == DamageKind || HasHarmfulEffect(spell);
+    for (BattleUnit* stack : targets) {
+        const int r = CombatDice().Random(100);
+        if (!resistible || r >= stack->stats[StatResistance])
+            event.Affected().push_back(stack);
+        else
+            event.Resisting().push_back(stack);
+    }
+}
+
+struct CastOutcome {
+    String castLine;  // the caster's prefix, taken before the spell lands
+    const std::vector<BattleUnit*>& targets;
+    std::vector<BattleUnit*> affected;
+    std::vector<BattleUnit*> resisting;
+};
+
+void LogCast(BattleLog& log, const CombatSpell& spell, Hero* hero, int32_t shape, const CastOutcome& outcome)
+{
+    const String spellName = UiTextString(SpellNameText(static_cast<int32_t>(spell.Id())));
+    String castLine = outcome.castLine;
+    if (shape == TargetOneStack)
+        castLine.AppendFormat(UiText(CastAtText), HeroName(hero).Chars(), spellName.Chars(),
+                              CreatureGroupName(outcome.targets.front()->creature).Chars());
+    else
+        castLine.AppendFormat(UiText(CastText), HeroName(hero).Chars(), spellName.Chars());
+    log.AddLogLine(castLine);
+    if (outcome.affected.empty() && outcome.resisting.size() == 1) {
+        String line = SideLogPrefix(outcome.resisting.front()->Participant());
+        line.AppendFormat(UiText(ResistText), CreatureGroupName(outcome.resisting.front()->creature).Chars());
+        log.AddLogLine(line);
+    }
+    if (spell.Info().kind == DamageKind && !outcome.affected.empty()) {
+        const auto* damage = dynamic_cast<const DamageSpell*>(&spell);
+        const BattleUnit* one = outcome.affected.size() == 1 ? outcome.affected.front() : nullptr;
+        String line = CasterPrefix(hero);
+        line.AppendFormat(UiText(DamageText), spellName.Chars(), damage != nullptr ? damage->Damage(hero, one) : 0);
+        log.AddLogLine(line);
+    }
+}
+
+}  // namespace
+
 bool Battle::CastSpell(const CombatSpell& spell, Point cell, BattleUnit* target)
 {
     TurnEntry* current = m_turns.Current();
@@ -119,95 +213,25 @@ bool Battle::CastSpell(const CombatSpell& spell, Point cell, BattleUnit* target)
     const int32_t id = static_cast<int32_t>(spell.Id());
     const int level = GetSpellSchoolLevel(id, hero);
     const int32_t shape = ShapeAt(spell, level);
-    const String spellName = UiTextString(SpellNameText(id));
-    String castLine = CasterPrefix(hero);
-
-    if (shape == TargetCastleWalls) {
-        std::vector<int> candidates;
-        if (m_siege)
-            for (int wall : EarthquakeWalls)
-                if (!m_siege->Element(wall).Destroyed())
-                    candidates.push_back(wall);
-        const int draws = spell.Info().mastery[static_cast<size_t>(std::clamp(level, 0, 3))].valueA;
-        for (int i = 0; i < draws && !candidates.empty(); ++i) {
-            const int pick = CombatDice().Random(static_cast<int>(candidates.size()));
-            event->Elements().push_back(&m_siege->Element(candidates[static_cast<size_t>(pick)]));
-            candidates.erase(candidates.begin() + pick);
-        }
-        if (event->Elements().empty())
-            return false;
-        m_turns.SetInterrupting(std::move(caster));
-        Append(std::move(event));
-        if (m_running == nullptr)
-            PumpEvents();
-        castLine.AppendFormat(UiText(CastText), HeroName(hero).Chars(), spellName.Chars());
-        m_log->AddLogLine(castLine);
-        return true;
-    }
 
     std::vector<BattleUnit*> targets;
-    switch (shape) {
-    case TargetOneStack:
-        if (target != nullptr)
-            targets.push_back(target);
-        break;
-    case TargetArea7:
-    case TargetArea19:
-    case TargetArea6: {
-        std::vector<Point> cells;
-        SpellAreaCells(spell, level, cell, cells);
-        for (Point at : cells) {
-            BattleUnit* stack = StackAt(at, false);
-            if (stack != nullptr && spell.CanTarget(*caster, *stack) &&
-                std::find(targets.begin(), targets.end(), stack) == targets.end())
-                targets.push_back(stack);
-        }
-        break;
+    if (shape == TargetCastleWalls) {
+        DrawWalls(m_siege.get(), spell.Info().mastery[static_cast<size_t>(std::clamp(level, 0, 3))].valueA, *event);
+        if (event->Elements().empty())
+            return false;
+    } else {
+        CollectShapeTargets(*this, spell, level, cell, target, *caster, targets);
+        if (targets.empty())
+            return false;
+        if (hero != nullptr)
+            hero->AddRecentSpell(id);
+        DrawResistance(spell, targets, *event);
     }
-    case TargetNone:
-        if (m_attackerArmy.Size() > 0)
-            targets.push_back(&m_attackerArmy[0]);
-        break;
-    case TargetEveryStack: CollectMassSpellTargets(spell, targets); break;
-    default: break;
-    }
-    if (targets.empty())
-        return false;
-
-    if (hero != nullptr)
-        hero->AddRecentSpell(id);
-    const bool resistible = spell.Info().kind == DamageKind || HasHarmfulEffect(spell);
-    for (BattleUnit* stack : targets) {
-        const int r = CombatDice().Random(100);
-        if (!resistible || r >= stack->stats[StatResistance])
-            event->Affected().push_back(stack);
-        else
-            event->Resisting().push_back(stack);
-    }
-    const std::vector<BattleUnit*> affected = event->Affected();
-    const std::vector<BattleUnit*> resisting = event->Resisting();
+    const CastOutcome outcome{CasterPrefix(hero), targets, event->Affected(), event->Resisting()};
     m_turns.SetInterrupting(std::move(caster));
     Append(std::move(event));
     if (m_running == nullptr)
         PumpEvents();
-
-    if (shape == TargetOneStack)
-        castLine.AppendFormat(UiText(CastAtText), HeroName(hero).Chars(), spellName.Chars(),
-                              CreatureGroupName(targets.front()->creature).Chars());
-    else
-        castLine.AppendFormat(UiText(CastText), HeroName(hero).Chars(), spellName.Chars());
-    m_log->AddLogLine(castLine);
-    if (affected.empty() && resisting.size() == 1) {
-        String line = SideLogPrefix(resisting.front()->Participant());
-        line.AppendFormat(UiText(ResistText), CreatureGroupName(resisting.front()->creature).Chars());
-        m_log->AddLogLine(line);
-    }
-    if (spell.Info().kind == DamageKind && !affected.empty()) {
-        const auto* damage = dynamic_cast<const DamageSpell*>(&spell);
-        const BattleUnit* one = affected.size() == 1 ? affected.front() : nullptr;
-        String line = CasterPrefix(hero);
-        line.AppendFormat(UiText(DamageText), spellName.Chars(), damage != nullptr ? damage->Damage(hero, one) : 0);
-        m_log->AddLogLine(line);
-    }
+    LogCast(*m_log, spell, hero, shape, outcome);
     return true;
 }

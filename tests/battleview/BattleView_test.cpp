@@ -473,8 +473,9 @@ TEST(BattleFortifications, PiecesKeepClearOfTheStackBesideThemAndInsideTheScreen
                 continue;
             EXPECT_GT(drawn.x, beside.x + 1 + 20 - 1) << "covers the count of the stack beside it";
             EXPECT_GE(drawn.y, 0) << "rises off the screen";
-            if (static_cast<int>(e) == MainTowerIndex)
+            if (static_cast<int>(e) == MainTowerIndex) {
                 EXPECT_GE(320 - drawn.x, 10) << "the main tower shows at the screen's edge";
+            }
         }
 }
 
