@@ -1,8 +1,14 @@
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/SpriteManifest.h"
 
+#include "game/media/CreaturePortraitCrop.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteBank.h"
+#include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
+#include "game/model/armies/CreatureTable.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +468,51 @@ TEST_F(SampleBankTest, DollShadesLieOverTheWholeDoll)
         EXPECT_GT(OpaqueCount(shade), 0u) << shade;
         EXPECT_LT(OpaqueCount(shade), doll / 4) << shade;
     }
+}
+
+// The pixels a portrait paints into a box: those that come out the same over black and over white.
+struct PortraitInk {
+    int32_t pixels = 0;
+    int32_t rows = 0;
+};
+
+PortraitInk InkOfPortrait(int32_t creature, bool large, Size box)
+{
+    Surface overBlack(box), overWhite(box);
+    Fill(overBlack, 0x0000, 255);
+    Fill(overWhite, 0xFFFF, 255);
+    DrawCreaturePortrait(overBlack, Rect{0, 0, box.w, box.h}, creature, large);
+    DrawCreaturePortrait(overWhite, Rect{0, 0, box.w, box.h}, creature, large);
+    PortraitInk ink;
+    for (int32_t y = 0; y < box.h; ++y) {
+        int32_t inRow = 0;
+        for (int32_t x = 0; x < box.w; ++x)
+            inRow += overBlack.At(x, y) == overWhite.At(x, y);
+        ink.pixels += inRow;
+        ink.rows += inRow > 0;
+    }
+    return ink;
+}
+
+TEST_F(SampleBankTest, PortraitsShowEveryCreaturesFaceAndBody)
+{
+    // The battle's turn strip (28 x 24, defenders facing left) and the combat result's casualty cells
+    // (26 x 31 inside the cell) show the standing picture's top rows: a picture whose figure stood low in
+    // a tall canvas showed a hat there.
+    ASSERT_TRUE(TheSpriteManager.LoadBankFromMemory(0, file.data(), file.size()));
+    for (int32_t c = 0; c < CreatureCount; ++c)
+        for (bool large : {false, true})
+            for (Size box : {Size{28, 24}, Size{26, 31}}) {
+                // At least 14 of the box's rows, or the whole of a lower figure: the picture less the room
+                // left above it.
+                const int32_t figure = TheSpriteManager.GetSize(static_cast<SpriteId>((large ? 1086 : 861) + c)).h -
+                    std::max(0, PortraitCropOf(c).sourceY);
+                const PortraitInk ink = InkOfPortrait(c, large, box);
+                EXPECT_GE(ink.rows, std::min(14, figure))
+                    << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
+                EXPECT_GE(ink.pixels, 110) << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
+            }
+    TheSpriteManager.FreeBank(0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "tools/builder/FontBuilder.h"
 
-#include "game/screens/TitleBackground.h"
+#include "game/screens/menu/TitleBackground.h"
 
 #include <cstdint>
 #include <string>

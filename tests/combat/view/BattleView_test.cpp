@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/rules/SiegeLayout.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/BattleViewGeometry.h"
@@ -20,10 +21,11 @@
 #include "game/model/spells/Spell.h"
 #include "tests/combat/view/BattleViewTestDriver.h"
 #include "tests/combat/view/BattleViewTestKit.h"
+#include "tests/support/SampleMedia.h"
+#include "tests/support/TestCreatures.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/PopupView.h"
 #include "vuvoz/ViewDispatcher.h"
-#include "tests/support/TestCreatures.h"
 
 namespace {
 
@@ -446,6 +448,35 @@ TEST_F(BattleViewTest, FortificationsLieFlatOrStandByState)
         EXPECT_EQ(FortificationLooks[5][static_cast<size_t>(state)].flat, state != 0) << "only the closed gate stands";
         Snapshot(std::to_string(state));
     }
+}
+
+TEST(BattleFortifications, PiecesKeepClearOfTheStackBesideThemAndInsideTheScreen)
+{
+    // A piece is drawn after the stack left of it on its row (the depth order): drawn wider than its cell,
+    // the main tower covered the garrison beside it and half its count, and the top tower rose off the
+    // screen. Every standing piece of every state keeps right of that stack's count badge (20 wide at
+    // the cell x + 1 facing right, the cell x facing left) and below the screen's top, and the main
+    // tower, off the grid at the right edge, still shows.
+    ASSERT_TRUE(LoadSampleSpritesAndFonts());
+    for (size_t e = 0; e < FortificationLooks.size(); ++e)
+        for (size_t state = 0; state < 4; ++state) {
+            const FortificationLook& look = FortificationLooks[e][state];
+            const Size size = TheSpriteManager.GetSize(look.sprite);
+            ASSERT_GT(size.w, 0) << look.sprite;
+            const Point anchor = TheSpriteManager.GetAnchor(look.sprite);
+            const Point cell = SiegeElementPlaces[e].cell;
+            const Point at = BattleCellPoint(cell);
+            const Rect drawn{at.x + anchor.x, at.y + anchor.y, size.w, size.h};
+            const Point beside = BattleCellPoint(Point{cell.x - 1, cell.y});
+            SCOPED_TRACE("element " + std::to_string(e) + " state " + std::to_string(state));
+            if (look.flat)
+                continue;
+            EXPECT_GT(drawn.x, beside.x + 1 + 20 - 1) << "covers the count of the stack beside it";
+            EXPECT_GE(drawn.y, 0) << "rises off the screen";
+            if (static_cast<int>(e) == MainTowerIndex) {
+                EXPECT_GE(320 - drawn.x, 10) << "the main tower shows at the screen's edge";
+            }
+        }
 }
 
 TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)

@@ -88,7 +88,8 @@ TEST_F(RecruitPageTest, BuiltDwellingsComeFirstInListOrderAndTheRestAreDark)
         if (const DwellingBuilding* shown = grid.ButtonAt(k)->Dwelling()) {
             const uint32_t figure = UiSprite::CreaturePortrait + static_cast<uint32_t>(shown->Creature());
             const Size size = TheSpriteManager.GetSize(figure);
-            const Point topLeft{r.x + 1 + (40 - size.w) / 2, r.y + 11 + (38 - size.h) / 2};
+            // Centred as the screens centre a box: half the room less half the size, each halved apart.
+            const Point topLeft{r.x + 1 + 40 / 2 - size.w / 2, r.y + 11 + 38 / 2 - size.h / 2};
             EXPECT_EQ(SpriteMismatches(h.BackBuffer(), figure, topLeft, Rect{r.x + 1, r.y + 14, 40, r.h - 14}), 0) << k;
         }
     }
