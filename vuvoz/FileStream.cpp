@@ -1,6 +1,7 @@
 #include "vuvoz/FileStream.h"
 
 #include "device/FileSystem.h"
+#include "vuvoz/FileSystem.h"
 
 #include <vector>
 
@@ -83,6 +84,16 @@ bool WriteWholeFile(const String& path, const void* data, uint32_t count)
         return false;
     }
     return file->Flush();
+}
+
+bool ReplaceWholeFile(const String& path, const void* data, uint32_t count)
+{
+    const String temporary = path + u".tmp";
+    if (!WriteWholeFile(temporary, data, count) || !FileSystem::ReplaceFile(temporary, path)) {
+        FileSystem::DeleteFile(temporary);
+        return false;
+    }
+    return true;
 }
 
 bool FileWriteString(FileStream& stream, const String& string)

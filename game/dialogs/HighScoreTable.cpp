@@ -79,12 +79,7 @@ bool HighScoreTable::Save(const String& path) const
     MemoryStream bytes;
     if (!Write(bytes))
         return false;
-    const String temporary = path + u".tmp";
-    if (!WriteWholeFile(temporary, bytes.Data(), bytes.Size()) || !FileSystem::ReplaceFile(temporary, path)) {
-        FileSystem::DeleteFile(temporary);
-        return false;
-    }
-    return true;
+    return ReplaceWholeFile(path, bytes.Data(), bytes.Size());
 }
 
 int32_t HighScoreTable::Insert(const HighScoreEntry& entry)

@@ -1,8 +1,9 @@
 #pragma once
 
 // A dialog opened from a dialog's handler that answers -1 ended because the program quits: its loop took
-// the quit message, and the dialog around it would run on. Passing the quit on ends that one too, and
-// so on outwards, so every caller sees -1 and none takes it for Cancel or No.
+// the quit message, which ends every frame loop of the run from then on. The quit is still passed on, so
+// that a loop run by frames of its own (not the application's) ends as well, and the flag tells every
+// caller that -1 is no Cancel or No.
 
 #include <cstdint>
 

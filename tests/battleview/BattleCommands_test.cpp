@@ -347,8 +347,18 @@ TEST_F(BattleSpells, AnAreaCastOnNobodyIsRefusedAndOffTheFieldNothingHappens)
 namespace {
 
 // A quit that ends one of the dialogs on the way counts as Cancel: no retreat, no surrender, no cast.
-TEST_F(BattleCommands, AQuitInAnyDialogOnTheWayIsCancel)
+// The quit ends the run, so each case has a battle of its own.
+struct QuitOnTheWay {
+    const char* name;
+    int32_t button;       // on the hero dialog
+    bool quitAtTheOffer;  // else at the castle choice
+};
+
+class BattleCommandsQuit : public BattleCommands, public ::testing::WithParamInterface<QuitOnTheWay> {};
+
+TEST_P(BattleCommandsQuit, AQuitInAnyDialogOnTheWayIsCancel)
 {
+    const QuitOnTheWay& k = GetParam();
     Hero& attila = PlacedHero(u"Attila", MapPoint{2, 2});
     Hero& dorian = MakeHero(u"Dorian");
     CastleTemplate keep;
@@ -359,49 +369,44 @@ TEST_F(BattleCommands, AQuitInAnyDialogOnTheWayIsCancel)
     sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
     sides.defender = std::make_unique<KitSide>(ParticipantKind::Hero, DefenderSide, Blue, &dorian);
     Start({{Archer, 10}}, {{Peasant, 10}});
-    struct Case {
-        const char* name;
-        int32_t button;       // on the hero dialog
-        bool quitAtTheOffer;  // else at the castle choice
-    };
-    const Case cases[] = {
-        {"retreat, quit at the castle choice", HeroInfoDialog::RetreatId, false},
-        {"surrender, quit at the offer", HeroInfoDialog::SurrenderId, true},
-        {"surrender, quit at the castle choice", HeroInfoDialog::SurrenderId, false},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        bool quitSent = false;
-        h.After(2, [&] {
-            auto* info = Top<HeroInfoDialog>();
-            ASSERT_NE(info, nullptr);
-            h.After(3, [&] {
-                if (k.quitAtTheOffer) {
-                    ASSERT_NE(Top<SurrenderDialog>(), nullptr);
-                    device::PostQuitMessage(0);
-                    quitSent = true;
-                    return;
-                }
-                if (auto* offer = Top<SurrenderDialog>()) {
-                    h.After(3, [&] {
-                        ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
-                        device::PostQuitMessage(0);
-                        quitSent = true;
-                    });
-                    TapView(h, offer->FindChild(DialogOk));
-                    return;
-                }
-                ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
+    bool quitSent = false;
+    h.After(2, [&] {
+        auto* info = Top<HeroInfoDialog>();
+        ASSERT_NE(info, nullptr);
+        h.After(3, [&] {
+            if (k.quitAtTheOffer) {
+                ASSERT_NE(Top<SurrenderDialog>(), nullptr);
                 device::PostQuitMessage(0);
                 quitSent = true;
-            });
-            TapView(h, info->FindChild(k.button));
+                return;
+            }
+            if (auto* offer = Top<SurrenderDialog>()) {
+                h.After(3, [&] {
+                    ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
+                    device::PostQuitMessage(0);
+                    quitSent = true;
+                });
+                TapView(h, offer->FindChild(DialogOk));
+                return;
+            }
+            ASSERT_NE(Top<CastleSelectDialog>(), nullptr);
+            device::PostQuitMessage(0);
+            quitSent = true;
         });
-        TapHeroButton(AttackerSide);
-        EXPECT_TRUE(quitSent);
-        EXPECT_FALSE(driver.ended.has_value());
-        h.Step(20);  // past the double-tap time of the hero button
-    }
+        TapView(h, info->FindChild(k.button));
+    });
+    TapHeroButton(AttackerSide);
+    EXPECT_TRUE(quitSent);
+    EXPECT_FALSE(driver.ended.has_value());
+    // Every dialog on the way is closed.
+    EXPECT_FALSE(h.Dispatcher().HasModal());
 }
+
+INSTANTIATE_TEST_SUITE_P(BattleCommands, BattleCommandsQuit,
+                         ::testing::Values(QuitOnTheWay{"RetreatQuitAtTheCastleChoice", HeroInfoDialog::RetreatId, false},
+                                           QuitOnTheWay{"SurrenderQuitAtTheOffer", HeroInfoDialog::SurrenderId, true},
+                                           QuitOnTheWay{"SurrenderQuitAtTheCastleChoice", HeroInfoDialog::SurrenderId,
+                                                        false}),
+                         [](const ::testing::TestParamInfo<QuitOnTheWay>& info) { return std::string(info.param.name); });
 
 }  // namespace

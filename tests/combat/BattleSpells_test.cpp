@@ -177,7 +177,7 @@ TEST_F(SpellFixture, LogLinesOfACastAResisterAndTheDamage)
     const auto& arrow = static_cast<const DamageSpell&>(SpellOf(MagicArrow));
     ASSERT_TRUE(battle.CastSpell(arrow, D(0).cell, &D(0)));
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines[0], "#S0#FAAAAva casts Magic Arrow to Pikemans.");
+    EXPECT_EQ(log.lines[0], "#S0#FAAAAva casts Magic Arrow to Pikemen.");
     EXPECT_EQ(log.lines[1], "#S0#FAAAThe Magic Arrow spell does " + std::to_string(arrow.Damage(hero.get(), &D(0))) + " damage.");
     EXPECT_NE(arrow.Damage(hero.get(), &D(0)), arrow.Damage(hero.get(), nullptr)) << "the resistance shows in the figure";
 
@@ -187,8 +187,8 @@ TEST_F(SpellFixture, LogLinesOfACastAResisterAndTheDamage)
     D(0).stats[StatResistance] = 50;
     dice.Script({10});
     ASSERT_TRUE(battle.CastSpell(arrow, D(0).cell, &D(0)));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"#S0#FAAAAva casts Magic Arrow to Pikemans.",
-                                                   "#S0#FAAAThe Pikemans resist the spell."}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"#S0#FAAAAva casts Magic Arrow to Pikemen.",
+                                                   "#S0#FAAAThe Pikemen resist the spell."}));
 
     // Two resisters: the cast line alone.
     battle.ClearEvents();

@@ -133,7 +133,8 @@ TEST_P(CreatureDismissal, AsksAndEmptiesOnlyOnYes)
             h.PostTap(ok.x + 5, ok.y + 5);
         }
     });
-    EXPECT_EQ(dialog.DoModal(), DialogOk);
+    // A quit in the question ends the creature's dialog as well.
+    EXPECT_EQ(dialog.DoModal(), answer == Answer::Quit ? DialogRunning : DialogOk);
     EXPECT_TRUE(asked);
     EXPECT_EQ(stack, (answer == Answer::Yes ? CreatureStack{} : CreatureStack{Pikeman, 7}));
 }

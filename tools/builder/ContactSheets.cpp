@@ -3,8 +3,10 @@
 #include "tools/builder/SheetGroups.h"
 #include "tools/builder/SpriteArt.h"
 
+#include "device/FileSystem.h"
 #include "device/Headless.h"
 #include "game/media/SpriteManager.h"
+#include "vuvoz/FileStream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -191,10 +193,8 @@ bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string&
     for (const SheetGroup& group : SheetGroups)
         ok = add(Sheet(sprites, group), group.name) && ok;
     index += "</body>\n";
-    FILE* f = std::fopen((folder + "index.html").c_str(), "wb");
-    const bool written = f && std::fwrite(index.data(), 1, index.size(), f) == index.size();
-    if (f)
-        std::fclose(f);
+    const bool written = ReplaceWholeFile(String(device::GamePath(folder + "index.html").c_str()), index.data(),
+                                          static_cast<uint32_t>(index.size()));
     if (!written)
         std::fprintf(stderr, "contact sheets: cannot write %sindex.html\n", folder.c_str());
     return ok && written;

@@ -316,7 +316,7 @@ bool BuildTitleImageFile(const std::string& dataFolder, const std::string& fontF
         return false;
     }
     const std::u16string path = device::GamePath(dataFolder + "game.pix");
-    if (!WriteWholeFile(String(path.c_str(), uint32_t(path.size())), file.data(), uint32_t(file.size()))) {
+    if (!ReplaceWholeFile(String(path.c_str(), uint32_t(path.size())), file.data(), uint32_t(file.size()))) {
         std::fprintf(stderr, "game.pix: cannot write %sgame.pix\n", dataFolder.c_str());
         return false;
     }
