@@ -50,6 +50,8 @@ void DrawButtonFace(Surface& surface, const Rect& rect, uint32_t flags);
 void DrawTextButton(Surface& surface, const Rect& rect, uint32_t flags, int32_t textId);
 void DrawGlyphButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
 void DrawIconButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
+// A page of a screen: the background tiles darkened to 3/4.
+void DrawPageBackground(Surface& surface, const Rect& rect);
 // A list's chosen row: the selection tiles under a flat bevel.
 void DrawSelectedRow(Surface& surface, const Rect& rect);
 // A list's background: darkened to 3/4 inside a black line one pixel outside the rect.

@@ -1,15 +1,14 @@
 #include "game/widgets/CastleListPopup.h"
 
+#include "game/widgets/PictureListRow.h"
 #include "game/widgets/CastleButton.h"
 #include "game/widgets/HeroListPopup.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
-#include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
-#include "vuvoz/Fill.h"
 
 namespace {
 
@@ -53,23 +52,11 @@ void CastleListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRec
     Castle* castle = CastleAtRow(row);
     if (castle == nullptr)
         return;
-    Rect r = rowRect;
-    DrawBevel(surface, r, 0);
-    if (state & RowSelected)
-        DrawSelectedRow(surface, r);
-    r.Deflate(1);
-    const int32_t x = r.x, y = r.y, w = r.w, h = r.h;
-    FillRect(surface, Rect{x + 1, y + 1, 34, 22}, 0, 255);
-    TheSpriteManager.Draw(CastleButton::CastleSprite + static_cast<uint32_t>(castle->Race() + 7 * castle->Size()),
-                          surface, x + 2, y + 2);
+    const SpriteId picture = CastleButton::CastleSprite + static_cast<uint32_t>(castle->Race() + 7 * castle->Size());
+    const Rect r = DrawPictureRowFrame(surface, rowRect, state, 34, picture);
     if (!castle->CanBuildToday())
-        TheSpriteManager.Draw(CastleButton::BuiltTodaySprite, surface, x + 26, y + 14);
-    const Rect nameRect{x + 34, y, w - 34, h};
-    TheTextComposer.Draw(TextStylePreset::Caption, surface, nameRect.Origin(), castle->Name(), nameRect, AlignTop,
-                         Point{});
+        TheSpriteManager.Draw(CastleButton::BuiltTodaySprite, surface, r.x + 26, r.y + 14);
     int32_t income[7];
     CastleDailyIncome(*castle, income);
-    const Rect incomeRect{x + 34, y + 12, w - 34, h};
-    TheTextComposer.Draw(TextStylePreset::Body, surface, incomeRect.Origin(), FormatResourceList(income), incomeRect,
-                         AlignTop, Point{});
+    DrawPictureRowText(surface, r, 34, castle->Name(), TextStylePreset::Body, FormatResourceList(income), r.h);
 }

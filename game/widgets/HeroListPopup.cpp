@@ -1,14 +1,13 @@
 #include "game/widgets/HeroListPopup.h"
 
+#include "game/widgets/PictureListRow.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
-#include "game/media/TextStylePreset.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "vuvoz/Fill.h"
 
 namespace {
 
@@ -54,19 +53,9 @@ void HeroListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect,
     Hero* hero = HeroAtRow(row);
     if (hero == nullptr)
         return;
-    Rect r = rowRect;
-    DrawBevel(surface, r, 0);
-    if (state & RowSelected)
-        DrawSelectedRow(surface, r);
-    r.Deflate(1);
-    const int32_t x = r.x, y = r.y, w = r.w, h = r.h;
-    FillRect(surface, Rect{x + 1, y + 1, 44, 22}, 0, 255);
-    TheSpriteManager.Draw(hero->Template().portraitSpriteId, surface, x + 2, y + 2);
-    DrawProgressBar(true, surface, Rect{x + 35, y + 2, 4, 20}, TravelColour, hero->TravelPoints(), TravelFull);
-    DrawProgressBar(true, surface, Rect{x + 40, y + 2, 4, 20}, ManaColour, hero->SpellPoints(), ManaFull);
-    const Rect nameRect{x + 42, y, w - 42, h};
-    TheTextComposer.Draw(TextStylePreset::Caption, surface, nameRect.Origin(), hero->GetName(), nameRect, AlignTop,
-                         Point{});
+    const Rect r = DrawPictureRowFrame(surface, rowRect, state, 44, hero->Template().portraitSpriteId);
+    DrawProgressBar(true, surface, Rect{r.x + 35, r.y + 2, 4, 20}, TravelColour, hero->TravelPoints(), TravelFull);
+    DrawProgressBar(true, surface, Rect{r.x + 40, r.y + 2, 4, 20}, ManaColour, hero->SpellPoints(), ManaFull);
     String skills;
     for (int32_t skill = 0; skill < 4; ++skill) {
         const int32_t value = hero->GetStat(skill);
@@ -74,7 +63,5 @@ void HeroListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect,
         if (value <= 10)
             skills.Append(u' ');
     }
-    const Rect skillsRect{x + 42, y + 12, w - 42, h - 12};
-    TheTextComposer.Draw(TheTextComposer.DefaultStyle(), surface, skillsRect.Origin(), skills, skillsRect, AlignTop,
-                         Point{});
+    DrawPictureRowText(surface, r, 42, hero->GetName(), TheTextComposer.DefaultStyle(), skills, r.h - 12);
 }

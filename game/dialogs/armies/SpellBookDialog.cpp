@@ -1,5 +1,6 @@
 #include "game/dialogs/armies/SpellBookDialog.h"
 
+#include "game/widgets/HeroHeading.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
 #include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
@@ -52,9 +53,7 @@ void SpellBookDialog::DrawBody(const Rect& bodyRect)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    const String heading =
-        String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero.GetType()),
-                       m_hero.GetName().Chars(), UiText(UiTextId::Level), m_hero.Level());
+    const String heading = HeroHeading(m_hero);
     TheTextComposer.DrawDefault(*surface, bodyRect.Origin(), heading, bodyRect, AlignTop, Point{});
     const Rect manaLine{bodyRect.x, bodyRect.y + 13, bodyRect.w, bodyRect.h - 13};
     const String mana =

@@ -1,5 +1,6 @@
 #include "game/dialogs/info/HeroInfoDialog.h"
 
+#include "game/widgets/HeroHeading.h"
 #include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
@@ -50,9 +51,7 @@ void HeroInfoDialog::DrawBody(const Rect& bodyRect)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    const String heading =
-        String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero.GetType()),
-                       m_hero.GetName().Chars(), UiText(UiTextId::Level), m_hero.Level());
+    const String heading = HeroHeading(m_hero);
     TheTextComposer.DrawDefault(*surface, bodyRect.Origin(), heading, bodyRect, AlignTop, Point{});
     Rect inner = bodyRect;
     inner.y += 15;

@@ -1,22 +1,7 @@
 #include "game/screens/castle/CastlePage.h"
 
 #include "game/media/DrawingRoutines.h"
-#include "game/media/SpriteManager.h"
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/Shade.h"
-
-CastlePage::CastlePage(ViewDispatcher* owner) : View(owner, PageRect, ViewKindPlain, 0, ViewEnabled)
-{ }
-
-void CastlePage::Draw()
-{
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    const Rect rect = AbsoluteRect();
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, rect);
-    DarkenRect75(*surface, rect);
-}
 
 String FormatResourceSet(const ResourceSet& amounts)
 {

@@ -1,5 +1,6 @@
 #include "game/screens/hero/HeroMeetingScreen.h"
 
+#include "game/widgets/HeroHeading.h"
 #include "game/widgets/ArmyStrip.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/ToggleButton.h"
@@ -87,14 +88,11 @@ void MeetingHalfPanel::Draw()
     if (surface == nullptr)
         return;
     const Rect r = AbsoluteRect();
-    TheSpriteManager.TileRect(UiSprite::Background, *surface, r);
-    DarkenRect75(*surface, r);
+    DrawPageBackground(*surface, r);
     const Rect header{r.x, r.y, r.w, HeaderHeight};
     DrawBevel(*surface, header, 0);
     if (m_hero != nullptr) {
-        const String heading =
-            String::Format(u"#S0#FEEE%s#S2#FAFF %s #S0#FEEE%s %d", UiText(UiTextId::HeroClassNames + m_hero->GetType()),
-                           m_hero->GetName().Chars(), UiText(UiTextId::Level), m_hero->Level());
+        const String heading = HeroHeading(*m_hero);
         TheTextComposer.DrawDefault(*surface, header.Origin(), heading, header, AlignNone, Point{});
     }
     HLine(*surface, Point{r.x, r.y + HeaderHeight}, r.x + r.w - 1, 0x0000, 255);

@@ -4,20 +4,16 @@
 // a hidden view of 263 x 197 right of the primary skills. The screen stores the hero in the page and then
 // calls SetHero, where each page rebinds its widgets.
 
-#include "vuvoz/View.h"
+#include "game/screens/ScreenPage.h"
 
 class Hero;
 
-class HeroScreenPage : public View {
+class HeroScreenPage : public ScreenPage {
 public:
     static constexpr Rect PageRect{57, 22, 263, 197};
 
-    explicit HeroScreenPage(ViewDispatcher* owner);
+    explicit HeroScreenPage(ViewDispatcher* owner) : ScreenPage(owner, PageRect) {}
 
-    // The background tiles, darkened to 3/4.
-    void Draw() override;
-    // The page has just been shown.
-    virtual void OnShow() {}
     // The hero was stored (StoreHero); the page rebinds what it shows.
     virtual void SetHero() {}
 
