@@ -9,7 +9,7 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/combat/ArmyTossing.h"
+#include "game/combat/rules/ArmyTossing.h"
 #include "game/ai/DangerMap.h"
 #include "game/ai/DiscoveryList.h"
 #include "game/ai/RecruitList.h"

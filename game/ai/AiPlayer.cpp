@@ -3,7 +3,7 @@
 #include "game/ai/AiHero.h"
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPathMap.h"
-#include "game/combat/ArmyTossing.h"
+#include "game/combat/rules/ArmyTossing.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"

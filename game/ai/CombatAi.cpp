@@ -4,9 +4,9 @@
 #include <array>
 
 #include "game/ai/AiPlayer.h"
-#include "game/combat/Battle.h"
-#include "game/combat/CombatParticipant.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/Battle.h"
+#include "game/combat/rules/CombatParticipant.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/ai/CombatAi.h"
-#include "game/combat/BattleParticipants.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/BattleParticipants.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 #include "tests/ai/AiTestSupport.h"
-#include "tests/combat/BattleTestSupport.h"
+#include "tests/combat/rules/BattleTestSupport.h"
 #include "tests/support/TestCreatures.h"
 
 namespace {

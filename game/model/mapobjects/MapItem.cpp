@@ -1,6 +1,7 @@
 #include "game/model/mapobjects/MapItem.h"
 
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/ArmyRecord.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-inline constexpr int32_t ResourceIcon = 1363;
-inline constexpr int32_t SpellPointIcon = 96;
-inline constexpr uint32_t SpellIconSprite = 784;
+inline constexpr int32_t ResourceIcon = static_cast<int32_t>(UiSprite::ResourceInline);
+inline constexpr int32_t SpellPointIcon = static_cast<int32_t>(UiSprite::SpellPointsMark);
+inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
 
 bool IsGuarded(const Army& army)
@@ -82,7 +83,7 @@ MapItem* AsMapItem(TypedObject* object)
 // ---- Resource pile.
 
 ResourcePile::ResourcePile(MapPoint at, int32_t resource, int32_t amount)
-    : MapItem(at, MapItemKind::ResourcePile, 1356u + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
+    : MapItem(at, MapItemKind::ResourcePile, UiSprite::ResourceIcon + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
       resource(resource), amount(amount)
 {
 }
