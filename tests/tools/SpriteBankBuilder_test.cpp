@@ -6,6 +6,7 @@
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/screens/MapView.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Surface.h"
 
@@ -400,6 +401,33 @@ TEST_F(SampleBankTest, PortraitsShowEveryCreaturesFaceAndBody)
                 EXPECT_GE(ink.pixels, 110) << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
             }
     TheSpriteManager.FreeBank(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleBankTest, MapItemsLieClearOfThePathsCostLabel)
+{
+    // The label at a planned path's end starts right of and below the end cell's middle and runs right
+    // and down from there; an item on that cell keeps out of that corner, so the label never covers it.
+    const Point labelAt[] = {PathEndLabel(120, 100, 100, true).offset, PathEndLabel(500, 100, 100, false).offset};
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1377; i <= 1381; ++i)  // campfire, chest, lamp, mana crystal, spell scroll
+        items.push_back(i);
+    for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
+        items.push_back(SpriteManifest::Artifact + a);
+    for (uint32_t item : items) {
+        const SpriteRecord& r = R(item);
+        const Decoded d = Decode(item);
+        int32_t covered = 0;
+        for (int32_t y = 0; y < d.height; ++y)
+            for (int32_t x = 0; x < d.width; ++x)
+                for (Point label : labelAt)
+                    covered += d.At(x, y) >= 0 && r.anchorX + x >= label.x && r.anchorY + y >= label.y;
+        EXPECT_EQ(covered, 0) << "item sprite " << item;
+        EXPECT_EQ(r.Kind(), 1) << "item sprite " << item << " casts the shadow of a standing thing";
+    }
 }
 
 }  // namespace
