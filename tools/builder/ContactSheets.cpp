@@ -7,6 +7,7 @@
 #include "device/Headless.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
+#include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/Fill.h"
@@ -124,7 +125,7 @@ SpriteImage MockMap(const SpriteManager& sprites)
         {10, 13, 861 + 31, -1},
         {3, 3, 1377, -1},
         {8, 3, 1378, -1},
-        {5, 11, 1356 + 0, -1},
+        {5, 11, UiSprite::ResourceIcon + 0, -1},
         {11, 8, 1382 + 2, -1},
         {13, 7, 1380, -1},
     };
@@ -136,7 +137,7 @@ SpriteImage MockMap(const SpriteManager& sprites)
         DrawStanding(sprites, p.sprite, canvas, px, py);
         if (p.flag >= 0) {
             const bool hero = p.sprite >= 291 && p.sprite < 723;
-            sprites.Draw(static_cast<uint32_t>(156 + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
+            sprites.Draw(static_cast<uint32_t>(UiSprite::MapFlag + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
                          py + (hero ? -41 : -30));
         }
     }

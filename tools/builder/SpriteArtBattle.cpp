@@ -3,8 +3,8 @@
 #include "tools/builder/CreatureLooks.h"
 #include "tools/builder/SpriteArt.h"
 
-#include "game/combat/BattleViewGeometry.h"
-#include "game/combat/SiegeLayout.h"
+#include "game/combat/view/BattleViewGeometry.h"
+#include "game/combat/rules/SiegeLayout.h"
 #include "game/media/CreaturePortraitCrop.h"
 #include "game/model/armies/CreatureTable.h"
 
