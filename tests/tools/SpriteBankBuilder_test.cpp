@@ -7,7 +7,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/screens/MapView.h"
+#include "game/screens/map/MapView.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Surface.h"
 
