@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/ScopedGameDialogLook.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/Screen.h"
@@ -69,7 +69,7 @@ protected:
     // Writes the picture as a PNG named after the test (the harness dump folder).
     void Snapshot(const std::string& suffix = "");
 
-    Harness h;
+    ProgramHarness h;
     bool mediaLoaded;
     ScopedGameDialogLook look;
     std::unique_ptr<HostScreen> host;

@@ -24,7 +24,7 @@
 #include "game/screens/MageGuildPage.h"
 #include "game/screens/RecruitPage.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/CastleTestWorld.h"
 #include "vuvoz/MessageDialog.h"
 

@@ -16,7 +16,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
 
 class SampleProgramTest : public ::testing::Test {
@@ -43,5 +43,5 @@ protected:
     bool mediaReady = false;
     ScreenFactory factory;
     GameDialogLook look;
-    Harness h{&TheGame};
+    ProgramHarness h{&TheGame};
 };

@@ -14,7 +14,7 @@
 #include "game/model/heroes/HeroStat.h"
 #include "game/screens/KingdomRankings.h"
 #include "game/screens/TavernPage.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/CastleTestWorld.h"
 
 namespace {
