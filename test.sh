@@ -41,7 +41,8 @@ cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
 stage "fuzz targets"
-scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_SECONDS:-10}"
+# Every target briefly, then the rest of the budget (seconds in all) to those whose coverage grew.
+scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_BUDGET:-40}"
 
 stage "ThreadSanitizer: the sound mixer"
 cmake --preset tsan >/dev/null

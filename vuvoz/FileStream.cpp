@@ -55,13 +55,21 @@ bool FileStream::Flush()
     return device::FileSystem::Flush(m_handle);
 }
 
-bool ReadWholeFile(const String& path, MemoryStream& out)
+bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize)
 {
     FileStreamRef file(FileStream::Open(path));
     if (!file) {
         return false;
     }
     const uint32_t length = file->GetSize();
+    if (length > largestSize) {
+        return false;
+    }
+    // A size that cannot be read (a file of 4 GB or more) reads as 0: such a file is no empty one.
+    uint8_t probe = 0;
+    if (length == 0 && file->Read(&probe, 1) != 0) {
+        return false;
+    }
     MemoryStream data;
     if (length > 0 && !data.Reallocate(length)) {
         return false;

@@ -42,8 +42,9 @@ private:
 using FileStreamRef = StreamRefOf<FileStream>;
 
 // The whole file at path into out (capacity and size equal to the file, position 0). False when the file
-// cannot be opened or read completely; out is then left as it was.
-bool ReadWholeFile(const String& path, MemoryStream& out);
+// cannot be opened or read completely, or is larger than largestSize (the most its format can hold: such
+// a file is refused before a byte of it is read or any memory is taken for it); out is then left as it was.
+bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize = UINT32_MAX);
 // Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
 // not written.
 bool WriteWholeFile(const String& path, const void* data, uint32_t count);

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "game/ai/AiPlayer.h"
-#include "game/combat/Battle.h"
-#include "game/combat/CombatParticipant.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/Battle.h"
+#include "game/combat/rules/CombatParticipant.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -172,8 +172,9 @@ int32_t CombatAi::MeleeTargetValue(const BattleUnit& s, const BattleUnit& t)
         base += 20;
     if (s.Has(RaisesGhosts) && Living(t))
         base += 62 - 6 * static_cast<int32_t>(t.Record().level);
+    // A charge weighs the run up by a third of its bonus percent on top of the target's own worth.
     if (s.Has(Charge))
-        return t.count * static_cast<int32_t>(static_cast<uint32_t>(base + s.DistanceBonusPercent(t)) / 3u);
+        return t.count * (base + static_cast<int32_t>(static_cast<uint32_t>(s.DistanceBonusPercent(t)) / 3u));
     return base * t.count;
 }
 

@@ -164,7 +164,7 @@ void SpriteBank::Free()
 bool SpriteBank::Load(const String& path, int32_t gammaLevel)
 {
     MemoryStream file;
-    return ReadWholeFile(path, file) && LoadFromMemory(file.Data(), file.Size(), gammaLevel, path);
+    return ReadWholeFile(path, file, SpriteBankLargestFileSize) && LoadFromMemory(file.Data(), file.Size(), gammaLevel, path);
 }
 
 bool SpriteBank::Map(const String& path)

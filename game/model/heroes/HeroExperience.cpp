@@ -1,5 +1,6 @@
 // Experience, levels, level-up offers, rewards and the raising of undead.
 
+#include "game/media/UiSprite.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/program/GameServices.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::array<int32_t, 11> RequirementTable = {1000, 2000, 3200, 4600, 6200, 8000, 10000, 12200, 14700, 17500, 20600};
 inline constexpr int32_t LevelUpSound = 2;
-inline constexpr int32_t ExperienceIcon = 97;
+inline constexpr int32_t ExperienceIcon = static_cast<int32_t>(UiSprite::ExperienceMark);
 inline constexpr int32_t Skeleton = 30;
 inline constexpr int32_t Zombie = 31;
 

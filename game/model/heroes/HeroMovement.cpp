@@ -7,6 +7,7 @@
 // calls may end with the hero off the map (a lost battle): nothing of the owner is touched after that.
 
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
@@ -31,7 +32,7 @@ namespace {
 inline constexpr uint8_t GoalCostDuringSearch = 5;
 inline constexpr uint8_t CastleEntries = 0x82;        // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
-inline constexpr uint32_t UltimateArtifactSprite = 833;
+inline constexpr uint32_t UltimateArtifactSprite = UiSprite::UltimateArtifact;
 
 World* TheWorld() { return Services().world; }
 

@@ -1,6 +1,7 @@
 #include "game/model/mapobjects/MapItem.h"
 
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/ArmyRecord.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-inline constexpr int32_t ResourceIcon = 1363;
-inline constexpr int32_t SpellPointIcon = 96;
-inline constexpr uint32_t SpellIconSprite = 784;
+inline constexpr int32_t ResourceIcon = static_cast<int32_t>(UiSprite::ResourceInline);
+inline constexpr int32_t SpellPointIcon = static_cast<int32_t>(UiSprite::SpellPointsMark);
+inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
 
 bool IsGuarded(const Army& army)
@@ -82,7 +83,7 @@ MapItem* AsMapItem(TypedObject* object)
 // ---- Resource pile.
 
 ResourcePile::ResourcePile(MapPoint at, int32_t resource, int32_t amount)
-    : MapItem(at, MapItemKind::ResourcePile, 1356u + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
+    : MapItem(at, MapItemKind::ResourcePile, UiSprite::ResourceIcon + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
       resource(resource), amount(amount)
 {
 }
@@ -168,29 +169,32 @@ bool TreasureChest::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
 {
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
-    Player* owner = hero.Owner();
     if (!isActiveHuman) {
-        // A computer hero of level 15 or more takes the gold, a younger one the experience.
-        if (hero.Level() >= 15) {
-            if (owner)
-                owner->AddResource(Gold, GoldOffer());
-        } else {
-            hero.AddExperience(ExperienceOffer(hero));
-        }
+        if (Player* owner = hero.Owner())
+            Installed<ComputerHeroHooks>().ProcessChest(*owner, hero, *this);
         return true;
     }
     const int32_t goldOffer = GoldOffer();
-    const int32_t experienceOffer = ExperienceOffer(hero);
-    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, experienceOffer);
+    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, ExperienceOffer(hero));
     if (choice == VisitDialogs::ChestExperience) {
-        hero.AddExperience(experienceOffer);
+        GiveExperience(hero);
     } else {
-        if (owner)
-            owner->AddResource(Gold, goldOffer);
+        GiveGold(hero);
         Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(goldOffer), ResourceIcon));
     }
     PlayPickUpSound(*this);
     return true;
+}
+
+void TreasureChest::GiveGold(Hero& hero) const
+{
+    if (Player* owner = hero.Owner())
+        owner->AddResource(Gold, GoldOffer());
+}
+
+void TreasureChest::GiveExperience(Hero& hero) const
+{
+    hero.AddExperience(ExperienceOffer(hero));
 }
 
 void TreasureChest::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(value)); }

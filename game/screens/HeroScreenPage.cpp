@@ -1,8 +1,0 @@
-#include "game/screens/HeroScreenPage.h"
-
-#include "game/model/heroes/Hero.h"
-
-int32_t FrameColourOf(const Hero* hero)
-{
-    return hero != nullptr ? hero->OwnerColour() : -1;
-}
