@@ -7,6 +7,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/screens/map/MapView.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Surface.h"
 
@@ -55,7 +56,8 @@ Decoded DecodeImage(const SpriteImage& image)
     Decoded d{image.width, image.height, std::vector<int32_t>(size_t(image.width) * image.height)};
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
-            d.pixels[size_t(y) * image.width + x] = image.IsOpaque(x, y) ? image.pixels[size_t(y) * image.width + x] : -1;
+            d.pixels[size_t(y) * image.width + x] =
+                image.IsOpaque(x, y) ? image.pixels[size_t(y) * image.width + x] : -1;
     return d;
 }
 
@@ -203,9 +205,8 @@ namespace {
 // Fixed indexes that no screen, dialog or map object draws; they keep the placeholder.
 bool NothingDraws(uint32_t i)
 {
-    static const std::set<uint32_t> unnamed = {0,   10,  11,  12,  13,  14,   15,   46,   47,   51,  52,
-                                               75,  93,  108, 109, 110, 111,  136,  781,  832,  1390, 1391,
-                                               1392, 1393};
+    static const std::set<uint32_t> unnamed = {0,  10,  11,  12,  13,  14,  15,  46,  47,   51,   52,   75,
+                                               93, 108, 109, 110, 111, 136, 781, 832, 1390, 1391, 1392, 1393};
     return unnamed.count(i) != 0;
 }
 
@@ -273,7 +274,8 @@ TEST_F(SampleBankTest, HeroesFaceTheWayTheyWalk)
 }
 
 // The share of a sprite's opaque pixels (in percent) whose 8-bit channels pass a test.
-template <typename Test> int32_t PercentOf(const Decoded& d, Test test)
+template <typename Test>
+int32_t PercentOf(const Decoded& d, Test test)
 {
     int32_t n = 0, pass = 0;
     for (int32_t p : d.pixels)
@@ -331,14 +333,17 @@ TEST_F(SampleBankTest, PlayerFlagsAreEdgedDarkAroundTheirColour)
     for (uint32_t first : {156u, 162u, 168u})
         for (uint32_t p = 0; p < 6; ++p) {
             const Decoded d = Decode(first + p);
-            auto opaque = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < d.width && y < d.height && d.At(x, y) >= 0; };
+            auto opaque = [&](int32_t x, int32_t y) {
+                return x >= 0 && y >= 0 && x < d.width && y < d.height && d.At(x, y) >= 0;
+            };
             int32_t edge = 0, light = 0;
             for (int32_t y = 0; y < d.height; ++y)
                 for (int32_t x = 0; x < d.width; ++x) {
                     if (!opaque(x, y))
                         continue;
                     const int32_t c = d.At(x, y);
-                    const int32_t brightest = std::max({(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31});
+                    const int32_t brightest =
+                        std::max({(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31});
                     if (!opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
                         ++edge;
                         EXPECT_LT(brightest, 80) << "flag " << first + p << " at " << x << ", " << y;
@@ -412,12 +417,14 @@ TEST_F(SampleBankTest, EveryButtonOfABarShowsAPictureOfItsOwn)
         {"castle pages", {U::BuildPage, U::RecruitPage, U::MageGuildPage, U::MarketplacePage, U::TavernPage}},
         {"hero panel", {U::OpenHeroScreen, U::ShowOnMap, U::NextHero, U::ContinuePath, U::HeroSpellBook, U::Dig}},
         {"castle panel", {U::OpenCastleScreen, U::ShowOnMap, U::NextCastle}},
-        {"battle toolbar", {U::TapMove, U::TapShoot, U::TapLook, U::EndTurn, U::Defend, U::BattleSpellBook,
-                            U::AutoCombat, U::CombatLog, U::MenuButton}},
+        {"battle toolbar",
+         {U::TapMove, U::TapShoot, U::TapLook, U::EndTurn, U::Defend, U::BattleSpellBook, U::AutoCombat, U::CombatLog,
+          U::MenuButton}},
         {"hero screen", {U::SkillsPage, U::EquipmentPage, U::BattleSpellBook, U::DismissHero, U::Exit}},
         {"empty buttons", {U::NoHero, U::NoCastle}},
-        {"scenario settings", {U::Difficulty, U::Difficulty + 1, U::Difficulty + 2, U::Difficulty + 3,
-                               U::Difficulty + 4, U::ComputerPlayer, U::HumanPlayer}},
+        {"scenario settings",
+         {U::Difficulty, U::Difficulty + 1, U::Difficulty + 2, U::Difficulty + 3, U::Difficulty + 4, U::ComputerPlayer,
+          U::HumanPlayer}},
         {"scenario list", {U::SortBySize, U::SortByPlayers}},
         {"world overview", {U::ZoomIn, U::ZoomOut, U::Exit}},
         {"floating marks", {U::SpellPointsMark, U::ExperienceMark}},
@@ -513,6 +520,33 @@ TEST_F(SampleBankTest, PortraitsShowEveryCreaturesFaceAndBody)
                 EXPECT_GE(ink.pixels, 110) << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
             }
     TheSpriteManager.FreeBank(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleBankTest, MapItemsLieClearOfThePathsCostLabel)
+{
+    // The label at a planned path's end starts right of and below the end cell's middle and runs right
+    // and down from there; an item on that cell keeps out of that corner, so the label never covers it.
+    const Point labelAt[] = {PathEndLabel(120, 100, 100, true).offset, PathEndLabel(500, 100, 100, false).offset};
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1377; i <= 1381; ++i)  // campfire, chest, lamp, mana crystal, spell scroll
+        items.push_back(i);
+    for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
+        items.push_back(SpriteManifest::Artifact + a);
+    for (uint32_t item : items) {
+        const SpriteRecord& r = R(item);
+        const Decoded d = Decode(item);
+        int32_t covered = 0;
+        for (int32_t y = 0; y < d.height; ++y)
+            for (int32_t x = 0; x < d.width; ++x)
+                for (Point label : labelAt)
+                    covered += d.At(x, y) >= 0 && r.anchorX + x >= label.x && r.anchorY + y >= label.y;
+        EXPECT_EQ(covered, 0) << "item sprite " << item;
+        EXPECT_EQ(r.Kind(), 1) << "item sprite " << item << " casts the shadow of a standing thing";
+    }
 }
 
 }  // namespace

@@ -144,6 +144,32 @@ SpriteImage MockMap(const SpriteManager& sprites)
     return canvas;
 }
 
+// Every map item lying on grass as the map draws it (at its cell's anchor, with its shadow): the
+// resource piles, the campfire, chest, lamp, crystal and scroll, the border guards and every artifact.
+SpriteImage MockMapItems(const SpriteManager& sprites)
+{
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1356; i < 1363; ++i)
+        items.push_back(i);
+    for (uint32_t i = 1377; i < 1390; ++i)
+        items.push_back(i);
+    for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
+        items.push_back(SpriteManifest::Artifact + a);
+    constexpr int32_t columns = 10;
+    const int32_t rows = (static_cast<int32_t>(items.size()) + columns - 1) / columns;
+    SpriteImage canvas = NewSprite(80 * columns + 40, 40 * rows + 40, false);
+    // The diamonds of the map's cells: rows 10 pixels apart, every other one shifted by half a cell.
+    for (int32_t j = -1; j < 4 * rows + 4; ++j)
+        for (int32_t i = -1; i <= 2 * columns + 1; ++i)
+            sprites.DrawThroughMask(static_cast<uint32_t>(200 + 4 * 3 + (i * 7 + j * 3) % 4), 262, TargetOf(canvas),
+                                    40 * i + 20 * (j % 2), 10 * j);
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int32_t column = static_cast<int32_t>(k) % columns, row = static_cast<int32_t>(k) / columns;
+        DrawStanding(sprites, items[k], canvas, 80 * column + 20, 40 * row + 20);
+    }
+    return canvas;
+}
+
 // A battle between two factions' seven levels (with two neutral stacks), on the 13 x 11 hex field.
 SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right)
 {
@@ -223,6 +249,7 @@ bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string&
         return WritePicture(canvas, folder + name + ".png");
     };
     bool ok = add(MockMap(sprites), "mock-adventure-map");
+    ok = add(MockMapItems(sprites), "mock-map-items") && ok;
     static constexpr int32_t pairs[3][2] = {{0, 3}, {1, 2}, {5, 4}};
     for (const auto& pair : pairs)
         ok = add(MockBattle(sprites, pair[0], pair[1]),

@@ -4,8 +4,8 @@
 // The run fails (exit 1, with the last 200 decision texts) when a hero reaches the decision limit of a
 // turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal lines on every
 // run and in every build. With --kingdoms, a line for each kingdom follows the days: its last day of
-// building, what it built by day 30 and in all, its castles and stock at the end and the day it was
-// vanquished, then the winner (see KingdomWatch.h).
+// building, what it built by day 30 and in all, its castles and stock at the end, the unbuilt buildings
+// that stock would pay for and the day it was vanquished, then the winner (see KingdomWatch.h).
 
 #include "tools/soak/KingdomWatch.h"
 

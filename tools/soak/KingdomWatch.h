@@ -1,7 +1,9 @@
 #pragma once
 // What each kingdom of a soak game did: the last day on which one of its castles put up a building, how
-// many it put up by day 30, the day it was vanquished, and who was left alone on which day. Watched from
-// outside the players, by the built count of every castle at each hand-over of the turn.
+// many it put up by day 30 and in all, its castles and stock when last seen, how many unbuilt buildings
+// lacking no prerequisite that stock would pay for, the day it was vanquished, and who was left alone on
+// which day. Watched from outside the players, by the built count of every castle at each hand-over of
+// the turn and each new day.
 
 #include "game/model/castles/Building.h"
 #include "game/model/castles/Castle.h"
@@ -10,13 +12,14 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 class KingdomWatch {
 public:
     static constexpr int32_t CountedDays = 30;
 
-    // Call at the start, whenever the current player changes and on each new day: buildings found since the last call were
-    // put up on the day of the last call.
+    // Call at the start, whenever the current player changes and on each new day: buildings found since
+    // the last call were put up on the day of the last call.
     void Observe(const World& world)
     {
         std::map<int32_t, bool> present;
@@ -26,8 +29,11 @@ public:
             present[player.Colour()] = true;
             kingdom.stock = player.Resources();
             kingdom.castles = player.CastleCount();
-            for (int c = 0; c < player.CastleCount(); ++c)
+            kingdom.payable = 0;
+            for (int c = 0; c < player.CastleCount(); ++c) {
                 CountBuilt(*player.CastleAt(c), kingdom);
+                kingdom.payable += Payable(*player.CastleAt(c), kingdom.stock);
+            }
         }
         for (auto& [colour, kingdom] : m_kingdoms)
             if (!present.count(colour) && kingdom.goneDay < 0)
@@ -45,10 +51,10 @@ public:
         for (const auto& [colour, kingdom] : m_kingdoms) {
             const ResourceSet& r = kingdom.stock;
             std::printf("kingdom %s: last build day %d, built by day %d: %d, built in all %d, castles %d, "
-                        "stock %d %d %d %d %d %d %d, vanquished %d\n",
+                        "stock %d %d %d %d %d %d %d, payable unbuilt %d, vanquished %d\n",
                         colour >= 0 && colour < 6 ? names[colour] : "?", kingdom.lastBuildDay, CountedDays,
                         kingdom.builtBy30, kingdom.built, kingdom.castles, r[0], r[1], r[2], r[3], r[4], r[5], r[6],
-                        kingdom.goneDay);
+                        kingdom.payable, kingdom.goneDay);
         }
         if (m_winner >= 0)
             std::printf("winner %s on day %d\n", m_winner < 6 ? names[m_winner] : "?", m_winDay);
@@ -63,8 +69,24 @@ private:
         int32_t castles = 0;
         int32_t built = 0;
         ResourceSet stock;
+        int32_t payable = 0;
         int32_t goneDay = -1;
     };
+
+    // Unbuilt buildings of the castle that lack no prerequisite and that the stock pays for.
+    static int Payable(const Castle& castle, const ResourceSet& stock)
+    {
+        int payable = 0;
+        std::vector<uint16_t> missing;
+        for (int i = 0; i < castle.Buildings().Count(); ++i) {
+            const Building& building = *castle.Buildings().At(i);
+            missing.clear();
+            castle.Buildings().CollectMissingPrerequisites(building, missing);
+            if (!building.IsBuilt() && missing.empty() && stock.AffordableCount(building.Cost()) >= 1)
+                ++payable;
+        }
+        return payable;
+    }
 
     void CountBuilt(const Castle& castle, Kingdom& kingdom)
     {

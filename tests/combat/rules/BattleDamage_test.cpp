@@ -2,6 +2,8 @@
 // FMA instructions available, where a fused multiply-add would change the rows marked so.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/combat/rules/BattleDamage.h"
 
 namespace {
@@ -52,6 +54,12 @@ const DamageRow Rows[] = {
     {"fma: h = -14", Blow(1, 15, 10, 1), 3},
     {"fma: h = -9", Blow(1, 10, 20, 1), 10},
 };
+
+// Names the row in test listings, rather than its bytes (a pointer among them).
+void PrintTo(const DamageRow& row, std::ostream* out)
+{
+    *out << row.what;
+}
 
 class BattleDamageTest : public ::testing::TestWithParam<DamageRow> {
 protected:
