@@ -282,7 +282,8 @@ TEST(PixelBuffer, AssignFromItsOwnStorage)
 {
     PixelBuffer buffer;
     const uint16_t values[4] = {1, 2, 3, 4};
-    buffer.Assign(values, 4);
+    // Asserted, so that the copy from the array's own storage is never a copy from a null array.
+    ASSERT_TRUE(buffer.Assign(values, 4));
     buffer.Assign(buffer.Data() + 1, 3);
     ASSERT_EQ(buffer.Count(), 3u);
     EXPECT_EQ(buffer.Data()[0], 2);
