@@ -5,5 +5,5 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 zv_install_missing
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release --target zorvane sample_data
 exec build/release/ZorVane/zorvane "$@"

@@ -9,32 +9,47 @@ jobs=$(nproc)
 # Cached objects are shared between checkouts of the tree.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
-echo "== layering: no include points up"
+# Each stage's heading, and the time the one before it took, so a slow stage shows where it is.
+stage_start=$SECONDS
+stage_name=""
+stage() {
+  if [ -n "$stage_name" ]; then echo "   ($stage_name: $((SECONDS - stage_start)) s)"; fi
+  stage_name=$1
+  stage_start=$SECONDS
+  echo "== $1"
+}
+
+stage "layering: no include points up"
 scripts/check-layering.sh
 
-echo "== debug build and tests"
+stage "no function past a screenful of logic"
+scripts/long-functions.sh
+
+stage "debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
-echo "== computer players: a short soak on the small sample maps"
+stage "computer players: a short soak on the small sample maps"
 for map in duel twinrivers threecrowns; do
   build/debug/tools/zv_ai_soak "build/debug/ZorVane/Maps/$map.zvm" 30 1 >/dev/null
 done
 
-echo "== AddressSanitizer + UBSan build and tests"
+stage "AddressSanitizer + UBSan build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-echo "== fuzz targets"
-scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_SECONDS:-10}"
+stage "fuzz targets"
+# Every target briefly, then the rest of the budget (seconds in all) to those whose coverage grew.
+scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_BUDGET:-40}"
 
-echo "== ThreadSanitizer: the sound mixer"
+stage "ThreadSanitizer: the sound mixer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target sound_thread_tests
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/sound_thread_tests
 
-echo "== benchmarks (one short pass)"
+stage "benchmarks (one short pass)"
 build/debug/bench/zv_bench --benchmark_min_time=0.01 >/dev/null
-echo "all test stages passed"
+echo "   ($stage_name: $((SECONDS - stage_start)) s)"
+echo "all test stages passed in $SECONDS s"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <utility>
 
-#include "game/combat/BattleLog.h"
-#include "game/combat/BattlePathFinder.h"
-#include "game/combat/BattleUnit.h"
-#include "game/combat/CombatParticipant.h"
-#include "game/combat/Siege.h"
+#include "game/combat/rules/BattleLog.h"
+#include "game/combat/rules/BattlePathFinder.h"
+#include "game/combat/rules/BattleUnit.h"
+#include "game/combat/rules/CombatParticipant.h"
+#include "game/combat/rules/Siege.h"
 
 namespace benchfield {
 

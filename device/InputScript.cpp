@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/KeyCodes.h"
+#include "device/TextNumbers.h"
 
 namespace device {
 
@@ -39,19 +40,6 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
-bool ParseUnsigned(std::string_view text, uint64_t limit, uint64_t& value)
-{
-    if (text.empty() || text.size() > 12)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    return value <= limit;
-}
-
 bool ParseCoordinate(std::string_view text, int32_t& value)
 {
     bool negative = false;
@@ -60,7 +48,7 @@ bool ParseCoordinate(std::string_view text, int32_t& value)
         text.remove_prefix(1);
     }
     uint64_t magnitude = 0;
-    if (!ParseUnsigned(text, negative ? 32768 : 32767, magnitude))
+    if (!ParseDecimal(text, negative ? 32768 : 32767, magnitude))
         return false;
     value = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
     return true;
@@ -80,13 +68,7 @@ bool KeyCodeFromName(std::string_view name, uint16_t& code, bool& turnsWithView)
     if (name.size() >= 3 && name.size() <= 6 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
         uint32_t value = 0;
         for (char c : name.substr(2)) {
-            int digit = -1;
-            if (c >= '0' && c <= '9')
-                digit = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                digit = c - 'A' + 10;
+            const int digit = HexDigit(c);
             if (digit < 0)
                 return false;
             value = value * 16 + static_cast<uint32_t>(digit);
@@ -100,6 +82,118 @@ bool KeyCodeFromName(std::string_view name, uint16_t& code, bool& turnsWithView)
     return false;
 }
 
+namespace {
+
+// A line split into words, its comment and line end taken off.
+std::vector<std::string_view> LineWords(std::string_view line)
+{
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return Words(line);
+}
+
+// The events of one line of words after its frame number; the reason it does not read, or null.
+class LineReader {
+public:
+    LineReader(const std::vector<std::string_view>& words, ScriptEvent event, std::vector<ScriptEvent>& parsed)
+        : m_words(words), m_event(event), m_parsed(parsed)
+    {
+    }
+
+    const char* Read()
+    {
+        const std::string_view verb = m_words.size() > 1 ? m_words[1] : std::string_view();
+        if (verb == "pen" && m_words.size() > 2)
+            return ReadPen();
+        if (verb == "tap")
+            return ReadTap();
+        if (verb == "key" && m_words.size() > 2)
+            return ReadKey();
+        if (verb == "press")
+            return ReadPress();
+        if (verb == "focus" && m_words.size() == 3 && (m_words[2] == "lost" || m_words[2] == "gained"))
+            return Add(m_words[2] == "lost" ? ScriptEvent::FocusLost : ScriptEvent::FocusGained);
+        if (verb == "close" && m_words.size() == 2)
+            return Add(ScriptEvent::Close);
+        return "expected pen, tap, key, press, focus or close";
+    }
+
+private:
+    bool Point(size_t at)
+    {
+        return m_words.size() == at + 2 && ParseCoordinate(m_words[at], m_event.x) &&
+               ParseCoordinate(m_words[at + 1], m_event.y);
+    }
+
+    bool Key(size_t at)
+    {
+        return m_words.size() == at + 1 && KeyCodeFromName(m_words[at], m_event.key, m_event.turnsWithView);
+    }
+
+    const char* Add(ScriptEvent::Kind kind)
+    {
+        m_event.kind = kind;
+        m_parsed.push_back(m_event);
+        return nullptr;
+    }
+
+    const char* ReadPen()
+    {
+        const std::string_view what = m_words[2];
+        ScriptEvent::Kind kind;
+        if (what == "down")
+            kind = ScriptEvent::PenDown;
+        else if (what == "move")
+            kind = ScriptEvent::PenMove;
+        else if (what == "up")
+            kind = ScriptEvent::PenUp;
+        else
+            return "pen takes down, move or up";
+        if (!Point(3))
+            return "pen events take x and y, whole numbers from -32768 to 32767";
+        return Add(kind);
+    }
+
+    const char* ReadTap()
+    {
+        if (!Point(2))
+            return "tap takes x and y, whole numbers from -32768 to 32767";
+        Add(ScriptEvent::PenDown);
+        return Add(ScriptEvent::PenUp);
+    }
+
+    const char* ReadKey()
+    {
+        ScriptEvent::Kind kind;
+        if (m_words[2] == "down")
+            kind = ScriptEvent::KeyDown;
+        else if (m_words[2] == "up")
+            kind = ScriptEvent::KeyUp;
+        else
+            return "key takes down or up";
+        if (!Key(3))
+            return "unknown key name";
+        return Add(kind);
+    }
+
+    const char* ReadPress()
+    {
+        if (!Key(2))
+            return "unknown key name";
+        Add(ScriptEvent::KeyDown);
+        return Add(ScriptEvent::KeyUp);
+    }
+
+    const std::vector<std::string_view>& m_words;
+    ScriptEvent m_event;
+    std::vector<ScriptEvent>& m_parsed;
+};
+
+}  // namespace
+
 bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error)
 {
     std::vector<ScriptEvent> parsed;
@@ -109,79 +203,21 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& events, s
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        const std::vector<std::string_view> words = LineWords(text.substr(start, end - start));
         start = end + 1;
         ++lineNumber;
-        const size_t hash = line.find('#');
-        if (hash != std::string_view::npos)
-            line = line.substr(0, hash);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::vector<std::string_view> words = Words(line);
         if (words.empty())
             continue;
-        const auto fail = [&](const char* why) {
+        uint64_t frame = 0;
+        const char* why = "the line must start with a frame number from 0 to 100000000";
+        if (ParseDecimal(words[0], InputScriptMaxFrame, frame)) {
+            ScriptEvent event;
+            event.frame = static_cast<uint32_t>(frame);
+            why = LineReader(words, event, parsed).Read();
+        }
+        if (why != nullptr) {
             error = "line " + std::to_string(lineNumber) + ": " + why;
             return false;
-        };
-        uint64_t frame = 0;
-        if (!ParseUnsigned(words[0], InputScriptMaxFrame, frame))
-            return fail("the line must start with a frame number from 0 to 100000000");
-        ScriptEvent event;
-        event.frame = static_cast<uint32_t>(frame);
-        const size_t count = words.size();
-        const std::string_view verb = count > 1 ? words[1] : std::string_view();
-        const auto point = [&](size_t at, ScriptEvent& e) {
-            return count == at + 2 && ParseCoordinate(words[at], e.x) && ParseCoordinate(words[at + 1], e.y);
-        };
-        const auto key = [&](size_t at, ScriptEvent& e) {
-            return count == at + 1 && KeyCodeFromName(words[at], e.key, e.turnsWithView);
-        };
-        if (verb == "pen" && count > 2) {
-            const std::string_view what = words[2];
-            if (what == "down")
-                event.kind = ScriptEvent::PenDown;
-            else if (what == "move")
-                event.kind = ScriptEvent::PenMove;
-            else if (what == "up")
-                event.kind = ScriptEvent::PenUp;
-            else
-                return fail("pen takes down, move or up");
-            if (!point(3, event))
-                return fail("pen events take x and y, whole numbers from -32768 to 32767");
-            parsed.push_back(event);
-        } else if (verb == "tap") {
-            if (!point(2, event))
-                return fail("tap takes x and y, whole numbers from -32768 to 32767");
-            event.kind = ScriptEvent::PenDown;
-            parsed.push_back(event);
-            event.kind = ScriptEvent::PenUp;
-            parsed.push_back(event);
-        } else if (verb == "key" && count > 2) {
-            if (words[2] == "down")
-                event.kind = ScriptEvent::KeyDown;
-            else if (words[2] == "up")
-                event.kind = ScriptEvent::KeyUp;
-            else
-                return fail("key takes down or up");
-            if (!key(3, event))
-                return fail("unknown key name");
-            parsed.push_back(event);
-        } else if (verb == "press") {
-            if (!key(2, event))
-                return fail("unknown key name");
-            event.kind = ScriptEvent::KeyDown;
-            parsed.push_back(event);
-            event.kind = ScriptEvent::KeyUp;
-            parsed.push_back(event);
-        } else if (verb == "focus" && count == 3 && (words[2] == "lost" || words[2] == "gained")) {
-            event.kind = words[2] == "lost" ? ScriptEvent::FocusLost : ScriptEvent::FocusGained;
-            parsed.push_back(event);
-        } else if (verb == "close" && count == 2) {
-            event.kind = ScriptEvent::Close;
-            parsed.push_back(event);
-        } else {
-            return fail("expected pen, tap, key, press, focus or close");
         }
     }
     std::stable_sort(parsed.begin(), parsed.end(),

@@ -9,6 +9,7 @@
 
 #include "device/DeviceState.h"
 #include "device/RegistryStore.h"
+#include "device/TextNumbers.h"
 #include "device/Utf16.h"
 
 struct device::RegistryKeyRecord {
@@ -29,32 +30,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix)
         return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
         if (LowerAscii(static_cast<unsigned char>(text[i])) != LowerAscii(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseDecimal(std::string_view text, uint64_t limit, uint64_t& value)
-{
-    if (text.empty() || text.size() > 20)
-        return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit)
             return false;
     }
     return true;

@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -15,6 +19,36 @@
 
 namespace device {
 namespace {
+
+// Sound libraries under SDL (ALSA among them) write their own complaints to standard error when no
+// card answers. While one of these lives the terminal's standard error goes to /dev/null, so a machine
+// without sound says so once, in the game's own words.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && sink >= 0)
+            dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            close(sink);
+    }
+    ~QuietStandardError()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved = -1;
+};
 
 // The blocks waiting to be played, oldest first. Each slot keeps its storage, so steady playing
 // allocates nothing once every slot has held a block.
@@ -73,6 +107,7 @@ public:
     explicit SdlWaveOut(WaveOutListener& listener) : m_listener(listener) {}
     ~SdlWaveOut() override
     {
+        QuietStandardError quiet;
         if (m_device != 0)
             SDL_CloseAudioDevice(m_device);  // waits for a running callback to return
         if (m_audioInitialised)
@@ -81,6 +116,7 @@ public:
 
     bool Open()
     {
+        QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioInitialised = true;
@@ -244,7 +280,9 @@ std::unique_ptr<WaveOut> OpenWaveOut(WaveOutListener& listener)
         auto card = std::make_unique<SdlWaveOut>(listener);
         if (card->Open())
             return card;
-        // No audio device here: the game runs on, silent.
+        card.reset();
+        std::fprintf(stderr, "No sound device found, so the game plays without sound.\n");
+        std::fflush(stderr);
     }
     return OpenSilentWaveOut(listener);
 }

@@ -2,13 +2,14 @@
 
 #include "game/ai/AiPlayer.h"
 #include "game/ai/CombatDrivers.h"
-#include "game/dialogs/GameDialogLook.h"
+#include "game/widgets/GameDialogLook.h"
 #include "game/dialogs/GameDialogs.h"
-#include "game/dialogs/GameMenuCommands.h"
-#include "game/dialogs/HallOfFameDialog.h"
+#include "game/dialogs/GameWidgetDialogs.h"
+#include "game/dialogs/menus/GameMenuCommands.h"
+#include "game/dialogs/files/HallOfFameDialog.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
-#include "game/screens/PuzzlePicture.h"
+#include "game/screens/map/PuzzlePicture.h"
 #include "game/screens/ScreenFactory.h"
 #include "vuvoz/Application.h"
 
@@ -28,6 +29,9 @@ void InstallProgramParts()
     SetFramedDialogLook(&dialogLook);
     static GameDialogs dialogs(TheApplication.Dispatcher());
     dialogs.Install();
+    // The widgets open the game's dialogs.
+    static GameWidgetDialogs widgetDialogs;
+    SetWidgetDialogs(&widgetDialogs);
     // The adventure menu's rows, on the map and in a castle, run the game's commands.
     static GameMenuCommands menuCommands(TheApplication.Dispatcher(), TheGame);
     SetAdventureMenuCommands(&menuCommands);

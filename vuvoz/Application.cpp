@@ -119,6 +119,7 @@ bool Application::Init(device::InstanceHandle instance, const char16_t* title, A
     }
     m_dispatcher->SetBackBuffer(&m_display->BackBuffer());
     m_quit = false;
+    m_quitMessageTaken = false;
     m_frameAccumulator = 0;
     m_clockStarted = false;
     m_initialised = true;
@@ -127,12 +128,16 @@ bool Application::Init(device::InstanceHandle instance, const char16_t* title, A
 
 bool Application::RunFrame()
 {
+    if (m_quitMessageTaken)
+        return false;
     // Window messages: the window procedure turns pen and key messages into events in the input ring.
     device::Message message;
     if (device::PeekMessage(message, false)) {
         while (device::PeekMessage(message, true)) {
-            if (message.message == device::MessageQuit)
+            if (message.message == device::MessageQuit) {
+                m_quitMessageTaken = true;
                 return false;
+            }
             device::DispatchMessage(message);
         }
     }

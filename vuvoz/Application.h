@@ -5,8 +5,10 @@
 // everything else, and follows the focus. It drives one client (the game) through AppClient.
 //
 // The frame function RunFrame is shared: the main loop (Run), the main menu and every modal dialog call it
-// in loops of their own, so ticks, timers and painting go on under them. A quit message ends whichever loop
-// peeks it; a headless run's frame limit makes every loop see one, so the whole program ends there.
+// in loops of their own, so ticks, timers and painting go on under them. A quit message (the window's close)
+// ends the run: the loop that peeks it ends, and so does every loop around it or opened after it, before
+// running a frame, as a headless run's frame limit ends them all. A player closing the window while a chain
+// of dialogs is open would otherwise have to close it once for every dialog.
 // Every paint step of the frame function is noted as a frame of the run (device::NotePresentedFrame),
 // whether or not it had anything new to present: the frame limit and the input script count those.
 
@@ -45,7 +47,7 @@ public:
               uint32_t flags);
     // Frames until Quit or a quit message; always 0.
     int32_t Run();
-    // One frame; false when a quit message arrived (it is consumed).
+    // One frame; false when a quit message arrived, now or at an earlier frame (no frame is then run).
     bool RunFrame();
     // The run loop ends after the current frame.
     void Quit() { m_quit = true; }
@@ -71,6 +73,8 @@ public:
     bool IsInitialised() const { return m_initialised; }
     bool IsSuspended() const { return m_suspended; }
     bool QuitRequested() const { return m_quit; }
+    // A quit message ended the run (the system's quit, not the Quit of a menu).
+    bool QuitMessageTaken() const { return m_quitMessageTaken; }
     uint32_t Flags() const { return m_flags; }
     uint32_t FramePeriod() const { return m_framePeriod; }
     int32_t ScreenWidth() const { return m_screenWidth; }
@@ -93,6 +97,7 @@ private:
     uint32_t m_framePeriod = DefaultFramePeriod;
     uint32_t m_frameAccumulator = 0;
     bool m_quit = false;
+    bool m_quitMessageTaken = false;
     AppClient* m_client = nullptr;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Input> m_input;

@@ -1,6 +1,7 @@
 #include "vuvoz/FileStream.h"
 
 #include "device/FileSystem.h"
+#include "vuvoz/FileSystem.h"
 
 #include <vector>
 
@@ -54,13 +55,21 @@ bool FileStream::Flush()
     return device::FileSystem::Flush(m_handle);
 }
 
-bool ReadWholeFile(const String& path, MemoryStream& out)
+bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize)
 {
     FileStreamRef file(FileStream::Open(path));
     if (!file) {
         return false;
     }
     const uint32_t length = file->GetSize();
+    if (length > largestSize) {
+        return false;
+    }
+    // A size that cannot be read (a file of 4 GB or more) reads as 0: such a file is no empty one.
+    uint8_t probe = 0;
+    if (length == 0 && file->Read(&probe, 1) != 0) {
+        return false;
+    }
     MemoryStream data;
     if (length > 0 && !data.Reallocate(length)) {
         return false;
@@ -83,6 +92,16 @@ bool WriteWholeFile(const String& path, const void* data, uint32_t count)
         return false;
     }
     return file->Flush();
+}
+
+bool ReplaceWholeFile(const String& path, const void* data, uint32_t count)
+{
+    const String temporary = path + u".tmp";
+    if (!WriteWholeFile(temporary, data, count) || !FileSystem::ReplaceFile(temporary, path)) {
+        FileSystem::DeleteFile(temporary);
+        return false;
+    }
+    return true;
 }
 
 bool FileWriteString(FileStream& stream, const String& string)

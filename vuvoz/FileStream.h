@@ -5,7 +5,7 @@
 // FileStreamRef, which adds the reference, and let the reference go to close the file.
 //
 // Loaders read a file whole into a MemoryStream (ReadWholeFile) and parse it there; savers write a finished
-// MemoryStream out (WriteWholeFile) to a temporary name and then move it over the target.
+// MemoryStream out to a temporary name and then move it over the target (ReplaceWholeFile).
 
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/Stream.h"
@@ -42,11 +42,16 @@ private:
 using FileStreamRef = StreamRefOf<FileStream>;
 
 // The whole file at path into out (capacity and size equal to the file, position 0). False when the file
-// cannot be opened or read completely; out is then left as it was.
-bool ReadWholeFile(const String& path, MemoryStream& out);
+// cannot be opened or read completely, or is larger than largestSize (the most its format can hold: such
+// a file is refused before a byte of it is read or any memory is taken for it); out is then left as it was.
+bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize = UINT32_MAX);
 // Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
 // not written.
 bool WriteWholeFile(const String& path, const void* data, uint32_t count);
+// Writes count bytes to "<path>.tmp", through to storage, and renames it over path in one step. A reader
+// that holds the old file open or mapped keeps its bytes, and path is always either the old file or the
+// whole new one. False (the temporary file removed, path as it was) on any failure.
+bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);
 
 // u32 length, then the UTF-16 units. True only when every byte was written.
 bool FileWriteString(FileStream& stream, const String& string);

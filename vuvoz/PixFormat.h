@@ -45,6 +45,16 @@ constexpr int32_t PixMaxDimension = 4088; // the largest multiple of 8 that 12 b
 constexpr int PixMaxTables = 6;
 constexpr int PixMaxCodeLength = 16;
 constexpr int PixMaxCodes = 256;
+// The longest image of a size the decoder takes: the header, the largest tables (a count, 16 code counts
+// and up to 255 symbols each, behind their lengths), and for each 8 x 8 block of each of up to four
+// components at most 65 codes (64 coefficients and the block's end), each of at most 16 bits with at most
+// 16 bits of value.
+constexpr uint64_t PixLargestImageBytes(int32_t width, int32_t height)
+{
+    const uint64_t blocks = uint64_t(width / 8) * uint64_t(height / 8);
+    const uint64_t tableBytes = 1 + 17 + 1 + 255;
+    return PixHeaderBytes + PixMaxTables * tableBytes + blocks * 4 * 65 * 4;
+}
 
 // Component c uses Huffman tables PixComponentTables[c] (DC) and +1 (AC); Co and Cg share one pair.
 constexpr int PixComponentTables[4] = {0, 2, 2, 4};

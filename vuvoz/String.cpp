@@ -359,6 +359,204 @@ void EmitFloat(Sink& sink, const Spec& spec, Length length, char16_t conv, va_li
         sink.Put(static_cast<char16_t>(static_cast<unsigned char>(text[static_cast<size_t>(i)])));
 }
 
+// A width or precision written out in digits, clamped as it is read.
+int ReadCount(const char16_t*& f)
+{
+    int64_t v = 0;
+    while (*f >= u'0' && *f <= u'9') {
+        v = std::min<int64_t>(v * 10 + (*f - u'0'), String::FormatLimit + 1);
+        ++f;
+    }
+    return ClampCount(v);
+}
+
+// The flags, width and precision of one conversion spec; f stands just after its '%'.
+Spec ReadSpec(const char16_t*& f, va_list& args)
+{
+    Spec spec;
+    for (;; ++f) {
+        if (*f == u'-') spec.left = true;
+        else if (*f == u'+') spec.plus = true;
+        else if (*f == u' ') spec.space = true;
+        else if (*f == u'#') spec.alt = true;
+        else if (*f == u'0') spec.zero = true;
+        else break;
+    }
+    if (*f == u'*') {
+        int w = va_arg(args, int);
+        if (w < 0) {
+            spec.left = true;
+            spec.width = ClampCount(-static_cast<int64_t>(w));
+        } else {
+            spec.width = ClampCount(w);
+        }
+        ++f;
+    } else {
+        spec.width = ReadCount(f);
+    }
+    if (*f == u'.') {
+        ++f;
+        if (*f == u'*') {
+            int p = va_arg(args, int);
+            spec.precision = p < 0 ? -1 : ClampCount(p);
+            ++f;
+        } else {
+            spec.precision = ReadCount(f);
+        }
+    }
+    return spec;
+}
+
+Length ReadLength(const char16_t*& f)
+{
+    Length length = Length::None;
+    switch (*f) {
+    case u'h':
+        ++f;
+        if (*f == u'h') { length = Length::Char; ++f; } else length = Length::Short;
+        break;
+    case u'l':
+        ++f;
+        if (*f == u'l') { length = Length::LongLong; ++f; } else length = Length::Long;
+        break;
+    case u'L': length = Length::LongDouble; ++f; break;
+    case u'j': length = Length::IntMax; ++f; break;
+    case u'z': length = Length::Size; ++f; break;
+    case u't': length = Length::PtrDiff; ++f; break;
+    case u'w': length = Length::Wide; ++f; break;
+    case u'I':
+        if (f[1] == u'6' && f[2] == u'4') { length = Length::LongLong; f += 3; }
+        else if (f[1] == u'3' && f[2] == u'2') { length = Length::None; f += 3; }
+        else { length = Length::Size; ++f; }
+        break;
+    default: break;
+    }
+    return length;
+}
+
+int64_t ReadSigned(Length length, va_list& args)
+{
+    switch (length) {
+    case Length::Char: return static_cast<signed char>(va_arg(args, int));
+    case Length::Short: return static_cast<short>(va_arg(args, int));
+    case Length::Long: return va_arg(args, long);
+    case Length::LongLong: return va_arg(args, long long);
+    case Length::IntMax: return va_arg(args, intmax_t);
+    case Length::Size: return static_cast<int64_t>(va_arg(args, size_t));
+    case Length::PtrDiff: return va_arg(args, ptrdiff_t);
+    default: return va_arg(args, int);
+    }
+}
+
+uint64_t ReadUnsigned(Length length, va_list& args)
+{
+    switch (length) {
+    case Length::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::Long: return va_arg(args, unsigned long);
+    case Length::LongLong: return va_arg(args, unsigned long long);
+    case Length::IntMax: return va_arg(args, uintmax_t);
+    case Length::Size: return va_arg(args, size_t);
+    case Length::PtrDiff: return static_cast<uint64_t>(va_arg(args, ptrdiff_t));
+    default: return va_arg(args, unsigned);
+    }
+}
+
+// %C and %S take the other width than %c and %s; h and l/w name the width outright.
+bool TakesNarrow(char16_t conv, Length length, char16_t swapped)
+{
+    return (conv == swapped && length != Length::Wide && length != Length::Long) || length == Length::Short;
+}
+
+void EmitCharacter(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+{
+    int v = va_arg(args, int);
+    char16_t ch = TakesNarrow(conv, length, u'C') ? static_cast<char16_t>(static_cast<unsigned char>(v))
+                                                  : static_cast<char16_t>(v);
+    EmitPadded(sink, spec, nullptr, 0, &ch, 1, 0);
+}
+
+void EmitText(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+{
+    if (TakesNarrow(conv, length, u'S')) {
+        const char* text = va_arg(args, const char*);
+        std::u16string units;
+        uint32_t n = NarrowToUnits(text != nullptr ? text : "(null)", units, spec.precision);
+        EmitPadded(sink, spec, nullptr, 0, units.data(), n, 0);
+        return;
+    }
+    const char16_t* text = va_arg(args, const char16_t*);
+    if (text == nullptr)
+        text = u"(null)";
+    uint32_t n = 0;
+    // With a precision the text need not be terminated within it.
+    while ((spec.precision < 0 || n < static_cast<uint32_t>(spec.precision)) && text[n] != 0)
+        ++n;
+    EmitPadded(sink, spec, nullptr, 0, text, n, 0);
+}
+
+// One conversion, its spec read; [start, end) is the spec as written, copied through when unknown.
+void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, const char16_t* start,
+                    const char16_t* end, va_list& args)
+{
+    switch (conv) {
+    case u'%':
+        sink.Put(u'%');
+        break;
+    case u'd':
+    case u'i': {
+        int64_t v = ReadSigned(length, args);
+        bool negative = v < 0;
+        uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+        EmitInteger(sink, spec, magnitude, negative, 10, false, true, conv);
+        break;
+    }
+    case u'u':
+    case u'o':
+    case u'x':
+    case u'X': {
+        unsigned base = conv == u'u' ? 10 : (conv == u'o' ? 8 : 16);
+        EmitInteger(sink, spec, ReadUnsigned(length, args), false, base, conv == u'X', false, conv);
+        break;
+    }
+    case u'p': {
+        auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
+        Spec p = spec;
+        p.precision = static_cast<int>(sizeof(void*) * 2);
+        p.alt = false;
+        EmitInteger(sink, p, v, false, 16, true, false, u'X');
+        break;
+    }
+    case u'c':
+    case u'C':
+        EmitCharacter(sink, spec, length, conv, args);
+        break;
+    case u's':
+    case u'S':
+        EmitText(sink, spec, length, conv, args);
+        break;
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
+        EmitFloat(sink, spec, length, conv, args);
+        break;
+    case u'n':
+        // Consumed, never written through.
+        (void)va_arg(args, void*);
+        break;
+    default:
+        // Unknown conversions are copied through as they stand.
+        for (const char16_t* p = start; p < end; ++p)
+            sink.Put(*p);
+        break;
+    }
+}
+
 } // namespace
 
 uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list argsIn,
@@ -375,69 +573,8 @@ uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_li
         }
         const char16_t* start = f;
         ++f;
-        Spec spec;
-        for (;; ++f) {
-            if (*f == u'-') spec.left = true;
-            else if (*f == u'+') spec.plus = true;
-            else if (*f == u' ') spec.space = true;
-            else if (*f == u'#') spec.alt = true;
-            else if (*f == u'0') spec.zero = true;
-            else break;
-        }
-        if (*f == u'*') {
-            int w = va_arg(args, int);
-            if (w < 0) {
-                spec.left = true;
-                spec.width = ClampCount(-static_cast<int64_t>(w));
-            } else {
-                spec.width = ClampCount(w);
-            }
-            ++f;
-        } else {
-            int64_t w = 0;
-            while (*f >= u'0' && *f <= u'9') {
-                w = std::min<int64_t>(w * 10 + (*f - u'0'), String::FormatLimit + 1);
-                ++f;
-            }
-            spec.width = ClampCount(w);
-        }
-        if (*f == u'.') {
-            ++f;
-            if (*f == u'*') {
-                int p = va_arg(args, int);
-                spec.precision = p < 0 ? -1 : ClampCount(p);
-                ++f;
-            } else {
-                int64_t p = 0;
-                while (*f >= u'0' && *f <= u'9') {
-                    p = std::min<int64_t>(p * 10 + (*f - u'0'), String::FormatLimit + 1);
-                    ++f;
-                }
-                spec.precision = ClampCount(p);
-            }
-        }
-        Length length = Length::None;
-        switch (*f) {
-        case u'h':
-            ++f;
-            if (*f == u'h') { length = Length::Char; ++f; } else length = Length::Short;
-            break;
-        case u'l':
-            ++f;
-            if (*f == u'l') { length = Length::LongLong; ++f; } else length = Length::Long;
-            break;
-        case u'L': length = Length::LongDouble; ++f; break;
-        case u'j': length = Length::IntMax; ++f; break;
-        case u'z': length = Length::Size; ++f; break;
-        case u't': length = Length::PtrDiff; ++f; break;
-        case u'w': length = Length::Wide; ++f; break;
-        case u'I':
-            if (f[1] == u'6' && f[2] == u'4') { length = Length::LongLong; f += 3; }
-            else if (f[1] == u'3' && f[2] == u'2') { length = Length::None; f += 3; }
-            else { length = Length::Size; ++f; }
-            break;
-        default: break;
-        }
+        Spec spec = ReadSpec(f, args);
+        Length length = ReadLength(f);
         char16_t conv = *f;
         if (conv == 0) {
             // A lone '%' (or an unfinished spec) at the end is kept as it stands.
@@ -446,106 +583,7 @@ uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_li
             break;
         }
         ++f;
-        switch (conv) {
-        case u'%':
-            sink.Put(u'%');
-            break;
-        case u'd':
-        case u'i': {
-            int64_t v;
-            switch (length) {
-            case Length::Char: v = static_cast<signed char>(va_arg(args, int)); break;
-            case Length::Short: v = static_cast<short>(va_arg(args, int)); break;
-            case Length::Long: v = va_arg(args, long); break;
-            case Length::LongLong: v = va_arg(args, long long); break;
-            case Length::IntMax: v = va_arg(args, intmax_t); break;
-            case Length::Size: v = static_cast<int64_t>(va_arg(args, size_t)); break;
-            case Length::PtrDiff: v = va_arg(args, ptrdiff_t); break;
-            default: v = va_arg(args, int); break;
-            }
-            bool negative = v < 0;
-            uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-            EmitInteger(sink, spec, magnitude, negative, 10, false, true, conv);
-            break;
-        }
-        case u'u':
-        case u'o':
-        case u'x':
-        case u'X': {
-            uint64_t v;
-            switch (length) {
-            case Length::Char: v = static_cast<unsigned char>(va_arg(args, unsigned)); break;
-            case Length::Short: v = static_cast<unsigned short>(va_arg(args, unsigned)); break;
-            case Length::Long: v = va_arg(args, unsigned long); break;
-            case Length::LongLong: v = va_arg(args, unsigned long long); break;
-            case Length::IntMax: v = va_arg(args, uintmax_t); break;
-            case Length::Size: v = va_arg(args, size_t); break;
-            case Length::PtrDiff: v = static_cast<uint64_t>(va_arg(args, ptrdiff_t)); break;
-            default: v = va_arg(args, unsigned); break;
-            }
-            unsigned base = conv == u'u' ? 10 : (conv == u'o' ? 8 : 16);
-            EmitInteger(sink, spec, v, false, base, conv == u'X', false, conv);
-            break;
-        }
-        case u'p': {
-            auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-            Spec p = spec;
-            p.precision = static_cast<int>(sizeof(void*) * 2);
-            p.alt = false;
-            EmitInteger(sink, p, v, false, 16, true, false, u'X');
-            break;
-        }
-        case u'c':
-        case u'C': {
-            bool narrow = (conv == u'C' && length != Length::Wide && length != Length::Long) ||
-                          length == Length::Short;
-            int v = va_arg(args, int);
-            char16_t ch = narrow ? static_cast<char16_t>(static_cast<unsigned char>(v))
-                                 : static_cast<char16_t>(v);
-            EmitPadded(sink, spec, nullptr, 0, &ch, 1, 0);
-            break;
-        }
-        case u's':
-        case u'S': {
-            bool narrow = (conv == u'S' && length != Length::Wide && length != Length::Long) ||
-                          length == Length::Short;
-            if (narrow) {
-                const char* text = va_arg(args, const char*);
-                std::u16string units;
-                uint32_t n = NarrowToUnits(text != nullptr ? text : "(null)", units, spec.precision);
-                EmitPadded(sink, spec, nullptr, 0, units.data(), n, 0);
-            } else {
-                const char16_t* text = va_arg(args, const char16_t*);
-                if (text == nullptr)
-                    text = u"(null)";
-                uint32_t n = 0;
-                // With a precision the text need not be terminated within it.
-                while ((spec.precision < 0 || n < static_cast<uint32_t>(spec.precision)) && text[n] != 0)
-                    ++n;
-                EmitPadded(sink, spec, nullptr, 0, text, n, 0);
-            }
-            break;
-        }
-        case u'e':
-        case u'E':
-        case u'f':
-        case u'F':
-        case u'g':
-        case u'G':
-        case u'a':
-        case u'A':
-            EmitFloat(sink, spec, length, conv, args);
-            break;
-        case u'n':
-            // Consumed, never written through.
-            (void)va_arg(args, void*);
-            break;
-        default:
-            // Unknown conversions are copied through as they stand.
-            for (const char16_t* p = start; p < f; ++p)
-                sink.Put(*p);
-            break;
-        }
+        EmitConversion(sink, spec, length, conv, start, f, args);
     }
     va_end(args);
     uint32_t n = sink.Count();

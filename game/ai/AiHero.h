@@ -54,7 +54,9 @@ public:
 protected:
     AiHero(Hero& hero, DangerMap& danger, AiPlayer* player, MapPoint cell, uint32_t strength);
     // The flood of the search: from the start with the context's strength and the player's id.
-    void FloodFrom(int32_t budget);
+    void FloodFrom(int32_t budget) { FloodFrom(budget, m_strength); }
+    // The same flood for an army of another strength (the hero's after it restocked in its castle).
+    void FloodFrom(int32_t budget, uint32_t strength);
 
 private:
     int EvaluateOwnable(MapEntity& object, uint32_t P, uint32_t& index);

@@ -9,7 +9,7 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/combat/ArmyTossing.h"
+#include "game/combat/rules/ArmyTossing.h"
 #include "game/ai/DangerMap.h"
 #include "game/ai/DiscoveryList.h"
 #include "game/ai/RecruitList.h"
@@ -62,7 +62,6 @@ bool AiHero::ActOnCastle(bool& acted)
         BuyEverything(*castle);
         AiLog(u"Tossing armies with castle:\n");
         TossWithGarrison(hero, *castle);
-        m_strength = hero.GetArmy().Strength();
         return false;
     }
     AiLog(u"(In danger) : ");
@@ -70,7 +69,6 @@ bool AiHero::ActOnCastle(bool& acted)
     BuyEverything(*castle);
     TossWithGarrison(hero, *castle);
     const uint32_t s = hero.GetArmy().Strength();
-    m_strength = s;
     if (uint64_t{s} < uint64_t{d} + d / 2) {
         AiLog(s < d ? u"Our army is too weak to protect castle, so, disappear!!!\n"
                     : u"Danger hero has army similar to ours, so, lets wait\n");
@@ -79,7 +77,9 @@ bool AiHero::ActOnCastle(bool& acted)
     }
     Hero* enemy = m_danger->DangerHeroAt(castle->Position());
     const int32_t TP = std::max(0, hero.TravelPoints());
-    FloodFrom(TP);
+    // The way to the enemy is weighed with the army as it stands now; the context keeps the strength it
+    // was made with for everything else.
+    FloodFrom(TP, s);
     if (!enemy || uint32_t(TP) < m_paths->ReachCost(enemy->Position())) {
         AiLog(u"Danger hero is too far, so, lets wait\n");
         acted = false;

@@ -137,108 +137,118 @@ void PathMap::LinkGate(int32_t exitIndex, CellState& rule) const
 
 void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const
 {
-    const World& world = *m_world;
-    const uint32_t strength = m_strength;
-    const int32_t percent = m_percent;
-    const int32_t playerId = m_playerId;
-    int8_t& cost = rule.cost;
-    uint8_t& entry = rule.entry;
-    uint8_t& stop = rule.stop;
-    const auto stronger = [strength](uint32_t other) { return other > strength; };
-
+    const auto stronger = [this](uint32_t other) { return other > m_strength; };
     if (Castle* castle = QueryAs<Castle>(&object)) {
-        cost = castle->Owner() == playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost : Blocked;
-        entry = CastleMask;
+        rule.cost = castle->Owner() == m_playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost
+                                                                                               : Blocked;
+        rule.entry = CastleMask;
         return;
     }
     if (OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&object)) {
-        cost = ownable->Owner() == playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost : Blocked;
-        entry = ConstructionMask;
+        rule.cost = ownable->Owner() == m_playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost
+                                                                                               : Blocked;
+        rule.entry = ConstructionMask;
         return;
     }
     if (VisitableConstruction* site = QueryAs<VisitableConstruction>(&object)) {
-        cost = stronger(site->Guards().Strength()) ? Blocked : ConstructionCost;
-        entry = ConstructionMask;
-        const int32_t exit = OutboundPair(world, *site);
-        if (exit >= 0 && cost != Blocked)
+        rule.cost = stronger(site->Guards().Strength()) ? Blocked : ConstructionCost;
+        rule.entry = ConstructionMask;
+        const int32_t exit = OutboundPair(*m_world, *site);
+        if (exit >= 0 && rule.cost != Blocked)
             LinkGate(exit, rule);
         return;
     }
     if (MapItem* item = AsMapItem(&object)) {
-        bool open = false;
-        if (KeyGuard* key = QueryAs<KeyGuard>(&object)) {
-            const Player* player = world.FindPlayer(playerId);
-            open = player && key->keyColour < 8 && (player->KeyMask() & (1u << key->keyColour)) != 0;
-        } else {
-            open = !stronger(item->Guards().Strength());
-        }
-        cost = open ? Reduced(cost, percent) : Blocked;
-        stop = open ? PathStopVisit : PathStopNone;
+        PrepareVisit(ItemOpen(object, *item), rule);
         return;
     }
     if (MapGuard* guard = QueryAs<MapGuard>(&object)) {
         const CreatureStack& stack = guard->Stack();
-        const uint64_t worth = stack.IsEmpty() ? 0 : uint64_t{static_cast<uint32_t>(stack.count)} * CreatureOf(stack.type).value;
-        const bool open = worth <= strength;
-        cost = open ? Reduced(cost, percent) : Blocked;
-        stop = open ? PathStopVisit : PathStopNone;
+        const uint64_t worth =
+            stack.IsEmpty() ? 0 : uint64_t{static_cast<uint32_t>(stack.count)} * CreatureOf(stack.type).value;
+        PrepareVisit(worth <= m_strength, rule);
         return;
     }
-    Hero* hero = QueryAs<Hero>(&object);
-    if (!hero) {
-        cost = Reduced(cost, percent);
-        return;
+    if (Hero* hero = QueryAs<Hero>(&object))
+        PrepareHero(cell, *hero, rule);
+    else
+        rule.cost = Reduced(rule.cost, m_percent);
+}
+
+// An item opens to the owner of its key, or to an army stronger than its guards.
+bool PathMap::ItemOpen(MapEntity& object, const MapItem& item) const
+{
+    if (const KeyGuard* key = QueryAs<KeyGuard>(&object)) {
+        const Player* player = m_world->FindPlayer(m_playerId);
+        return player && key->keyColour < 8 && (player->KeyMask() & (1u << key->keyColour)) != 0;
     }
+    return item.Guards().Strength() <= m_strength;
+}
+
+// An item or a wandering group: visited where the army may pass, a wall where it may not.
+void PathMap::PrepareVisit(bool open, CellState& rule) const
+{
+    rule.cost = open ? Reduced(rule.cost, m_percent) : Blocked;
+    rule.stop = open ? PathStopVisit : PathStopNone;
+}
+
+void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const
+{
     const bool atStart = cell == m_start;
-    const bool own = OwnerId(*hero) == playerId;
-    const bool strongerEnemy = !own && stronger(hero->GetArmy().Strength());
-    MapConstruction* under = hero->ObjectUnder();
+    const bool own = OwnerId(hero) == m_playerId;
+    const bool strongerEnemy = !own && hero.GetArmy().Strength() > m_strength;
+    MapConstruction* under = hero.ObjectUnder();
     if (!under) {
         if (atStart || strongerEnemy) {
-            cost = Blocked;
+            rule.cost = Blocked;
         } else if (own) {
-            cost = ConstructionCost;
-            stop = PathStopOwnHero;
+            rule.cost = ConstructionCost;
+            rule.stop = PathStopOwnHero;
         } else {
-            cost = Reduced(cost, percent);
-            stop = PathStopVisit;
+            rule.cost = Reduced(rule.cost, m_percent);
+            rule.stop = PathStopVisit;
         }
         return;
     }
-    entry = QueryAs<Castle>(under) ? CastleMask : ConstructionMask;
+    rule.entry = QueryAs<Castle>(under) ? CastleMask : ConstructionMask;
     VisitableConstruction* gate = QueryAs<VisitableConstruction>(under);
-    const int32_t exit = gate ? OutboundPair(world, *gate) : -1;
     if (gate && gate->Template().kind == VisitableKind::TravelGate) {
-        cost = strongerEnemy ? Blocked : ConstructionCost;
-        if (atStart) {
-            rule.link = GateLink(exit);
-        } else if (!own && !strongerEnemy) {
-            rule.link = GateLink(exit);
-            stop = PathStopVisit;
-        }
-        if (exit >= 0) {
-            const MapPoint to = world.TravelGates()[static_cast<size_t>(exit)]->Position();
-            const Hero* there = QueryAs<Hero>(world.ObjectAt(to.x, to.y));
-            if (there && there->Position() != m_start) {
-                if (OwnerId(*there) == playerId) {
-                    stop = PathStopNone;
-                    rule.link = 0;
-                } else if (there->GetArmy().Strength() > strength) {
-                    stop = PathStopNone;
-                    rule.link = 0;
-                    cost = Blocked;
-                }
-            }
-        }
+        PrepareHeroOnGate(atStart, own, strongerEnemy, OutboundPair(*m_world, *gate), rule);
         return;
     }
     if (strongerEnemy) {
-        cost = Blocked;
+        rule.cost = Blocked;
         return;
     }
-    cost = ConstructionCost;
+    rule.cost = ConstructionCost;
     if (!atStart)
-        stop = own ? PathStopOwnHero : PathStopVisit;
+        rule.stop = own ? PathStopOwnHero : PathStopVisit;
+}
+
+// A hero on a travel gate: the gate leads on past it unless the exit is held.
+void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const
+{
+    rule.cost = strongerEnemy ? Blocked : ConstructionCost;
+    if (atStart) {
+        rule.link = GateLink(exit);
+    } else if (!own && !strongerEnemy) {
+        rule.link = GateLink(exit);
+        rule.stop = PathStopVisit;
+    }
+    if (exit < 0)
+        return;
+    const MapPoint to = m_world->TravelGates()[static_cast<size_t>(exit)]->Position();
+    const Hero* there = QueryAs<Hero>(m_world->ObjectAt(to.x, to.y));
+    if (!there || there->Position() == m_start)
+        return;
+    if (OwnerId(*there) == m_playerId) {
+        rule.stop = PathStopNone;
+        rule.link = 0;
+    } else if (there->GetArmy().Strength() > m_strength) {
+        rule.stop = PathStopNone;
+        rule.link = 0;
+        rule.cost = Blocked;
+    }
 }
 
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)

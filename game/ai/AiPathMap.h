@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+class Hero;
+class MapItem;
 class Path;
 class World;
 
@@ -159,6 +161,10 @@ private:
     }
     void WorkOutRule(int32_t x, int32_t y, CellState& rule) const;
     void PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const;
+    bool ItemOpen(MapEntity& object, const MapItem& item) const;
+    void PrepareVisit(bool open, CellState& rule) const;
+    void PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const;
+    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const;
     void LinkGate(int32_t exitIndex, CellState& rule) const;
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
     void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);

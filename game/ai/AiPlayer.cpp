@@ -3,13 +3,14 @@
 #include "game/ai/AiHero.h"
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPathMap.h"
-#include "game/combat/ArmyTossing.h"
+#include "game/combat/rules/ArmyTossing.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/Passability.h"
@@ -389,6 +390,18 @@ bool AiPlayer::JoinGuard(Army& army, const CreatureStack& group)
     return true;
 }
 
+void AiPlayer::ProcessChest(Hero& hero, TreasureChest& chest)
+{
+    AiLog(u"Process chest: ");
+    if (hero.Level() >= 15) {
+        AiLog(u"Level >= 15 - select gold\n");
+        chest.GiveGold(hero);
+    } else {
+        AiLog(u"Level < 15 - select experience\n");
+        chest.GiveExperience(hero);
+    }
+}
+
 bool AiPlayer::RecruitFromDwelling(Army& army, CreatureStack& stack)
 {
     if (stack.IsEmpty() || stack.type < 0 || stack.type >= CreatureCount || stack.count <= 0)
@@ -436,6 +449,11 @@ public:
     {
         if (AiPlayer* ai = QueryAs<AiPlayer>(&player))
             ai->OnHeroVanquished(hero);
+    }
+    void ProcessChest(Player& player, Hero& hero, TreasureChest& chest) override
+    {
+        (void)player;
+        AiPlayer::ProcessChest(hero, chest);
     }
 };
 

@@ -30,6 +30,7 @@ class ComputerHeroHooks;
 class ComputerPlayers;
 class Hero;
 class TavernBuilding;
+class TreasureChest;
 
 inline constexpr uint16_t NoMainHero = 0xFFFF;
 
@@ -68,6 +69,8 @@ public:
     // Puts a group into the army: into a free or same-kind slot, else after merging equal kinds, else in
     // place of the weakest stack when the group is worth strictly more. False when it is lost.
     static bool JoinGuard(Army& army, const CreatureStack& group);
+    // A hero of level 15 or more takes the chest's gold for its kingdom, a younger one the experience.
+    static void ProcessChest(Hero& hero, TreasureChest& chest);
 
     // ---- What the planning reads.
     ResourceBudget& Budget() { return m_budget; }

@@ -82,9 +82,9 @@ int32_t AiHero::PlayerId() const
     return m_player ? m_player->Colour() : m_hero->OwnerColour();
 }
 
-void AiHero::FloodFrom(int32_t budget)
+void AiHero::FloodFrom(int32_t budget, uint32_t strength)
 {
-    m_paths->Flood(m_start, m_strength, m_hero->PathfindingPercent(), PlayerId(), budget);
+    m_paths->Flood(m_start, strength, m_hero->PathfindingPercent(), PlayerId(), budget);
 }
 
 bool AiHero::InDanger(MapPoint cell) const

@@ -1,7 +1,7 @@
 #include "game/ai/AutoCombatController.h"
 
 #include "game/ai/CombatAi.h"
-#include "game/combat/CombatResultPresenter.h"
+#include "game/combat/drivers/CombatResultPresenter.h"
 
 AutoCombatController::AutoCombatController(Game* game, bool showResult) : CombatController(game), m_showResult(showResult)
 {

@@ -6,7 +6,7 @@
 // The texts the battle produces are dropped. A battle still undecided when round 1,000 begins is
 // ended as the defender's win.
 
-#include "game/combat/CombatController.h"
+#include "game/combat/drivers/CombatController.h"
 
 class AutoCombatController : public CombatController {
 public:

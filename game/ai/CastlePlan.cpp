@@ -44,6 +44,16 @@ Building* CastlePlan::FirstUnbuilt(std::span<const uint16_t> list) const
     return nullptr;
 }
 
+uint16_t CastlePlan::MostEssential(const Building& building) const
+{
+    std::vector<uint16_t> missing;
+    m_castle->Buildings().CollectMissingPrerequisites(building, missing);
+    BuildingVotes votes;
+    for (uint16_t id : missing)
+        votes.Add(id);
+    return votes.MostWanted();
+}
+
 void CastlePlan::SelectConstruction()
 {
     m_danger = m_player->Danger().DangerAt(m_castle->Position());
@@ -70,19 +80,7 @@ void CastlePlan::SelectConstruction()
     }
     if (m_building) {
         if (m_building->State() == BuildingUnavailable) {
-            // Build toward it: the first missing prerequisite that can itself be built once paid for.
-            std::vector<uint16_t> missing;
-            m_castle->Buildings().CollectMissingPrerequisites(*m_building, missing);
-            BuildingVotes votes;
-            for (uint16_t id : missing) {
-                Building* prerequisite = m_castle->Buildings().FindById(static_cast<BuildingId>(id));
-                std::vector<uint16_t> deeper;
-                if (prerequisite)
-                    m_castle->Buildings().CollectMissingPrerequisites(*prerequisite, deeper);
-                if (prerequisite && deeper.empty())
-                    votes.Add(id);
-            }
-            const uint16_t wanted = votes.MostWanted();
+            const uint16_t wanted = MostEssential(*m_building);
             if (wanted != 0xFFFF) {
                 AiLog(u"\t\tMost essential construction is %s : ", GetBuildingName(static_cast<BuildingId>(wanted)).Chars());
                 m_building = m_castle->Buildings().FindById(static_cast<BuildingId>(wanted));
@@ -107,7 +105,10 @@ bool CastlePlan::OnBudgetPhase(ResourceSet& cost, int32_t kind)
         m_castle->RefreshBuildStates();
         Building* building = m_building;
         m_building = nullptr;
-        // Only what may be built today and is paid for: the budget's running stock is an estimate.
+        // Tested again: the choice may be one the castle cannot build (it has built today already, or a
+        // prerequisite is missing); building it anyway would put up a second building in one day, or one
+        // before what it needs, and pay for it. Nothing paid, nothing held: the running stock stays what
+        // the kingdom really has.
         return building->State() == BuildingBuildable && m_castle->Build(*building);
     }
     if (kind == ReserveGarrison) {

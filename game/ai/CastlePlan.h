@@ -44,6 +44,9 @@ public:
     virtual bool OnBudgetPhase(ResourceSet& cost, int32_t kind);
     // The first building of the list the castle has and has not built.
     Building* FirstUnbuilt(std::span<const uint16_t> list) const;
+    // On the way to a building whose prerequisites are missing: the most wanted of them (each missing one,
+    // direct or indirect, is listed once, so the first the walk finds), or 0xFFFF when none is missing.
+    uint16_t MostEssential(const Building& building) const;
 
     Castle& GetCastle() const { return *m_castle; }
     uint32_t Danger() const { return m_danger; }

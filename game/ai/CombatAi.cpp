@@ -4,9 +4,9 @@
 #include <array>
 
 #include "game/ai/AiPlayer.h"
-#include "game/combat/Battle.h"
-#include "game/combat/CombatParticipant.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/Battle.h"
+#include "game/combat/rules/CombatParticipant.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -172,8 +172,9 @@ int32_t CombatAi::MeleeTargetValue(const BattleUnit& s, const BattleUnit& t)
         base += 20;
     if (s.Has(RaisesGhosts) && Living(t))
         base += 62 - 6 * static_cast<int32_t>(t.Record().level);
+    // A charge weighs the run up by a third of its bonus percent on top of the target's own worth.
     if (s.Has(Charge))
-        return t.count * static_cast<int32_t>(static_cast<uint32_t>(base + s.DistanceBonusPercent(t)) / 3u);
+        return t.count * (base + static_cast<int32_t>(static_cast<uint32_t>(s.DistanceBonusPercent(t)) / 3u));
     return base * t.count;
 }
 
@@ -219,6 +220,104 @@ bool CombatAi::CheckRetreat(Battle& battle, BattleResult& result)
 
 // ---- Spells.
 
+namespace {
+
+// A spell with where to cast it and what it is worth.
+struct SpellChoice {
+    const CombatSpell* spell = nullptr;
+    int32_t value = 0;
+    Point cell{-1, -1};
+    BattleUnit* stack = nullptr;
+
+    // A spell is kept only when it is worth more than every one weighed before it.
+    void Consider(const SpellChoice& other)
+    {
+        if (other.value > value)
+            *this = other;
+    }
+};
+
+// What one scorer weighs: the battle, the spell at its school level, the acting stack and its caster.
+struct SpellScoring {
+    Battle& battle;
+    const CombatSpell& spell;
+    int level;
+    const BattleUnit& acting;
+    SpellCasterTurn& caster;
+    SpellEvaluation evaluate;
+    const SpellContext& context;
+};
+
+SpellChoice ScoreNoTarget(const SpellScoring& s)
+{
+    return {&s.spell, s.evaluate({}, s.context), {-1, -1}, nullptr};
+}
+
+// The one stack worth the most.
+SpellChoice ScoreOneStack(const SpellScoring& s)
+{
+    std::vector<BattleUnit*> stacks;
+    s.battle.CollectMassSpellTargets(s.spell, stacks);
+    SpellChoice choice;
+    for (BattleUnit* stack : stacks)
+        choice.Consider({&s.spell, s.evaluate({stack}, s.context), stack->cell, stack});
+    return choice;
+}
+
+// The stacks an area around the centre reaches that the acting stack sees on the field, each once.
+void AreaStacks(const SpellScoring& s, Point centre, std::vector<BattleUnit*>& stacks)
+{
+    std::vector<Point> cells;
+    s.battle.SpellAreaCells(s.spell, s.level, centre, cells);
+    for (Point at : cells) {
+        const uint8_t code = s.acting.CellCode(at);
+        if (code != CellFriend && code != CellEnemy)
+            continue;
+        BattleUnit* stack = s.battle.StackAt(at, false);
+        if (stack != nullptr && s.spell.CanTarget(s.caster, *stack) &&
+            std::find(stacks.begin(), stacks.end(), stack) == stacks.end())
+            stacks.push_back(stack);
+    }
+}
+
+// The centre worth the most, the first of equals in field order.
+SpellChoice ScoreArea(const SpellScoring& s)
+{
+    SpellChoice choice;
+    std::vector<BattleUnit*> stacks;
+    for (int32_t y = 0; y < BattleFieldHeight; ++y)
+        for (int32_t x = 0; x < BattleFieldWidth; ++x) {
+            stacks.clear();
+            AreaStacks(s, {x, y}, stacks);
+            choice.Consider({&s.spell, s.evaluate(stacks, s.context), {x, y}, nullptr});
+        }
+    return choice;
+}
+
+SpellChoice ScoreEveryStack(const SpellScoring& s)
+{
+    std::vector<BattleUnit*> stacks;
+    s.battle.CollectMassSpellTargets(s.spell, stacks);
+    return {&s.spell, s.evaluate(stacks, s.context), {-1, -1}, nullptr};
+}
+
+SpellChoice ScoreShape(int32_t shape, const SpellScoring& s)
+{
+    switch (shape) {
+    case TargetNone: return ScoreNoTarget(s);
+    case TargetOneStack: return ScoreOneStack(s);
+    case TargetArea7:
+    case TargetArea19:
+    case TargetArea6: return ScoreArea(s);
+    case TargetEveryStack: return ScoreEveryStack(s);
+    default:
+        // The castle walls are never the computer's choice.
+        return {};
+    }
+}
+
+}  // namespace
+
 bool CombatAi::ChooseSpell(Battle& battle)
 {
     TurnEntry* current = battle.Turns().Current();
@@ -237,19 +336,7 @@ bool CombatAi::ChooseSpell(Battle& battle)
     context.ownStrength = battle.ArmyOf(side.Side()).Strength();
     context.enemyStrength = battle.ArmyOf(OtherSide(battle, side)->Side()).Strength();
 
-    int32_t best = 0;
-    const CombatSpell* chosen = nullptr;
-    Point chosenCell{-1, -1};
-    BattleUnit* chosenStack = nullptr;
-    // A spell is kept only when it is worth more than every one weighed before it.
-    auto consider = [&](const CombatSpell* spell, int32_t value, Point cell, BattleUnit* stack) {
-        if (value > best) {
-            best = value;
-            chosen = spell;
-            chosenCell = cell;
-            chosenStack = stack;
-        }
-    };
+    SpellChoice best;
     SpellCasterTurn caster(side, battle);
     for (uint16_t id : hero->KnownSpells()) {
         const auto* spell = QueryAs<CombatSpell>(SpellObjects().At(id));
@@ -263,73 +350,10 @@ bool CombatAi::ChooseSpell(Battle& battle)
             continue;
         context.spell = spell;
         const int32_t shape = spell->Info().mastery[static_cast<size_t>(level)].targetMode;
-        switch (shape) {
-        case TargetNone: {
-            consider(spell, evaluate({}, context), {-1, -1}, nullptr);
-            break;
-        }
-        case TargetOneStack: {
-            std::vector<BattleUnit*> stacks;
-            battle.CollectMassSpellTargets(*spell, stacks);
-            BattleUnit* picked = nullptr;
-            int32_t pickedValue = 0;
-            for (BattleUnit* stack : stacks) {
-                const int32_t v = evaluate({stack}, context);
-                if (v > pickedValue) {
-                    picked = stack;
-                    pickedValue = v;
-                }
-            }
-            if (picked != nullptr)
-                consider(spell, pickedValue, picked->cell, picked);
-            break;
-        }
-        case TargetArea7:
-        case TargetArea19:
-        case TargetArea6: {
-            bool kept = false;
-            int32_t keptValue = 0;
-            Point keptCentre;
-            std::vector<Point> cells;
-            std::vector<BattleUnit*> stacks;
-            for (int32_t y = 0; y < BattleFieldHeight; ++y)
-                for (int32_t x = 0; x < BattleFieldWidth; ++x) {
-                    cells.clear();
-                    stacks.clear();
-                    battle.SpellAreaCells(*spell, level, {x, y}, cells);
-                    for (Point at : cells) {
-                        const uint8_t code = acting.CellCode(at);
-                        if (code != CellFriend && code != CellEnemy)
-                            continue;
-                        BattleUnit* stack = battle.StackAt(at, false);
-                        if (stack != nullptr && spell->CanTarget(caster, *stack) &&
-                            std::find(stacks.begin(), stacks.end(), stack) == stacks.end())
-                            stacks.push_back(stack);
-                    }
-                    const int32_t v = evaluate(stacks, context);
-                    if (v > keptValue) {
-                        kept = true;
-                        keptValue = v;
-                        keptCentre = {x, y};
-                    }
-                }
-            if (kept)
-                consider(spell, keptValue, keptCentre, nullptr);
-            break;
-        }
-        case TargetEveryStack: {
-            std::vector<BattleUnit*> stacks;
-            battle.CollectMassSpellTargets(*spell, stacks);
-            consider(spell, evaluate(stacks, context), {-1, -1}, nullptr);
-            break;
-        }
-        default:
-            // The castle walls are never the computer's choice.
-            break;
-        }
+        best.Consider(ScoreShape(shape, {battle, *spell, level, acting, caster, evaluate, context}));
     }
     // A cast that reaches nothing after all has cast nothing.
-    return chosen != nullptr && battle.CastSpell(*chosen, chosenCell, chosenStack);
+    return best.spell != nullptr && battle.CastSpell(*best.spell, best.cell, best.stack);
 }
 
 uint8_t CombatAi::SpellCost(const CombatSpell& spell, int level)

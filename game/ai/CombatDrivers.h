@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/combat/CombatChooser.h"
+#include "game/combat/drivers/CombatChooser.h"
 #include "game/model/program/GameBattles.h"
 
 class Game;

@@ -275,6 +275,12 @@ void DrawIconButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId
     DrawSpriteCentered(surface, sprite, rect, (flags & ButtonDisabledFlag) ? 32 : 63, Point{});
 }
 
+void DrawPageBackground(Surface& surface, const Rect& rect)
+{
+    TheSpriteManager.TileRect(UiSprite::Background, surface, rect);
+    DarkenRect75(surface, rect);
+}
+
 void DrawSelectedRow(Surface& surface, const Rect& rect)
 {
     TheSpriteManager.TileRect(UiSprite::Selection, surface, rect);

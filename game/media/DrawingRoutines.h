@@ -6,6 +6,7 @@
 // through the global sprite manager and text composer and clips to the surface.
 
 #include "game/media/SpriteId.h"
+#include "game/media/UiSprite.h"
 #include "vuvoz/Rect.h"
 #include "vuvoz/String.h"
 
@@ -35,31 +36,6 @@ String FormatResourceList(const int32_t (&amounts)[7]);
 // The floor of the square root, bit by bit.
 uint32_t ISqrt(uint32_t value);
 
-// Sprites the routines draw.
-namespace UiSprite {
-inline constexpr SpriteId Background = 1;
-inline constexpr SpriteId LitBackground = 2;
-inline constexpr SpriteId Selection = 3;
-inline constexpr SpriteId FrameTopBottom = 18;  // + colour index (-1 neutral to 5)
-inline constexpr SpriteId FrameSide = 25;       // + colour index
-inline constexpr SpriteId LitCorner = 31;       // 31-34
-inline constexpr SpriteId FrameCorner = 36;     // + colour index
-inline constexpr SpriteId ButtonDisabled = 42;
-inline constexpr SpriteId ButtonPressed = 43;
-inline constexpr SpriteId ButtonNormal = 44;
-inline constexpr SpriteId MoralePlus = 115;
-inline constexpr SpriteId MoraleNeutral = 116;
-inline constexpr SpriteId MoraleMinus = 117;
-inline constexpr SpriteId LuckPlus = 118;
-inline constexpr SpriteId LuckNeutral = 119;
-inline constexpr SpriteId LuckMinus = 120;
-inline constexpr SpriteId SchoolMarkKnown = 139;    // + school
-inline constexpr SpriteId SchoolMarkUnknown = 143;  // + school
-inline constexpr SpriteId CreaturePortrait = 861;   // + creature (small, facing right)
-inline constexpr SpriteId CreatureLarge = 1086;     // + creature (large, facing left)
-inline constexpr SpriteId ResourceInline = 1363;    // + resource
-}  // namespace UiSprite
-
 // ---- Drawing.
 
 void DrawSpriteFrame(Surface& surface, const Rect& rect, SpriteId sprite);
@@ -74,6 +50,8 @@ void DrawButtonFace(Surface& surface, const Rect& rect, uint32_t flags);
 void DrawTextButton(Surface& surface, const Rect& rect, uint32_t flags, int32_t textId);
 void DrawGlyphButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
 void DrawIconButton(Surface& surface, const Rect& rect, uint32_t flags, SpriteId sprite);
+// A page of a screen: the background tiles darkened to 3/4.
+void DrawPageBackground(Surface& surface, const Rect& rect);
 // A list's chosen row: the selection tiles under a flat bevel.
 void DrawSelectedRow(Surface& surface, const Rect& rect);
 // A list's background: darkened to 3/4 inside a black line one pixel outside the rect.

@@ -11,6 +11,7 @@
 // usable (381 glyphs, a height of at least 1, rows a whole number of bytes, every glyph inside its row)
 // and then replaces all three fonts at once.
 
+#include "game/media/LzBlock.h"
 #include "vuvoz/Font.h"
 
 #include <array>
@@ -22,6 +23,8 @@ inline constexpr uint32_t FontGlyphCount = 381;
 inline constexpr uint16_t FontsFileVersion = 1;
 inline constexpr uint8_t FontsFileMagic[4] = {'G', 'F', 'N', 'T'};
 inline constexpr uint32_t FontsFileHeaderSize = 6;
+// The largest fonts.dat: the header and the longest body.
+inline constexpr uint32_t FontsFileLargestSize = FontsFileHeaderSize + LzBlockLargestSize;
 
 // The glyph number of a UTF-16 code unit by the fixed map, -1 for none.
 int32_t FontGlyphOf(char16_t ch);

@@ -18,6 +18,11 @@
 inline constexpr uint16_t LzBlockMagic = 0x5A4C;
 inline constexpr uint32_t LzBlockHeadSize = 6;
 inline constexpr uint32_t LzBlockMaxUnpackedSize = 4194304;
+// The longest block that unpacks to at most the largest size. No LZO1X instruction reads more than 5 bytes
+// for every 4 it writes (a literal run is at least 4 bytes after its 1-byte head; a match reads at most as
+// many bytes as it writes; run-length extensions add 255 a byte), beyond 1 byte of the first literal run
+// and the 3 bytes of the end marker.
+inline constexpr uint32_t LzBlockLargestSize = LzBlockHeadSize + LzBlockMaxUnpackedSize / 4 * 5 + 4;
 
 // Packs length bytes into an LZ block appended at the output's position. The output's size (its mark)
 // after the append, or 0 with nothing appended when the body is empty, larger than the block can declare,

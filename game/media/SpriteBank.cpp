@@ -165,7 +165,8 @@ void SpriteBank::Free()
 bool SpriteBank::Load(const String& path, int32_t gammaLevel)
 {
     // The file is read once, into the block the pixels then stay in: the bank never holds a second copy
-    // of its file, and no byte is written before the read fills it.
+    // of its file, and no byte is written before the read fills it. A size that cannot be read (a file of
+    // 4 GB or more reads as 0) is too short for the header and refused.
     FileStreamRef file(FileStream::Open(path));
     if (!file)
         return false;

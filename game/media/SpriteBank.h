@@ -29,6 +29,9 @@ enum class SpriteBankMode : int32_t {
 
 constexpr uint8_t SpriteFlagRle = 0x01;
 constexpr uint32_t SpriteBankHeaderSize = 16;
+// The pixel block's size is a u32 field of its own and the records follow it, so the format can fill any
+// file the game can size; only one of 4 GB or more is beyond it.
+constexpr uint32_t SpriteBankLargestFileSize = UINT32_MAX;
 constexpr uint32_t SpriteBankGapSize = 16;
 constexpr uint32_t SpriteRecordSize = 13;
 constexpr uint32_t SpriteRunLast = 0x8000;

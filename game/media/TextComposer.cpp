@@ -40,7 +40,7 @@ TextComposer::TextComposer()
 bool TextComposer::LoadFonts(const String& dataFolder)
 {
     MemoryStream file;
-    return ReadWholeFile(dataFolder + u"fonts.dat", file) && LoadFontsFromMemory(file.Data(), file.Size());
+    return ReadWholeFile(dataFolder + u"fonts.dat", file, FontsFileLargestSize) && LoadFontsFromMemory(file.Data(), file.Size());
 }
 
 bool TextComposer::LoadFontsFromMemory(const uint8_t* data, uint32_t size)

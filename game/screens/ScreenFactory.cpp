@@ -3,13 +3,13 @@
 #include <new>
 #include <utility>
 
-#include "game/combat/BattleView.h"
-#include "game/screens/AdventureScreen.h"
-#include "game/screens/CastleScreen.h"
-#include "game/screens/HeroMeetingScreen.h"
-#include "game/screens/HeroScreen.h"
-#include "game/screens/MainMenuScreen.h"
-#include "game/screens/WorldOverviewScreen.h"
+#include "game/combat/view/BattleView.h"
+#include "game/screens/adventure/AdventureScreen.h"
+#include "game/screens/castle/CastleScreen.h"
+#include "game/screens/hero/HeroMeetingScreen.h"
+#include "game/screens/hero/HeroScreen.h"
+#include "game/screens/menu/MainMenuScreen.h"
+#include "game/screens/hero/WorldOverviewScreen.h"
 
 namespace {
 

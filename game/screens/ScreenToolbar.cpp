@@ -1,13 +1,13 @@
 #include "game/screens/ScreenToolbar.h"
 
-#include "game/dialogs/IconButton.h"
+#include "game/widgets/IconButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "vuvoz/Fill.h"
 
 namespace {
 
-constexpr SpriteId ExitSprite = 72;
+constexpr SpriteId ExitSprite = UiSprite::Exit;
 
 }  // namespace
 

@@ -60,6 +60,27 @@ TEST(AiHeroTurn, AHeroInItsQuietCastleTakesTheGarrisonBuysAndTakesAgainThenChoos
     EXPECT_FALSE(hero.GetPath().IsEmpty());
 }
 
+TEST(AiHeroTurn, TheTargetsAreRatedWithTheStrengthTheHeroHadWhenTheDecisionBegan)
+{
+    Turn t;
+    t.w.AddCastle(0, 1, 0, {6, 6});
+    Hero& hero = t.Place({6, 6}, 10);
+    Castle& castle = *QueryAs<Castle>(hero.ObjectUnder());
+    castle.Garrison().SetSlot(0, 3, 30);
+    // Twelve against the ten the hero brought: too many for the flood to pass, though not for the forty it
+    // leads once it has taken the garrison.
+    t.w.AddGuard({6, 9}, 3, 12);
+    t.red.Danger().Update();
+    t.w.RevealAll();
+    AiHero context(hero, t.red.Danger());
+    const uint32_t brought = hero.GetArmy().Strength();
+    EXPECT_FALSE(context.ProcessTurn(t.redPlayer.VisibleObjects()));
+    EXPECT_EQ(hero.GetArmy().CountOf(3), 40);
+    EXPECT_EQ(context.Strength(), brought);
+    EXPECT_TRUE(t.log.Contains(" at (6,9): Declined (not accessible)\n")) << t.log.Text();
+    EXPECT_TRUE(t.log.Contains("\tFound nothing, so, lets wait ...\n"));
+}
+
 TEST(AiHeroTurn, AThreatenedCastlesHeroWaitsFleesOrAttacksByTheStrengths)
 {
     // The hero's strength s against the danger d: s < d flees, s < 1.5 d waits, else it attacks an

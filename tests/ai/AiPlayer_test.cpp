@@ -1,5 +1,6 @@
 #include "game/model/program/HeadlessServices.h"
 #include "game/ai/AiPlayer.h"
+#include "tests/ai/AiTestSupport.h"
 
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
@@ -98,6 +99,43 @@ TEST(AiPlayer, BuysWhatTheBudgetLeavesOverAndPays)
     EXPECT_FALSE(player.RecruitFromDwelling(army, none));
     EXPECT_EQ(player.GetResource(Gold), 9300);
     player.Budget().Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A computer hero opening a chest worth 1,000: gold from level 15 on, experience below, each choice
+// written to the decision log as it is taken.
+TEST(AiPlayer, AChestGivesGoldFromLevelFifteenAndExperienceBelowAndSaysWhich)
+{
+    struct Row {
+        int32_t level;
+        bool gold;
+        const char* line;
+    } rows[] = {
+        {14, false, "Process chest: Level < 15 - select experience\n"},
+        {15, true, "Process chest: Level >= 15 - select gold\n"},
+        {16, true, "Process chest: Level >= 15 - select gold\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        AiWorld w;
+        Player& red = w.AddPlayer(0, Player::KindComputer);
+        Hero& hero = w.PlaceArmedHero(red, {3, 3}, 0, 3, 10);
+        hero.AddExperience(ExperienceForLevel(row.level) - hero.Experience());
+        ASSERT_EQ(hero.Level(), row.level);
+        TreasureChest& chest = w.AddItem<TreasureChest>(MapPoint{4, 3}, 1000);
+        const int32_t gold = red.GetResource(Gold);
+        const int32_t experience = hero.Experience();
+        const int32_t percent = hero.GetStat(StatExperiencePercent);
+        AiLogCapture log;
+        EXPECT_TRUE(chest.Activate(hero, false, true));
+        EXPECT_EQ(log.Text(), row.line);
+        EXPECT_EQ(red.GetResource(Gold), gold + (row.gold ? 1250 : 0));
+        EXPECT_EQ(hero.Experience(), experience + (row.gold ? 0 : 1000 + 1000 * percent / 100));
+        EXPECT_TRUE(w.visitDialogs.chestOffers.empty());
+    }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/ai/AutoCombatController.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/CombatSides.h"
 #include "tests/ai/AiTestSupport.h"
-#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/rules/CombatTestSupport.h"
 #include "tests/support/TestCreatures.h"
 
 namespace {

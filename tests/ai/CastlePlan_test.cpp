@@ -1,6 +1,7 @@
 #include "AiTestSupport.h"
 
 #include "game/ai/CastlePlan.h"
+#include "game/ai/CastlePlanLists.h"
 #include "game/ai/ResourceBudget.h"
 #include "game/model/castles/BuildingKinds.h"
 
@@ -144,6 +145,79 @@ TEST(CastlePlan, ACastleThatMayNotBuildTodayKeepsItsWishButBuildsNothing)
     p.red.Budget().Update();
     EXPECT_FALSE(castle.HasBuilding(plan.State() == 0 ? 0 : -1));
     EXPECT_EQ(p.redPlayer.Resources(), before);
+}
+
+// Every building of the growth list the castle has.
+void BuildGrowth(Castle& castle)
+{
+    for (uint16_t id : GrowthBuildings)
+        if (Building* building = castle.Buildings().FindById(static_cast<BuildingId>(id)))
+            building->SetState(BuildingBuilt);
+    castle.RefreshBuildStates();
+}
+
+TEST(CastlePlan, AWishForOreTheKingdomLacksDoesNotRefuseALaterOneThatNeedsNone)
+{
+    Plans p;
+    p.SetStock(10000, 1000, 0);
+    Castle& first = p.AddCastle({4, 4});
+    Castle& second = p.AddCastle({12, 4});
+    BuildGrowth(first);
+    BuildGrowth(second);
+    Plans::Built(second, {2});
+    CastlePlan a(p.red, first);
+    CastlePlan b(p.red, second);
+    ASSERT_EQ(a.ChosenBuilding()->Id(), 2);  // the Guardhouse: 1,500 gold and 5 ore
+    ASSERT_EQ(b.ChosenBuilding()->Id(), 56);  // the Shooting Range: 1,000 gold and 5 wood
+    p.red.Budget().Update();
+    // The guardhouse holds its 1,500 gold and leaves the running ore at -5, which the range never asks for.
+    EXPECT_FALSE(first.HasBuilding(2));
+    EXPECT_TRUE(second.HasBuilding(56));
+    EXPECT_EQ(p.redPlayer.GetResource(Gold), 9000);
+    EXPECT_EQ(p.redPlayer.GetResource(Wood), 995);
+}
+
+TEST(CastlePlan, AWishTheCastleCannotBuildTodayLeavesItsShareToTheNext)
+{
+    Plans p;
+    const ResourceSet tavern = BuildingRow(TavernBuildingId).cost;
+    p.SetStock(tavern[Gold] + 200, tavern[Wood]);
+    Castle& first = p.AddCastle({4, 4});
+    Castle& second = p.AddCastle({12, 4});
+    ASSERT_TRUE(first.Build(*first.Buildings().FindById(TavernBuildingId)));  // its building of today
+    Plans::Built(second, {TavernBuildingId});
+    CastlePlan a(p.red, first);
+    CastlePlan b(p.red, second);
+    ASSERT_EQ(a.ChosenBuilding()->Id(), 0);  // both want the Peasants' Hut, 200 gold: the stock pays one
+    ASSERT_EQ(b.ChosenBuilding()->Id(), 0);
+    p.red.Budget().Update();
+    // Built anyway, the first hut would be that castle's second building today; untouched, its 200 gold
+    // go to the second castle.
+    EXPECT_FALSE(first.HasBuilding(0));
+    EXPECT_TRUE(second.HasBuilding(0));
+    EXPECT_EQ(p.redPlayer.GetResource(Gold), 0);
+}
+
+TEST(CastlePlan, TheFirstMissingPrerequisiteTheWalkFindsIsTheMostEssential)
+{
+    // The Abbey needs the Guardhouse, which needs the Archers' Tower, which needs the Peasants' Hut.
+    struct Row {
+        std::initializer_list<BuildingId> built;
+        uint16_t wanted;
+    } rows[] = {
+        {{TavernBuildingId}, 2},
+        {{TavernBuildingId, 2}, 1},
+        {{TavernBuildingId, 2, 1}, 0},
+        {{TavernBuildingId, 0, 1, 2}, 0xFFFF},
+    };
+    for (const Row& row : rows) {
+        Plans p;
+        Castle& castle = p.AddCastle({10, 10});
+        Plans::Built(castle, row.built);
+        CastlePlan plan(p.red, castle);
+        EXPECT_EQ(plan.MostEssential(*castle.Buildings().FindById(3)), row.wanted) << row.wanted;
+        p.red.Budget().Clear();
+    }
 }
 
 TEST(ResourceBudget, WhatIsAvailableIsTheStockBeyondEveryReservation)

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/ai/CombatAi.h"
-#include "game/combat/BattleParticipants.h"
-#include "game/combat/CombatSides.h"
+#include "game/combat/rules/BattleParticipants.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 #include "tests/ai/AiTestSupport.h"
-#include "tests/combat/BattleTestSupport.h"
+#include "tests/combat/rules/BattleTestSupport.h"
 #include "tests/support/TestCreatures.h"
 
 namespace {
@@ -60,6 +60,8 @@ TEST_F(AiBattle, MeleeValuesByWhatTheTargetDoesAndTheAttackersGifts)
     D(3).CountRetaliation();  // the peasants have struck back already this round
     A(3).SetCell({2, 5});
     D(3).SetCell({8, 5});     // six cells from the cavalry: 25 percent
+    D(0).SetCell({12, 5});    // ten cells: 45 percent
+    D(2).SetCell({3, 5});     // next to it: no bonus
     struct Row {
         size_t attacker;
         size_t target;
@@ -74,7 +76,9 @@ TEST_F(AiBattle, MeleeValuesByWhatTheTargetDoesAndTheAttackersGifts)
         {1, 4, 0},                         // not on the undead
         {2, 3, (15 + 62 - 6 * 1) * 10},    // ghosts from level-1 peasants
         {2, 5, 10 * 10},                   // not from the lifeless: a flyer's worth only
-        {3, 3, 10 * ((15 + 25) / 3)},      // a charge weighs the distance
+        {3, 3, 10 * (15 + 25 / 3)},        // a charge adds a third of its distance bonus: 230
+        {3, 0, 10 * (20 + 45 / 3)},        // ... to a shooter's full worth
+        {3, 2, 10 * 10},                   // ... and a flyer's, with nothing to add next to it
     };
     for (const Row& row : rows)
         EXPECT_EQ(CombatAi::MeleeTargetValue(A(row.attacker), D(row.target)), row.value)

@@ -13,6 +13,7 @@
 
 #include "tests/harness/Harness.h"
 #include "tests/support/ScopedGameDialogLook.h"
+#include "tests/support/ScopedWidgetDialogs.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/Screen.h"
 #include "vuvoz/Surface.h"
@@ -72,6 +73,7 @@ protected:
     Harness h;
     bool mediaLoaded;
     ScopedGameDialogLook look;
+    ScopedWidgetDialogs widgetDialogs;
     std::unique_ptr<HostScreen> host;
     RecordingListener listener;
 };

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/dialogs/GameDialogs.h"
-#include "game/dialogs/TextButton.h"
-#include "game/dialogs/WitchHutDialog.h"
+#include "game/widgets/TextButton.h"
+#include "game/dialogs/visits/WitchHutDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"

@@ -1,6 +1,6 @@
 // High-score files from untrusted bytes: at most ten entries, names within their limit, and a table that
 // writes back and reads again as the same entries.
-#include "game/dialogs/HighScoreTable.h"
+#include "game/dialogs/files/HighScoreTable.h"
 
 #include "vuvoz/MemoryStream.h"
 

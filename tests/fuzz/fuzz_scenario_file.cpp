@@ -12,6 +12,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/QuickInputsFirst.h"
 #include "tests/fuzz/SavedBody.h"
 #include "vuvoz/MemoryStream.h"
 
@@ -76,6 +77,12 @@ bool ReadHeader(MemoryStream& file, ScenarioInfo& info)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    PreferQuickInputs(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
@@ -89,11 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScenarioInfo info;
     DataFileKind kind;
     if (!ReadHeader(file, info) || !DataFileKindForScenario(info.kind, kind) || file.Position() >= file.Size())
-        return 0;
-    // Keep each run small: a large map takes the same paths through the readers at hundreds of times the
-    // cost (the largest sample map alone held the target to a few runs a second); the sizes themselves are
-    // covered by the header checks.
-    if (int64_t{info.width} * info.height > 96 * 96)
         return 0;
     const uint32_t length = file.Size() - file.Position();
     MemoryStream body;

@@ -1,6 +1,6 @@
 // game.pix from untrusted bytes: a refused file leaves nothing to draw, an accepted one holds a 320 x 720
 // picture, and drawing frames of either stays inside the screen.
-#include "game/screens/TitleBackground.h"
+#include "game/screens/menu/TitleBackground.h"
 
 #include <cstdint>
 #include <cstdlib>

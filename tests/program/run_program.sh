@@ -15,12 +15,16 @@
 #     --expect-line F T  file F of the scratch folder must hold a line T after the run
 #     --second-instance  start a first copy that keeps running, then check the run above as a second start
 #     --lock-blocked     a folder takes the place of the window's lock file, which then cannot be opened
+#     --desktop DRIVER   run with a window (no ZV_HEADLESS) on SDL video driver DRIVER; skip (77) when
+#                        no window opens on it
+#     --audio DRIVER     SDL_AUDIODRIVER for the run (the sound library a desktop run opens)
+#     --stderr-lines N   standard error must hold at most N lines
 set -u
 
 program_dir=$1
 scratch=$2
 shift 2
-requires=() removes=() puts=() missing=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 blocked=0 args=()
+requires=() removes=() puts=() missing=() volume="" frames=60 code=0 texts=() no_message=0 files=() lines=() second=0 blocked=0 desktop="" audio="" max_lines="" args=()
 while [ $# -gt 0 ]; do
     case $1 in
         --require) requires+=("$2"); shift 2 ;;
@@ -36,6 +40,9 @@ while [ $# -gt 0 ]; do
         --expect-line) lines+=("$2" "$3"); shift 3 ;;
         --second-instance) second=1; shift ;;
         --lock-blocked) blocked=1; shift ;;
+        --desktop) desktop=$2; shift 2 ;;
+        --audio) audio=$2; shift 2 ;;
+        --stderr-lines) max_lines=$2; shift 2 ;;
         --) shift; args=("$@"); break ;;
         *) echo "run_program.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -70,7 +77,14 @@ cleanup() { [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null; wait 2>/dev/nu
 trap cleanup EXIT
 
 run() {
-    ZV_HEADLESS=1 ZV_FRAMES=$1 "$scratch/zorvane" "${args[@]}" >"$scratch/stdout.txt" 2>"$scratch/stderr.txt"
+    local environment=(ZV_FRAMES="$1")
+    if [ -n "$desktop" ]; then
+        environment+=(SDL_VIDEODRIVER="$desktop")
+    else
+        environment+=(ZV_HEADLESS=1)
+    fi
+    [ -n "$audio" ] && environment+=(SDL_AUDIODRIVER="$audio")
+    env -u ZV_HEADLESS "${environment[@]}" "$scratch/zorvane" "${args[@]}" >"$scratch/stdout.txt" 2>"$scratch/stderr.txt"
 }
 
 if [ "$second" = 1 ]; then
@@ -95,7 +109,16 @@ else
     status=$?
 fi
 
+if [ -n "$desktop" ] && grep -q "No desktop window can be shown" "$scratch/stderr.txt"; then
+    echo "skipped: no window opens on the $desktop video driver here"
+    exit 77
+fi
+
 failed=0
+if [ -n "$max_lines" ] && [ "$(wc -l <"$scratch/stderr.txt")" -gt "$max_lines" ]; then
+    echo "standard error holds more than $max_lines line(s)"
+    failed=1
+fi
 if [ "$status" != "$code" ]; then
     echo "exit status $status, expected $code"
     failed=1

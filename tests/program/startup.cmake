@@ -37,9 +37,21 @@ zv_program_test(startup_lock_not_writable REQUIRE ${zv_media}
 # Runs that reach the frame loop and end at the frame limit; the backlight time-outs are back as the
 # device had them (its registry file lives in the program folder).
 zv_program_test(startup_runs_sixty_frames REQUIRE ${zv_media}
-  ARGS --frames 60 --expect-code 0 --no-message --expect-file ZorVane.cfg
+  ARGS --frames 60 --expect-code 0 --no-message --stderr-lines 0 --expect-file ZorVane.cfg
   --expect-line DeviceRegistry.txt "ControlPanel\\Backlight\\BatteryTimeout=dword:30"
   --expect-line DeviceRegistry.txt "ControlPanel\\Backlight\\ACTimeout=dword:60")
 # With the volume at 0 neither the sound device nor game.sfx is needed.
 zv_program_test(startup_volume_zero_needs_no_sounds REQUIRE Data/fonts.dat Data/game.gfx
   ARGS --remove Data/game.sfx --volume 0 --frames 60 --expect-code 0 --no-message)
+
+# A window and a sound card that cannot be had: the sound library's own complaints stay off the
+# terminal and the game says once that it plays without sound. The window is SDL's offscreen one, so
+# these run where no display is.
+zv_program_test(startup_no_sound_card REQUIRE ${zv_media}
+  ARGS --desktop offscreen --audio no-such-card --frames 30 --expect-code 0 --stderr-lines 1
+  --expect-text "No sound device found, so the game plays without sound.")
+zv_program_test(startup_sound_library_quiet REQUIRE ${zv_media}
+  ARGS --desktop offscreen --audio alsa --frames 30 --expect-code 0 --stderr-lines 1)
+# "--no_sound" never opens the card, so it has nothing to say.
+zv_program_test(startup_no_sound_flag_quiet REQUIRE ${zv_media}
+  ARGS --desktop offscreen --audio alsa --frames 30 --expect-code 0 --stderr-lines 0 -- --no_sound)

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "game/combat/Battle.h"
-#include "game/combat/BattleToolbar.h"
-#include "game/combat/BattleView.h"
-#include "game/combat/CombatResultDialog.h"
-#include "game/dialogs/GameMenuDialog.h"
-#include "game/dialogs/GameSettingsDialog.h"
-#include "game/dialogs/GuardsDialog.h"
+#include "game/combat/rules/Battle.h"
+#include "game/combat/view/BattleToolbar.h"
+#include "game/combat/view/BattleView.h"
+#include "game/combat/view/CombatResultDialog.h"
+#include "game/dialogs/menus/GameMenuDialog.h"
+#include "game/dialogs/menus/GameSettingsDialog.h"
+#include "game/dialogs/visits/GuardsDialog.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/OwnableConstruction.h"

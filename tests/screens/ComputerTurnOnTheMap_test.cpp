@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/model/heroes/Hero.h"
-#include "game/screens/AdventurePanels.h"
+#include "game/screens/adventure/AdventurePanels.h"
 #include "tests/screens/SampleGameKit.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game/ProgramParts.h"
-#include "game/combat/CombatResultPresenter.h"
-#include "game/dialogs/AdventureMenuCommands.h"
-#include "game/dialogs/MapPicturePainter.h"
+#include "game/combat/drivers/CombatResultPresenter.h"
+#include "game/dialogs/menus/AdventureMenuCommands.h"
+#include "game/dialogs/info/MapPicturePainter.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/HeadlessServices.h"
@@ -26,7 +26,7 @@
 namespace {
 
 // The adventure map's end-turn button.
-constexpr Point EndTurnAt{308, 230};
+constexpr Point EndTurnButtonAt{308, 230};
 
 class ProgramServices : public SampleGame {
 protected:
@@ -89,7 +89,7 @@ TEST_F(ProgramServices, EndTurnWithTravelPointsLeftAsksAndNoKeepsTheTurn)
 {
     ASSERT_GT(red->HeroAt(0)->TravelPoints(), 27);
     ThenAnswer(DialogNo);
-    h.Tap(EndTurnAt.x, EndTurnAt.y);
+    h.Tap(EndTurnButtonAt.x, EndTurnButtonAt.y);
     ASSERT_TRUE(h.StepUntil([&] { return Answered() && !h.Dispatcher().HasModal(); }));
     EXPECT_EQ(asked, "Are you sure you want to end your turn?");
     EXPECT_EQ(TheGame.GetWorld().CurrentPlayer(), red);
@@ -98,7 +98,7 @@ TEST_F(ProgramServices, EndTurnWithTravelPointsLeftAsksAndNoKeepsTheTurn)
     // Yes ends it: the autosave is written and the computer plays its turn, after which red's comes back.
     ThenAnswer(DialogYes);
     const int32_t day = TheGame.GetWorld().Day();
-    h.Tap(EndTurnAt.x, EndTurnAt.y);
+    h.Tap(EndTurnButtonAt.x, EndTurnButtonAt.y);
     ASSERT_TRUE(h.StepUntil([&] { return Answered() && HumansMap() && TheGame.GetWorld().Day() > day; }, 600));
     EXPECT_TRUE(std::filesystem::exists(SaveFile("save08.zvs")));
 }

@@ -1,7 +1,7 @@
 #include "tests/screens/SampleProgramTest.h"
 
 #include "game/ai/AiPlayer.h"
-#include "game/combat/CombatResultPresenter.h"
+#include "game/combat/drivers/CombatResultPresenter.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/model/program/Game.h"

@@ -11,13 +11,14 @@
 
 #include <string>
 
-#include "game/dialogs/GameDialogLook.h"
+#include "game/widgets/GameDialogLook.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/harness/Harness.h"
 #include "tests/support/SampleGameFolders.h"
+#include "tests/support/ScopedWidgetDialogs.h"
 
 class SampleProgramTest : public ::testing::Test {
 protected:
@@ -43,5 +44,6 @@ protected:
     bool mediaReady = false;
     ScreenFactory factory;
     GameDialogLook look;
+    ScopedWidgetDialogs widgetDialogs;
     Harness h{&TheGame};
 };

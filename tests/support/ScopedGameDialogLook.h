@@ -2,7 +2,7 @@
 // The game's look of the framed dialogs, installed for the life of the object; a look installed over it
 // meanwhile is left in place.
 
-#include "game/dialogs/GameDialogLook.h"
+#include "game/widgets/GameDialogLook.h"
 #include "vuvoz/FramedDialogLook.h"
 
 class ScopedGameDialogLook {

@@ -141,6 +141,8 @@ public:
         return true;
     }
     void SetupUltimateSeek(Player&) override { ++ultimateSeeks; }
+    std::vector<const TreasureChest*> chests;
+    void ProcessChest(Player&, Hero&, TreasureChest& chest) override { chests.push_back(&chest); }
 };
 
 class FakeSpellCasting : public AdventureSpells {

@@ -1,7 +1,15 @@
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/SpriteManifest.h"
 
+#include "game/media/CreaturePortraitCrop.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteBank.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/UiSprite.h"
+#include "game/model/armies/CreatureTable.h"
+#include "game/screens/map/MapView.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +56,8 @@ Decoded DecodeImage(const SpriteImage& image)
     Decoded d{image.width, image.height, std::vector<int32_t>(size_t(image.width) * image.height)};
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
-            d.pixels[size_t(y) * image.width + x] = image.IsOpaque(x, y) ? image.pixels[size_t(y) * image.width + x] : -1;
+            d.pixels[size_t(y) * image.width + x] =
+                image.IsOpaque(x, y) ? image.pixels[size_t(y) * image.width + x] : -1;
     return d;
 }
 
@@ -164,6 +173,9 @@ TEST_F(SampleBankTest, SizesTheScreensExpect)
     for (uint32_t p = 0; p < 24; ++p) {
         EXPECT_EQ(R(SpriteManifest::HeroPortrait + p).width, 32);
         EXPECT_EQ(R(SpriteManifest::HeroPortrait + p).height, 20);
+        // Inside the screens' 50 x 50 sunken bevels, whose four sides stay in sight.
+        EXPECT_EQ(R(SpriteManifest::HeroPicture + p).width, 48);
+        EXPECT_EQ(R(SpriteManifest::HeroPicture + p).height, 48);
     }
 }
 
@@ -193,9 +205,8 @@ namespace {
 // Fixed indexes that no screen, dialog or map object draws; they keep the placeholder.
 bool NothingDraws(uint32_t i)
 {
-    static const std::set<uint32_t> unnamed = {0,   10,  11,  12,  13,  14,   15,   46,   47,   51,  52,
-                                               75,  108, 109, 110, 111, 136,  781,  832,  1390, 1391, 1392,
-                                               1393};
+    static const std::set<uint32_t> unnamed = {0,  10,  11,  12,  13,  14,  15,  46,  47,   51,   52,   75,
+                                               93, 108, 109, 110, 111, 136, 781, 832, 1390, 1391, 1392, 1393};
     return unnamed.count(i) != 0;
 }
 
@@ -263,7 +274,8 @@ TEST_F(SampleBankTest, HeroesFaceTheWayTheyWalk)
 }
 
 // The share of a sprite's opaque pixels (in percent) whose 8-bit channels pass a test.
-template <typename Test> int32_t PercentOf(const Decoded& d, Test test)
+template <typename Test>
+int32_t PercentOf(const Decoded& d, Test test)
 {
     int32_t n = 0, pass = 0;
     for (int32_t p : d.pixels)
@@ -321,14 +333,17 @@ TEST_F(SampleBankTest, PlayerFlagsAreEdgedDarkAroundTheirColour)
     for (uint32_t first : {156u, 162u, 168u})
         for (uint32_t p = 0; p < 6; ++p) {
             const Decoded d = Decode(first + p);
-            auto opaque = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < d.width && y < d.height && d.At(x, y) >= 0; };
+            auto opaque = [&](int32_t x, int32_t y) {
+                return x >= 0 && y >= 0 && x < d.width && y < d.height && d.At(x, y) >= 0;
+            };
             int32_t edge = 0, light = 0;
             for (int32_t y = 0; y < d.height; ++y)
                 for (int32_t x = 0; x < d.width; ++x) {
                     if (!opaque(x, y))
                         continue;
                     const int32_t c = d.At(x, y);
-                    const int32_t brightest = std::max({(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31});
+                    const int32_t brightest =
+                        std::max({(c >> 11) * 255 / 31, ((c >> 5) & 63) * 255 / 63, (c & 31) * 255 / 31});
                     if (!opaque(x - 1, y) || !opaque(x + 1, y) || !opaque(x, y - 1) || !opaque(x, y + 1)) {
                         ++edge;
                         EXPECT_LT(brightest, 80) << "flag " << first + p << " at " << x << ", " << y;
@@ -345,6 +360,193 @@ TEST_F(SampleBankTest, FileStaysWithinTwiceTheSizeOfTheFirstSampleBank)
 {
     // The first sample bank, with letters and numbers in place of pictures, was 2,016,804 bytes.
     EXPECT_LE(file.size(), 2u * 2016804u);
+}
+
+}  // namespace
+
+namespace {
+
+namespace U = UiSprite;
+
+// The opaque pixels of the left and the right half.
+std::pair<int32_t, int32_t> OpaqueHalves(const Decoded& d)
+{
+    int32_t left = 0, right = 0;
+    for (int32_t y = 0; y < d.height; ++y)
+        for (int32_t x = 0; x < d.width; ++x)
+            if (d.At(x, y) >= 0)
+                (2 * x + 1 < d.width ? left : right) += 1;
+    return {left, right};
+}
+
+TEST_F(SampleBankTest, ArrowsPointTheWayTheirButtonsMove)
+{
+    const struct {
+        const char* what;
+        SpriteId right, left;
+    } pairs[] = {
+        {"arrow scroll bar", U::ArrowBarRight, U::ArrowBarLeft},
+        {"list scroll bar", U::ScrollRight, U::ScrollLeft},
+        {"next and previous", U::NextArrow, U::PreviousArrow},
+    };
+    for (const auto& p : pairs) {
+        const Decoded right = Decode(p.right), left = Decode(p.left);
+        EXPECT_EQ(left, right.Mirrored()) << p.what;
+        // A head pointing right is broad on its left and comes to a point on its right.
+        const auto [broad, point] = OpaqueHalves(right);
+        EXPECT_GT(broad, point + point / 2) << p.what;
+    }
+    // Up is broad at the bottom, down at the top.
+    const Decoded up = Decode(U::ScrollUp), down = Decode(U::ScrollDown);
+    auto rowCount = [](const Decoded& d, int32_t y) {
+        int32_t n = 0;
+        for (int32_t x = 0; x < d.width; ++x)
+            n += d.At(x, y) >= 0;
+        return n;
+    };
+    EXPECT_GT(rowCount(up, up.height - 4), rowCount(up, 4));
+    EXPECT_GT(rowCount(down, 4), rowCount(down, down.height - 4));
+}
+
+TEST_F(SampleBankTest, EveryButtonOfABarShowsAPictureOfItsOwn)
+{
+    const struct {
+        const char* bar;
+        std::vector<SpriteId> sprites;
+    } bars[] = {
+        {"castle pages", {U::BuildPage, U::RecruitPage, U::MageGuildPage, U::MarketplacePage, U::TavernPage}},
+        {"hero panel", {U::OpenHeroScreen, U::ShowOnMap, U::NextHero, U::ContinuePath, U::HeroSpellBook, U::Dig}},
+        {"castle panel", {U::OpenCastleScreen, U::ShowOnMap, U::NextCastle}},
+        {"battle toolbar",
+         {U::TapMove, U::TapShoot, U::TapLook, U::EndTurn, U::Defend, U::BattleSpellBook, U::AutoCombat, U::CombatLog,
+          U::MenuButton}},
+        {"hero screen", {U::SkillsPage, U::EquipmentPage, U::BattleSpellBook, U::DismissHero, U::Exit}},
+        {"empty buttons", {U::NoHero, U::NoCastle}},
+        {"scenario settings",
+         {U::Difficulty, U::Difficulty + 1, U::Difficulty + 2, U::Difficulty + 3, U::Difficulty + 4, U::ComputerPlayer,
+          U::HumanPlayer}},
+        {"scenario list", {U::SortBySize, U::SortByPlayers}},
+        {"world overview", {U::ZoomIn, U::ZoomOut, U::Exit}},
+        {"floating marks", {U::SpellPointsMark, U::ExperienceMark}},
+    };
+    for (const auto& bar : bars)
+        for (size_t a = 0; a < bar.sprites.size(); ++a)
+            for (size_t b = a + 1; b < bar.sprites.size(); ++b)
+                EXPECT_NE(Decode(bar.sprites[a]), Decode(bar.sprites[b]))
+                    << bar.bar << ": " << bar.sprites[a] << " and " << bar.sprites[b];
+}
+
+// A lit dialog draws its corners 2 pixels outside the frame, so the frame's inside begins 12 pixels
+// into each corner picture: nothing of the corner may lie there, where the dialogs put their buttons.
+TEST_F(SampleBankTest, LitCornersLeaveTheDialogsInsideClear)
+{
+    constexpr int32_t Inside = 12;
+    for (int32_t corner = 0; corner < U::LitCorners; ++corner) {
+        const Decoded d = Decode(U::LitCorner + static_cast<uint32_t>(corner));
+        const bool right = corner % 2 == 1, bottom = corner >= 2;
+        int32_t onInside = 0, onBand = 0;
+        for (int32_t y = 0; y < d.height; ++y)
+            for (int32_t x = 0; x < d.width; ++x) {
+                const int32_t fromEdgeX = right ? d.width - 1 - x : x, fromEdgeY = bottom ? d.height - 1 - y : y;
+                if (d.At(x, y) < 0)
+                    continue;
+                (fromEdgeX >= Inside && fromEdgeY >= Inside ? onInside : onBand) += 1;
+            }
+        EXPECT_EQ(onInside, 0) << "corner " << corner;
+        EXPECT_GT(onBand, 100) << "corner " << corner << " still closes the frame's bend";
+    }
+}
+
+// A guild row without its building shows the empty spell cell: the wall, not a row of empty boxes.
+TEST_F(SampleBankTest, AnEmptySpellCellLeavesTheWallBare)
+{
+    EXPECT_GT(uint32_t(R(U::NoSpell).width) * R(U::NoSpell).height, 0u);
+    EXPECT_EQ(OpaqueCount(U::NoSpell), 0u);
+}
+
+// The equipment page darkens the doll with these shapes laid at the doll's own point: they are the doll's
+// size, and they leave most of it lit.
+TEST_F(SampleBankTest, DollShadesLieOverTheWholeDoll)
+{
+    const uint32_t doll = uint32_t(R(U::Doll).width) * R(U::Doll).height;
+    for (SpriteId shade : {U::DollShade, U::DollDeepShade}) {
+        EXPECT_EQ(R(shade).width, R(U::Doll).width) << shade;
+        EXPECT_EQ(R(shade).height, R(U::Doll).height) << shade;
+        EXPECT_GT(OpaqueCount(shade), 0u) << shade;
+        EXPECT_LT(OpaqueCount(shade), doll / 4) << shade;
+    }
+}
+
+// The pixels a portrait paints into a box: those that come out the same over black and over white.
+struct PortraitInk {
+    int32_t pixels = 0;
+    int32_t rows = 0;
+};
+
+PortraitInk InkOfPortrait(int32_t creature, bool large, Size box)
+{
+    Surface overBlack(box), overWhite(box);
+    Fill(overBlack, 0x0000, 255);
+    Fill(overWhite, 0xFFFF, 255);
+    DrawCreaturePortrait(overBlack, Rect{0, 0, box.w, box.h}, creature, large);
+    DrawCreaturePortrait(overWhite, Rect{0, 0, box.w, box.h}, creature, large);
+    PortraitInk ink;
+    for (int32_t y = 0; y < box.h; ++y) {
+        int32_t inRow = 0;
+        for (int32_t x = 0; x < box.w; ++x)
+            inRow += overBlack.At(x, y) == overWhite.At(x, y);
+        ink.pixels += inRow;
+        ink.rows += inRow > 0;
+    }
+    return ink;
+}
+
+TEST_F(SampleBankTest, PortraitsShowEveryCreaturesFaceAndBody)
+{
+    // The battle's turn strip (28 x 24, defenders facing left) and the combat result's casualty cells
+    // (26 x 31 inside the cell) show the standing picture's top rows: a picture whose figure stood low in
+    // a tall canvas showed a hat there.
+    ASSERT_TRUE(TheSpriteManager.LoadBankFromMemory(0, file.data(), file.size()));
+    for (int32_t c = 0; c < CreatureCount; ++c)
+        for (bool large : {false, true})
+            for (Size box : {Size{28, 24}, Size{26, 31}}) {
+                // At least 14 of the box's rows, or the whole of a lower figure: the picture less the room
+                // left above it.
+                const int32_t figure = TheSpriteManager.GetSize(static_cast<SpriteId>((large ? 1086 : 861) + c)).h -
+                    std::max(0, PortraitCropOf(c).sourceY);
+                const PortraitInk ink = InkOfPortrait(c, large, box);
+                EXPECT_GE(ink.rows, std::min(14, figure))
+                    << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
+                EXPECT_GE(ink.pixels, 110) << "creature " << c << (large ? " facing left" : "") << " in " << box.w;
+            }
+    TheSpriteManager.FreeBank(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleBankTest, MapItemsLieClearOfThePathsCostLabel)
+{
+    // The label at a planned path's end starts right of and below the end cell's middle and runs right
+    // and down from there; an item on that cell keeps out of that corner, so the label never covers it.
+    const Point labelAt[] = {PathEndLabel(120, 100, 100, true).offset, PathEndLabel(500, 100, 100, false).offset};
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1377; i <= 1381; ++i)  // campfire, chest, lamp, mana crystal, spell scroll
+        items.push_back(i);
+    for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
+        items.push_back(SpriteManifest::Artifact + a);
+    for (uint32_t item : items) {
+        const SpriteRecord& r = R(item);
+        const Decoded d = Decode(item);
+        int32_t covered = 0;
+        for (int32_t y = 0; y < d.height; ++y)
+            for (int32_t x = 0; x < d.width; ++x)
+                for (Point label : labelAt)
+                    covered += d.At(x, y) >= 0 && r.anchorX + x >= label.x && r.anchorY + y >= label.y;
+        EXPECT_EQ(covered, 0) << "item sprite " << item;
+        EXPECT_EQ(r.Kind(), 1) << "item sprite " << item << " casts the shadow of a standing thing";
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(TitleImageBuilder, OverlayFitsWhereTheMenuBlendsIt)
     ImageDecoder decoder;
     PixHeader header;
     ASSERT_TRUE(decoder.ReadHeader(f.overlay, f.overlayLength, &header));
-    EXPECT_LE(header.width, 272);
+    EXPECT_LE(45 + header.width, 320);
     EXPECT_LE(header.height, 96);
     EXPECT_EQ(header.width % 2, 0);
     EXPECT_LE(45 + header.width, 320);
@@ -112,6 +112,17 @@ TEST(TitleImageBuilder, OverlayFitsWhereTheMenuBlendsIt)
         }
     EXPECT_GT(clear, 0);
     EXPECT_GT(solid, header.width * 2) << "the rim and the letters";
+
+    // The plate is centred on the screen: its leftmost and rightmost covering columns, placed at the
+    // menu's column, lie as far from the screen's edges.
+    int32_t first = header.width, last = -1;
+    for (int32_t x = 0; x < header.width; ++x)
+        if (alphaAt(x, header.height / 2) > 128) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    ASSERT_LE(first, last);
+    EXPECT_EQ(TitleBackground::OverlayX + first, 320 - 1 - (TitleBackground::OverlayX + last));
 }
 
 TEST(TitleImageBuilder, SameBytesOnEveryBuildAndWrittenToTheDataFolder)

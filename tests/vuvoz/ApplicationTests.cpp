@@ -135,25 +135,34 @@ TEST(Application, LongStallTicksWithTheLargestTimeNotANegativeOne)
     EXPECT_EQ(app.client.ticks[0], INT32_MAX);
 }
 
-TEST(Application, QuitMessageEndsOnlyTheLoopThatPeeksIt)
+TEST(Application, QuitMessageEndsTheLoopThatPeeksItAndEveryLoopAfter)
 {
     Harness h;
     ASSERT_TRUE(h.Ready());
-    bool nestedResult = true;
+    int nestedFrames = 0;
+    int laterFrames = 0;
     bool nestedRan = false;
-    // A modal loop inside the frame function: it takes the quit message and ends; the outer loop goes on.
+    // A modal loop inside the frame function takes the quit message and ends; a second loop opened after
+    // it (the next dialog of a chain) runs no frame, and neither does the loop around them.
     h.After(0, [&] {
-        device::PostQuitMessage(0);
+        device::headless::CloseButton();
         nestedRan = true;
-        while (TheApplication.RunFrame()) {
-        }
-        nestedResult = false;
+        while (TheApplication.RunFrame())
+            ++nestedFrames;
+        while (TheApplication.RunFrame())
+            ++laterFrames;
     });
+    const uint32_t presented = device::PresentedFrameCount();
     EXPECT_TRUE(h.Step(1));
     EXPECT_TRUE(nestedRan);
-    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(nestedFrames, 0);
+    EXPECT_EQ(laterFrames, 0);
+    EXPECT_TRUE(TheApplication.QuitMessageTaken());
+    // The system's quit is no Quit of a menu.
     EXPECT_FALSE(TheApplication.QuitRequested());
-    EXPECT_TRUE(h.Step(3));
+    EXPECT_FALSE(h.Step(3));
+    EXPECT_EQ(TheApplication.Run(), 0);
+    EXPECT_EQ(device::PresentedFrameCount(), presented + 1);
 }
 
 TEST(Application, FrameLimitEndsEveryLoopAtOnce)

@@ -122,17 +122,21 @@ TEST(DialogHarness, DialogInsideADialogInsideAScreen)
     EXPECT_EQ(m.h.Pixel(160, 120), DialogRed);
 }
 
-TEST(DialogHarness, QuitConsumedByTheDialogLoopEndsOnlyTheDialog)
+TEST(DialogHarness, CloseInADialogEndsItTheDialogsAfterItAndTheMainLoop)
 {
     ModalHarness m;
     ASSERT_TRUE(m.h.Ready());
     ColourDialog d(&m.h.Dispatcher(), Size{100, 80}, DialogBlue);
-    m.h.After(2, [] { device::PostQuitMessage(0); });
+    ColourDialog next(&m.h.Dispatcher(), Size{100, 80}, DialogRed);
+    m.h.After(2, [] { device::headless::CloseButton(); });
     EXPECT_EQ(d.DoModal(), DialogRunning);
     EXPECT_FALSE(m.h.Dispatcher().HasModal());
-    // The main loop goes on: its frames run and the quit flag was never set.
-    EXPECT_TRUE(m.h.Step(3));
-    EXPECT_FALSE(m.h.App().QuitRequested());
+    // The next dialog of a chain ends before its first frame, as does the main loop.
+    const uint32_t frames = m.h.Frame();
+    EXPECT_EQ(next.DoModal(), DialogRunning);
+    EXPECT_FALSE(m.h.Dispatcher().HasModal());
+    EXPECT_FALSE(m.h.Step(3));
+    EXPECT_EQ(m.h.Frame(), frames);
 }
 
 TEST(DialogHarness, KeysUnderADialogReachTheClient)

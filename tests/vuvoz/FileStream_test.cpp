@@ -144,6 +144,40 @@ TEST_F(FileStreamTest, WholeFilesInAndOut)
     EXPECT_FALSE(WriteWholeFile(Path("no-folder\\x"), bytes.data(), 5));
 }
 
+TEST_F(FileStreamTest, WholeFileLargerThanItsFormatIsRefusedUnread)
+{
+    Put("five.bin", {1, 2, 3, 4, 5});
+    MemoryStream kept;
+    kept.Write("abc", 3, 1);
+    EXPECT_FALSE(ReadWholeFile(Path("five.bin"), kept, 4));
+    EXPECT_EQ(kept.Size(), 3u);
+    ASSERT_TRUE(ReadWholeFile(Path("five.bin"), kept, 5));
+    EXPECT_EQ(kept.Size(), 5u);
+
+    // 4 GB and more: a size the reader cannot hold, never taken for an empty file.
+    Put("huge.bin", {7});
+    std::filesystem::resize_file(m_host + "/huge.bin", uint64_t{1} << 32);
+    EXPECT_FALSE(ReadWholeFile(Path("huge.bin"), kept));
+    EXPECT_EQ(kept.Size(), 5u);
+}
+
+TEST_F(FileStreamTest, ReplacedFileLeavesAnOpenReaderItsBytes)
+{
+    const std::vector<uint8_t> old = {1, 2, 3, 4, 5, 6, 7, 8};
+    Put("data.bin", old);
+    FileStreamRef reader(FileStream::Open(Path("data.bin")));
+    ASSERT_NE(reader.Get(), nullptr);
+    const std::vector<uint8_t> shorter = {9, 9};
+    ASSERT_TRUE(ReplaceWholeFile(Path("data.bin"), shorter.data(), 2));
+    EXPECT_EQ(Get("data.bin"), shorter);
+    EXPECT_FALSE(std::filesystem::exists(m_host + "/data.bin.tmp"));
+    std::vector<uint8_t> seen(8);
+    EXPECT_EQ(reader->Read(seen.data(), 8), 8u);
+    EXPECT_EQ(seen, old);
+    // A failed write leaves the old file as it was.
+    EXPECT_FALSE(ReplaceWholeFile(Path("no-folder\\data.bin"), shorter.data(), 2));
+}
+
 TEST_F(FileStreamTest, StringsOnAFileStream)
 {
     {

@@ -3,8 +3,15 @@
 #include "tools/builder/SheetGroups.h"
 #include "tools/builder/SpriteArt.h"
 
+#include "device/FileSystem.h"
 #include "device/Headless.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
+#include "game/media/UiSprite.h"
+#include "game/model/armies/CreatureTable.h"
+#include "vuvoz/FileStream.h"
+#include "vuvoz/Fill.h"
+#include "vuvoz/Surface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +125,7 @@ SpriteImage MockMap(const SpriteManager& sprites)
         {10, 13, 861 + 31, -1},
         {3, 3, 1377, -1},
         {8, 3, 1378, -1},
-        {5, 11, 1356 + 0, -1},
+        {5, 11, UiSprite::ResourceIcon + 0, -1},
         {11, 8, 1382 + 2, -1},
         {13, 7, 1380, -1},
     };
@@ -130,9 +137,35 @@ SpriteImage MockMap(const SpriteManager& sprites)
         DrawStanding(sprites, p.sprite, canvas, px, py);
         if (p.flag >= 0) {
             const bool hero = p.sprite >= 291 && p.sprite < 723;
-            sprites.Draw(static_cast<uint32_t>(156 + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
+            sprites.Draw(static_cast<uint32_t>(UiSprite::MapFlag + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
                          py + (hero ? -41 : -30));
         }
+    }
+    return canvas;
+}
+
+// Every map item lying on grass as the map draws it (at its cell's anchor, with its shadow): the
+// resource piles, the campfire, chest, lamp, crystal and scroll, the border guards and every artifact.
+SpriteImage MockMapItems(const SpriteManager& sprites)
+{
+    std::vector<uint32_t> items;
+    for (uint32_t i = 1356; i < 1363; ++i)
+        items.push_back(i);
+    for (uint32_t i = 1377; i < 1390; ++i)
+        items.push_back(i);
+    for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
+        items.push_back(SpriteManifest::Artifact + a);
+    constexpr int32_t columns = 10;
+    const int32_t rows = (static_cast<int32_t>(items.size()) + columns - 1) / columns;
+    SpriteImage canvas = NewSprite(80 * columns + 40, 40 * rows + 40, false);
+    // The diamonds of the map's cells: rows 10 pixels apart, every other one shifted by half a cell.
+    for (int32_t j = -1; j < 4 * rows + 4; ++j)
+        for (int32_t i = -1; i <= 2 * columns + 1; ++i)
+            sprites.DrawThroughMask(static_cast<uint32_t>(200 + 4 * 3 + (i * 7 + j * 3) % 4), 262, TargetOf(canvas),
+                                    40 * i + 20 * (j % 2), 10 * j);
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int32_t column = static_cast<int32_t>(k) % columns, row = static_cast<int32_t>(k) / columns;
+        DrawStanding(sprites, items[k], canvas, 80 * column + 20, 40 * row + 20);
     }
     return canvas;
 }
@@ -169,6 +202,38 @@ SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right
     return canvas;
 }
 
+// Every creature's portrait as the game's own routine draws it where the game shows it: the battle's
+// turn-strip box facing right (attacker) and left (defender), and a casualty cell of the combat result
+// under its count band. The routines draw with the game's sprite manager, so the bank is loaded into it.
+SpriteImage PortraitSheet(const std::vector<uint8_t>& bankFile)
+{
+    constexpr int32_t columns = 5, cellW = 100, cellH = 35 + 4 + LabelHeight;
+    const int32_t rows = (CreatureCount + columns - 1) / columns;
+    SpriteImage canvas = NewSprite(cellW * columns + 1, cellH * rows + 1, false, 0, 0, Rgb(40, 40, 44));
+    if (!TheSpriteManager.LoadBankFromMemory(0, bankFile.data(), bankFile.size()))
+        return canvas;
+    Surface surface(Size{canvas.width, canvas.height});
+    std::copy(canvas.pixels.begin(), canvas.pixels.end(), surface.Pixels());
+    for (int32_t c = 0; c < CreatureCount; ++c) {
+        const int32_t x = (c % columns) * cellW + 1, y = (c / columns) * cellH + 1;
+        FillRect(surface, Rect{x, y, cellW - 1, cellH - 1}, SheetGrass, 255);
+        for (int32_t facing = 0; facing < 2; ++facing) {
+            const Rect box{x + 2 + 32 * facing, y + 2, 30, 26};
+            FillRect(surface, box, SheetSand, 255);
+            DrawCreaturePortrait(surface, Rect{box.x + 1, box.y + 1, 28, 24}, c, facing == 1);
+        }
+        const Rect cell{x + 66, y + 2, 30, 35};
+        FillRect(surface, cell, Rgb(150, 120, 80), 255);
+        DrawArmyCell(surface, cell, c, 1, 2);
+    }
+    std::copy(surface.Pixels(), surface.Pixels() + canvas.pixels.size(), canvas.pixels.begin());
+    TheSpriteManager.FreeBank(0);
+    for (int32_t c = 0; c < CreatureCount; ++c)
+        Label(canvas, std::to_string(861 + c), (c % columns) * cellW + 1 + 34,
+              (c / columns) * cellH + cellH - LabelHeight / 2, 0xFFFF, 8, false);
+    return canvas;
+}
+
 }  // namespace
 
 bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string& folder)
@@ -184,17 +249,17 @@ bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string&
         return WritePicture(canvas, folder + name + ".png");
     };
     bool ok = add(MockMap(sprites), "mock-adventure-map");
+    ok = add(MockMapItems(sprites), "mock-map-items") && ok;
     static constexpr int32_t pairs[3][2] = {{0, 3}, {1, 2}, {5, 4}};
     for (const auto& pair : pairs)
         ok = add(MockBattle(sprites, pair[0], pair[1]),
                  "mock-battle-" + std::to_string(pair[0] + 1) + "-" + std::to_string(pair[1] + 1)) && ok;
     for (const SheetGroup& group : SheetGroups)
         ok = add(Sheet(sprites, group), group.name) && ok;
+    ok = add(PortraitSheet(bankFile), "creature-portraits") && ok;
     index += "</body>\n";
-    FILE* f = std::fopen((folder + "index.html").c_str(), "wb");
-    const bool written = f && std::fwrite(index.data(), 1, index.size(), f) == index.size();
-    if (f)
-        std::fclose(f);
+    const bool written = ReplaceWholeFile(String(device::GamePath(folder + "index.html").c_str()), index.data(),
+                                          static_cast<uint32_t>(index.size()));
     if (!written)
         std::fprintf(stderr, "contact sheets: cannot write %sindex.html\n", folder.c_str());
     return ok && written;

@@ -1,5 +1,8 @@
 #include "tools/builder/FontBuilder.h"
 
+#include "device/FileSystem.h"
+#include "vuvoz/FileStream.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -144,10 +147,7 @@ bool BuildFontsFile(const std::string& dataFolder, const std::string& fontFolder
     const std::vector<uint8_t> file = WriteFontsFile(fonts);
     if (file.empty())
         return false;
-    const std::string path = dataFolder + "fonts.dat";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && ok;
+    // A new file renamed over the old one: a running game that maps or reads the old one keeps its bytes.
+    const String path(device::GamePath(dataFolder + "fonts.dat").c_str());
+    return ReplaceWholeFile(path, file.data(), static_cast<uint32_t>(file.size()));
 }

@@ -314,7 +314,7 @@ bool BuildObjectsFile(const std::string& dataFolder)
         return false;
     }
     const String path(device::GamePath(dataFolder + "objects.dat").c_str());
-    if (!WriteWholeFile(path, image.data(), static_cast<uint32_t>(image.size()))) {
+    if (!ReplaceWholeFile(path, image.data(), static_cast<uint32_t>(image.size()))) {
         std::fprintf(stderr, "objects.dat: cannot write %sobjects.dat\n", dataFolder.c_str());
         return false;
     }

@@ -515,7 +515,7 @@ bool BuildSampleMapFiles(const std::string& mapsFolder)
     device::FileSystem::CreateDirectory(device::GamePath(mapsFolder));
     for (const SampleMapFile& map : maps) {
         const String path(device::GamePath(mapsFolder + map.fileName).c_str());
-        if (!WriteWholeFile(path, map.image.data(), static_cast<uint32_t>(map.image.size()))) {
+        if (!ReplaceWholeFile(path, map.image.data(), static_cast<uint32_t>(map.image.size()))) {
             std::fprintf(stderr, "sample maps: cannot write %s%s\n", mapsFolder.c_str(), map.fileName.c_str());
             return false;
         }

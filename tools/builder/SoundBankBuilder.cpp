@@ -425,7 +425,7 @@ bool BuildSoundBankFile(const std::string& dataFolder)
         return false;
     }
     const String path(device::GamePath(dataFolder + "game.sfx").c_str());
-    if (!WriteWholeFile(path, image.data(), static_cast<uint32_t>(image.size()))) {
+    if (!ReplaceWholeFile(path, image.data(), static_cast<uint32_t>(image.size()))) {
         std::fprintf(stderr, "game.sfx: cannot write %sgame.sfx\n", dataFolder.c_str());
         return false;
     }

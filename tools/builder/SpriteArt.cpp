@@ -220,6 +220,21 @@ PixelBox OpaqueBox(const SpriteImage& s)
     return box;
 }
 
+SpriteImage TrimmedToFigure(const SpriteImage& s, int32_t roomAbove)
+{
+    const PixelBox box = OpaqueBox(s);
+    if (box.Empty())
+        return s;
+    const int32_t top = box.top - std::max(0, roomAbove);
+    SpriteImage out = NewSprite(box.Width(), box.bottom - top + 1, true, s.anchorX + box.left, s.anchorY + top);
+    out.kind = s.kind;
+    for (int32_t y = box.top; y <= box.bottom; ++y)
+        for (int32_t x = box.left; x <= box.right; ++x)
+            if (s.IsOpaque(x, y))
+                out.Put(x - box.left, y - top, s.pixels[size_t(y) * s.width + x]);
+    return out;
+}
+
 SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle)
 {
     const PixelBox box = OpaqueBox(s);

@@ -69,6 +69,9 @@ struct PixelBox {
 PixelBox OpaqueBox(const SpriteImage& s);
 // The picture shrunk (or grown) by percent about its bottom centre, in a canvas of the same size.
 SpriteImage ScaledAboutBase(const SpriteImage& s, int32_t percent);
+// The run-length picture cut down to the box of its opaque pixels, with room rows left empty above it;
+// the anchor moves with the cut, so the picture is drawn where it stood.
+SpriteImage TrimmedToFigure(const SpriteImage& s, int32_t roomAbove);
 // The picture fitted into a w x h canvas: its opaque box scaled down to fit, centred.
 SpriteImage FittedInto(const SpriteImage& s, int32_t w, int32_t h, bool rle);
 // Text in a DejaVu face rasterised monochrome, centred on (cx, cy); the pixel size picks the face size.

@@ -3,6 +3,9 @@
 #include "tools/builder/CreatureLooks.h"
 #include "tools/builder/SpriteArt.h"
 
+#include "game/combat/view/BattleViewGeometry.h"
+#include "game/combat/rules/SiegeLayout.h"
+#include "game/media/CreaturePortraitCrop.h"
 #include "game/model/armies/CreatureTable.h"
 
 #include <algorithm>
@@ -107,27 +110,96 @@ SpriteImage Arrow(int32_t sector)
     return s;
 }
 
+// Where a fortification piece stands on its cell, from the cell's sprite point (the top-left of its hex,
+// 24 x 20): its left edge, and its foot at the row where the creatures stand. Every piece keeps inside
+// the columns of its own cell's count badge and its neighbours' (a cell's badge ends 3 columns short of
+// the next cell), so that a stack beside a piece keeps its figure and its count in sight. Towers stand
+// on the left of their cell, so that the main tower, off the grid at the screen's right edge, shows.
+constexpr int32_t PieceFoot = 16;
+constexpr int32_t TowerLeft = -3;
+constexpr int32_t WallLeft = 3;
+
 // A wall piece; towers carry a pointed roof above their top while whole. Damage lowers the top.
 SpriteImage Wall(int32_t w, int32_t h, int32_t damage, bool tower)
 {
-    SpriteImage s = NewSprite(w, h, true, -w / 2, -h + 10);
+    SpriteImage s = NewSprite(w, h, true, tower ? TowerLeft : WallLeft, PieceFoot - h);
     const uint16_t stone = Rgb(150, 140, 125);
-    const int32_t roof = tower ? 12 : 0;
+    const int32_t roof = tower ? 11 : 0;
     const int32_t top = roof + damage * (h - roof) / 4;
     FillRect(s, 0, top, w, h - top, stone);
-    for (int32_t y = top + 4; y < h; y += 6)
+    for (int32_t y = top + 4; y < h; y += 5)
         Line(s, 0, y, w - 1, y, Shade(stone, 70));
-    for (int32_t x = 2; x < w; x += 6)  // battlements
-        FillRect(s, x, top, 3, 2, Shade(stone, 120));
+    for (int32_t x = 2; x < w; x += 5)  // battlements
+        FillRect(s, x, top, 2, 2, Shade(stone, 120));
     if (tower && damage == 0) {
         FillTriangle(s, 0, roof, w - 1, roof, w / 2, 0, Rgb(160, 40, 30));
         Line(s, w / 2, 0, w - 1, roof, Rgb(110, 25, 20));
-        FillRect(s, w / 2 - 2, roof + 6, 4, 6, Rgb(40, 30, 25));  // window
+        FillRect(s, w / 2 - 1, roof + 5, 3, 5, Rgb(40, 30, 25));  // window
     }
     if (damage >= 3)
-        FillRect(s, 0, h - 6, w, 6, Shade(stone, 60));
+        FillRect(s, 0, h - 5, w, 5, Shade(stone, 60));
     Outline(s, Rgb(30, 25, 20));
     return s;
+}
+
+// A tower that carries a turret: the gun's muzzle out of its window.
+SpriteImage ArmedTower(int32_t w, int32_t h)
+{
+    SpriteImage turret = Wall(w, h, 0, true);
+    FillRect(turret, w / 2 - 4, 15, 8, 3, Rgb(40, 40, 40));
+    return turret;
+}
+
+// The moat: water over the hexes of the moat's cells, in front of the walls. The battle screen draws it
+// at one point (the sprite point of column 8 on the top row); the anchor reaches back from there to the
+// leftmost moat cell.
+SpriteImage Moat()
+{
+    const Point drawnAt{BattleFieldOrigin.x + 8 * BattleCellStepX, BattleFieldOrigin.y};
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (Point cell : MoatCells) {
+        const Point at = BattleCellPoint(cell);
+        left = std::min(left, at.x);
+        top = std::min(top, at.y);
+        right = std::max(right, at.x + 24);
+        bottom = std::max(bottom, at.y + 20);
+    }
+    SpriteImage s = NewSprite(right - left, bottom - top, true, left - drawnAt.x, top - drawnAt.y);
+    const SpriteImage hex = Hex(Rgb(40, 80, 170), true);
+    for (Point cell : MoatCells) {
+        const Point at = BattleCellPoint(cell);
+        Stamp(s, hex, at.x - left, at.y - top);
+    }
+    ArtRandom random(1394);
+    for (Point cell : MoatCells) {
+        const Point at = BattleCellPoint(cell);
+        for (int32_t k = 0; k < 3; ++k) {  // ripples
+            const int32_t x = at.x - left + 5 + random.Range(10), y = at.y - top + 5 + random.Range(10);
+            Line(s, x, y, x + 4, y, Rgb(110, 150, 230));
+        }
+    }
+    return s;
+}
+
+// The gate in its three looks: standing closed, and lying open or broken on its cell.
+void PaintGate(SpriteBankWriter& bank)
+{
+    SpriteImage gate = NewSprite(20, 26, true, WallLeft + 1, PieceFoot - 26);
+    FillRect(gate, 0, 2, 20, 24, Rgb(120, 80, 40));
+    FillEllipse(gate, 10, 4, 9, 3, Rgb(120, 80, 40));
+    for (int32_t x = 3; x < 20; x += 5)
+        Line(gate, x, 2, x, 25, Rgb(80, 50, 25));
+    Outline(gate, 0);
+    bank.Set(1415, gate);
+    SpriteImage open = NewSprite(20, 8, true, WallLeft + 1, PieceFoot - 8);
+    FillRect(open, 0, 0, 20, 8, Rgb(120, 80, 40));
+    for (int32_t x = 3; x < 20; x += 5)
+        Line(open, x, 0, x, 7, Rgb(80, 50, 25));
+    bank.Set(1416, open);
+    SpriteImage broken = NewSprite(20, 8, true, WallLeft + 1, PieceFoot - 8);
+    for (int32_t x = 0; x < 20; x += 3)
+        FillRect(broken, x, (x * 7) % 4, 2, 4, Rgb(100, 70, 35));
+    bank.Set(1417, broken);
 }
 
 }  // namespace
@@ -136,11 +208,14 @@ void PaintBattleSprites(SpriteBankWriter& bank)
 {
     for (int32_t id = 0; id < CreatureCount; ++id) {
         const Pose poses[5] = {Pose::Stand, Pose::Attack, Pose::Hit, Pose::Corpse, Pose::Selected};
+        // Each picture is cut to its figure, so that the portraits, which show the top rows of the standing
+        // picture from the row the creature's portrait crop names, begin at the figure's top.
+        const int32_t roomAbove = PortraitCropOf(id).sourceY;
         for (int32_t p = 0; p < 5; ++p) {
             SpriteImage right = Creature(id, poses[p]);
-            bank.Set(static_cast<uint32_t>(861 + 45 * p + id), right);
+            bank.Set(static_cast<uint32_t>(861 + 45 * p + id), TrimmedToFigure(right, roomAbove));
             Mirror(right);
-            bank.Set(static_cast<uint32_t>(1086 + 45 * p + id), right);
+            bank.Set(static_cast<uint32_t>(1086 + 45 * p + id), TrimmedToFigure(right, roomAbove));
         }
         // The small icon of the info bar: the figure on a disc of its faction's colour.
         SpriteImage icon = NewSprite(14, 14, true);
@@ -181,42 +256,21 @@ void PaintBattleSprites(SpriteBankWriter& bank)
         bank.Set(783, skull);
     }
     // Siege works: the moat and the wall, tower and gate pieces in their states.
-    {
-        SpriteImage moat = NewSprite(30, 190, true, 0, 0);
-        for (int32_t y = 0; y < 190; ++y)
-            FillRect(moat, 10 - (y / 17 % 2) * 6, y, 14, 1, Rgb(40, 70, 150));
-        bank.Set(1394, moat);
-    }
+    bank.Set(1394, Moat());
+    // Towers are a little taller than the creatures, walls about their height; the tower of the top row
+    // stays whole below the screen's top.
     for (int32_t d = 0; d < 3; ++d) {
-        bank.Set(static_cast<uint32_t>(1395 + d), Wall(22, 40, d == 0 ? 0 : d + 1, false));  // wall, upper
-        bank.Set(static_cast<uint32_t>(1398 + d), Wall(22, 40, d == 0 ? 0 : d + 1, false));  // wall, lower
-        bank.Set(static_cast<uint32_t>(1401 + d), Wall(26, 56, d == 0 ? 0 : d + 1, true));   // towers
-        bank.Set(static_cast<uint32_t>(1404 + d), Wall(26, 48, d == 0 ? 0 : d + 1, true));   // lower tower
+        const int32_t damage = d == 0 ? 0 : d + 1;
+        bank.Set(static_cast<uint32_t>(1395 + d), Wall(18, 22, damage, false));  // wall, upper
+        bank.Set(static_cast<uint32_t>(1398 + d), Wall(18, 22, damage, false));  // wall, lower
+        bank.Set(static_cast<uint32_t>(1401 + d), Wall(18, 34, damage, true));  // towers
+        bank.Set(static_cast<uint32_t>(1404 + d), Wall(18, 32, damage, true));  // lower tower
     }
-    bank.Set(1407, Wall(20, 34, 0, false));
-    bank.Set(1408, Wall(20, 34, 0, false));
-    for (uint32_t armed : {1409u, 1412u}) {
-        SpriteImage turret = Wall(26, 56, 0, true);
-        FillRect(turret, 9, 14, 8, 4, Rgb(40, 40, 40));
-        bank.Set(armed, turret);
-    }
-    for (uint32_t i = 1410; i <= 1411; ++i)
-        bank.Set(i, Wall(20, 30, 1, false));
-    for (uint32_t i = 1413; i <= 1414; ++i)
-        bank.Set(i, Wall(20, 30, 1, false));
-    {
-        SpriteImage gate = NewSprite(30, 44, true, -15, -34);
-        FillRect(gate, 0, 0, 30, 44, Rgb(120, 80, 40));
-        for (int32_t x = 3; x < 30; x += 6)
-            Line(gate, x, 0, x, 43, Rgb(80, 50, 25));
-        Outline(gate, 0);
-        bank.Set(1415, gate);
-        SpriteImage open = NewSprite(30, 10, true, -15, 0);
-        FillRect(open, 0, 0, 30, 10, Rgb(120, 80, 40));
-        bank.Set(1416, open);
-        SpriteImage broken = NewSprite(30, 10, true, -15, 0);
-        for (int32_t x = 0; x < 30; x += 3)
-            FillRect(broken, x, (x * 7) % 6, 2, 4, Rgb(100, 70, 35));
-        bank.Set(1417, broken);
-    }
+    bank.Set(1407, Wall(16, 26, 0, false));
+    bank.Set(1408, Wall(16, 26, 0, false));
+    bank.Set(1409, ArmedTower(18, 34));
+    bank.Set(1412, ArmedTower(18, 32));
+    for (uint32_t i : {1410u, 1411u, 1413u, 1414u})
+        bank.Set(i, Wall(16, 20, 1, false));
+    PaintGate(bank);
 }

@@ -274,8 +274,9 @@ void PaintRider(SpriteImage& s, int32_t w, const CreatureLook& look, bool attack
     const uint16_t mount = joined ? look.main : look.second;
     const uint16_t mane = look.variant == DeadHorse ? Rgb(90, 20, 20) : Shade(mount, 60);
     PaintBeast(s, cx, Ground, 14, look, look.variant, attacking, mount, mane);
-    // The rider sits on the back, or grows out of the chest.
-    const Frame f = FigureFrame(joined ? cx + 9 : cx, joined ? Ground - 14 : Ground - 13, 22, false);
+    // The rider sits forward on the back, over the shoulders, so that a portrait showing the mount's front
+    // half shows the rider too; or it grows out of the chest.
+    const Frame f = FigureFrame(joined ? cx + 9 : cx + 5, joined ? Ground - 14 : Ground - 13, 22, false);
     CreatureLook rider = look;
     rider.traits = static_cast<uint8_t>(look.traits & ~Joined);
     if (!joined)

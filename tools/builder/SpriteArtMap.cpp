@@ -5,6 +5,7 @@
 #include "tools/builder/SpriteArt.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -12,9 +13,9 @@ namespace {
 // Terrain colours by kind: water, beach, dirt, grass, swamp, lava, wasteland (grey and cracked), desert
 // (yellow sand), snow, the second desert (red clay), pavement, barren (pale olive steppe).
 constexpr uint16_t TerrainColours[12] = {
-    Rgb(40, 80, 170),  Rgb(220, 200, 120), Rgb(130, 95, 55),  Rgb(60, 150, 50),
-    Rgb(70, 90, 50),   Rgb(90, 30, 20),    Rgb(105, 100, 95), Rgb(235, 195, 90),
-    Rgb(235, 240, 250), Rgb(195, 105, 65), Rgb(140, 140, 145), Rgb(175, 170, 100),
+    Rgb(40, 80, 170),   Rgb(220, 200, 120), Rgb(130, 95, 55),   Rgb(60, 150, 50),
+    Rgb(70, 90, 50),    Rgb(90, 30, 20),    Rgb(105, 100, 95),  Rgb(235, 195, 90),
+    Rgb(235, 240, 250), Rgb(195, 105, 65),  Rgb(140, 140, 145), Rgb(175, 170, 100),
 };
 
 // The sprite anchor of every cell-sized picture: the box holding the diamond starts at the cell's anchor.
@@ -31,17 +32,44 @@ SpriteImage TerrainTile(int32_t kind, int32_t variant)
     for (int32_t k = 0; k < 2 + variant; ++k) {
         const int32_t x = 8 + random.Range(24), y = 5 + random.Range(10);
         switch (kind) {
-        case 0: Line(s, x - 3, y, x + 3, y, Shade(base, 140)); break;                  // waves
-        case 3: Line(s, x, y, x, y - 2, Shade(base, 60)); Line(s, x + 2, y, x + 3, y - 2, Shade(base, 70)); break;
-        case 4: FillEllipse(s, x, y, 3, 1, Rgb(50, 70, 60)); break;                    // pools
-        case 5: FillEllipse(s, x, y, 2, 1, Rgb(250, 140, 20)); break;                  // embers
-        case 6: Line(s, x - 3, y - 1, x, y, Shade(base, 55)); Line(s, x, y, x + 2, y + 2, Shade(base, 55)); break;
-        case 7: Line(s, x - 4, y, x - 1, y - 1, Shade(base, 80)); Line(s, x - 1, y - 1, x + 3, y, Shade(base, 80)); break;
-        case 8: s.Put(x, y, Rgb(200, 210, 230)); break;
-        case 9: FillRect(s, x - 2, y, 5, 1, Shade(base, 65)); s.Put(x, y - 1, Shade(base, 65)); break;
-        case 11: Line(s, x, y, x - 1, y - 2, Rgb(120, 140, 60)); Line(s, x + 1, y, x + 2, y - 2, Rgb(120, 140, 60)); break;
-        case 10: Line(s, x - 4, y, x + 4, y, Shade(base, 70)); break;                  // paving joints
-        default: FillEllipse(s, x, y, 1, 1, Shade(base, 75)); break;                   // stones
+        case 0:
+            Line(s, x - 3, y, x + 3, y, Shade(base, 140));
+            break;  // waves
+        case 3:
+            Line(s, x, y, x, y - 2, Shade(base, 60));
+            Line(s, x + 2, y, x + 3, y - 2, Shade(base, 70));
+            break;
+        case 4:
+            FillEllipse(s, x, y, 3, 1, Rgb(50, 70, 60));
+            break;  // pools
+        case 5:
+            FillEllipse(s, x, y, 2, 1, Rgb(250, 140, 20));
+            break;  // embers
+        case 6:
+            Line(s, x - 3, y - 1, x, y, Shade(base, 55));
+            Line(s, x, y, x + 2, y + 2, Shade(base, 55));
+            break;
+        case 7:
+            Line(s, x - 4, y, x - 1, y - 1, Shade(base, 80));
+            Line(s, x - 1, y - 1, x + 3, y, Shade(base, 80));
+            break;
+        case 8:
+            s.Put(x, y, Rgb(200, 210, 230));
+            break;
+        case 9:
+            FillRect(s, x - 2, y, 5, 1, Shade(base, 65));
+            s.Put(x, y - 1, Shade(base, 65));
+            break;
+        case 11:
+            Line(s, x, y, x - 1, y - 2, Rgb(120, 140, 60));
+            Line(s, x + 1, y, x + 2, y - 2, Rgb(120, 140, 60));
+            break;
+        case 10:
+            Line(s, x - 4, y, x + 4, y, Shade(base, 70));
+            break;  // paving joints
+        default:
+            FillEllipse(s, x, y, 1, 1, Shade(base, 75));
+            break;  // stones
         }
     }
     return s;
@@ -67,23 +95,29 @@ SpriteImage WaterBlend(int32_t landMask)
             if (!InDiamond(x, y))
                 continue;
             const int32_t w = CornerWeight(landMask, x, y);
-            const uint16_t c = w >= 150 ? TerrainColours[1] : (w >= 115 ? Mix(TerrainColours[1], TerrainColours[0], 50)
-                                                                       : TerrainColours[0]);
+            const uint16_t c = w >= 150
+                ? TerrainColours[1]
+                : (w >= 115 ? Mix(TerrainColours[1], TerrainColours[0], 50) : TerrainColours[0]);
             s.Put(x, y, Shade(c, 92 + random.Range(16)));
         }
     return s;
 }
 
-// A hero on horseback seen from one of five sides (0 from behind, 2 from the right, 4 from the front;
-// 1 and 3 in between); the left-facing directions are these mirrored. Legs move by frame.
-SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
+// Where a hero's figure stands in its picture and which way it looks: the view (0 from behind, 2 from
+// the right, 4 from the front; 1 and 3 in between), the rider's middle column and the head's middle row.
+struct HeroPose {
+    int32_t view;
+    bool side;
+    int32_t rx, headY;
+};
+
+// The horse seen from the pose's side; the legs move by frame.
+void PaintHeroHorse(SpriteImage& s, const HeroLook& look, const HeroPose& pose, int32_t frame)
 {
-    const HeroLook& look = HeroLooks[heroClass];
-    SpriteImage s = NewSprite(24, 34, true, CellMiddleX - 12, CellMiddleY - 30);
+    const int32_t view = pose.view;
+    const bool side = pose.side;
     const int32_t stride = (frame % 4) - 1;
     const uint16_t leg = Shade(look.horse, 70);
-    const bool side = view >= 1 && view <= 3;
-    // The horse.
     if (side) {
         const int32_t bodyRx = view == 2 ? 8 : 6;
         for (int32_t k = 0; k < 4; ++k) {
@@ -114,8 +148,13 @@ SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
             Line(s, 12, 20, 12, 22, look.mane);
         }
     }
-    // The rider: cloak, body, head, headgear, the carried thing in the right hand.
-    const int32_t rx = 12, headY = 6;
+}
+
+// The rider's cloak, body and face.
+void PaintHeroRider(SpriteImage& s, int32_t heroClass, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t view = pose.view, rx = pose.rx, headY = pose.headY;
+    const bool side = pose.side;
     if (view <= 1)
         FillRect(s, rx - 4, 9, 9, 11, look.cloak);  // the back, under the cloak
     else if (side)
@@ -123,7 +162,8 @@ SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
     FillRect(s, rx - 3, 9, 7, 10, view <= 1 ? look.cloak : look.body);
     if (view >= 2)
         FillRect(s, rx - 3, 16, 7, 2, Shade(look.body, 70));  // belt
-    const uint16_t face = heroClass == 5 ? Rgb(230, 230, 215) : (heroClass == 1 ? Rgb(215, 160, 110) : Rgb(235, 190, 150));
+    const uint16_t face =
+        heroClass == 5 ? Rgb(230, 230, 215) : (heroClass == 1 ? Rgb(215, 160, 110) : Rgb(235, 190, 150));
     FillCircle(s, rx, headY, 3, view == 0 ? look.headColour : face);
     if (view >= 2) {
         if (view == 4) {
@@ -133,63 +173,130 @@ SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
             s.Put(rx + 2, headY, 0);
         }
     }
-    switch (look.head) {
-    case HeroLook::Helmet:
-        FillRect(s, rx - 3, headY - 3, 7, 3, look.headColour);
-        Line(s, rx, headY - 4, rx - 2, headY - 7, look.accent, 2);  // plume
-        break;
-    case HeroLook::HornedHelm:
-        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
-        Line(s, rx - 3, headY - 3, rx - 5, headY - 7, Rgb(245, 240, 225));
-        Line(s, rx + 3, headY - 3, rx + 5, headY - 7, Rgb(245, 240, 225));
-        break;
-    case HeroLook::PointedHat:
-        FillTriangle(s, rx - 5, headY - 2, rx + 5, headY - 2, rx - 1, headY - 11, look.headColour);
-        if (view >= 2)
-            FillTriangle(s, rx - 2, headY + 1, rx + 2, headY + 1, rx, headY + 6, Rgb(240, 240, 240));  // beard
-        break;
-    case HeroLook::HornedHood:
-        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
-        FillRect(s, rx - 4, headY - 1, 2, 5, look.headColour);
-        Line(s, rx - 2, headY - 3, rx - 4, headY - 6, Rgb(200, 40, 40));
-        Line(s, rx + 2, headY - 3, rx + 4, headY - 6, Rgb(200, 40, 40));
-        break;
-    case HeroLook::LongHair:
-        FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
-        FillRect(s, view <= 1 ? rx - 3 : rx - 4, headY - 1, view <= 1 ? 7 : 2, 9, look.headColour);
-        break;
-    case HeroLook::Hood:
-        FillRect(s, rx - 4, headY - 4, 9, 3, look.headColour);
-        FillRect(s, rx - 4, headY - 2, 2, 6, look.headColour);
-        if (view != 0)
-            FillRect(s, rx + 3, headY - 2, 1, 5, look.headColour);
-        break;
-    }
-    const int32_t hand = view == 0 ? rx - 5 : rx + 5;
-    switch (look.carry) {
-    case HeroLook::Lance:
-        Line(s, hand, 20, hand + (side ? 4 : 0), 0, Rgb(140, 100, 60));
-        s.Put(hand + (side ? 4 : 0), 0, look.accent);
-        break;
-    case HeroLook::Axe:
-        Line(s, hand, 18, hand, 5, Rgb(120, 80, 40), 1);
-        FillTriangle(s, hand, 4, hand + 4, 2, hand + 4, 9, look.accent);
-        break;
-    case HeroLook::Staff:
-        Line(s, hand, 21, hand, 2, Rgb(120, 80, 40));
-        FillCircle(s, hand, 2, 2, look.accent);
-        break;
-    case HeroLook::Wand:
-        Line(s, hand, 14, hand + 2, 9, Rgb(240, 240, 240));
-        FillCircle(s, hand + 2, 8, 1, look.accent);
-        s.Put(hand + 4, 6, look.accent);
-        break;
-    case HeroLook::Scythe:
-        Line(s, hand, 21, hand, 1, Rgb(80, 70, 60));
-        Line(s, hand, 1, hand + 6, 4, look.accent);
-        Line(s, hand, 2, hand + 5, 5, look.accent);
-        break;
-    }
+}
+
+using HeroPartPainter = void (*)(SpriteImage& s, const HeroLook& look, const HeroPose& pose);
+
+void HelmetHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t rx = pose.rx, headY = pose.headY;
+    FillRect(s, rx - 3, headY - 3, 7, 3, look.headColour);
+    Line(s, rx, headY - 4, rx - 2, headY - 7, look.accent, 2);  // plume
+}
+
+void HornedHelmHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t rx = pose.rx, headY = pose.headY;
+    FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+    Line(s, rx - 3, headY - 3, rx - 5, headY - 7, Rgb(245, 240, 225));
+    Line(s, rx + 3, headY - 3, rx + 5, headY - 7, Rgb(245, 240, 225));
+}
+
+void PointedHatHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t view = pose.view, rx = pose.rx, headY = pose.headY;
+    FillTriangle(s, rx - 5, headY - 2, rx + 5, headY - 2, rx - 1, headY - 11, look.headColour);
+    if (view >= 2)
+        FillTriangle(s, rx - 2, headY + 1, rx + 2, headY + 1, rx, headY + 6, Rgb(240, 240, 240));  // beard
+}
+
+void HornedHoodHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t rx = pose.rx, headY = pose.headY;
+    FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+    FillRect(s, rx - 4, headY - 1, 2, 5, look.headColour);
+    Line(s, rx - 2, headY - 3, rx - 4, headY - 6, Rgb(200, 40, 40));
+    Line(s, rx + 2, headY - 3, rx + 4, headY - 6, Rgb(200, 40, 40));
+}
+
+void LongHairHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t view = pose.view, rx = pose.rx, headY = pose.headY;
+    FillRect(s, rx - 3, headY - 3, 7, 2, look.headColour);
+    FillRect(s, view <= 1 ? rx - 3 : rx - 4, headY - 1, view <= 1 ? 7 : 2, 9, look.headColour);
+}
+
+void HoodHeadgear(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t view = pose.view, rx = pose.rx, headY = pose.headY;
+    FillRect(s, rx - 4, headY - 4, 9, 3, look.headColour);
+    FillRect(s, rx - 4, headY - 2, 2, 6, look.headColour);
+    if (view != 0)
+        FillRect(s, rx + 3, headY - 2, 1, 5, look.headColour);
+}
+
+// The hand that carries: the right one, which is on the left seen from behind.
+int32_t HeroHand(const HeroPose& pose)
+{
+    return pose.view == 0 ? pose.rx - 5 : pose.rx + 5;
+}
+
+void LanceCarried(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const bool side = pose.side;
+    const int32_t hand = HeroHand(pose);
+    Line(s, hand, 20, hand + (side ? 4 : 0), 0, Rgb(140, 100, 60));
+    s.Put(hand + (side ? 4 : 0), 0, look.accent);
+}
+
+void AxeCarried(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t hand = HeroHand(pose);
+    Line(s, hand, 18, hand, 5, Rgb(120, 80, 40), 1);
+    FillTriangle(s, hand, 4, hand + 4, 2, hand + 4, 9, look.accent);
+}
+
+void StaffCarried(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t hand = HeroHand(pose);
+    Line(s, hand, 21, hand, 2, Rgb(120, 80, 40));
+    FillCircle(s, hand, 2, 2, look.accent);
+}
+
+void WandCarried(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t hand = HeroHand(pose);
+    Line(s, hand, 14, hand + 2, 9, Rgb(240, 240, 240));
+    FillCircle(s, hand + 2, 8, 1, look.accent);
+    s.Put(hand + 4, 6, look.accent);
+}
+
+void ScytheCarried(SpriteImage& s, const HeroLook& look, const HeroPose& pose)
+{
+    const int32_t hand = HeroHand(pose);
+    Line(s, hand, 21, hand, 1, Rgb(80, 70, 60));
+    Line(s, hand, 1, hand + 6, 4, look.accent);
+    Line(s, hand, 2, hand + 5, 5, look.accent);
+}
+
+// By HeroLook::Head and HeroLook::Carry.
+constexpr std::array<HeroPartPainter, 6> HeadgearPainters = {{
+    HelmetHeadgear,
+    HornedHelmHeadgear,
+    PointedHatHeadgear,
+    HornedHoodHeadgear,
+    LongHairHeadgear,
+    HoodHeadgear,
+}};
+constexpr std::array<HeroPartPainter, 5> CarriedPainters = {{
+    LanceCarried,
+    AxeCarried,
+    StaffCarried,
+    WandCarried,
+    ScytheCarried,
+}};
+
+// A hero on horseback seen from one of five sides (0 from behind, 2 from the right, 4 from the front;
+// 1 and 3 in between); the left-facing directions are these mirrored. Legs move by frame.
+SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
+{
+    const HeroLook& look = HeroLooks[heroClass];
+    SpriteImage s = NewSprite(24, 34, true, CellMiddleX - 12, CellMiddleY - 30);
+    const HeroPose pose{view, view >= 1 && view <= 3, 12, 6};
+    PaintHeroHorse(s, look, pose, frame);
+    PaintHeroRider(s, heroClass, look, pose);
+    HeadgearPainters[static_cast<size_t>(look.head)](s, look, pose);
+    CarriedPainters[static_cast<size_t>(look.carry)](s, look, pose);
     Outline(s, Rgb(20, 15, 10));
     return s;
 }

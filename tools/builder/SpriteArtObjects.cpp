@@ -113,6 +113,38 @@ SpriteImage Standing(SpriteImage s)
     return s;
 }
 
+// An artifact: its figure in the metal of its level (copper, iron, gold, enchanted violet), outlined dark,
+// with a glint, on no tile. The same picture lies on the map where a hero finds it, its foot on the cell's
+// middle row, clear of the path's cost label that starts right of and below the middle; and it sits in
+// the inventory's cells, which centre it and frame it themselves. The pictures past the sample artifacts
+// are plain gems.
+SpriteImage ArtifactPicture(int32_t a)
+{
+    static constexpr uint16_t levelMetals[5] = {Rgb(170, 110, 60), Rgb(170, 110, 60), Rgb(185, 190, 200),
+                                                Rgb(240, 200, 60), Rgb(190, 130, 255)};
+    const bool sample = a < static_cast<int32_t>(ArtifactGlyphs.size());
+    const uint16_t metal = sample ? levelMetals[std::clamp<int32_t>(C::Artifacts[size_t(a)].level, 0, 4)]
+                                  : Rgb(120 + (a * 37) % 120, 80 + (a * 53) % 150, 60 + (a * 29) % 180);
+    SpriteImage s = NewSprite(22, 22, true, CellMiddleX - 11, CellMiddleY + 2 - 22);
+    s.kind = StandingKind;
+    if (sample) {
+        const IconGlyph& glyph = ArtifactGlyphs[size_t(a)];
+        PaintIconGlyph(s, glyph, 3, 3, 16, 16, glyph.colour ? glyph.colour : metal);
+        // Figures of fixed colours (a sword's blade and hilt) take on a little of the metal too, so that
+        // the levels of a kind differ.
+        Tint(s, metal, 20);
+    } else {
+        SpriteImage gem = NewSprite(22, 22, true);
+        PaintFigureGlyph(gem, Glyph::Gem, 4, 4, 14, 14, metal);
+        Outline(gem, Rgb(15, 10, 10));
+        Stamp(s, gem, 0, 0);
+    }
+    // The glint of a treasure: a small white cross at the top right.
+    Line(s, 18, 0, 18, 4, 0xFFFF);
+    Line(s, 16, 2, 20, 2, 0xFFFF);
+    return s;
+}
+
 }  // namespace
 
 void PaintMapObjectSprites(SpriteBankWriter& bank)
@@ -138,24 +170,8 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
         bank.Set(M::Road + m, PathPiece(m, false));
         bank.Set(M::River + m, PathPiece(m, true));
     }
-    // Artifacts: a figure in the metal of its level (copper, iron, gold, enchanted violet) on a dark tile
-    // framed in the same metal. The pictures past the sample artifacts are plain gems.
-    static constexpr uint16_t levelMetals[5] = {Rgb(170, 110, 60), Rgb(170, 110, 60), Rgb(185, 190, 200),
-                                                Rgb(240, 200, 60), Rgb(190, 130, 255)};
-    for (int32_t a = 0; a < static_cast<int32_t>(M::ArtifactCount); ++a) {
-        const bool sample = a < static_cast<int32_t>(ArtifactGlyphs.size());
-        const uint16_t metal = sample ? levelMetals[std::clamp<int32_t>(C::Artifacts[size_t(a)].level, 0, 4)]
-                                      : Rgb(120 + (a * 37) % 120, 80 + (a * 53) % 150, 60 + (a * 29) % 180);
-        SpriteImage s = NewSprite(22, 22, false, 0, 0, Rgb(30, 25, 20));
-        Bevel(s, 0, 0, 22, 22, Shade(metal, 120), Shade(metal, 50));
-        if (sample) {
-            const IconGlyph& glyph = ArtifactGlyphs[size_t(a)];
-            PaintIconGlyph(s, glyph, 3, 3, 16, 16, glyph.colour ? glyph.colour : metal);
-        } else {
-            PaintFigureGlyph(s, Glyph::Gem, 4, 4, 14, 14, metal);
-        }
-        bank.Set(M::Artifact + a, s);
-    }
+    for (int32_t a = 0; a < static_cast<int32_t>(M::ArtifactCount); ++a)
+        bank.Set(M::Artifact + a, ArtifactPicture(a));
     for (int32_t o = 0; o < static_cast<int32_t>(M::ObstacleCount); ++o) {
         SpriteImage s = o % 3 == 0 ? Tree(2000 + o, o % 2 == 0) : Rock(2100 + o, 30 + o % 3 * 5, 22, Rgb(120, 110, 100));
         s.anchorX = 0;

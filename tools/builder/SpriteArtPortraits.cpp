@@ -1,6 +1,6 @@
 // Hero portraits: a head and shoulders in the class's clothes and headgear (HeroLooks.h), each of the
 // four heroes of a class with a face of its own; the small portrait (32 x 20) and the framed picture
-// (50 x 50).
+// (48 x 48).
 #include "tools/builder/HeroLooks.h"
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
@@ -136,9 +136,11 @@ void PaintHeroPortraits(SpriteBankWriter& bank)
         SpriteImage portrait = HalfSize(big);
         Bevel(portrait, 0, 0, 32, 20, Shade(look.cloak, 150), 0);
         bank.Set(M::HeroPortrait + static_cast<uint32_t>(h), portrait);
-        SpriteImage picture = NewSprite(50, 50, false);
-        PaintBust(picture, look, face, heroClass, 25, 22, 11);
-        Bevel(picture, 0, 0, 50, 50, Shade(look.cloak, 160), 0);
+        // The screens sink it in a 50 x 50 bevel one pixel in (the meeting's portrait button is 48 x 48):
+        // the picture fills what the bevel holds and leaves all four of its sides to be seen.
+        SpriteImage picture = NewSprite(48, 48, false);
+        PaintBust(picture, look, face, heroClass, 24, 21, 11);
+        Bevel(picture, 0, 0, 48, 48, Shade(look.cloak, 160), 0);
         bank.Set(M::HeroPicture + static_cast<uint32_t>(h), picture);
     }
 }

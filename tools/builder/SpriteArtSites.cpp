@@ -301,10 +301,11 @@ SpriteImage Visitable(int32_t kind, bool gateExit)
     return s;
 }
 
-// Items stand a little below the cell's middle.
-SpriteImage ItemCanvas() 
+// Items stand on the cell's middle, their foot on its row: clear of the path's cost label, which starts
+// right of and below the middle.
+SpriteImage ItemCanvas()
 {
-    SpriteImage s = NewSprite(24, 20, true, CellMiddleX - 12, CellMiddleY - 14);
+    SpriteImage s = NewSprite(24, 20, true, CellMiddleX - 12, CellMiddleY - 20);
     s.kind = StandingKind;
     return s;
 }
@@ -318,15 +319,22 @@ SpriteImage Campfire()
     return s;
 }
 
+// A chest seen from the front and a little above: a wooden box with a rounded lid, iron-bound at its
+// corners and along the lid's edge, a gold lock in the middle and a side face for depth.
 SpriteImage Chest()
 {
     SpriteImage s = ItemCanvas();
-    FillRect(s, 2, 8, 20, 11, Rgb(130, 80, 30));
-    FillEllipse(s, 12, 8, 10, 4, Rgb(150, 95, 40));
-    FillRect(s, 2, 8, 20, 2, Rgb(220, 180, 50));
-    FillRect(s, 5, 4, 2, 15, Rgb(220, 180, 50));
-    FillRect(s, 17, 4, 2, 15, Rgb(220, 180, 50));
-    FillRect(s, 10, 10, 4, 4, Rgb(250, 220, 80));
+    const uint16_t wood = Rgb(140, 85, 35), iron = Rgb(70, 65, 70), gold = Rgb(250, 210, 60);
+    FillRect(s, 3, 10, 15, 9, wood);  // the front
+    FillTriangle(s, 18, 10, 21, 7, 21, 16, Shade(wood, 70));  // the side
+    FillTriangle(s, 18, 10, 18, 19, 21, 16, Shade(wood, 70));
+    FillEllipse(s, 10, 9, 8, 4, Shade(wood, 120));  // the lid
+    FillRect(s, 2, 9, 17, 2, iron);  // the lid's edge
+    Line(s, 3, 12, 3, 18, iron);
+    Line(s, 17, 12, 17, 18, iron);
+    FillRect(s, 9, 11, 3, 4, gold);  // the lock
+    s.Put(10, 13, Rgb(40, 30, 20));
+    Outline(s, Ink);
     return s;
 }
 

@@ -1,5 +1,8 @@
 #include "tools/builder/SpriteBankBuilder.h"
 
+#include "device/FileSystem.h"
+#include "vuvoz/FileStream.h"
+
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
 
@@ -41,10 +44,7 @@ bool BuildSpriteBankFile(const std::string& dataFolder)
     if (bank.Count() != SpriteManifest::Count)
         return false;
     const std::vector<uint8_t> file = bank.Build();
-    const std::string path = dataFolder + "game.gfx";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && ok;
+    // A new file renamed over the old one: a running game that maps or reads the old one keeps its bytes.
+    const String path(device::GamePath(dataFolder + "game.gfx").c_str());
+    return ReplaceWholeFile(path, file.data(), static_cast<uint32_t>(file.size()));
 }

@@ -44,7 +44,7 @@ inline constexpr uint32_t River = Road + 16;
 // from the fixed range (items at 1356-1389, groups as their battle figures at 861 + creature).
 inline constexpr uint32_t Unused = River + 16;
 inline constexpr uint32_t UnusedCount = 66;
-// Heroes: + 4 x class (0-5) + n (0-3): the portrait (32 x 20) and the framed picture (50 x 50).
+// Heroes: + 4 x class (0-5) + n (0-3): the portrait (32 x 20) and the framed picture (48 x 48).
 inline constexpr uint32_t HeroPortrait = Unused + UnusedCount;
 inline constexpr uint32_t HeroPicture = HeroPortrait + 24;
 inline constexpr uint32_t HeroesPerClass = 4;

@@ -194,27 +194,33 @@ bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixe
 {
     constexpr int32_t W = TitleOverlayWidth, H = TitleOverlayHeight;
     constexpr int32_t Super = 4; // the title is rasterised four times larger and averaged down
+    // The title at the largest size (44 pixels at most) whose letters keep clear of the plate's rim.
+    constexpr int32_t Margin = 14;
     GlyphRasteriser rasteriser;
-    if (!rasteriser.Open(fontFolder + TitleFace, 44 * Super)) {
-        std::fprintf(stderr, "game.pix: cannot read %s%s\n", fontFolder.c_str(), TitleFace);
-        return false;
-    }
-
-    // The title's ink on the large canvas, centred.
     std::vector<RasterGlyph> glyphs;
     int32_t width = 0, top = 0, bottom = 0;
-    for (const char16_t* ch = TitleText; *ch != 0; ++ch) {
-        RasterGlyph g;
-        if (!rasteriser.Render(*ch, g))
+    for (int32_t size = 44; size >= 20; size -= 2) {
+        if (!rasteriser.Open(fontFolder + TitleFace, uint32_t(size * Super))) {
+            std::fprintf(stderr, "game.pix: cannot read %s%s\n", fontFolder.c_str(), TitleFace);
             return false;
-        width += g.advance;
-        top = std::max(top, g.top);
-        bottom = std::max(bottom, g.rows - g.top);
-        glyphs.push_back(std::move(g));
+        }
+        glyphs.clear();
+        width = top = bottom = 0;
+        for (const char16_t* ch = TitleText; *ch != 0; ++ch) {
+            RasterGlyph g;
+            if (!rasteriser.Render(*ch, g))
+                return false;
+            width += g.advance;
+            top = std::max(top, g.top);
+            bottom = std::max(bottom, g.rows - g.top);
+            glyphs.push_back(std::move(g));
+        }
+        if (width <= (TitlePlateWidth - 2 * Margin) * Super)
+            break;
     }
     const int32_t bigW = W * Super, bigH = H * Super;
     std::vector<uint8_t> ink(size_t(bigW) * bigH, 0);
-    int32_t pen = (bigW - width) / 2;
+    int32_t pen = (TitlePlateWidth * Super - width) / 2;
     const int32_t baseline = (bigH - (top + bottom)) / 2 + top - 2 * Super;
     for (const RasterGlyph& g : glyphs) {
         for (int32_t y = 0; y < g.rows; ++y) {
@@ -255,7 +261,8 @@ bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixe
         for (int32_t x = 0; x < W; ++x) {
             // Distance to the edge of a plate with rounded corners; negative inside.
             const double inset = 2, radius = 16;
-            const double qx = std::max(std::abs(x + 0.5 - W / 2.0) - (W / 2.0 - inset - radius), 0.0);
+            constexpr double P = TitlePlateWidth;
+            const double qx = std::max(std::abs(x + 0.5 - P / 2.0) - (P / 2.0 - inset - radius), 0.0);
             const double qy = std::max(std::abs(y + 0.5 - H / 2.0) - (H / 2.0 - inset - radius), 0.0);
             const double inside = radius - std::hypot(qx, qy); // > 0 inside the plate
             const double edge = Clamp01(inside / 3.0);
@@ -316,7 +323,7 @@ bool BuildTitleImageFile(const std::string& dataFolder, const std::string& fontF
         return false;
     }
     const std::u16string path = device::GamePath(dataFolder + "game.pix");
-    if (!WriteWholeFile(String(path.c_str(), uint32_t(path.size())), file.data(), uint32_t(file.size()))) {
+    if (!ReplaceWholeFile(String(path.c_str(), uint32_t(path.size())), file.data(), uint32_t(file.size()))) {
         std::fprintf(stderr, "game.pix: cannot write %sgame.pix\n", dataFolder.c_str());
         return false;
     }

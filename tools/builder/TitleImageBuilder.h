@@ -7,13 +7,18 @@
 
 #include "tools/builder/FontBuilder.h"
 
+#include "game/screens/menu/TitleBackground.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 inline constexpr int32_t TitleLandscapeWidth = 320;
 inline constexpr int32_t TitleLandscapeHeight = 720;
-inline constexpr int32_t TitleOverlayWidth = 272; // even: the menu blends it two pixels at a time
+// The plate stands centred on the screen from the menu's fixed column; the picture holding it is a whole
+// number of the encoder's 8-pixel blocks wide, clear right of the plate.
+inline constexpr int32_t TitlePlateWidth = TitleBackground::PictureWidth - 2 * TitleBackground::OverlayX;
+inline constexpr int32_t TitleOverlayWidth = (TitlePlateWidth + 7) / 8 * 8;
 inline constexpr int32_t TitleOverlayHeight = 96;
 inline constexpr uint8_t TitleLandscapeQuality = 0x33;
 inline constexpr uint8_t TitleOverlayQuality = 0x22;

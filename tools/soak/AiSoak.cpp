@@ -1,9 +1,13 @@
-// zv_ai_soak MAP DAYS SEED [OUT]: plays a scenario map with every slot a computer player, battles fought
+// zv_ai_soak [--kingdoms] MAP DAYS SEED [OUT]: plays a scenario map with every slot a computer player, battles fought
 // by the installed drivers, for DAYS days, printing one line a day with a hash of the saved game's body,
 // and saves the game to OUT at the end, then opens OUT again: the game read back must be one that can be saved.
 // The run fails (exit 1, with the last 200 decision texts) when a hero reaches the decision limit of a
 // turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal lines on every
-// run and in every build.
+// run and in every build. With --kingdoms, a line for each kingdom follows the days: its last day of
+// building, what it built by day 30 and in all, its castles and stock at the end, the unbuilt buildings
+// that stock would pay for and the day it was vanquished, then the winner (see KingdomWatch.h).
+
+#include "tools/soak/KingdomWatch.h"
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
@@ -111,8 +115,13 @@ bool SaveAndReadBack(World& world, const char* path, uint32_t seed)
 
 int main(int argc, char** argv)
 {
+    const bool kingdoms = argc > 1 && std::string(argv[1]) == "--kingdoms";
+    if (kingdoms) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: zv_ai_soak MAP DAYS SEED [OUT]\n");
+        std::fprintf(stderr, "usage: zv_ai_soak [--kingdoms] MAP DAYS SEED [OUT]\n");
         return 2;
     }
     const std::string map = argv[1];
@@ -150,6 +159,8 @@ int main(int argc, char** argv)
     int32_t day = world.Day();
     Player* playing = world.CurrentPlayer();
     int ticks = 0;
+    KingdomWatch watch;
+    watch.Observe(world);
     if (!PrintDay(world, day))
         failures = 1;
     while (!failures && world.Day() < days && world.CurrentPlayer()) {
@@ -162,6 +173,7 @@ int main(int argc, char** argv)
         }
         if (world.CurrentPlayer() != playing) {
             playing = world.CurrentPlayer();
+            watch.Observe(world);
             ticks = 0;
         } else if (++ticks >= TickLimit) {
             std::fprintf(stderr, "zv_ai_soak: a turn lasted %d ticks on day %d\n", TickLimit, world.Day());
@@ -170,12 +182,16 @@ int main(int argc, char** argv)
         }
         if (world.Day() != day) {
             day = world.Day();
+            watch.Observe(world);
             if (!PrintDay(world, day)) {
                 failures = 1;
                 break;
             }
         }
     }
+    watch.Observe(world);
+    if (kingdoms)
+        watch.Print();
     if (failures)
         PrintLastTexts(texts);
     else if (!world.CurrentPlayer())

@@ -26,7 +26,8 @@ struct ResourceSet {
 
     void Clear() { amounts.fill(0); }
 
-    // How many times `price` fits into this stock: 0 as soon as one resource falls short, and 0 for a price
-    // of all zeros (nothing limits it, so nothing is counted).
+    // How many times `price` fits into this stock: 0 as soon as one resource the price asks for falls
+    // short, and 0 for a price of all zeros (nothing limits it, so nothing is counted). Resources the price
+    // does not ask for are not looked at, so a stock below zero in one of them refuses nothing.
     int AffordableCount(const ResourceSet& price) const;
 };

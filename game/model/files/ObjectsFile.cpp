@@ -537,7 +537,7 @@ bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder)
 {
     MemoryStream file;
     ObjectsLoadResult result = ObjectsLoadResult::CannotOpen;
-    if (ReadWholeFile(String::ConcatLiteral(dataFolder, u"objects.dat"), file))
+    if (ReadWholeFile(String::ConcatLiteral(dataFolder, u"objects.dat"), file, ObjectsFileLargestSize))
         result = ReadGameObjects(file, database);
     if (result != ObjectsLoadResult::Ok)
         device::ShowMessageBox(nullptr, ObjectsLoadMessage(result), nullptr, device::MessageBoxOk);

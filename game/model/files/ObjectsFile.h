@@ -3,6 +3,7 @@
 // hero templates, road and river kinds, visitable, ownable and castle templates, artifacts, battlefield
 // obstacles and a string list. The game reads it; the sample-data builder writes it with the same layout.
 
+#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/String.h"
@@ -13,6 +14,8 @@
 inline constexpr uint32_t ObjectsFileMagic = 0x4A424F47;  // "GOBJ"
 inline constexpr uint16_t ObjectsFileVersion = 7;
 inline constexpr uint32_t ObjectsFileHeaderSize = 6;
+// The largest objects.dat: the header and the longest body.
+inline constexpr uint32_t ObjectsFileLargestSize = ObjectsFileHeaderSize + LzBlockLargestSize;
 
 enum class ObjectsLoadResult {
     Ok,

@@ -8,6 +8,7 @@
 // The Game runs the steps one at a time, showing its progress and replacing its views between them;
 // OpenScenario runs them all for a caller that at most edits the choices.
 
+#include "game/media/LzBlock.h"
 #include "game/model/world/ScenarioInfo.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 
 class MemoryStream;
 class World;
+
+// The largest map or saved game: the magic, the largest header the reader takes and the longest body.
+inline constexpr uint32_t ScenarioFileLargestSize = sizeof ScenarioMagic + ScenarioInfo::MaxHeaderBytes + LzBlockLargestSize;
 
 class ScenarioOpener {
 public:

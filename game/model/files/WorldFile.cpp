@@ -144,184 +144,250 @@ struct LoadedHero {
     MapPoint destination;
 };
 
-// Reads the body into a World that holds nothing yet; false at the first damaged record.
-bool ReadBody(World& world, const ScenarioInfo& info, MemoryStream& in, GameObjectDatabase& database,
-              std::vector<LoadedHero>& walks, std::vector<uint32_t>& decorated)
-{
-    GameRandom& random = world.Random();
-    world.SetGameMode(info.gameMode);
-    world.SetDifficulty(info.difficulty);
-    world.SetMapSizeClass(info.mapSizeClass);
-    world.name = info.name;
-    world.description = info.description;
-    world.thirdText = info.thirdText;
-    world.author = info.author;
-    world.SetDay(info.day);
-    world.SetWeekNews(WeekInfo{0, WeekKind::Ordinary, -1, 0});
-    world.timedEvents.clear();
+// Reads the body into a World that holds nothing yet, one section at a time in the order World::SaveBody
+// writes them; each reader is false at the first damaged record.
+class BodyReader {
+public:
+    BodyReader(World& world, const ScenarioInfo& info, MemoryStream& in, GameObjectDatabase& database,
+               std::vector<LoadedHero>& walks, std::vector<uint32_t>& decorated)
+        : m_world(world), m_info(info), m_in(in), m_database(database), m_walks(walks), m_decorated(decorated)
+    {
+    }
 
-    // 1. Timed events.
-    if (!ReadTimedEvents(in, world.timedEvents))
-        return false;
+    bool Read()
+    {
+        TakeHeaderFacts();
+        return ReadTimedEvents(m_in, m_world.timedEvents) && ReadCells() && CreatePlayers() &&
+               ReadPuzzlesAndFog() && ReadVisitables() && ReadOwnables() && ReadCastles() && ReadUltimate() &&
+               ReadItemsEventsAndGroups() && ReadMapHeroes() && ReadHeroPool() && m_in.Ok() && Finish();
+    }
+
+private:
+    void TakeHeaderFacts()
+    {
+        m_world.SetGameMode(m_info.gameMode);
+        m_world.SetDifficulty(m_info.difficulty);
+        m_world.SetMapSizeClass(m_info.mapSizeClass);
+        m_world.name = m_info.name;
+        m_world.description = m_info.description;
+        m_world.thirdText = m_info.thirdText;
+        m_world.author = m_info.author;
+        m_world.SetDay(m_info.day);
+        m_world.SetWeekNews(WeekInfo{0, WeekKind::Ordinary, -1, 0});
+        m_world.timedEvents.clear();
+    }
 
     // 2. Cells, read and checked in one pass over the block, which lays the ground of the passability.
-    if (info.width <= 0 || info.height <= 0)
-        return false;
-    const uint64_t cellBytes = uint64_t{static_cast<uint32_t>(info.width)} * static_cast<uint32_t>(info.height) * 4;
-    if (cellBytes > in.Remaining())
-        return false;
-    if (!world.ResetWithCells(info.width, info.height, in.Data() + in.Position(),
-                              static_cast<uint32_t>(database.avatars.avatars.size()),
-                              static_cast<uint32_t>(database.pathElementKinds.size()), &decorated) ||
-        !in.Skip(static_cast<uint32_t>(cellBytes)))
-        return false;
+    bool ReadCells()
+    {
+        if (m_info.width <= 0 || m_info.height <= 0)
+            return false;
+        const uint64_t cellBytes =
+            uint64_t{static_cast<uint32_t>(m_info.width)} * static_cast<uint32_t>(m_info.height) * 4;
+        if (cellBytes > m_in.Remaining())
+            return false;
+        return m_world.ResetWithCells(m_info.width, m_info.height, m_in.Data() + m_in.Position(),
+                                      static_cast<uint32_t>(m_database.avatars.avatars.size()),
+                                      static_cast<uint32_t>(m_database.pathElementKinds.size()), &m_decorated) &&
+               m_in.Skip(static_cast<uint32_t>(cellBytes));
+    }
 
     // Players, one per slot in slot order. Their fog follows in the body, so it is not cleared first.
-    const bool fromMap = info.isMap != 0;
-    world.SetPlayersFogFollows(true);
-    for (const PlayerSlot& slot : info.slots) {
-        if (slot.race < 0 || slot.race > PlayerSlot::RandomRace)
-            return false;
-        const int32_t faction = slot.race == PlayerSlot::RandomRace ? random.Random(FactionCount) : slot.race;
-        Player* player = world.CreatePlayer(slot.typeByte, slot.colour, faction + 1, slot.control);
-        if (!player)
-            return false;
-        player->SetKeyMask(slot.keys);
-        const bool computer = slot.control == PlayerSlot::ControlComputer;
-        player->Resources() = fromMap ? StartingResources(info.difficulty, computer) : slot.resources;
+    bool CreatePlayers()
+    {
+        const bool fromMap = m_info.isMap != 0;
+        m_world.SetPlayersFogFollows(true);
+        for (const PlayerSlot& slot : m_info.slots) {
+            if (slot.race < 0 || slot.race > PlayerSlot::RandomRace)
+                return false;
+            const int32_t faction =
+                slot.race == PlayerSlot::RandomRace ? m_world.Random().Random(FactionCount) : slot.race;
+            Player* player = m_world.CreatePlayer(slot.typeByte, slot.colour, faction + 1, slot.control);
+            if (!player)
+                return false;
+            player->SetKeyMask(slot.keys);
+            const bool computer = slot.control == PlayerSlot::ControlComputer;
+            player->Resources() = fromMap ? StartingResources(m_info.difficulty, computer) : slot.resources;
+        }
+        return m_world.PlayerCount() != 0;
     }
-    if (world.PlayerCount() == 0)
-        return false;
 
     // 3. Each player's puzzle and fog, by ascending colour.
-    for (Player* player : PlayersByColour(world))
-        if (!LoadPlayerMapState(*player, in, random))
-            return false;
-    world.SetPlayersFogFollows(false);
+    bool ReadPuzzlesAndFog()
+    {
+        for (Player* player : PlayersByColour(m_world))
+            if (!LoadPlayerMapState(*player, m_in, m_world.Random()))
+                return false;
+        m_world.SetPlayersFogFollows(false);
+        return true;
+    }
 
     // 4. Visitable constructions.
-    uint16_t count = 0;
-    if (!ReadCount(in, VisitableMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        MapPoint cell;
-        in.ReadU16(index);
-        ReadPoint(in, cell);
-        if (!in.Ok() || index >= database.visitableTemplates.size() || !database.visitableTemplates[index])
+    bool ReadVisitables()
+    {
+        uint16_t count = 0;
+        if (!ReadCount(m_in, VisitableMinBytes, count))
             return false;
-        std::unique_ptr<VisitableConstruction> construction = database.visitableTemplates[index]->CreateInstance(cell);
-        uint8_t state = 0;
-        if (!construction || !construction->Load(in, state) || !ValidArmy(construction->Guards()))
-            return false;
-        world.AddConstruction(std::move(construction));
+        const auto& templates = m_database.visitableTemplates;
+        for (uint16_t i = 0; i < count; ++i) {
+            uint16_t index = 0;
+            MapPoint cell;
+            m_in.ReadU16(index);
+            ReadPoint(m_in, cell);
+            if (!m_in.Ok() || index >= templates.size() || !templates[index])
+                return false;
+            std::unique_ptr<VisitableConstruction> construction = templates[index]->CreateInstance(cell);
+            uint8_t state = 0;
+            if (!construction || !construction->Load(m_in, state) || !ValidArmy(construction->Guards()))
+                return false;
+            m_world.AddConstruction(std::move(construction));
+        }
+        return true;
     }
 
-    // 5. Capturable constructions, then 6. castles: unowned first, then each player's.
-    if (!ReadCount(in, OwnableMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<OwnableConstruction> construction = ReadOwnableRecord(in, database.ownableTemplates);
-        if (!construction)
+    // 5. Capturable constructions: unowned first, then each player's.
+    bool ReadOwnables()
+    {
+        uint16_t count = 0;
+        if (!ReadCount(m_in, OwnableMinBytes, count))
             return false;
-        if (construction->Owner() != NoOwner && !world.FindPlayer(construction->Owner()))
-            return false;
-        world.AddOwnableConstruction(std::move(construction), false);
+        for (uint16_t i = 0; i < count; ++i) {
+            std::unique_ptr<OwnableConstruction> construction = ReadOwnableRecord(m_in, m_database.ownableTemplates);
+            if (!construction || !OwnerKnown(construction->Owner()))
+                return false;
+            m_world.AddOwnableConstruction(std::move(construction), false);
+        }
+        return true;
     }
-    if (!ReadCount(in, CastleMinBytes, count))
-        return false;
-    std::vector<Castle*> castles;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<Castle> castle = ReadCastleRecord(in, database.castleTemplates);
-        if (!castle)
+
+    // 6. Castles, in the same order.
+    bool ReadCastles()
+    {
+        uint16_t count = 0;
+        if (!ReadCount(m_in, CastleMinBytes, count))
             return false;
-        if (castle->Owner() != NoOwner && !world.FindPlayer(castle->Owner()))
-            return false;
-        castles.push_back(castle.get());
-        world.AddCastle(std::move(castle), false);
+        for (uint16_t i = 0; i < count; ++i) {
+            std::unique_ptr<Castle> castle = ReadCastleRecord(m_in, m_database.castleTemplates);
+            if (!castle || !OwnerKnown(castle->Owner()))
+                return false;
+            m_castles.push_back(castle.get());
+            m_world.AddCastle(std::move(castle), false);
+        }
+        return true;
     }
+
+    bool OwnerKnown(int32_t owner) const { return owner == NoOwner || m_world.FindPlayer(owner); }
 
     // 7. The ultimate artifact.
-    uint16_t obelisks = 0;
-    MapPoint ultimate;
-    in.ReadU16(obelisks);
-    ReadPoint(in, ultimate);
-    in.ReadU8(world.ultimateSearchHalfSize);
-    in.ReadU8(world.ultimateFound);
-    if (!in.Ok())
-        return false;
-    world.SetObeliskCount(obelisks);
-    world.ultimateCell = ultimate;
+    bool ReadUltimate()
+    {
+        uint16_t obelisks = 0;
+        MapPoint ultimate;
+        m_in.ReadU16(obelisks);
+        ReadPoint(m_in, ultimate);
+        m_in.ReadU8(m_world.ultimateSearchHalfSize);
+        m_in.ReadU8(m_world.ultimateFound);
+        if (!m_in.Ok())
+            return false;
+        m_world.SetObeliskCount(obelisks);
+        m_world.ultimateCell = ultimate;
+        return true;
+    }
 
     // 8. Items, 9. events, 10. wandering groups.
-    if (!ReadRecordList(in, ItemMinBytes, ReadMapItemRecord,
-                        [&world](std::unique_ptr<MapItem> item) { world.AddMapItem(std::move(item)); }) ||
-        !ReadRecordList(in, EventMinBytes, ReadMapEventRecord,
-                        [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) ||
-        !ReadRecordList(in, GuardMinBytes, ReadMapGuardRecord,
-                        [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); }))
-        return false;
+    bool ReadItemsEventsAndGroups()
+    {
+        World& world = m_world;
+        return ReadRecordList(m_in, ItemMinBytes, ReadMapItemRecord,
+                              [&world](std::unique_ptr<MapItem> item) { world.AddMapItem(std::move(item)); }) &&
+               ReadRecordList(m_in, EventMinBytes, ReadMapEventRecord,
+                              [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) &&
+               ReadRecordList(m_in, GuardMinBytes, ReadMapGuardRecord,
+                              [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); });
+    }
+
+    // A hero record: its template index, the hero taken from the pool, then its own record.
+    std::unique_ptr<Hero> ReadHero(bool onMap, HeroPlacement& placement)
+    {
+        uint16_t index = 0;
+        if (!m_in.ReadU16(index))
+            return nullptr;
+        std::unique_ptr<Hero> hero = m_database.heroPool.Take(index);
+        // No such template, or that hero is on the map already.
+        if (!hero || !hero->Load(m_in, onMap, placement))
+            return nullptr;
+        return hero;
+    }
 
     // 11. Heroes on the map, each taken from the pool and put into its cell.
-    if (!ReadCount(in, HeroMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        if (!in.ReadU16(index))
+    bool ReadMapHeroes()
+    {
+        uint16_t count = 0;
+        if (!ReadCount(m_in, HeroMinBytes, count))
             return false;
-        std::unique_ptr<Hero> hero = database.heroPool.Take(index);
-        if (!hero)
-            return false;  // no such template, or that hero is on the map already
-        HeroPlacement placement;
-        if (!hero->Load(in, true, placement))
-            return false;
-        Player* owner = placement.owner == NoOwner ? nullptr : world.FindPlayer(placement.owner);
-        const MapPoint cell = placement.position;
-        if (!owner || !world.Contains(cell.x, cell.y))
-            return false;
-        // A hero stands on open ground or on a construction, never on a second hero, an item or a group.
-        if (const MapEntity* present = world.ObjectAt(cell.x, cell.y); present && !present->IsConstruction())
-            return false;
-        Hero* placed = hero.get();
-        if (!world.AddHero(hero, *owner, cell, placement.facing, false))
-            return false;
-        walks.push_back({placed, placement.destination});
+        for (uint16_t i = 0; i < count; ++i) {
+            HeroPlacement placement;
+            std::unique_ptr<Hero> hero = ReadHero(true, placement);
+            if (!hero)
+                return false;
+            Player* owner = placement.owner == NoOwner ? nullptr : m_world.FindPlayer(placement.owner);
+            const MapPoint cell = placement.position;
+            if (!owner || !m_world.Contains(cell.x, cell.y))
+                return false;
+            // A hero stands on open ground or on a construction, never on a second hero, an item or a group.
+            if (const MapEntity* present = m_world.ObjectAt(cell.x, cell.y); present && !present->IsConstruction())
+                return false;
+            Hero* placed = hero.get();
+            if (!m_world.AddHero(hero, *owner, cell, placement.facing, false))
+                return false;
+            m_walks.push_back({placed, placement.destination});
+        }
+        return true;
     }
 
     // 12. The hero pool.
-    if (!ReadCount(in, HeroMinBytes, count))
-        return false;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        if (!in.ReadU16(index))
+    bool ReadHeroPool()
+    {
+        uint16_t count = 0;
+        if (!ReadCount(m_in, HeroMinBytes, count))
             return false;
-        std::unique_ptr<Hero> hero = database.heroPool.Take(index);
-        if (!hero)
-            return false;
-        HeroPlacement placement;
-        if (!hero->Load(in, false, placement))
-            return false;
-        hero->ReturnToPool(false);
-        database.heroPool.Add(std::move(hero));
+        for (uint16_t i = 0; i < count; ++i) {
+            HeroPlacement placement;
+            std::unique_ptr<Hero> hero = ReadHero(false, placement);
+            if (!hero)
+                return false;
+            hero->ReturnToPool(false);
+            m_database.heroPool.Add(std::move(hero));
+        }
+        return true;
     }
-    if (!in.Ok())
-        return false;
 
     // After reading: castles set up in read order, taverns, the selected heroes, the gates paired.
-    for (Castle* castle : castles)
-        castle->InitAfterLoad();
-    for (int i = 0; i < world.PlayerCount(); ++i) {
-        Player* player = world.PlayerAt(i);
-        player->PickTavernHero(nullptr);
-        if (player->Kind() != Player::KindHuman)
-            continue;
-        for (const PlayerSlot& slot : info.slots)
-            if (slot.colour == player->Colour() && slot.heroId != PlayerSlot::NoHero)
-                player->SelectHeroById(slot.heroId);
+    bool Finish()
+    {
+        for (Castle* castle : m_castles)
+            castle->InitAfterLoad();
+        for (int i = 0; i < m_world.PlayerCount(); ++i) {
+            Player* player = m_world.PlayerAt(i);
+            player->PickTavernHero(nullptr);
+            if (player->Kind() != Player::KindHuman)
+                continue;
+            for (const PlayerSlot& slot : m_info.slots)
+                if (slot.colour == player->Colour() && slot.heroId != PlayerSlot::NoHero)
+                    player->SelectHeroById(slot.heroId);
+        }
+        PairTravelGates(m_world);
+        return !m_world.ObjectGridOverflowed();
     }
-    PairTravelGates(world);
-    return !world.ObjectGridOverflowed();
-}
+
+    World& m_world;
+    const ScenarioInfo& m_info;
+    MemoryStream& m_in;
+    GameObjectDatabase& m_database;
+    std::vector<LoadedHero>& m_walks;
+    std::vector<uint32_t>& m_decorated;
+    std::vector<Castle*> m_castles;
+};
 
 }  // namespace
 
@@ -394,7 +460,7 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         database->BuildHeroPool();
         database->castleNamePool.Reset();
         database->heroPoolFilled = true;
-        ok = ReadBody(*fresh, info, body, *database, walks, decorated) && body.Ok();
+        ok = BodyReader(*fresh, info, body, *database, walks, decorated).Read() && body.Ok();
         if (!ok) {
             // Torn down with the read pools in place: its tavern heroes go back to them, not to the game's.
             fresh.reset();

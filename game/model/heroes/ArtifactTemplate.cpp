@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "game/model/files/GameObjectDatabase.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/program/GameServices.h"
 
 #include <vector>
 
@@ -73,4 +75,10 @@ uint16_t ArtifactTemplateList::DrawRandom(GameRandom& random, uint32_t level) co
     if (ofLevel.empty())
         return NoArtifact;
     return ofLevel[static_cast<size_t>(drawIndex(static_cast<int>(ofLevel.size())))];
+}
+
+const ArtifactTemplate* ArtifactTemplateOf(uint16_t artifact)
+{
+    const GameObjectDatabase* database = Services().database;
+    return database != nullptr ? database->artifacts.Find(artifact) : nullptr;
 }

@@ -99,3 +99,7 @@ public:
     // A random artifact id of the level, or of any level for 0; NoArtifact when the list has none of it.
     uint16_t DrawRandom(GameRandom& random, uint32_t level) const;
 };
+
+// The template of an artifact id in the installed object database (the ultimate artifact's own record
+// for its id); null without a database or for an unknown id.
+const ArtifactTemplate* ArtifactTemplateOf(uint16_t artifact);

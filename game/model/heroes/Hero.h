@@ -30,6 +30,7 @@ class MapItem;
 class MemoryStream;
 class PathFinder;
 class Player;
+class World;
 struct HeroPlacement;
 
 enum HeroClass : int {
@@ -198,6 +199,17 @@ public:
     bool AddRecentSpell(int32_t spell);
 
 private:
+    // The pieces of ApplyReward: each changes the hero or its owner and says whether anything was given.
+    bool ApplyRewardTo(RewardItem& applied, uint32_t origin);
+    bool ApplyResourceReward(RewardItem& applied);
+    bool ApplyArtifactReward(RewardItem& applied);
+    bool ApplySpellReward(int32_t spell);
+    bool ApplyCreatureReward(RewardItem& applied);
+    // The pieces of Step.
+    int SetOutOn(const PathStep& step);
+    bool ArriveOnCell(World& world, const PathStep& step);
+    void MeetAcross(World& world, const PathStep& step);
+
     const HeroTemplate* m_template;
     StatTable m_base{};
     StatTable m_own{};

@@ -1,5 +1,6 @@
 // Experience, levels, level-up offers, rewards and the raising of undead.
 
+#include "game/media/UiSprite.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/program/GameServices.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::array<int32_t, 11> RequirementTable = {1000, 2000, 3200, 4600, 6200, 8000, 10000, 12200, 14700, 17500, 20600};
 inline constexpr int32_t LevelUpSound = 2;
-inline constexpr int32_t ExperienceIcon = 97;
+inline constexpr int32_t ExperienceIcon = static_cast<int32_t>(UiSprite::ExperienceMark);
 inline constexpr int32_t Skeleton = 30;
 inline constexpr int32_t Zombie = 31;
 
@@ -121,96 +122,119 @@ LevelUpChoice Hero::PickLevelUpChoice()
     return choice;
 }
 
-std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t origin)
+namespace {
+
+// Adds amount to value, but takes away no more than value holds; false when that leaves nothing to add.
+bool AddDownToZero(int32_t& value, int32_t& amount)
 {
-    auto applied = std::make_unique<RewardItem>(reward);
-    int32_t& amount = applied->amount;
-    switch (reward.kind) {
-    case RewardKind::Resource: {
-        if (!m_owner || reward.subType < 0 || reward.subType >= ResourceKindCount)
-            return nullptr;
-        amount = std::max(amount, -m_owner->GetResource(reward.subType));
-        if (amount == 0)
-            return nullptr;
-        m_owner->AddResource(reward.subType, amount);
-        return applied;
+    amount = std::max(amount, -value);
+    if (amount == 0)
+        return false;
+    value = SaturatingAdd(value, amount);
+    return true;
+}
+
+}  // namespace
+
+bool Hero::ApplyResourceReward(RewardItem& applied)
+{
+    if (!m_owner || applied.subType < 0 || applied.subType >= ResourceKindCount)
+        return false;
+    applied.amount = std::max(applied.amount, -m_owner->GetResource(applied.subType));
+    if (applied.amount == 0)
+        return false;
+    m_owner->AddResource(applied.subType, applied.amount);
+    return true;
+}
+
+bool Hero::ApplyArtifactReward(RewardItem& applied)
+{
+    uint32_t id = static_cast<uint32_t>(applied.subType);
+    const GameObjectDatabase* database = Services().database;
+    if (id >= RandomArtifactBase && id <= RandomArtifactBase + 0xFE)
+        id = database ? database->artifacts.DrawRandom(Dice(), id - RandomArtifactBase) : NoArtifact;
+    if (id == NoArtifact || !database || !database->artifacts.Find(id))
+        return false;
+    applied.subType = static_cast<int32_t>(id);
+    TakeArtifact(static_cast<uint16_t>(id));
+    return true;
+}
+
+bool Hero::ApplySpellReward(int32_t spell)
+{
+    SpellRules* spells = Services().spells;
+    if (!spells || spell < 0 || spell >= SpellCount)
+        return false;
+    if (spells->SpellLevel(spell) >= int64_t{GetStat(StatWisdom)} + 2)
+        return false;
+    LearnSpell(spell);
+    return true;
+}
+
+bool Hero::ApplyCreatureReward(RewardItem& applied)
+{
+    if (applied.subType < 0 || applied.subType >= CreatureCount)
+        return false;
+    const CreatureId creature = applied.subType;
+    int32_t& amount = applied.amount;
+    amount = std::max(amount, -m_army.CountOf(creature));
+    if (amount == 0)
+        return false;
+    if (amount < 0) {
+        m_army.AddCreatures(creature, amount);
+    } else if (IsComputerOwned()) {
+        if (ComputerPlayers* computers = Services().computers)
+            computers->JoinGuard(*m_owner, m_army, CreatureStack{creature, amount});
+    } else if (!m_army.AddCreatures(creature, amount)) {
+        Installed<ModelDialogs>().MakeRoom(*this, CreatureStack{creature, amount});
     }
+    return true;
+}
+
+bool Hero::ApplyRewardTo(RewardItem& applied, uint32_t origin)
+{
+    switch (applied.kind) {
+    case RewardKind::Resource:
+        return ApplyResourceReward(applied);
     case RewardKind::Experience:
-        if (amount <= 0)
-            return nullptr;
-        AddExperience(amount);
-        return applied;
+        if (applied.amount <= 0)
+            return false;
+        AddExperience(applied.amount);
+        return true;
     case RewardKind::SpellPoints:
-    case RewardKind::TravelPoints: {
-        int32_t& value = reward.kind == RewardKind::SpellPoints ? m_spellPoints : m_travelPoints;
-        amount = std::max(amount, -value);
-        if (amount == 0)
-            return nullptr;
-        value = SaturatingAdd(value, amount);
-        return applied;
-    }
+        return AddDownToZero(m_spellPoints, applied.amount);
+    case RewardKind::TravelPoints:
+        return AddDownToZero(m_travelPoints, applied.amount);
     case RewardKind::Morale:
     case RewardKind::Luck: {  // until the next battle
         HeroModifier modifier;
         modifier.origin = origin;
-        modifier.stat = reward.kind == RewardKind::Morale ? StatMorale : StatLuck;
+        modifier.stat = applied.kind == RewardKind::Morale ? StatMorale : StatLuck;
         modifier.source = HeroModifier::UntilBattle;
-        modifier.amount = amount;
+        modifier.amount = applied.amount;
         AddModifier(modifier);
-        return applied;
+        return true;
     }
-    case RewardKind::PrimarySkill: {
-        if (reward.subType < 0 || reward.subType > 3)
-            return nullptr;
-        int32_t& stat = m_base[static_cast<size_t>(reward.subType)];
-        amount = std::max(amount, -stat);
-        if (amount == 0)
-            return nullptr;
-        stat = SaturatingAdd(stat, amount);
-        return applied;
-    }
-    case RewardKind::Artifact: {
-        uint32_t id = static_cast<uint32_t>(reward.subType);
-        if (id >= RandomArtifactBase && id <= RandomArtifactBase + 0xFE) {
-            const GameObjectDatabase* database = Services().database;
-            id = database ? database->artifacts.DrawRandom(Dice(), id - RandomArtifactBase) : NoArtifact;
-        }
-        const GameObjectDatabase* database = Services().database;
-        if (id == NoArtifact || !database || !database->artifacts.Find(id))
-            return nullptr;
-        applied->subType = static_cast<int32_t>(id);
-        TakeArtifact(static_cast<uint16_t>(id));
-        return applied;
-    }
-    case RewardKind::Spell: {
-        SpellRules* spells = Services().spells;
-        if (!spells || reward.subType < 0 || reward.subType >= SpellCount)
-            return nullptr;
-        if (spells->SpellLevel(reward.subType) >= int64_t{GetStat(StatWisdom)} + 2)
-            return nullptr;
-        LearnSpell(reward.subType);
-        return applied;
-    }
-    case RewardKind::Creatures: {
-        if (reward.subType < 0 || reward.subType >= CreatureCount)
-            return nullptr;
-        const CreatureId creature = reward.subType;
-        amount = std::max(amount, -m_army.CountOf(creature));
-        if (amount == 0)
-            return nullptr;
-        if (amount < 0) {
-            m_army.AddCreatures(creature, amount);
-        } else if (IsComputerOwned()) {
-            if (ComputerPlayers* computers = Services().computers)
-                computers->JoinGuard(*m_owner, m_army, CreatureStack{creature, amount});
-        } else if (!m_army.AddCreatures(creature, amount)) {
-            Installed<ModelDialogs>().MakeRoom(*this, CreatureStack{creature, amount});
-        }
-        return applied;
-    }
+    case RewardKind::PrimarySkill:
+        return applied.subType >= 0 && applied.subType <= 3 &&
+               AddDownToZero(m_base[static_cast<size_t>(applied.subType)], applied.amount);
+    case RewardKind::Artifact:
+        return ApplyArtifactReward(applied);
+    case RewardKind::Spell:
+        return ApplySpellReward(applied.subType);
+    case RewardKind::Creatures:
+        return ApplyCreatureReward(applied);
     default:
-        return nullptr;
+        return false;
     }
+}
+
+std::unique_ptr<RewardItem> Hero::ApplyReward(const RewardItem& reward, uint32_t origin)
+{
+    auto applied = std::make_unique<RewardItem>(reward);
+    if (!ApplyRewardTo(*applied, origin))
+        return nullptr;
+    return applied;
 }
 
 int32_t Hero::RaiseUndead(int32_t enemyDead)

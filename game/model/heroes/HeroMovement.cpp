@@ -7,6 +7,7 @@
 // calls may end with the hero off the map (a lost battle): nothing of the owner is touched after that.
 
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
@@ -32,7 +33,7 @@ namespace {
 inline constexpr uint8_t GoalCostDuringSearch = 5;
 inline constexpr uint8_t CastleEntries = 0x82;        // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
-inline constexpr uint32_t UltimateArtifactSprite = 833;
+inline constexpr uint32_t UltimateArtifactSprite = UiSprite::UltimateArtifact;
 
 World* TheWorld() { return Services().world; }
 
@@ -205,6 +206,70 @@ void StopWalk(Hero& hero, uint8_t& moving)
 
 }  // namespace
 
+// Turns the hero toward a step and sets out on it; the feedback walks it.
+int Hero::SetOutOn(const PathStep& step)
+{
+    m_facing = FacingFor(step.x - m_path.origin.x, step.y - m_path.origin.y);
+    m_stepUnderWay = MapPoint{step.x, step.y};
+    m_moving = 1;
+    m_stopRequested = 0;
+    Installed<MoveFeedback>().OnHeroStep(*this, step);
+    return 1;
+}
+
+// The hero stands in the cell it stepped into; false when the walk ends there.
+bool Hero::ArriveOnCell(World& world, const PathStep& step)
+{
+    const MapPoint target{step.x, step.y};
+    m_path.origin = Point{target.x, target.y};
+    world.MoveHero(Position(), target);
+    m_owner->UpdateFog();
+    Installed<MoveFeedback>().UpdateAmbientAt(*this);
+    if (m_path.IsEmpty() && step.kind == StepKind::Enter) {
+        StopWalk(*this, m_moving);
+        MapConstruction* under = m_objectUnder;
+        if (Castle* castle = QueryAs<Castle>(under)) {
+            if (castle->Owner() == OwnerColour())
+                EnterOwnCastle(*castle);
+            else
+                CaptureCastle(*castle, true);
+        } else if (under) {
+            ActivateObject(*under);
+        }
+    } else if (!m_path.IsEmpty() && m_path.LastStep().kind != StepKind::Move) {
+        const PathStep& last = m_path.LastStep();
+        if (EncounterAt(last.x, last.y, false).kind != last.kind) {
+            StopWalk(*this, m_moving);
+            ClearPath();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A step that does not enter its cell meets what stands there; the walk ends with it.
+void Hero::MeetAcross(World& world, const PathStep& step)
+{
+    m_path.origin = Point{step.x, step.y};
+    MapEntity* there = world.ObjectAt(step.x, step.y);
+    StopWalk(*this, m_moving);
+    if (Hero* other = QueryAs<Hero>(there)) {
+        if (step.kind == StepKind::Meet) {
+            MeetHero(*other);
+        } else if (Castle* castle = QueryAs<Castle>(other->ObjectUnder())) {
+            Installed<BattleStarter>().HeroVsCastle(*this, *castle);
+        } else {
+            Installed<BattleStarter>().HeroVsHero(*this, *other);
+        }
+    } else if (MapGuard* guard = QueryAs<MapGuard>(there)) {
+        VisitGuard(*guard, false);
+    } else if (MapItem* item = AsMapItem(there)) {
+        VisitMapItem(*item, false);
+    } else if (Castle* castle = QueryAs<Castle>(there)) {
+        Installed<BattleStarter>().HeroVsCastle(*this, *castle);
+    }
+}
+
 int Hero::Step()
 {
     World* world = TheWorld();
@@ -213,64 +278,18 @@ int Hero::Step()
         return 0;
     }
     const PathStep first = m_path.steps.front();
-    const MapPoint target{first.x, first.y};
-    if (target != m_stepUnderWay) {
-        m_facing = FacingFor(first.x - m_path.origin.x, first.y - m_path.origin.y);
-        m_stepUnderWay = target;
-        m_moving = 1;
-        m_stopRequested = 0;
-        Installed<MoveFeedback>().OnHeroStep(*this, first);
-        return 1;
-    }
+    if (MapPoint{first.x, first.y} != m_stepUnderWay)
+        return SetOutOn(first);
 
     m_notMovedToday = 0;
     m_travelPoints -= first.cost;
     m_path.steps.erase(m_path.steps.begin());
-    if (MovesOntoCell(first.kind)) {
-        m_path.origin = Point{target.x, target.y};
-        world->MoveHero(Position(), target);
-        m_owner->UpdateFog();
-        Installed<MoveFeedback>().UpdateAmbientAt(*this);
-        if (m_path.IsEmpty() && first.kind == StepKind::Enter) {
-            StopWalk(*this, m_moving);
-            MapConstruction* under = m_objectUnder;
-            if (Castle* castle = QueryAs<Castle>(under)) {
-                if (castle->Owner() == OwnerColour())
-                    EnterOwnCastle(*castle);
-                else
-                    CaptureCastle(*castle, true);
-            } else if (under) {
-                ActivateObject(*under);
-            }
-        } else if (!m_path.IsEmpty() && m_path.LastStep().kind != StepKind::Move) {
-            const PathStep& last = m_path.LastStep();
-            if (EncounterAt(last.x, last.y, false).kind != last.kind) {
-                StopWalk(*this, m_moving);
-                ClearPath();
-                return 0;
-            }
-        }
-    } else {
-        m_path.origin = Point{target.x, target.y};
-        MapEntity* there = world->ObjectAt(target.x, target.y);
-        StopWalk(*this, m_moving);
-        if (Hero* other = QueryAs<Hero>(there)) {
-            if (first.kind == StepKind::Meet) {
-                MeetHero(*other);
-            } else if (Castle* castle = QueryAs<Castle>(other->ObjectUnder())) {
-                Installed<BattleStarter>().HeroVsCastle(*this, *castle);
-            } else {
-                Installed<BattleStarter>().HeroVsHero(*this, *other);
-            }
-        } else if (MapGuard* guard = QueryAs<MapGuard>(there)) {
-            VisitGuard(*guard, false);
-        } else if (MapItem* item = AsMapItem(there)) {
-            VisitMapItem(*item, false);
-        } else if (Castle* castle = QueryAs<Castle>(there)) {
-            Installed<BattleStarter>().HeroVsCastle(*this, *castle);
-        }
+    if (!MovesOntoCell(first.kind)) {
+        MeetAcross(*world, first);
         return 0;
     }
+    if (!ArriveOnCell(*world, first))
+        return 0;
 
     // A lost battle or a dismissal takes the hero off the map: its owner is no longer to be touched.
     if (m_offMap || !m_owner)
@@ -288,13 +307,7 @@ int Hero::Step()
         StopWalk(*this, m_moving);
         return 0;
     }
-    const PathStep next = m_path.steps.front();
-    m_facing = FacingFor(next.x - m_path.origin.x, next.y - m_path.origin.y);
-    m_stepUnderWay = MapPoint{next.x, next.y};
-    m_moving = 1;
-    m_stopRequested = 0;
-    Installed<MoveFeedback>().OnHeroStep(*this, next);
-    return 1;
+    return SetOutOn(m_path.steps.front());
 }
 
 bool Hero::ShouldStop()

@@ -48,7 +48,10 @@ bool ValidArtifact(uint16_t id)
     return database && id < database->artifacts.Count();
 }
 
-bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
+// Each section's reader below mirrors its writer in Hero::Save; a false return leaves the stream failed
+// or the value out of range, and the whole record is refused.
+
+bool ReadPlacementAndName(MemoryStream& stream, HeroRecordBody& body)
 {
     uint8_t owner = 0;
     stream.ReadU8(owner);
@@ -62,20 +65,24 @@ bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
         return false;
     stream.ReadU32(body.level);
     stream.ReadU32(body.experience);
-    if (!stream.Ok() || body.level > static_cast<uint32_t>(MaxHeroLevel) || body.experience > INT32_MAX)
-        return false;
+    return stream.Ok() && body.level <= static_cast<uint32_t>(MaxHeroLevel) && body.experience <= INT32_MAX;
+}
 
-    // Field 9: every read replaces the hero's skills, so an empty list means none.
+// Field 9: every read replaces the hero's skills, so an empty list means none.
+bool ReadSkills(MemoryStream& stream, HeroRecordBody& body)
+{
     uint8_t skillCount = 0;
     const uint32_t skillsAt = stream.Position();
     if (!stream.ReadU8(skillCount))
         return false;
-    if (skillCount != 0) {
-        stream.SetPosition(skillsAt);
-        if (!ReadSkillPairs(stream, body.skills))
-            return false;
-    }
+    if (skillCount == 0)
+        return true;
+    stream.SetPosition(skillsAt);
+    return ReadSkillPairs(stream, body.skills);
+}
 
+bool ReadArtifacts(MemoryStream& stream, HeroRecordBody& body)
+{
     if (!ReadArtifactList(stream, body.artifacts))
         return false;
     std::array<bool, ArtifactSlotCount> slotTaken{};
@@ -88,7 +95,22 @@ bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
             return false;
         slotTaken[entry.slot] = true;
     }
+    return true;
+}
 
+void WriteModifiers(MemoryStream& stream, const std::vector<HeroModifier>& modifiers, bool& ok)
+{
+    ok = stream.WriteU16(static_cast<uint16_t>(modifiers.size())) && ok;
+    for (const HeroModifier& modifier : modifiers) {
+        ok = stream.WriteU32(modifier.origin) && ok;
+        ok = stream.WriteU16(modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat)) && ok;
+        ok = stream.WriteU16(static_cast<uint16_t>(modifier.source)) && ok;
+        ok = stream.WriteU32(static_cast<uint32_t>(modifier.amount)) && ok;
+    }
+}
+
+bool ReadModifiers(MemoryStream& stream, std::vector<HeroModifier>& modifiers)
+{
     uint16_t modifierCount = 0;
     if (!stream.ReadU16(modifierCount) || modifierCount > MaxRecordModifiers ||
         uint64_t{modifierCount} * 12 > stream.Remaining())
@@ -111,37 +133,57 @@ bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
         modifier.stat = stat == NoStat ? HeroModifier::Marker : stat;
         modifier.source = source;
         modifier.amount = static_cast<int32_t>(amount);
-        body.modifiers.push_back(modifier);
+        modifiers.push_back(modifier);
     }
+    return true;
+}
 
-    if (!ReadSparseTable(stream, body.base))
-        return false;
-
-    if (!ReadArmy(stream, body.army))
-        return false;
-
+// The known spells behind a flag; the writer always sets it and writes the list.
+bool ReadKnownSpells(MemoryStream& stream, HeroRecordBody& body)
+{
     if (!stream.ReadU8(body.spellsPresent))
         return false;
-    if (body.spellsPresent != 0) {
-        uint16_t knownCount = 0;
-        const uint32_t knownAt = stream.Position();
-        if (!stream.ReadU16(knownCount))
-            return false;
-        stream.SetPosition(knownAt);
-        if (knownCount == 0)
-            stream.Skip(2);
-        else if (!ReadSpellIds(stream, body.known))
-            return false;
+    if (body.spellsPresent == 0)
+        return true;
+    uint16_t knownCount = 0;
+    const uint32_t knownAt = stream.Position();
+    if (!stream.ReadU16(knownCount))
+        return false;
+    stream.SetPosition(knownAt);
+    if (knownCount == 0) {
+        stream.Skip(2);
+        return true;
     }
+    return ReadSpellIds(stream, body.known);
+}
+
+void WriteRecentSpells(MemoryStream& stream, const std::vector<uint16_t>& recent, bool& ok)
+{
+    ok = stream.WriteU8(static_cast<uint8_t>(recent.size())) && ok;
+    for (uint16_t id : recent)
+        ok = stream.WriteU16(id) && ok;
+}
+
+bool ReadRecentSpells(MemoryStream& stream, std::vector<uint16_t>& recent)
+{
     uint8_t recentCount = 0;
     if (!stream.ReadU8(recentCount) || uint64_t{recentCount} * 2 > stream.Remaining())
         return false;
     for (uint8_t i = 0; i < recentCount; ++i) {
         uint16_t id = 0;
         stream.ReadU16(id);
-        if (id < SpellCount && std::find(body.recent.begin(), body.recent.end(), id) == body.recent.end())
-            body.recent.push_back(id);
+        if (id < SpellCount && std::find(recent.begin(), recent.end(), id) == recent.end())
+            recent.push_back(id);
     }
+    return true;
+}
+
+bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
+{
+    if (!ReadPlacementAndName(stream, body) || !ReadSkills(stream, body) || !ReadArtifacts(stream, body) ||
+        !ReadModifiers(stream, body.modifiers) || !ReadSparseTable(stream, body.base) ||
+        !ReadArmy(stream, body.army) || !ReadKnownSpells(stream, body) || !ReadRecentSpells(stream, body.recent))
+        return false;
     stream.ReadI32(body.spellPoints);
     stream.ReadI32(body.travelPoints);
     stream.ReadU8(body.notMovedToday);
@@ -328,13 +370,7 @@ bool Hero::Save(MemoryStream& stream, int32_t owner) const
         stream.MarkFailed();
         return false;
     }
-    ok = stream.WriteU16(static_cast<uint16_t>(m_modifiers.size())) && ok;
-    for (const HeroModifier& modifier : m_modifiers) {
-        ok = stream.WriteU32(modifier.origin) && ok;
-        ok = stream.WriteU16(modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat)) && ok;
-        ok = stream.WriteU16(static_cast<uint16_t>(modifier.source)) && ok;
-        ok = stream.WriteU32(static_cast<uint32_t>(modifier.amount)) && ok;
-    }
+    WriteModifiers(stream, m_modifiers, ok);
     ok = WriteSparseTable(stream, m_base) && ok;
     WriteArmy(stream, m_army);
     ok = stream.WriteU8(1) && ok;
@@ -343,9 +379,7 @@ bool Hero::Save(MemoryStream& stream, int32_t owner) const
         stream.MarkFailed();
         return false;
     }
-    ok = stream.WriteU8(static_cast<uint8_t>(m_recentSpells.size())) && ok;
-    for (uint16_t id : m_recentSpells)
-        ok = stream.WriteU16(id) && ok;
+    WriteRecentSpells(stream, m_recentSpells, ok);
     ok = stream.WriteI32(m_spellPoints) && ok;
     ok = stream.WriteI32(m_travelPoints) && ok;
     ok = stream.WriteU8(m_notMovedToday) && ok;

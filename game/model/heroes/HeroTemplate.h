@@ -27,8 +27,8 @@ struct HeroTemplate {
     uint16_t templateIndex = 0;
     uint16_t nameTextId = 0;
     uint32_t heroClass = 0;
-    uint32_t pictureSpriteId = 0;   // the framed picture of the level-up dialog
-    uint32_t portraitSpriteId = 0;  // hero lists, tavern and information dialogs
+    uint32_t pictureSpriteId = 0;   // the framed picture: hero screen, tavern, meeting, hero information
+    uint32_t portraitSpriteId = 0;  // the small portrait: hero lists and buttons, level-up and surrender
     std::array<int32_t, HeroStatCount> bonus{};
     std::pmr::vector<SkillEntry> skills;
     std::pmr::vector<uint16_t> spells;

@@ -1,6 +1,7 @@
 #include "game/model/mapobjects/MapItem.h"
 
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/ArmyRecord.h"
@@ -14,12 +15,13 @@
 #include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
-inline constexpr int32_t ResourceIcon = 1363;
-inline constexpr int32_t SpellPointIcon = 96;
-inline constexpr uint32_t SpellIconSprite = 784;
+inline constexpr int32_t ResourceIcon = static_cast<int32_t>(UiSprite::ResourceInline);
+inline constexpr int32_t SpellPointIcon = static_cast<int32_t>(UiSprite::SpellPointsMark);
+inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
 
 bool IsGuarded(const Army& army)
@@ -81,7 +83,7 @@ MapItem* AsMapItem(TypedObject* object)
 // ---- Resource pile.
 
 ResourcePile::ResourcePile(MapPoint at, int32_t resource, int32_t amount)
-    : MapItem(at, MapItemKind::ResourcePile, 1356u + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
+    : MapItem(at, MapItemKind::ResourcePile, UiSprite::ResourceIcon + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
       resource(resource), amount(amount)
 {
 }
@@ -167,29 +169,32 @@ bool TreasureChest::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
 {
     if (!MapItem::Activate(hero, isActiveHuman, showMessage))
         return false;
-    Player* owner = hero.Owner();
     if (!isActiveHuman) {
-        // A computer hero of level 15 or more takes the gold, a younger one the experience.
-        if (hero.Level() >= 15) {
-            if (owner)
-                owner->AddResource(Gold, GoldOffer());
-        } else {
-            hero.AddExperience(ExperienceOffer(hero));
-        }
+        if (Player* owner = hero.Owner())
+            Installed<ComputerHeroHooks>().ProcessChest(*owner, hero, *this);
         return true;
     }
     const int32_t goldOffer = GoldOffer();
-    const int32_t experienceOffer = ExperienceOffer(hero);
-    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, experienceOffer);
+    const int choice = Installed<VisitDialogs>().ChooseChest(hero, goldOffer, ExperienceOffer(hero));
     if (choice == VisitDialogs::ChestExperience) {
-        hero.AddExperience(experienceOffer);
+        GiveExperience(hero);
     } else {
-        if (owner)
-            owner->AddResource(Gold, goldOffer);
+        GiveGold(hero);
         Float(*this, String::Format(u"+%d#I%04X", static_cast<int>(goldOffer), ResourceIcon));
     }
     PlayPickUpSound(*this);
     return true;
+}
+
+void TreasureChest::GiveGold(Hero& hero) const
+{
+    if (Player* owner = hero.Owner())
+        owner->AddResource(Gold, GoldOffer());
+}
+
+void TreasureChest::GiveExperience(Hero& hero) const
+{
+    hero.AddExperience(ExperienceOffer(hero));
 }
 
 void TreasureChest::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(value)); }
@@ -329,104 +334,121 @@ bool ReadResourceKind(MemoryStream& stream, int32_t& kind)
     return true;
 }
 
+// One reader a kind, each the mirror of its SaveKindPart: null (the stream failed) for a part that does
+// not read; what the map leaves open is rolled here.
+
+std::unique_ptr<MapItem> ReadResourcePile(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    int32_t resource = 0;
+    int32_t amount = 0;
+    if (!ReadResourceKind(stream, resource) || !ReadAmount(stream, amount) || amount < 0)
+        return nullptr;
+    if (resource == -1)
+        resource = dice.Random(7);
+    if (amount == 0) {
+        if (resource == Gold)
+            amount = 500 + dice.Random(501);
+        else if (resource == Ore || resource == Wood)
+            amount = 5 + dice.Random(6);
+        else
+            amount = 3 + dice.Random(4);
+    }
+    return std::make_unique<ResourcePile>(at, resource, amount);
+}
+
+std::unique_ptr<MapItem> ReadManaCrystal(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    int32_t amount = 0;
+    if (!ReadAmount(stream, amount) || amount < 0)
+        return nullptr;
+    if (amount == 0)
+        amount = 5 + dice.Random(20);
+    return std::make_unique<ManaCrystal>(at, amount);
+}
+
+std::unique_ptr<MapItem> ReadCampfire(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    int32_t gold = 0;
+    int32_t resource = 0;
+    int32_t amount = 0;
+    if (!ReadAmount(stream, gold) || !ReadResourceKind(stream, resource) || !ReadAmount(stream, amount))
+        return nullptr;
+    if (gold == -1)
+        gold = 400 + 100 * dice.Random(3);
+    if (resource == -1)
+        resource = 1 + dice.Random(6);
+    if (amount == -1)
+        amount = 4 + dice.Random(3);
+    return std::make_unique<Campfire>(at, gold, resource, amount);
+}
+
+std::unique_ptr<MapItem> ReadTreasureChest(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    int32_t value = 0;
+    if (!ReadAmount(stream, value))
+        return nullptr;
+    if (value == -1)
+        value = 500 + 100 * dice.Random(10);
+    return std::make_unique<TreasureChest>(at, value);
+}
+
+std::unique_ptr<MapItem> ReadArtifactItem(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    uint16_t id = 0;
+    if (!stream.ReadU16(id))
+        return nullptr;
+    const GameObjectDatabase* database = Services().database;
+    if (id >= RandomArtifactBase && id <= RandomArtifactBase + 4) {
+        id = database ? database->artifacts.DrawRandom(dice, id - RandomArtifactBase) : NoArtifact;
+    }
+    const ArtifactTemplate* record = database ? database->artifacts.Find(id) : nullptr;
+    // An artifact the database does not define would fit no slot and show no picture.
+    if (!record)
+        return nullptr;
+    return std::make_unique<ArtifactItem>(at, id, record->spriteId);
+}
+
+std::unique_ptr<MapItem> ReadSpellScrollItem(MemoryStream& stream, MapPoint at, GameRandom&)
+{
+    uint16_t spell = 0;
+    if (!stream.ReadU16(spell) || spell >= SpellCount)
+        return nullptr;
+    return std::make_unique<SpellScrollItem>(at, spell);
+}
+
+std::unique_ptr<MapItem> ReadLamp(MemoryStream& stream, MapPoint at, GameRandom& dice)
+{
+    int32_t count = 0;
+    if (!ReadAmount(stream, count))
+        return nullptr;
+    if (count == -1)
+        count = 2 + dice.Random(4);
+    return std::make_unique<Lamp>(at, count);
+}
+
+std::unique_ptr<MapItem> ReadKeyGuard(MemoryStream& stream, MapPoint at, GameRandom&)
+{
+    uint8_t colour = 0;
+    if (!stream.ReadU8(colour) || colour >= 8)
+        return nullptr;
+    return std::make_unique<KeyGuard>(at, colour);
+}
+
+using KindPartReader = std::unique_ptr<MapItem> (*)(MemoryStream&, MapPoint, GameRandom&);
+
+// By MapItemKind.
+constexpr KindPartReader KindPartReaders[] = {
+    ReadResourcePile, ReadManaCrystal,     ReadCampfire, ReadTreasureChest,
+    ReadArtifactItem, ReadSpellScrollItem, ReadLamp,     ReadKeyGuard,
+};
+static_assert(std::size(KindPartReaders) == MapItemKindCount);
+
 std::unique_ptr<MapItem> ReadKindPart(MemoryStream& stream, uint8_t kind, MapPoint at)
 {
-    GameRandom& dice = Dice();
-    switch (static_cast<MapItemKind>(kind)) {
-    case MapItemKind::ResourcePile: {
-        int32_t resource = 0;
-        int32_t amount = 0;
-        if (!ReadResourceKind(stream, resource) || !ReadAmount(stream, amount) || amount < 0)
-            break;
-        if (resource == -1)
-            resource = dice.Random(7);
-        if (amount == 0) {
-            if (resource == Gold)
-                amount = 500 + dice.Random(501);
-            else if (resource == Ore || resource == Wood)
-                amount = 5 + dice.Random(6);
-            else
-                amount = 3 + dice.Random(4);
-        }
-        return std::make_unique<ResourcePile>(at, resource, amount);
-    }
-    case MapItemKind::ManaCrystal: {
-        int32_t amount = 0;
-        if (!ReadAmount(stream, amount) || amount < 0)
-            break;
-        if (amount == 0)
-            amount = 5 + dice.Random(20);
-        return std::make_unique<ManaCrystal>(at, amount);
-    }
-    case MapItemKind::Campfire: {
-        int32_t gold = 0;
-        int32_t resource = 0;
-        int32_t amount = 0;
-        if (!ReadAmount(stream, gold) || !ReadResourceKind(stream, resource) || !ReadAmount(stream, amount))
-            break;
-        if (gold == -1)
-            gold = 400 + 100 * dice.Random(3);
-        if (resource == -1)
-            resource = 1 + dice.Random(6);
-        if (amount == -1)
-            amount = 4 + dice.Random(3);
-        return std::make_unique<Campfire>(at, gold, resource, amount);
-    }
-    case MapItemKind::TreasureChest: {
-        int32_t value = 0;
-        if (!ReadAmount(stream, value))
-            break;
-        if (value == -1)
-            value = 500 + 100 * dice.Random(10);
-        return std::make_unique<TreasureChest>(at, value);
-    }
-    case MapItemKind::ArtifactItem: {
-        uint16_t id = 0;
-        if (!stream.ReadU16(id))
-            break;
-        const GameObjectDatabase* database = Services().database;
-        if (id >= RandomArtifactBase && id <= RandomArtifactBase + 4) {
-            id = database ? database->artifacts.DrawRandom(dice, id - RandomArtifactBase) : NoArtifact;
-        }
-        const ArtifactTemplate* record = database ? database->artifacts.Find(id) : nullptr;
-        // An artifact the database does not define would fit no slot and show no picture.
-        if (!record) {
-            stream.MarkFailed();
-            break;
-        }
-        return std::make_unique<ArtifactItem>(at, id, record->spriteId);
-    }
-    case MapItemKind::SpellScrollItem: {
-        uint16_t spell = 0;
-        if (!stream.ReadU16(spell))
-            break;
-        if (spell >= SpellCount) {
-            stream.MarkFailed();
-            break;
-        }
-        return std::make_unique<SpellScrollItem>(at, spell);
-    }
-    case MapItemKind::Lamp: {
-        int32_t count = 0;
-        if (!ReadAmount(stream, count))
-            break;
-        if (count == -1)
-            count = 2 + dice.Random(4);
-        return std::make_unique<Lamp>(at, count);
-    }
-    case MapItemKind::KeyGuard: {
-        uint8_t colour = 0;
-        if (!stream.ReadU8(colour))
-            break;
-        if (colour >= 8) {
-            stream.MarkFailed();
-            break;
-        }
-        return std::make_unique<KeyGuard>(at, colour);
-    }
-    }
-    stream.MarkFailed();
-    return nullptr;
+    std::unique_ptr<MapItem> item = kind < MapItemKindCount ? KindPartReaders[kind](stream, at, Dice()) : nullptr;
+    if (!item)
+        stream.MarkFailed();
+    return item;
 }
 
 }  // namespace

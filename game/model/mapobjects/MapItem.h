@@ -94,6 +94,9 @@ class TreasureChest final : public MapItem {
     TreasureChest(MapPoint at, int32_t value) : MapItem(at, MapItemKind::TreasureChest, 1378), value(value) {}
     int32_t GoldOffer() const;
     int32_t ExperienceOffer(const Hero& hero) const;
+    // The two ways of taking it: the gold offer to the hero's owner, or the experience offer to the hero.
+    void GiveGold(Hero& hero) const;
+    void GiveExperience(Hero& hero) const;
     int32_t value;
 };
 

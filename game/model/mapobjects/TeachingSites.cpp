@@ -1,5 +1,6 @@
 #include "game/model/mapobjects/TeachingSites.h"
 
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
@@ -19,7 +20,7 @@ namespace {
 inline constexpr int32_t Leadership = 1;
 inline constexpr int32_t Necromancy = 9;
 inline constexpr int32_t PlayerColourCount = 6;
-inline constexpr uint32_t SpellIconSprite = 784;
+inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint16_t NoSpellStored = 0xFFFF;
 
 }  // namespace

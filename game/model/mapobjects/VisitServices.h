@@ -33,6 +33,7 @@ class MapGuard;
 class MapItem;
 class OwnableConstruction;
 class Player;
+class TreasureChest;
 struct PathStep;
 
 // The dialogs of visits beyond the message and guard questions of ModelDialogs. Colours are the player
@@ -106,6 +107,9 @@ public:
     // A hero left the map while the computer player was current (one of its own, or an enemy one of its
     // heroes beat); the hero is off every list and about to go back to the pool.
     virtual void OnHeroVanquished(Player& player, Hero& hero) = 0;
+    // A hero of a kingdom not at the screen opened a treasure chest: the computer takes the gold or the
+    // experience in place of the chest's question.
+    virtual void ProcessChest(Player& player, Hero& hero, TreasureChest& chest) = 0;
 };
 
 // The adventure spells the hero casts from the map (the Game installs the spell table's own,

@@ -60,7 +60,7 @@ void PlainSite::Reward(Hero& hero, bool isActiveHuman)
 
 // ---- Stables.
 
-void Stables::NewWeek(const WeekInfo& week, int32_t unused)
+void WeeklyVisitSite::NewWeek(const WeekInfo& week, int32_t unused)
 {
     (void)week;
     (void)unused;
@@ -101,13 +101,6 @@ void ExperienceSite::Reward(Hero& hero, bool isActiveHuman)
 
 // ---- Mana source.
 
-void ManaSource::NewWeek(const WeekInfo& week, int32_t unused)
-{
-    (void)week;
-    (void)unused;
-    VisitorList().clear();
-}
-
 void ManaSource::Reward(Hero& hero, bool isActiveHuman)
 {
     if (IsVisited(hero)) {
@@ -127,13 +120,6 @@ bool ManaSource::IsVisited(const Hero& hero) const
 }
 
 // ---- Morale and luck site.
-
-void LuckMoraleSite::NewWeek(const WeekInfo& week, int32_t unused)
-{
-    (void)week;
-    (void)unused;
-    VisitorList().clear();
-}
 
 void LuckMoraleSite::Reward(Hero& hero, bool isActiveHuman)
 {

@@ -29,12 +29,18 @@ public:
     void Reward(Hero& hero, bool isActiveHuman) override;
 };
 
+// A site whose visit lasts the week: a new week forgets its visitors.
+class WeeklyVisitSite : public VisitableConstruction {
+public:
+    using VisitableConstruction::VisitableConstruction;
+    void NewWeek(const WeekInfo& week, int32_t unused) final;
+};
+
 // Kind 1: travel points now and a travel bonus until the week ends.
-class Stables final : public VisitableConstruction {
+class Stables final : public WeeklyVisitSite {
 public:
     static constexpr uint32_t Origin = 1;  // the kind number: one visit to any stables lasts the week
-    Stables(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) {}
-    void NewWeek(const WeekInfo& week, int32_t unused) override;
+    Stables(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) {}
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -47,19 +53,17 @@ public:
 };
 
 // Kind 3: spell points up to a multiple of the hero's maximum, once a week.
-class ManaSource final : public VisitableConstruction {
+class ManaSource final : public WeeklyVisitSite {
 public:
-    ManaSource(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) {}
-    void NewWeek(const WeekInfo& week, int32_t unused) override;
+    ManaSource(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) {}
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
 
 // Kind 4: morale and luck until the hero's next battle.
-class LuckMoraleSite final : public VisitableConstruction {
+class LuckMoraleSite final : public WeeklyVisitSite {
 public:
-    LuckMoraleSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
-    void NewWeek(const WeekInfo& week, int32_t unused) override;
+    LuckMoraleSite(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, true) {}
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };

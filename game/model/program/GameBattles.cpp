@@ -1,6 +1,7 @@
 // The Game's battles, the hot-seat turn notice, and the announcements of a vanquished player, a defeat
 // and a victory.
 
+#include "game/media/UiSprite.h"
 #include "game/model/program/CallCount.h"
 #include "game/model/program/Game.h"
 
@@ -29,8 +30,8 @@ constexpr int32_t DefeatText = 161;
 constexpr int32_t VanquishedText = 162;
 constexpr int32_t PlayersTurnText = 182;
 constexpr int32_t UnderAttackText = 183;
-constexpr uint32_t CurtainSprite = 1;
-constexpr uint32_t PlayerBannerSprite = 174;
+constexpr uint32_t CurtainSprite = UiSprite::Background;
+constexpr uint32_t PlayerBannerSprite = UiSprite::PlayerBanner;
 constexpr uint64_t FileTimeUnitsPerMinute = 600000000;
 constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 

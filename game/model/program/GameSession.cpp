@@ -74,7 +74,7 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     };
     Progress(0, false);
     MemoryStream image;
-    if (!ReadWholeFile(chosen.filePath, image))
+    if (!ReadWholeFile(chosen.filePath, image, ScenarioFileLargestSize))
         return false;
 
     Progress(10, false);

@@ -112,6 +112,7 @@ public:
     bool RecruitFromDwelling(Player&, Army&, CreatureStack&) override { return false; }
     void SetupUltimateSeek(Player&) override { }
     void OnHeroVanquished(Player&, Hero&) override { }
+    void ProcessChest(Player&, Hero&, TreasureChest&) override { }
 };
 
 // The slots of the services that a running program must fill with its own implementations, each named

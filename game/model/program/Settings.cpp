@@ -101,7 +101,7 @@ void Settings::ReadCommandLine(const String& commandLine)
 void Settings::ReadFile()
 {
     MemoryStream file;
-    if (ReadWholeFile(FilePath(), file)) {
+    if (ReadWholeFile(FilePath(), file, SettingsFileSize)) {
         ReadFileImage(file.Data(), file.Size());
     }
 }

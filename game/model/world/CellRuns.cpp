@@ -73,8 +73,15 @@ constexpr std::array<int8_t, 16> KindCosts = [] {
 // halves (the corners) and their high halves (the decorations). The lowest corner is the smaller nibble
 // of each byte, then the smaller of the two bytes; a second shuffle looks its cost up in KindCosts. The
 // decorations are compared as unsigned 16-bit values by offsetting both sides by 0x8000. The highest
-// corner kind seen and every decoration's verdict are gathered and tested once at the end.
-__attribute__((target("ssse3"))) bool ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells,
+// corner kind seen and every decoration's verdict are gathered and tested once at the end. Nothing in it
+// branches on a cell, so the fuzzers' coverage (clang's) is kept out: it would only count the loop, at a
+// cost that held the largest maps' reads to a few hundred a second.
+#if defined(__clang__)
+#define ZV_WITHOUT_FUZZER_COVERAGE no_sanitize("coverage")
+#else
+#define ZV_WITHOUT_FUZZER_COVERAGE
+#endif
+__attribute__((target("ssse3"), ZV_WITHOUT_FUZZER_COVERAGE)) bool ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells,
                                                     int8_t* costs, uint32_t* decorated, uint32_t avatarCount,
                                                     uint32_t pathElementCount)
 {

@@ -180,12 +180,8 @@ void PathFinder::SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startEx
     }
 }
 
-int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitMask, uint8_t goalEntryMask)
+void PathFinder::NewGeneration()
 {
-    if (!m_cells || start.x < 0 || start.y < 0 || start.x >= m_width || start.y >= m_height || goal.x < 0 ||
-        goal.y < 0 || goal.x >= m_width || goal.y >= m_height)
-        return -1;
-
     // A new search number makes every record of earlier searches count as new. When the number wraps,
     // the records are cleared once so that no stale record can pass for a current one.
     if (++m_generation == 0) {
@@ -196,32 +192,34 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     }
     m_touched = 0;
     ++m_searches;
+}
 
+void PathFinder::Seed(uint32_t startIndex, uint32_t goalIndex, Point start, Point goal, uint8_t startExitMask,
+                      uint8_t goalEntryMask)
+{
+    GrowScratch(1024);
+    // Slot 0 is never used; slot 1 is the start, the open list's only entry.
+    m_nodes[1].cell = startIndex;
+    CellRecord& first = Touch(startIndex);
+    first.cost = 0;
+    first.slot = 1;
+    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 1};
+    open.Place(1, OpenList<NodeSlot>::Key(Heuristic(start, goal), 1));
+    SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
+}
+
+bool PathFinder::Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets)
+{
     const uint32_t width = static_cast<uint32_t>(m_width);
-    const uint32_t startIndex = static_cast<uint32_t>(start.y) * width + static_cast<uint32_t>(start.x);
-    const uint32_t goalIndex = static_cast<uint32_t>(goal.y) * width + static_cast<uint32_t>(goal.x);
-
-    uint32_t room = GrowScratch(1024);
+    uint32_t room = static_cast<uint32_t>(m_nodes.size());
     CellRecord* const cells = m_cells.get();
     uint8_t* const directions = m_directions.get();
     const uint8_t* const costs = m_costs;
     const uint32_t generation = m_generation;
     const uint32_t costLimit = m_costLimit;
-    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 0};
-    uint32_t slotCount = 2;  // slot 0 is never used; slot 1 is the start
-    m_nodes[1].cell = startIndex;
-    CellRecord& first = Touch(startIndex);
-    first.cost = 0;
-    first.slot = 1;
-    open.count = 1;
-    open.Place(1, OpenList<NodeSlot>::Key(Heuristic(start, goal), 1));
-    SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
+    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 1};
+    uint32_t slotCount = 2;
     uint32_t touched = m_touched;
-
-    // What a step in each direction adds to a cell index (the border mask keeps every step on the map).
-    uint32_t offsets[8];
-    for (int d = 0; d < 8; ++d)
-        offsets[d] = static_cast<uint32_t>(PathDirections[d].dy * m_width + PathDirections[d].dx);
 
     bool reached = false;
     while (open.count > 0) {
@@ -259,37 +257,35 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
             const uint32_t b = u + StepCost(costByte, d);
             if (b >= known)
                 continue;
-            if (known == NotReached) {
-                if (stale) {
-                    next.generation = generation;
-                    next.blocked = 0;
-                    ++touched;
-                }
-                // Every open entry holds a slot of its own, so room for the next slot is room for its
-                // entry too.
-                if (slotCount == room) {
-                    room = GrowScratch(size_t{slotCount} + 1);
-                    open.keys = m_heap.data();
-                    open.slots = m_nodes.data();
-                }
-                directions[c] = static_cast<uint8_t>(d);
-                next.cost = b;
-                const uint32_t slot = slotCount++;
-                next.slot = slot;
-                open.slots[slot].cell = c;
-                const uint32_t f = b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal);
-                open.keys[++open.count] = OpenList<NodeSlot>::Key(f, slot);
-                open.SiftUp(open.count);
-                pending = true;
-                pushed = c;
-            } else {
+            directions[c] = static_cast<uint8_t>(d);
+            if (known != NotReached) {
                 const uint32_t position = open.slots[next.slot].heapPosition;
                 open.keys[position] -= uint64_t{known - b} << 32;
-                directions[c] = static_cast<uint8_t>(d);
                 next.cost = b;
                 open.SiftUp(position);
                 pending = false;
+                continue;
             }
+            if (stale) {
+                next.generation = generation;
+                next.blocked = 0;
+                ++touched;
+            }
+            // Every open entry holds a slot of its own, so room for the next slot is room for its entry too.
+            if (slotCount == room) {
+                room = GrowScratch(size_t{slotCount} + 1);
+                open.keys = m_heap.data();
+                open.slots = m_nodes.data();
+            }
+            next.cost = b;
+            const uint32_t slot = slotCount++;
+            next.slot = slot;
+            open.slots[slot].cell = c;
+            const uint32_t f = b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal);
+            open.keys[++open.count] = OpenList<NodeSlot>::Key(f, slot);
+            open.SiftUp(open.count);
+            pending = true;
+            pushed = c;
         }
         // The node pushed last takes the closed node's slot, which keeps the slots compact. Its entry
         // keeps its place in the heap.
@@ -303,16 +299,16 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
         }
     }
     m_touched = touched;
+    return reached;
+}
 
-    if (!reached)
-        return -1;
-    const uint32_t goalCost = m_cells[goalIndex].cost;
-    if (m_costLimit != NoCostLimit && goalCost >= m_costLimit)
-        return -1;
-
-    // Back from the goal to the start, twice: once to count the steps, once to write them from the last
-    // into room made for them before whatever the path already holds. A step back moves the cell index
-    // by the direction's offset, so neither walk multiplies.
+// Back from the goal to the start, twice: once to count the steps, once to write them from the last
+// into room made for them before whatever the path already holds. A step back moves the cell index
+// by the direction's offset, so neither walk multiplies.
+void PathFinder::WalkBack(uint32_t startIndex, uint32_t goalIndex, Point goal, const uint32_t* offsets,
+                          Path& path) const
+{
+    const uint8_t* const directions = m_directions.get();
     size_t count = 0;
     for (uint32_t l = goalIndex; l != startIndex; ++count)
         l -= offsets[directions[l]];
@@ -322,11 +318,34 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     uint32_t l = goalIndex;
     for (size_t i = count; i-- > 0;) {
         const int d = directions[l];
-        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(costs[l], d)), StepKind::Move};
+        path.steps[i] = PathStep{x, y, static_cast<int32_t>(StepCost(m_costs[l], d)), StepKind::Move};
         x -= PathDirections[d].dx;
         y -= PathDirections[d].dy;
         l -= offsets[d];
     }
+}
+
+int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitMask, uint8_t goalEntryMask)
+{
+    if (!m_cells || start.x < 0 || start.y < 0 || start.x >= m_width || start.y >= m_height || goal.x < 0 ||
+        goal.y < 0 || goal.x >= m_width || goal.y >= m_height)
+        return -1;
+    NewGeneration();
+    const uint32_t width = static_cast<uint32_t>(m_width);
+    const uint32_t startIndex = static_cast<uint32_t>(start.y) * width + static_cast<uint32_t>(start.x);
+    const uint32_t goalIndex = static_cast<uint32_t>(goal.y) * width + static_cast<uint32_t>(goal.x);
+    Seed(startIndex, goalIndex, start, goal, startExitMask, goalEntryMask);
+
+    // What a step in each direction adds to a cell index (the border mask keeps every step on the map).
+    uint32_t offsets[8];
+    for (int d = 0; d < 8; ++d)
+        offsets[d] = static_cast<uint32_t>(PathDirections[d].dy * m_width + PathDirections[d].dx);
+    if (!Expand(goalIndex, goal, offsets))
+        return -1;
+    const uint32_t goalCost = m_cells[goalIndex].cost;
+    if (m_costLimit != NoCostLimit && goalCost >= m_costLimit)
+        return -1;
+    WalkBack(startIndex, goalIndex, goal, offsets, path);
     return 1;
 }
 

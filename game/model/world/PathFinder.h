@@ -123,6 +123,13 @@ private:
     CellRecord& Touch(uint32_t index);
     bool Neighbour(uint32_t index, int d, uint32_t& out) const;
     void SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask);
+    // The steps of FindPath: a new search number, the start in the open list, the search until the goal
+    // is the cheapest open node (false when the open list runs dry first), the route read back.
+    void NewGeneration();
+    void Seed(uint32_t startIndex, uint32_t goalIndex, Point start, Point goal, uint8_t startExitMask,
+              uint8_t goalEntryMask);
+    bool Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets);
+    void WalkBack(uint32_t startIndex, uint32_t goalIndex, Point goal, const uint32_t* offsets, Path& path) const;
     // Makes the open list and the slots at least `needed` long (both the same length) and answers it.
     [[gnu::noinline]] uint32_t GrowScratch(size_t needed);
 

@@ -4,6 +4,7 @@
 // saved game replays the same weeks. The scenario's timed events reach each player at its turn start.
 
 #include "game/model/world/World.h"
+#include "game/model/world/GameScore.h"
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/LzBlock.h"
@@ -27,10 +28,6 @@ inline constexpr int32_t WeekNameCount = 15;
 inline constexpr int32_t MonthNameCount = 10;
 inline constexpr int32_t SpawnBlockSize = 16;
 inline constexpr int SpawnTriesPerBlock = 6;
-
-// Score factors by map size class (the larger the map, the slower the score falls) and by difficulty.
-inline constexpr std::array<uint64_t, 4> ScoreSizeFactors = {120, 100, 80, 60};
-inline constexpr std::array<int64_t, 5> ScoreDifficultyFactors = {70, 100, 120, 140, 160};
 
 // The news of the week that begins on the day (already advanced, so day mod 7 is 1). The draws: the roll,
 // then for a week or month of a creature its faction and its level.
@@ -214,16 +211,7 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
     }
 }
 
-int32_t World::Score() const
-{
-    const size_t sizeClass = static_cast<size_t>(m_mapSizeClass < 0 ? 0 : m_mapSizeClass > 3 ? 3 : m_mapSizeClass);
-    const size_t difficulty = static_cast<size_t>(m_difficulty < 0 ? 0 : m_difficulty > 4 ? 4 : m_difficulty);
-    // Wide: a very long game must not wrap back into a good score.
-    const int64_t a = 200 - static_cast<int64_t>(ScoreSizeFactors[sizeClass] * static_cast<uint32_t>(m_day) / 100);
-    if (a < 1)
-        return 0;
-    return static_cast<int32_t>(ScoreDifficultyFactors[difficulty] * a / 100);
-}
+int32_t World::Score() const { return GameScore(m_day, m_mapSizeClass, m_difficulty); }
 
 void World::ApplyTimedEvents(Player& player)
 {

@@ -167,6 +167,56 @@ TEST(ResourceSet, AffordableCount)
     EXPECT_EQ(stock.AffordableCount(ResourceSet{{1000, 0, 0, 0, 0, 0, 0}}), 1);
 }
 
+// A running stock that has gone below zero in a resource refuses only prices that ask for it.
+TEST(ResourceSet, AStockBelowZeroRefusesOnlyPricesThatAskForThatResource)
+{
+    const ResourceSet running{{2500, -5, 3, 0, 0, -1, 0}};
+    struct Row {
+        const char* what;
+        ResourceSet price;
+        int count;
+    } rows[] = {
+        {"gold only, ore below zero", {{1000, 0, 0, 0, 0, 0, 0}}, 2},
+        {"gold and wood", {{500, 0, 1, 0, 0, 0, 0}}, 3},
+        {"asks for the ore it lacks", {{1000, 5, 0, 0, 0, 0, 0}}, 0},
+        {"asks for one crystal", {{100, 0, 0, 0, 0, 1, 0}}, 0},
+        {"asks for nothing", {}, 0},
+        {"gold beyond the stock", {{3000, 0, 0, 0, 0, 0, 0}}, 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(running.AffordableCount(row.price), row.count) << row.what;
+}
+
+// For a real stock, never below zero, every answer is the one of the rule that refuses as soon as any
+// resource falls short of its price.
+TEST(ResourceSet, AStockNeverBelowZeroCountsAsTheFirstShortfallRule)
+{
+    auto firstShortfall = [](const ResourceSet& stock, const ResourceSet& price) {
+        int result = 0;
+        bool any = false;
+        for (int k = 0; k < ResourceKindCount; ++k) {
+            if (stock[k] < price[k])
+                return 0;
+            if (price[k] != 0 && (!any || stock[k] / price[k] < result)) {
+                result = stock[k] / price[k];
+                any = true;
+            }
+        }
+        return result;
+    };
+    const int32_t amounts[] = {0, 1, 2, 3, 7};
+    for (int32_t g : amounts)
+        for (int32_t o : amounts)
+            for (int32_t pg : amounts)
+                for (int32_t po : amounts)
+                    for (int32_t ps : amounts) {
+                        const ResourceSet stock{{g * 100, o, 0, 0, 0, 0, g}};
+                        const ResourceSet price{{pg * 100, po, 0, 0, 0, 0, ps}};
+                        EXPECT_EQ(stock.AffordableCount(price), firstShortfall(stock, price))
+                            << g << " " << o << " / " << pg << " " << po << " " << ps;
+                    }
+}
+
 TEST(StartingResources, LadderByDifficultyAndKind)
 {
     EXPECT_EQ(StartingResources(4, false), ResourceSet{});

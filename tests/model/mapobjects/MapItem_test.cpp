@@ -108,10 +108,10 @@ TEST(MapItem, ComputerTakesAGuardedChestWithoutAFightAndTheHumanIsAskedFirst)
     EXPECT_EQ(w.dialogs.guardQuestions, 1);
     EXPECT_EQ(w.red->GetResource(Gold), 0);
 
-    // The blue hero is young: the experience.
-    const int32_t experience = w.blueHero->Experience();
+    // The blue hero's kingdom is not at the screen: the computer players choose, without a question.
     EXPECT_TRUE(chest.Activate(*w.blueHero, false, true));
-    EXPECT_EQ(w.blueHero->Experience(), experience + 1000);
+    EXPECT_EQ(w.computerHooks.chests, std::vector<const TreasureChest*>{&chest});
+    EXPECT_EQ(w.visitDialogs.chestOffers.size(), 0u);
     EXPECT_TRUE(w.battles.started.empty());
 }
 

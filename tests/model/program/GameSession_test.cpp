@@ -24,12 +24,14 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/files/MapFile.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/world/Passability.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/program/Settings.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "tests/harness/Harness.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ModelTestSupport.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileStream.h"
@@ -376,6 +378,44 @@ INSTANTIATE_TEST_SUITE_P(
         }, {0, 10, 25, 30}}),
     [](const ::testing::TestParamInfo<FailedLoadRow>& info) { return std::string(info.param.name); });
 
+struct OversizedSaveRow {
+    const char* name;
+    uint64_t size;
+    std::vector<uint32_t> progress;  // {0}: refused before the header was read
+};
+
+class GameOversizedSave : public GameSessionTest, public ::testing::WithParamInterface<OversizedSaveRow> {};
+
+// A saved game with a good header, made larger than the format can hold by a sparse tail: the load refuses
+// it before reading a byte, taking no more memory than a legal save does.
+TEST_P(GameOversizedSave, IsRefusedBeforeItIsRead)
+{
+    const OversizedSaveRow& row = GetParam();
+    BuildWorld(5);
+    const std::filesystem::path path = folder / "Save" / "save01.zvs";
+    const ScenarioInfo info = SaveTo(path);
+    game.GetWorld().Clear();
+    BuildWorld(30);
+    ASSERT_TRUE(game.GetWorld().Begin(1, true));
+    const std::vector<uint8_t> before = Body();
+    std::filesystem::resize_file(path, row.size);
+
+    const uint64_t peak = PeakResidentBytes();
+    EXPECT_FALSE(game.LoadGame(info, false));
+    EXPECT_LT(PeakResidentBytes(), peak + 2 * uint64_t{ScenarioFileLargestSize});
+    EXPECT_EQ(progress, row.progress);
+    EXPECT_EQ(Body(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameOversizedSave,
+    ::testing::Values(OversizedSaveRow{"FourGigabytes", uint64_t{4} << 30, {0}},
+                      OversizedSaveRow{"ThreeAndAHalfGigabytes", uint64_t{7} << 29, {0}},
+                      OversizedSaveRow{"OneByteTooMany", uint64_t{ScenarioFileLargestSize} + 1, {0}},
+                      // The largest the format holds is read: its header, then the body refused.
+                      OversizedSaveRow{"TheLargestSize", ScenarioFileLargestSize, {0, 10, 25, 30}}),
+    [](const ::testing::TestParamInfo<OversizedSaveRow>& info) { return std::string(info.param.name); });
+
 TEST_F(GameSessionTest, NewGameRunsTheFirstDaysTimedEventsAndALoadedOneDoesNot)
 {
     BuildWorld(4, Player::KindComputer);
@@ -519,6 +559,22 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedResumeRow{"BodyFlipped", [](std::vector<uint8_t>& b) { for (size_t i = b.size() - 24; i < b.size(); ++i) b[i] = static_cast<uint8_t>(~b[i]); }},
         DamagedResumeRow{"Garbage", [](std::vector<uint8_t>& b) { for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37); }}),
     [](const ::testing::TestParamInfo<DamagedResumeRow>& info) { return std::string(info.param.name); });
+
+TEST_F(GameResume, FourGigabyteSessionIsRefusedUnreadAndDeleted)
+{
+    WriteObjects();
+    BuildWorld(17);
+    SaveTo(ResumeFile());
+    game.GetWorld().Clear();
+    std::filesystem::resize_file(ResumeFile(), uint64_t{4} << 30);
+
+    const uint64_t peak = PeakResidentBytes();
+    ASSERT_TRUE(game.Init(String()));
+    EXPECT_LT(PeakResidentBytes(), peak + 2 * uint64_t{ScenarioFileLargestSize});
+    EXPECT_FALSE(std::filesystem::exists(ResumeFile()));
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
+    EXPECT_EQ(game.GetWorld().PlayerCount(), 0);
+}
 
 TEST_F(GameResume, NoSessionShowsTheMainMenu)
 {

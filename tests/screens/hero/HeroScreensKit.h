@@ -11,7 +11,7 @@
 #include "game/model/program/Globals.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/SpriteSearch.h"
-#include "tests/screens/CastleScreenKit.h"
+#include "tests/screens/castle/CastleScreenKit.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/View.h"
 

@@ -1,0 +1,126 @@
+#include "game/dialogs/files/HallOfFameDialog.h"
+
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
+#include "game/media/TextComposer.h"
+#include "game/media/TextStylePreset.h"
+#include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
+#include "game/model/files/SaveSlots.h"
+#include "vuvoz/MessageDialog.h"
+#include "vuvoz/Surface.h"
+
+namespace {
+
+enum HallOfFameText : int32_t {
+    OkCaption = UiTextId::Ok,
+    ResetCaption = 7,
+    ResetQuestion = 203,
+    RankHead = 286,
+    LandHead = 287,
+    DateHead = 288,
+    DaysHead = 289,
+    ScoreHead = 290,
+    HallOfFameTitle = 300,
+};
+
+constexpr TextStyle RowStyle{1, 0xC618, 0, TextDecoration::DropShadow};
+constexpr TextStyle HighlightStyle{1, 0xFE10, 0, TextDecoration::DropShadow};
+constexpr int32_t RowTop = 32;
+constexpr int32_t RowPitch = 14;
+
+struct Column {
+    int32_t x;
+    int32_t width;
+    int32_t headText;
+};
+// Rank, land, date, days, score, from the client's left edge.
+constexpr Column Columns[] = {{0, 30, RankHead}, {30, 120, LandHead}, {150, 50, DateHead}, {200, 40, DaysHead},
+                              {240, 40, ScoreHead}};
+
+}  // namespace
+
+HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path) : FramedDialog(owner, -1), m_path(path)
+{
+    (void)m_table.Load(m_path);
+}
+
+HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path, const HighScoreEntry& entry)
+    : HallOfFameDialog(owner, path)
+{
+    m_highlight = m_table.Insert(entry);
+    // Saved even when the entry did not qualify; a file that cannot be written stays as it was.
+    (void)m_table.Save(m_path);
+}
+
+void HallOfFameDialog::OnCreate()
+{
+    const Rect c = GetClientRect();
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
+                            ViewVisibleEnabled);
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 50, 19}, ResetCaption, ResetId,
+                            ViewVisibleEnabled);
+}
+
+void HallOfFameDialog::Reset()
+{
+    QuestionDialog question(Owner(), String(), UiTextString(ResetQuestion), -1);
+    const int32_t answer = question.DoModal();
+    if (PassOnQuit(answer) || answer != DialogYes)
+        return;
+    m_table.Clear();
+    m_highlight = -1;
+    (void)m_table.Save(m_path);
+    Invalidate();
+}
+
+void HallOfFameDialog::OnCommand(View* sender, int32_t, int32_t)
+{
+    if (sender == nullptr)
+        return;
+    if (sender->Id() == DialogOk)
+        (void)EndDialog(DialogOk);
+    else if (sender->Id() == ResetId)
+        Reset();
+}
+
+void HallOfFameDialog::DrawBody(const Rect& body)
+{
+    Surface* surface = BackBuffer();
+    if (surface == nullptr)
+        return;
+    auto draw = [&](const TextStyle& style, const String& text, const Rect& box, uint32_t align) {
+        TheTextComposer.DrawCentred(style, *surface, text, box, align);
+    };
+    draw(TextStylePreset::Title, UiTextString(HallOfFameTitle), Rect{body.x, body.y, body.w, 15}, AlignNone);
+    for (const Column& column : Columns)
+        draw(TextStylePreset::Caption, UiTextString(column.headText), Rect{body.x + column.x, body.y + 17, column.width, 15},
+             AlignTop);
+    const std::vector<HighScoreEntry>& entries = m_table.Entries();
+    for (int32_t row = 0; row < Rows; ++row) {
+        const TextStyle& style = row == m_highlight ? HighlightStyle : RowStyle;
+        const int32_t y = body.y + RowTop + RowPitch * row;
+        auto cell = [&](int32_t column) {
+            return Rect{body.x + Columns[column].x, y, Columns[column].width, RowPitch};
+        };
+        draw(style, String::Format(u"%d.", row + 1), cell(0), AlignNone);
+        if (row < static_cast<int32_t>(entries.size())) {
+            const HighScoreEntry& entry = entries[static_cast<size_t>(row)];
+            draw(style, entry.landName, cell(1), AlignLeft);
+            draw(style, FormatSaveTime(entry.date, false), cell(2), AlignNone);
+            draw(style, String::Format(u"%d", entry.days), cell(3), AlignNone);
+            draw(style, String::Format(u"%d", entry.score), cell(4), AlignNone);
+        } else {
+            const String dash(u"-");
+            draw(style, dash, cell(1), AlignLeft);
+            for (int32_t column = 2; column < 5; ++column)
+                draw(style, dash, cell(column), AlignNone);
+        }
+    }
+}
+
+void HallOfFameEntry::EnterFinishedGame(const String& path, const HighScoreEntry& entry)
+{
+    HallOfFameDialog dialog(&m_dispatcher, path, entry);
+    (void)dialog.DoModal();
+}

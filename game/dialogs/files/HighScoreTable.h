@@ -1,0 +1,47 @@
+#pragma once
+
+// HighScoreTable: the ten best won games, highest score first, as ZorVane.hsc keeps them.
+//
+// The file (little-endian, no header): u32 count, then per entry u32 name length n, n UTF-16 units of the
+// land's name, u32 date, u32 days, u32 score. The player can replace it, so the reader trusts nothing: it
+// reads at most ten entries, each name within the bytes left and at most 256 units, and keeps the whole
+// entries read before any damage. An entry no won game can make (days beyond MaxDays, a score above the
+// best a game won on its day can have, either negative) is damage too: reading stops before it. The writer writes a temporary file and replaces the old one with it, so
+// a failed write leaves the old table in place.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/model/program/GameBattles.h"
+#include "vuvoz/String.h"
+
+class MemoryStream;
+
+class HighScoreTable {
+public:
+    static constexpr size_t MaxEntries = 10;
+    static constexpr uint32_t MaxNameLength = 256;
+    // More game days than six digits hold (over 2,700 years of them, one a turn) are no game played, and
+    // their count would run into the next column of the table.
+    static constexpr int32_t MaxDays = 999999;
+
+    // Appends the file's entries in file order; nothing when it cannot be opened. False when the file
+    // was missing or damaged (the whole entries before the damage are kept).
+    bool Load(const String& path);
+    // Writes every entry; false, and the file as it was, when it cannot be written.
+    bool Save(const String& path) const;
+    // The same on the file's bytes.
+    bool Read(MemoryStream& stream);
+    bool Write(MemoryStream& stream) const;
+
+    // Puts the entry above the first entry with a strictly lower score (so below equal scores) and drops
+    // an eleventh; appends it to a table of fewer than ten when no entry is lower. Its row, or -1 when it
+    // does not qualify.
+    int32_t Insert(const HighScoreEntry& entry);
+    void Clear() { m_entries.clear(); }
+
+    const std::vector<HighScoreEntry>& Entries() const { return m_entries; }
+
+private:
+    std::vector<HighScoreEntry> m_entries;
+};

@@ -1,0 +1,27 @@
+#include "game/widgets/CastleButton.h"
+
+#include "game/media/SpriteManager.h"
+#include "game/model/castles/Castle.h"
+
+CastleButton::CastleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
+    : PictureButton(owner, listener, rect, id)
+{
+}
+
+void CastleButton::SetCastle(Castle* castle)
+{
+    m_castle = castle;
+    Show(castle != nullptr);
+}
+
+void CastleButton::DrawPicture(Surface& surface, const Rect& rect) const
+{
+    if (m_castle == nullptr) {
+        TheSpriteManager.Draw(EmptySprite, surface, rect.x, rect.y);
+        return;
+    }
+    const SpriteId picture = CastleSprite + static_cast<uint32_t>(m_castle->Race() + 7 * m_castle->Size());
+    TheSpriteManager.Draw(picture, surface, rect.x, rect.y);
+    if (!m_castle->CanBuildToday())
+        TheSpriteManager.Draw(BuiltTodaySprite, surface, rect.x + 23, rect.y + 11);
+}

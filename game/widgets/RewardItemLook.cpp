@@ -1,0 +1,83 @@
+#include "game/widgets/RewardItemLook.h"
+
+#include "game/media/DrawingRoutines.h"
+#include "game/model/armies/CreatureRecord.h"
+#include "game/model/armies/ResourceSet.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/heroes/HeroTemplate.h"
+
+namespace {
+
+constexpr SpriteId ResourceIcon = UiSprite::ResourcePicture;      // + resource
+constexpr SpriteId ExperienceIcon = UiSprite::Experience;
+constexpr SpriteId SpellPointsIcon = UiSprite::SpellPoints;
+constexpr SpriteId TravelPointsIcon = UiSprite::TravelPoints;
+constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillLarge;   // + skill
+constexpr SpriteId SpellIcon = UiSprite::SpellIcon;          // + spell
+
+// The good, neutral and bad icon of morale or luck by the amount's sign.
+SpriteId SignedIcon(SpriteId good, int32_t amount)
+{
+    return amount > 0 ? good : amount == 0 ? good + 1 : good + 2;
+}
+
+RewardItemLook Signed(SpriteId sprite, int32_t amount)
+{
+    return RewardItemLook{sprite, FormatNumber(amount, true)};
+}
+
+RewardItemLook Invalid()
+{
+    return RewardItemLook{RewardItemLook::InvalidSprite, String(RewardItemLook::InvalidText)};
+}
+
+bool InRange(int32_t value, int32_t count)
+{
+    return value >= 0 && value < count;
+}
+
+}  // namespace
+
+RewardItemLook RewardItemLook::Build(const RewardItem& item)
+{
+    const int32_t amount = item.amount;
+    switch (item.kind) {
+    case RewardKind::Resource:
+        if (!InRange(item.subType, ResourceKindCount))
+            return Invalid();
+        return Signed(ResourceIcon + static_cast<uint32_t>(item.subType), amount);
+    case RewardKind::Experience:
+        return Signed(ExperienceIcon, amount);
+    case RewardKind::SpellPoints:
+        return Signed(SpellPointsIcon, amount);
+    case RewardKind::TravelPoints:
+        return Signed(TravelPointsIcon, amount);
+    case RewardKind::Morale:
+        return Signed(SignedIcon(UiSprite::MoralePlus, amount), amount);
+    case RewardKind::Luck:
+        return Signed(SignedIcon(UiSprite::LuckPlus, amount), amount);
+    case RewardKind::PrimarySkill:
+        if (!InRange(item.subType, 4))
+            return Invalid();
+        return Signed(PrimarySkillIcon + static_cast<uint32_t>(item.subType), amount);
+    case RewardKind::Artifact: {
+        const GameObjectDatabase* database = Services().database;
+        const ArtifactTemplate* artifact =
+            database != nullptr ? database->artifacts.Find(static_cast<uint32_t>(item.subType)) : nullptr;
+        if (artifact == nullptr)
+            return Invalid();
+        return RewardItemLook{artifact->spriteId, String()};
+    }
+    case RewardKind::Spell:
+        if (!InRange(item.subType, SpellCount))
+            return Invalid();
+        return RewardItemLook{SpellIcon + static_cast<uint32_t>(item.subType), String()};
+    case RewardKind::Creatures:
+        if (!InRange(item.subType, CreatureCount))
+            return Invalid();
+        return RewardItemLook{UiSprite::CreaturePortrait + static_cast<uint32_t>(item.subType),
+                              FormatNumber(amount, false)};
+    }
+    return Invalid();
+}

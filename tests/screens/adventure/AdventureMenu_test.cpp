@@ -1,0 +1,223 @@
+// The adventure menu on the Duel, as the program runs it: the menu button drops the menu, whose rows open
+// the kingdom overview, the puzzle map and the game settings (whose grid box redraws the map's ground),
+// and the system menu's load: the question, a slot, the saved game's settings, then the saved game plays
+// (its day, its hero's cell); a damaged slot leaves the running game as it was, playable, with a
+// message; Cancel or No at any step changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/widgets/CheckBox.h"
+#include "game/dialogs/menus/GameMenuCommands.h"
+#include "game/dialogs/menus/GameMenuDialog.h"
+#include "game/dialogs/menus/GameSettingsDialog.h"
+#include "game/dialogs/info/KingdomOverviewDialog.h"
+#include "game/dialogs/menus/MainMenuPopup.h"
+#include "game/dialogs/info/PuzzleMapDialog.h"
+#include "game/model/heroes/Hero.h"
+#include "tests/screens/SampleGameKit.h"
+
+namespace {
+
+class AdventureMenu : public SampleGame {
+protected:
+    ~AdventureMenu() override { SetAdventureMenuCommands(nullptr); }
+    void SetUp() override
+    {
+        SampleGame::SetUp();
+        InstallDialogs();
+        SetAdventureMenuCommands(&commands);
+        ASSERT_NE(StartOnTheHumansMap(u"duel.zvm"), nullptr);
+        hero = TheGame.GetWorld().ActiveHuman()->CurrentHero();
+        ASSERT_NE(hero, nullptr);
+        home = hero->Position();
+    }
+    // The menu button at the info bar's right end drops the menu; a tap on a row runs it (and the
+    // dialogs it opens, answered as scripted).
+    void ChooseMenuRow(int32_t row)
+    {
+        h.Tap(311, 7);
+        ASSERT_NE(dynamic_cast<MainMenuPopup*>(h.Dispatcher().Popup()), nullptr);
+        h.Tap(320 - MainMenuPopup::RowSize.w / 2, 15 + 1 + MainMenuPopup::RowSize.h * row + 9);
+        // Past the double-click time before the next tap on the button.
+        h.Step(20);
+    }
+    // The system menu's load with its question answered Yes.
+    void ThenLoad()
+    {
+        ThenTap<GameMenuDialog>(GameMenuLoad);
+        ThenTap<QuestionDialog>(DialogYes);
+    }
+    // A free cell next to home the hero walks to, so the running game differs from the one saved.
+    void WalkAway()
+    {
+        const MapPoint next{home.x + 1, home.y + 1};
+        WalkAllTheWay(*hero, next);
+        ASSERT_EQ(hero->Position(), next);
+    }
+
+    GameMenuCommands commands{h.Dispatcher(), TheGame};
+    Hero* hero = nullptr;
+    MapPoint home;
+};
+
+TEST_F(AdventureMenu, ASlotLoadedFromTheSystemMenuPlaysTheSavedGame)
+{
+    World& world = TheGame.GetWorld();
+    world.SetDay(3);
+    ASSERT_TRUE(SaveIntoSlot(0));
+    world.SetDay(1);
+    WalkAway();
+
+    std::string question;
+    ThenOn<GameMenuDialog>([&](GameMenuDialog&) {
+        h.DumpPng("AdventureMenu-system-menu");
+        PostTapOnChild(GameMenuLoad);
+    });
+    ThenOn<QuestionDialog>([&](QuestionDialog& dialog) {
+        question = dialog.Text().ToUtf8();
+        PostTapOnChild(DialogYes);
+    });
+    ThenLoadSlot(0);
+    ChooseMenuRow(3);
+    EXPECT_TRUE(Answered());
+    EXPECT_EQ(question, "Your current game will be lost. Are you sure you want to load another game?");
+    ASSERT_TRUE(h.StepUntil([&] { return HumansMap() || stalled; }));
+    ASSERT_FALSE(stalled);
+    EXPECT_EQ(world.Day(), 3);
+    hero = world.ActiveHuman()->CurrentHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->Position(), home);
+    // The loaded game plays on.
+    WalkAway();
+}
+
+TEST_F(AdventureMenu, ADamagedSlotLeavesTheRunningGamePlayableAndSaysSo)
+{
+    ASSERT_TRUE(SaveIntoSlot(1));
+    DamageSlot(1);
+    WalkAway();
+    World& world = TheGame.GetWorld();
+    world.SetDay(5);
+    std::string title, text;
+    ThenLoad();
+    ThenLoadSlot(1);
+    ThenOn<MessageDialog>([&](MessageDialog& failure) {
+        title = failure.Title().ToUtf8();
+        text = failure.Text().ToUtf8();
+        h.PostTap(160, 120);
+    });
+    ChooseMenuRow(3);
+    EXPECT_TRUE(Answered());
+    EXPECT_EQ(title, "Failure");
+    EXPECT_EQ(text, "Unable to load game!");
+    EXPECT_TRUE(HumansMap());
+    EXPECT_EQ(world.Day(), 5);
+    EXPECT_EQ(world.ActiveHuman()->CurrentHero(), hero);
+    EXPECT_EQ(hero->Position(), (MapPoint{home.x + 1, home.y + 1}));
+    // Still playable: the hero walks home.
+    hero->SetTravelPoints(60);
+    WalkAllTheWay(*hero, home);
+    EXPECT_EQ(hero->Position(), home);
+}
+
+TEST_F(AdventureMenu, NoOrCancelAtAnyStepOfTheLoadChangesNothing)
+{
+    ASSERT_TRUE(SaveIntoSlot(0));
+    WalkAway();
+    World& world = TheGame.GetWorld();
+    world.SetDay(4);
+    struct Row {
+        const char* name;
+        std::function<void()> script;
+    };
+    const std::vector<Row> rows = {
+        {"the system menu left", [&] { ThenTap<GameMenuDialog>(GameMenuReturnToGame); }},
+        {"the question answered No",
+         [&] {
+             ThenTap<GameMenuDialog>(GameMenuLoad);
+             ThenTap<QuestionDialog>(DialogNo);
+         }},
+        {"the slots cancelled",
+         [&] {
+             ThenLoad();
+             ThenTap<SaveLoadDialog>(DialogCancel);
+         }},
+        {"the saved game's settings cancelled",
+         [&] {
+             ThenLoad();
+             ThenChooseSlot(0);
+             ThenTap<ScenarioSettingsDialog>(DialogCancel);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.script();
+        ChooseMenuRow(3);
+        EXPECT_TRUE(Answered()) << "a dialog the row expects did not come";
+        answers.clear();
+        ASSERT_FALSE(stalled);
+        EXPECT_TRUE(HumansMap());
+        EXPECT_EQ(world.Day(), 4);
+        EXPECT_EQ(world.ActiveHuman()->CurrentHero(), hero);
+        EXPECT_EQ(hero->Position(), (MapPoint{home.x + 1, home.y + 1}));
+    }
+}
+
+TEST_F(AdventureMenu, TheFirstRowsOpenTheOverviewThePuzzleAndTheSettings)
+{
+    bool overview = false, puzzle = false;
+    ThenOn<KingdomOverviewDialog>([&](KingdomOverviewDialog&) {
+        overview = true;
+        h.PostTap(160, 120);
+    });
+    ChooseMenuRow(0);
+    ThenOn<PuzzleMapDialog>([&](PuzzleMapDialog&) {
+        puzzle = true;
+        h.PostTap(160, 120);
+    });
+    ChooseMenuRow(1);
+    EXPECT_TRUE(overview);
+    EXPECT_TRUE(puzzle);
+    EXPECT_TRUE(Answered());
+    EXPECT_TRUE(HumansMap());
+}
+
+TEST_F(AdventureMenu, TheGridBoxOfTheSettingsRedrawsTheMapsGround)
+{
+    TheSettings.SetClamped(SettingShowMapGrid, 0);
+    Screen()->Map().InvalidateTerrain();
+    h.Step(2);
+    std::vector<uint16_t> before;
+    for (int32_t y = 20; y < 210; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            before.push_back(h.Pixel(x, y));
+
+    bool fromBattle = true, systemMenu = true;
+    Point keyAfterTheBox = Point{0, 0};
+    ThenOn<GameSettingsDialog>([&](GameSettingsDialog& settings) {
+        fromBattle = settings.FromBattle();
+        systemMenu = ButtonOf(settings, GameSettingsDialog::SystemMenuId) != nullptr;
+        const Rect box = settings.Box(GameSettingsDialog::MapGridBoxId)->AbsoluteRect();
+        h.Tap(box.x + 6, box.y + box.h / 2);
+        keyAfterTheBox = Screen()->Map().CachedTerrainKey();
+        PostTapOnChild(DialogOk);
+    });
+    ChooseMenuRow(2);
+    EXPECT_TRUE(Answered());
+    EXPECT_FALSE(fromBattle);
+    EXPECT_FALSE(systemMenu) << "from the map the settings have no system menu";
+    EXPECT_EQ(TheSettings.Get(SettingShowMapGrid), 1);
+    EXPECT_EQ(keyAfterTheBox, (Point{32767, 32767})) << "the ground is drawn again at once";
+    h.Step(2);
+    int32_t changed = 0;
+    for (int32_t y = 20; y < 210; ++y)
+        for (int32_t x = 0; x < 320; ++x)
+            changed += h.Pixel(x, y) != before[size_t(y - 20) * 320 + size_t(x)] ? 1 : 0;
+    EXPECT_GT(changed, 320) << "the grid is drawn over the ground";
+    EXPECT_FALSE(h.DumpPng("AdventureMenu-grid").empty());
+    TheSettings.SetClamped(SettingShowMapGrid, 0);
+}
+
+}  // namespace
