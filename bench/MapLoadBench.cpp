@@ -56,6 +56,19 @@ void PlayDays(World& world, int32_t days)
     }
 }
 
+// The largest map loaded into a game of its own, its pools fresh; null, the benchmark skipped, without it.
+std::unique_ptr<InstalledMap> LoadedLargestMap(benchmark::State& state)
+{
+    if (!MapOrSkip(state))
+        return nullptr;
+    LargestMap& map = TheMap();
+    auto game = std::make_unique<InstalledMap>(map);
+    map.database.ResetPools();
+    if (!LoadedOrSkip(state, *game, map))
+        return nullptr;
+    return game;
+}
+
 void PlayLargestMap(benchmark::State& state, int32_t days)
 {
     if (!MapOrSkip(state))
@@ -149,12 +162,10 @@ BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestMap(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     for (auto _ : state) {
         MemoryStream body(0, game.world.SaveBlockSize());
         game.world.SaveBody(body);
@@ -166,12 +177,10 @@ BENCHMARK(BM_SaveLargestMap)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargestMapBaseline(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     MemoryStream body;
     game.world.SaveBody(body);
     for (auto _ : state) {
@@ -183,13 +192,10 @@ BENCHMARK(BM_SaveLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshFogLargestMap(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    map.database.ResetPools();
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     for (auto _ : state) {
         for (int p = 0; p < game.world.PlayerCount(); ++p)
             game.world.PlayerAt(p)->UpdateFog();
@@ -201,13 +207,10 @@ BENCHMARK(BM_RefreshFogLargestMap)->Unit(benchmark::kMicrosecond);
 // Every fog byte of every player read and written once: what a full dimming pass could cost at best.
 void BM_RefreshFogLargestMapBaseline(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    map.database.ResetPools();
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     std::vector<std::vector<uint8_t>> fogs;
     for (int p = 0; p < game.world.PlayerCount(); ++p) {
         const ByteGrid& points = game.world.PlayerAt(p)->Fog().Points();
@@ -224,13 +227,10 @@ BENCHMARK(BM_RefreshFogLargestMapBaseline)->Unit(benchmark::kMicrosecond);
 
 void BM_PassabilityLargestMap(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    map.database.ResetPools();
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     for (auto _ : state) {
         ComputePassability(game.world);
         benchmark::DoNotOptimize(game.world.Passability().Cells());
@@ -242,13 +242,10 @@ BENCHMARK(BM_PassabilityLargestMap)->Unit(benchmark::kMicrosecond);
 // One plain pass over the same cells: each cell word read, a byte written per cell.
 void BM_PassabilityLargestMapBaseline(benchmark::State& state)
 {
-    if (!MapOrSkip(state))
+    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
+    if (!loaded)
         return;
-    LargestMap& map = TheMap();
-    InstalledMap game(map);
-    map.database.ResetPools();
-    if (!LoadedOrSkip(state, game, map))
-        return;
+    InstalledMap& game = *loaded;
     const int32_t width = game.world.Width();
     const int32_t height = game.world.Height();
     std::vector<uint32_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height));

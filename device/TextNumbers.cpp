@@ -10,10 +10,11 @@ bool ParseDecimal(std::string_view text, uint64_t limit, uint64_t& value)
     for (char c : text) {
         if (c < '0' || c > '9')
             return false;
-        // Checked at every digit, so no run of digits can wrap past the limit.
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit)
+        // Checked before each digit is taken in, so that no run of digits can wrap past the limit.
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (digit > limit || value > (limit - digit) / 10)
             return false;
+        value = value * 10 + digit;
     }
     return true;
 }

@@ -8,7 +8,7 @@
 //
 // Dialogs live on their caller's stack: built, run with DoModal, read, destroyed. The first EndDialog
 // wins, and from then on the dialog hears no pen or key event. A quit message consumed by the dialog's loop ends the dialog with -1 (unless a result was set
-// before it), and the loop around it goes on.
+// before it), and with it every loop around it and every dialog opened after it (Application::RunFrame).
 
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"

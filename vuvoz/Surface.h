@@ -64,7 +64,8 @@ public:
     bool Assign(const T* data, uint32_t n)
     {
         std::unique_ptr<T[]> fresh(n > 0 ? new (std::nothrow) T[n]() : nullptr);
-        if (fresh && data != nullptr)
+        // n > 0 is implied by fresh, but said so that the compiler sees no copy into an empty array.
+        if (fresh && data != nullptr && n > 0)
             std::memcpy(fresh.get(), data, n * sizeof(T));
         m_data = std::move(fresh);
         m_count = m_data ? n : 0;

@@ -5,6 +5,7 @@
 // economy), and, under threat, a garrison worth twice the danger. Each wish is a reservation in the
 // kingdom's budget; the plan answers when the budget serves it at the turn's end.
 
+#include "game/ai/ResourceBudget.h"
 #include "game/model/armies/ResourceSet.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ private:
     std::vector<Vote> m_votes;
 };
 
-class CastlePlan {
+class CastlePlan : public BudgetClaimant {
 public:
     CastlePlan(AiPlayer& player, Castle& castle);
     virtual ~CastlePlan() = default;
@@ -39,9 +40,7 @@ public:
 
     // Chooses the building and reserves it (and the garrison under threat).
     void SelectConstruction();
-    // The budget serves one of this plan's reservations; true when it is served (its cost, as the plan
-    // leaves it, is taken from the running stock).
-    virtual bool OnBudgetPhase(ResourceSet& cost, int32_t kind);
+    bool OnBudgetPhase(ResourceSet& cost, int32_t kind) override;
     // The first building of the list the castle has and has not built.
     Building* FirstUnbuilt(std::span<const uint16_t> list) const;
     // On the way to a building whose prerequisites are missing: the most wanted of them (each missing one,

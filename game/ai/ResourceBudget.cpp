@@ -1,7 +1,5 @@
 #include "game/ai/ResourceBudget.h"
 
-#include "game/ai/CastlePlan.h"
-
 #include <algorithm>
 
 namespace {
@@ -23,7 +21,7 @@ bool ResourceBudget::Available(const ResourceSet& request, ResourceSet& availabl
     return available == request;
 }
 
-void ResourceBudget::Reserve(const ResourceSet& cost, int32_t priority, CastlePlan* owner, int32_t kind)
+void ResourceBudget::Reserve(const ResourceSet& cost, int32_t priority, BudgetClaimant* owner, int32_t kind)
 {
     for (int k = 0; k < ResourceKindCount; ++k)
         m_reserved[k] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_reserved[k]} + cost[k], INT32_MIN, INT32_MAX));

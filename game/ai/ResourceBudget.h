@@ -10,11 +10,21 @@
 
 #include <cstdint>
 
-class CastlePlan;
-
 enum ReservationKind : int32_t {
     ReserveBuilding = 0,
     ReserveGarrison = 1,
+};
+
+// Who made a reservation (a castle's plan): the budget asks it to spend what it reserved, and knows
+// nothing more of it.
+class BudgetClaimant {
+public:
+    // The budget serves one of the claimant's reservations; true when it is served (its cost, as the
+    // claimant leaves it, is taken from the running stock).
+    virtual bool OnBudgetPhase(ResourceSet& cost, int32_t kind) = 0;
+
+protected:
+    ~BudgetClaimant() = default;
 };
 
 class ResourceBudget {
@@ -22,7 +32,7 @@ public:
     struct Reservation {
         int32_t priority;
         ResourceSet cost;
-        CastlePlan* owner;
+        BudgetClaimant* owner;
         int32_t kind;
     };
 
@@ -31,7 +41,7 @@ public:
 
     // What of the request the stock holds beyond every reservation; true when that is all of it.
     bool Available(const ResourceSet& request, ResourceSet& available) const;
-    void Reserve(const ResourceSet& cost, int32_t priority, CastlePlan* owner, int32_t kind);
+    void Reserve(const ResourceSet& cost, int32_t priority, BudgetClaimant* owner, int32_t kind);
     // Serves every reservation and forgets them.
     void Update();
     // Forgets every reservation unserved (their plans are gone).

@@ -5,7 +5,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/support/SampleMedia.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Rect.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/ScopedGameDialogLook.h"
 #include "tests/support/ScopedWidgetDialogs.h"
 #include "vuvoz/CommandListener.h"
@@ -70,7 +70,7 @@ protected:
     // Writes the picture as a PNG named after the test (the harness dump folder).
     void Snapshot(const std::string& suffix = "");
 
-    Harness h;
+    ProgramHarness h;
     bool mediaLoaded;
     ScopedGameDialogLook look;
     ScopedWidgetDialogs widgetDialogs;

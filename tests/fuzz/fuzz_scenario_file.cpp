@@ -1,7 +1,8 @@
 // A whole scenario map or saved game as the game opens it: the magic, the header, the enciphered and
 // packed body, read against the generated objects.dat, then the game set up as a load finishes it
 // (passability, the ultimate artifact, the first turn). A refused file leaves the running game byte for
-// byte; an accepted one is a game that saves again.
+// byte; an accepted one is a game that saves again. Maps of every size are read, the largest sample map's
+// 768 x 768 among them: scripts/run-fuzzers.sh seeds the target with the generated sample maps too.
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/model/program/Globals.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Input.h"
 #include "vuvoz/Surface.h"
@@ -90,14 +89,27 @@ private:
 };
 
 Harness::Harness(AppClient* client, const HarnessSetup& setup)
-    : m_client(std::make_unique<Client>(*this, client)), m_framePeriod(setup.framePeriod)
+    : Harness(std::make_unique<Application>(), nullptr, client, setup)
+{
+}
+
+Harness::Harness(Application& application, AppClient* client, const HarnessSetup& setup)
+    : Harness(nullptr, &application, client, setup)
+{
+}
+
+Harness::Harness(std::unique_ptr<Application> own, Application* given, AppClient* client, const HarnessSetup& setup)
+    : m_ownApplication(std::move(own)),
+      m_application(given != nullptr ? *given : *m_ownApplication),
+      m_client(std::make_unique<Client>(*this, client)),
+      m_framePeriod(setup.framePeriod)
 {
     device::headless::Reset(setup.device);
-    m_ready = TheApplication.Init(nullptr, u"Harness", m_client.get(), setup.framePeriod, setup.flags);
+    m_ready = m_application.Init(nullptr, u"Harness", m_client.get(), setup.framePeriod, setup.flags);
     EXPECT_TRUE(m_ready) << "the application did not start headless";
     if (m_ready) {
         // The loop's first frame only starts its clock; the test's client does not see it.
-        TheApplication.RunFrame();
+        m_application.RunFrame();
         device::headless::AdvanceClock(m_framePeriod);
     }
     m_client->m_forwarding = true;
@@ -109,16 +121,16 @@ Harness::~Harness()
 {
     ::testing::UnitTest::GetInstance()->listeners().Release(m_dump.get());
     m_client->m_forwarding = false;
-    TheApplication.Dispatcher().SetMainView(nullptr);
-    TheApplication.Dispatcher().RemoveTimers(nullptr);
-    TheApplication.Shutdown();
+    m_application.Dispatcher().SetMainView(nullptr);
+    m_application.Dispatcher().RemoveTimers(nullptr);
+    m_application.Shutdown();
 }
 
-Application& Harness::App() { return TheApplication; }
+Application& Harness::App() { return m_application; }
 
-ViewDispatcher& Harness::Dispatcher() { return TheApplication.Dispatcher(); }
+ViewDispatcher& Harness::Dispatcher() { return m_application.Dispatcher(); }
 
-Surface& Harness::BackBuffer() { return *TheApplication.Dispatcher().BackBuffer(); }
+Surface& Harness::BackBuffer() { return *m_application.Dispatcher().BackBuffer(); }
 
 void Harness::BeforeTick()
 {
@@ -142,7 +154,7 @@ void Harness::BeforeTick()
 bool Harness::Step(int32_t frames)
 {
     for (int32_t i = 0; i < frames; ++i) {
-        if (!TheApplication.RunFrame())
+        if (!m_application.RunFrame())
             return false;
     }
     return true;
@@ -153,7 +165,7 @@ bool Harness::StepUntil(const std::function<bool()>& condition, int32_t maxFrame
     for (int32_t i = 0; i < maxFrames; ++i) {
         if (condition())
             return true;
-        if (!TheApplication.RunFrame())
+        if (!m_application.RunFrame())
             return condition();
     }
     return condition();
@@ -167,7 +179,7 @@ void Harness::PostTap(int32_t x, int32_t y)
 
 uint16_t Harness::DeviceKeyFor(int32_t logicalKey)
 {
-    const Input& input = TheApplication.GetInput();
+    const Input& input = m_application.GetInput();
     for (uint32_t i = 0; i < input.KeyTableCount(); ++i) {
         const Input::KeyEntry& entry = input.KeyTable()[i];
         if (entry.logicalKey == logicalKey && entry.virtualKey > 0 && entry.virtualKey <= 0x7FFF)
@@ -239,7 +251,7 @@ void Harness::OnEveryFrame(std::function<void(uint32_t frame)> hook) { m_everyFr
 
 uint16_t Harness::Pixel(int32_t x, int32_t y)
 {
-    Surface* surface = TheApplication.Dispatcher().BackBuffer();
+    Surface* surface = m_application.Dispatcher().BackBuffer();
     if (surface == nullptr || x < 0 || y < 0 || x >= surface->Width() || y >= surface->Height()) {
         ADD_FAILURE() << "pixel (" << x << ", " << y << ") is outside the back buffer";
         return 0;
@@ -249,7 +261,7 @@ uint16_t Harness::Pixel(int32_t x, int32_t y)
 
 std::string Harness::DumpPng(const std::string& name)
 {
-    Surface* surface = TheApplication.Dispatcher().BackBuffer();
+    Surface* surface = m_application.Dispatcher().BackBuffer();
     if (surface == nullptr || surface->Width() <= 0 || surface->Height() <= 0)
         return {};
     device::headless::Picture picture;

@@ -2,7 +2,7 @@
 
 // Harness: the real frame loop, headless, in the test's own process.
 //
-//     Harness h(&myClient);             // a fresh headless device, the application initialised
+//     Harness h(&myClient);             // a fresh headless device, an application of its own initialised
 //     h.App().Dispatcher().SetMainView(&screen);
 //     h.Tap(100, 50);                   // pen down and up at a point of the 320 x 240 picture
 //     h.Press(KeyEscape);               // a logical key, pressed and released
@@ -24,6 +24,10 @@
 //
 // An action may itself step frames (h.Tap, h.Step): that runs frames nested inside the current one, as a
 // dialog opened from a handler does.
+//
+// The harness owns the application it drives, so the toolkit's and the device's suites link only their own
+// layers. The game's suites drive the program's global application instead, whose views the game's code
+// reaches: ProgramHarness (tests/programharness/) hands it over.
 //
 // When an expectation fails while a harness lives, the back buffer is written as a PNG (one per failure)
 // to $ZV_TEST_DUMP_DIR, else to "harness-dumps" in the working folder, and the path is printed.
@@ -51,8 +55,11 @@ struct HarnessSetup {
 
 class Harness {
 public:
-    // The global application, initialised headless with the client (null: a client that does nothing).
+    // An application of the harness's own, initialised headless with the client (null: a client that does
+    // nothing).
     explicit Harness(AppClient* client = nullptr, const HarnessSetup& setup = {});
+    // The same with the given application, which must outlive the harness; it is shut down at the end.
+    Harness(Application& application, AppClient* client, const HarnessSetup& setup);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -101,8 +108,11 @@ private:
     class FailureDump;
     friend class Client;
 
+    Harness(std::unique_ptr<Application> own, Application* given, AppClient* client, const HarnessSetup& setup);
     void BeforeTick();
 
+    std::unique_ptr<Application> m_ownApplication;
+    Application& m_application;
     std::unique_ptr<Client> m_client;
     std::unique_ptr<FailureDump> m_dump;
     bool m_ready = false;

@@ -87,6 +87,23 @@ TEST(LzBlock, PackingRefusesEmptyAndOversizedBodies)
     ExpectPrevious(out);
 }
 
+TEST(LzBlock, TheLargestBodyAsNoisePacksWithinTheLongestBlock)
+{
+    // Noise does not pack: its block is the longest the packer makes, and stays within the bound the
+    // loaders refuse files by.
+    std::vector<uint8_t> noise(LzBlockMaxUnpackedSize);
+    uint32_t state = 2463534242u;
+    for (uint8_t& byte : noise) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        byte = static_cast<uint8_t>(state);
+    }
+    const std::vector<uint8_t> block = Pack(noise);
+    EXPECT_GT(block.size(), noise.size());
+    EXPECT_LE(block.size(), LzBlockLargestSize);
+    MemoryStream out;
+    EXPECT_EQ(DecompressStream(block.data(), static_cast<uint32_t>(block.size()), out), noise.size());
+}
+
 TEST(LzBlock, PackingAppendsBehindExistingBytes)
 {
     const std::vector<uint8_t> body = Body(300, true);

@@ -26,7 +26,7 @@
 #include "game/screens/map/MapView.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/hero/WorldOverviewScreen.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {
@@ -45,7 +45,7 @@ class ScreenFactoryViews : public ::testing::TestWithParam<ViewRow> {};
 TEST_P(ScreenFactoryViews, AreBuiltWithTheirReturnIndexAndFlags)
 {
     const ViewRow& row = GetParam();
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ScreenFactory factory;
     // The hero screen takes the index it was opened from; the others ignore it.
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScreenFactory, MakesTheClassOfEachIndexAndNothingElse)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ScreenFactory factory;
     EXPECT_NE(dynamic_cast<MainMenuScreen*>(
@@ -104,7 +104,7 @@ TEST(ScreenFactory, MakesTheClassOfEachIndexAndNothingElse)
 
 TEST(AdventureScreen, MessagesStayFourSeconds)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     AdventureScreen screen(&h.Dispatcher());
     screen.AddMessage(String(u"first"));
@@ -126,7 +126,7 @@ TEST(AdventureScreen, MessagesStayFourSeconds)
 
 TEST(AdventureScreen, CentresItsMapView)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     AdventureScreen screen(&h.Dispatcher());
     World world;
@@ -153,7 +153,7 @@ class OverviewClamp : public ::testing::TestWithParam<ClampRow> {};
 
 TEST_P(OverviewClamp, KeepsTheChosenCellOnTheMap)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     World world;
     ASSERT_TRUE(world.Reset(20, 10));
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OverviewClamp,
 
 TEST(WorldOverviewScreen, WithoutAMapKeepsTheCellAsGiven)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ScopedServices installed(ModelServices{});
     WorldOverviewScreen overview(&h.Dispatcher());
@@ -185,7 +185,7 @@ TEST(WorldOverviewScreen, WithoutAMapKeepsTheCellAsGiven)
 
 TEST(BoundScreens, KeepWhatTheyShow)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     CastleScreen castle(&h.Dispatcher());
     HeroScreen hero(&h.Dispatcher(), GameViewIndex::HeroMeeting);
@@ -215,7 +215,7 @@ protected:
     ~GameWithScreens() override { game.DestroyViews(); }
     ScreenFactory factory;
     Game game;
-    Harness h{&game};
+    ProgramHarness h{&game};
 };
 
 TEST_F(GameWithScreens, OverviewLeftForTheMapCentresIt)

@@ -35,7 +35,7 @@
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/MessageDialog.h"

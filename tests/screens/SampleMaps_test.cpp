@@ -36,7 +36,7 @@
 #include "game/screens/map/MapView.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleGameKit.h"
 #include "vuvoz/InputEvent.h"
 #include "vuvoz/MessageDialog.h"

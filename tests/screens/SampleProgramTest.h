@@ -16,7 +16,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
 #include "tests/support/ScopedWidgetDialogs.h"
 
@@ -45,5 +45,5 @@ protected:
     ScreenFactory factory;
     GameDialogLook look;
     ScopedWidgetDialogs widgetDialogs;
-    Harness h{&TheGame};
+    ProgramHarness h{&TheGame};
 };

@@ -10,7 +10,6 @@
 #include "device/KeyCodes.h"
 #include "device/Session.h"
 #include "device/Window.h"
-#include "game/model/program/Globals.h"
 #include "tests/harness/Harness.h"
 #include "vuvoz/AppClient.h"
 #include "vuvoz/Application.h"
@@ -46,22 +45,24 @@ struct PenView : View {
     void OnClick(Point) override { ++clicks; }
 };
 
-// The global application opened headless without the harness, for tests that drive the clock themselves.
+// An application of the test's own opened headless without the harness, for tests that drive the clock
+// themselves.
 struct PlainApp {
+    Application application;
     ListeningClient client;
     bool ok = false;
     explicit PlainApp(uint32_t flags = Application::FlagLandscape)
     {
         device::headless::Reset();
-        ok = TheApplication.Init(nullptr, u"Test", &client, Application::DefaultFramePeriod, flags);
+        ok = application.Init(nullptr, u"Test", &client, Application::DefaultFramePeriod, flags);
         EXPECT_TRUE(ok);
     }
-    ~PlainApp() { TheApplication.Shutdown(); }
+    ~PlainApp() { application.Shutdown(); }
     // One frame lasting the given milliseconds (the frame's own sleep included).
     bool Frame(uint32_t ms)
     {
         device::headless::AdvanceClock(ms - 1);
-        return TheApplication.RunFrame();
+        return application.RunFrame();
     }
 };
 
@@ -86,7 +87,7 @@ TEST(Application, SteadyTenMillisecondFramesPaintEveryFourthFrame)
 {
     PlainApp app;
     ASSERT_TRUE(app.ok);
-    TheApplication.RunFrame();  // the first frame starts the clock
+    app.application.RunFrame();  // the first frame starts the clock
     const uint32_t start = device::PresentedFrameCount();
     std::vector<uint32_t> painted;
     for (int i = 1; i <= 12; ++i) {
@@ -101,7 +102,7 @@ TEST(Application, LongFramePaintsAtOnceAndRestartsTheAccumulator)
 {
     PlainApp app;
     ASSERT_TRUE(app.ok);
-    TheApplication.RunFrame();
+    app.application.RunFrame();
     app.Frame(20);
     const uint32_t before = device::PresentedFrameCount();
     app.Frame(45);
@@ -116,10 +117,10 @@ TEST(Application, WrapOfTheTickCountIsBridged)
     PlainApp app;
     ASSERT_TRUE(app.ok);
     device::headless::SetTickCount(0xFFFFFFFFu - 15);
-    TheApplication.RunFrame();  // first frame: measures from here
+    app.application.RunFrame();  // first frame: measures from here
     app.client.ticks.clear();
     device::headless::SetTickCount(16);
-    TheApplication.RunFrame();
+    app.application.RunFrame();
     ASSERT_EQ(app.client.ticks.size(), 1u);
     EXPECT_EQ(app.client.ticks[0], Application::ElapsedToFixed(32));
 }
@@ -128,7 +129,7 @@ TEST(Application, LongStallTicksWithTheLargestTimeNotANegativeOne)
 {
     PlainApp app;
     ASSERT_TRUE(app.ok);
-    TheApplication.RunFrame();
+    app.application.RunFrame();
     app.client.ticks.clear();
     app.Frame(40000000);  // about eleven hours
     ASSERT_EQ(app.client.ticks.size(), 1u);
@@ -147,9 +148,9 @@ TEST(Application, QuitMessageEndsTheLoopThatPeeksItAndEveryLoopAfter)
     h.After(0, [&] {
         device::headless::CloseButton();
         nestedRan = true;
-        while (TheApplication.RunFrame())
+        while (h.App().RunFrame())
             ++nestedFrames;
-        while (TheApplication.RunFrame())
+        while (h.App().RunFrame())
             ++laterFrames;
     });
     const uint32_t presented = device::PresentedFrameCount();
@@ -157,11 +158,11 @@ TEST(Application, QuitMessageEndsTheLoopThatPeeksItAndEveryLoopAfter)
     EXPECT_TRUE(nestedRan);
     EXPECT_EQ(nestedFrames, 0);
     EXPECT_EQ(laterFrames, 0);
-    EXPECT_TRUE(TheApplication.QuitMessageTaken());
+    EXPECT_TRUE(h.App().QuitMessageTaken());
     // The system's quit is no Quit of a menu.
-    EXPECT_FALSE(TheApplication.QuitRequested());
+    EXPECT_FALSE(h.App().QuitRequested());
     EXPECT_FALSE(h.Step(3));
-    EXPECT_EQ(TheApplication.Run(), 0);
+    EXPECT_EQ(h.App().Run(), 0);
     EXPECT_EQ(device::PresentedFrameCount(), presented + 1);
 }
 
@@ -175,34 +176,37 @@ TEST(Application, FrameLimitEndsEveryLoopAtOnce)
     bool outerEnded = false;
     h.After(1, [&] {
         // A modal loop that would never end by itself.
-        while (TheApplication.RunFrame())
+        while (h.App().RunFrame())
             ++nestedFrames;
     });
     for (int i = 0; i < 50 && !outerEnded; ++i)
-        outerEnded = !TheApplication.RunFrame();
+        outerEnded = !h.App().RunFrame();
     EXPECT_TRUE(outerEnded);
     EXPECT_TRUE(device::FrameLimitReached());
     EXPECT_LE(nestedFrames, 5);
     // Once reached, the limit holds for every loop that starts later.
-    EXPECT_FALSE(TheApplication.RunFrame());
-    EXPECT_EQ(TheApplication.Run(), 0);
+    EXPECT_FALSE(h.App().RunFrame());
+    EXPECT_EQ(h.App().Run(), 0);
 }
 
 TEST(Application, RunEndsAfterTheFrameInWhichQuitWasCalled)
 {
+    Application application;
     struct QuitAtThird : ListeningClient {
+        explicit QuitAtThird(Application& app) : app(app) {}
         void Tick(int32_t elapsed) override
         {
             ListeningClient::Tick(elapsed);
             if (ticks.size() == 3)
-                TheApplication.Quit();
+                app.Quit();
         }
-    } client;
+        Application& app;
+    } client(application);
     device::headless::Reset();
-    ASSERT_TRUE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape));
-    EXPECT_EQ(TheApplication.Run(), 0);
+    ASSERT_TRUE(application.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape));
+    EXPECT_EQ(application.Run(), 0);
     EXPECT_EQ(client.ticks.size(), 3u);
-    TheApplication.Shutdown();
+    application.Shutdown();
 }
 
 TEST(Application, ScriptedKeyArrivesThroughTheRingAtTheClient)
@@ -246,7 +250,7 @@ TEST(Application, FocusLossWithThePenDownReleasesItAndLaterTapsWork)
     h.KeyDown(KeyB);
     device::headless::FocusLost();
     h.Step(1);
-    EXPECT_TRUE(TheApplication.IsSuspended());
+    EXPECT_TRUE(h.App().IsSuspended());
     EXPECT_EQ(client.suspends, 1);
     // The stroke and the held key were ended for the views.
     ASSERT_EQ(view.pen.size(), 2u);
@@ -261,7 +265,7 @@ TEST(Application, FocusLossWithThePenDownReleasesItAndLaterTapsWork)
 
     device::headless::FocusGained();
     h.Step(1);
-    EXPECT_FALSE(TheApplication.IsSuspended());
+    EXPECT_FALSE(h.App().IsSuspended());
     EXPECT_EQ(client.resumes, 1);
     view.pen.clear();
     h.Tap(200, 100);
@@ -276,17 +280,17 @@ TEST(Application, MinimizeShowsTheShellBarsAndSuspends)
     ListeningClient client;
     Harness h(&client);
     ASSERT_TRUE(h.Ready());
-    TheApplication.Minimize();
+    h.App().Minimize();
     h.Step(1);
     EXPECT_EQ(device::headless::LastFullScreenFlags(), 0x15u);
-    EXPECT_TRUE(TheApplication.IsSuspended());
+    EXPECT_TRUE(h.App().IsSuspended());
 }
 
 TEST(Application, IdleTimerIsResetEveryTenSeconds)
 {
     PlainApp app;
     ASSERT_TRUE(app.ok);
-    TheApplication.RunFrame();
+    app.application.RunFrame();
     // The gathered time lives as long as the process: run up to one reset first.
     uint32_t before = device::headless::IdleTimerResets();
     for (int i = 0; i < 1001 && device::headless::IdleTimerResets() == before; ++i)
@@ -302,20 +306,21 @@ TEST(Application, IdleTimerIsResetEveryTenSeconds)
 
 TEST(Application, InitFailureClosesEverythingAgain)
 {
+    Application application;
     device::headless::Reset();
     Gapi.Unload();  // loaded once per process: let the next open look for the library again
     device::headless::SetModuleHidden(u"gx.dll", true);
     ListeningClient client;
-    EXPECT_FALSE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
-    EXPECT_FALSE(TheApplication.IsInitialised());
+    EXPECT_FALSE(application.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
+    EXPECT_FALSE(application.IsInitialised());
     EXPECT_FALSE(device::headless::IsDisplayOpen());
     EXPECT_FALSE(device::headless::IsInputOpen());
-    EXPECT_FALSE(TheApplication.Sound().IsOpen());
+    EXPECT_FALSE(application.Sound().IsOpen());
     EXPECT_EQ(device::FindWindow(u"GXLMWND"), nullptr);
     device::headless::SetModuleHidden(u"gx.dll", false);
     // Nothing was left behind that stops a later start.
-    EXPECT_TRUE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape));
-    TheApplication.Shutdown();
+    EXPECT_TRUE(application.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape));
+    application.Shutdown();
 }
 
 TEST(Application, SecondInstanceDoesNotStart)
@@ -326,25 +331,26 @@ TEST(Application, SecondInstanceDoesNotStart)
     ListeningClient client;
     EXPECT_FALSE(second.Init(nullptr, u"Second", &client, 30, Application::FlagLandscape));
     EXPECT_FALSE(second.IsInitialised());
-    EXPECT_TRUE(TheApplication.IsInitialised());
-    EXPECT_EQ(device::FindWindow(u"GXLMWND"), TheApplication.Window().Handle());
+    EXPECT_TRUE(app.application.IsInitialised());
+    EXPECT_EQ(device::FindWindow(u"GXLMWND"), app.application.Window().Handle());
 }
 
 TEST(Application, ShutdownStopsTheSoundDeviceAndMayRunTwice)
 {
+    Application application;
     device::headless::Reset();
     ListeningClient client;
-    ASSERT_TRUE(TheApplication.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
-    EXPECT_TRUE(TheApplication.Sound().IsOpen());
-    TheApplication.Shutdown();
+    ASSERT_TRUE(application.Init(nullptr, u"Test", &client, 30, Application::FlagLandscape | Application::FlagSound));
+    EXPECT_TRUE(application.Sound().IsOpen());
+    application.Shutdown();
     // The mixer thread is gone before anything else is torn down.
-    EXPECT_FALSE(TheApplication.Sound().IsOpen());
+    EXPECT_FALSE(application.Sound().IsOpen());
     EXPECT_FALSE(device::headless::IsDisplayOpen());
     EXPECT_FALSE(device::headless::IsInputOpen());
-    EXPECT_FALSE(TheApplication.IsInitialised());
-    TheApplication.Shutdown();
-    EXPECT_FALSE(TheApplication.IsInitialised());
-    EXPECT_EQ(TheApplication.Client(), nullptr);
+    EXPECT_FALSE(application.IsInitialised());
+    application.Shutdown();
+    EXPECT_FALSE(application.IsInitialised());
+    EXPECT_EQ(application.Client(), nullptr);
 }
 
 // The whole way of a tap, for every way the picture can lie: the desktop's point on the shown picture,

@@ -8,6 +8,7 @@
 #include "vuvoz/ImageLoader.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -59,7 +60,7 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at)
 // A .bmp with the given size and depth; pixel bytes follow the 54-byte header, rows padded to 4 bytes.
 std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits, const std::vector<uint8_t>& rows)
 {
-    std::vector<uint8_t> b(54, 0);
+    std::vector<uint8_t> b(54 + rows.size(), 0);
     b[0] = 'B';
     b[1] = 'M';
     auto put32 = [&b](size_t at, uint32_t v) {
@@ -73,7 +74,7 @@ std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits, const
     put32(22, uint32_t(height));
     b[26] = 1;
     b[28] = uint8_t(bits);
-    b.insert(b.end(), rows.begin(), rows.end());
+    std::copy(rows.begin(), rows.end(), b.begin() + 54);
     return b;
 }
 

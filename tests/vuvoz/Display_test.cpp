@@ -359,7 +359,9 @@ TEST(DisplayCopy, LibraryPropertiesBecomeATarget)
     properties.xPitch = 2;
     properties.yPitch = 480;
     properties.bitsPerPixel = 16;
-    uint16_t frame[4] = {};
+    // The whole frame, so that the landscape base (the last pixel of the first row) lies inside it.
+    std::vector<uint16_t> pixels(240 * 320);
+    uint16_t* const frame = pixels.data();
     FrameTarget target = Display::TargetOfProperties(frame, properties);
     EXPECT_EQ(target.base, reinterpret_cast<uint8_t*>(frame));
     EXPECT_EQ(target.yPitch, 480);

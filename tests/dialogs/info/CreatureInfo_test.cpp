@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(CreatureInfo, CreatureDismissal, ::testing::Values(Answ
 // The Lich has three abilities: the abilities dialog is 155 wide and as high as its three texts.
 TEST(CreatureAbilities, DialogOfThreeAbilities)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(LoadSampleMedia());
     ScopedGameDialogLook look;
     CreatureAbilitiesDialog dialog(&h.Dispatcher(), 32);

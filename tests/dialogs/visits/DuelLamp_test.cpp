@@ -17,7 +17,7 @@
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ViewDispatcher.h"
 #include "tests/support/TestCreatures.h"
@@ -57,7 +57,7 @@ protected:
     SampleGameFolders folders{"zv-dialogs-duel-lamp"};
     ScreenFactory screens;
     Game game;
-    Harness h{&game};
+    ProgramHarness h{&game};
     ScopedGameDialogLook look;
     GameDialogs dialogs{h.Dispatcher()};
 };

@@ -30,7 +30,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/program/Settings.h"
 #include "game/model/mapobjects/VisitServices.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ModelTestSupport.h"
 #include "vuvoz/Application.h"
@@ -279,7 +279,7 @@ protected:
     FakeHallOfFame hallOfFame;
     std::vector<uint32_t> progress;
     bool quietProgress = false;
-    Harness h{&game};
+    ProgramHarness h{&game};
 };
 
 const std::vector<uint32_t> FullProgress{0, 10, 25, 30, 50, 60, 75, 85, 100};

@@ -26,7 +26,7 @@
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Settings.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/Surface.h"
@@ -228,7 +228,7 @@ protected:
     ViewLog log;
     FakeViews views{log};
     Game game;
-    Harness h{&game};
+    ProgramHarness h{&game};
 };
 
 // ---- Which views live.

@@ -8,7 +8,7 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Application.h"
 
 namespace {
@@ -34,7 +34,7 @@ struct DefaultSettings {
 TEST(StartupGame, MinimiseKeyMinimisesAndTheApplicationSuspends)
 {
     DefaultSettings settings;
-    Harness h(&TheGame);
+    ProgramHarness h(&TheGame);
     ASSERT_TRUE(h.Ready());
     ASSERT_EQ(TheSettings.Get(SettingKeyMinimize), KeyC);
     h.Press(KeyC);
@@ -47,7 +47,7 @@ TEST(StartupGame, ScreenshotKeyWritesTheBackBuffer)
 {
     DefaultSettings settings;
     ASSERT_TRUE(TheSettings.SetKey(SettingKeyScreenshot, KeyF2));
-    Harness h(&TheGame);
+    ProgramHarness h(&TheGame);
     ASSERT_TRUE(h.Ready());
     h.Press(KeyF2);
     EXPECT_FALSE(TheApplication.IsSuspended());
@@ -60,7 +60,7 @@ TEST(StartupGame, ScreenshotKeyWritesTheBackBuffer)
 TEST(StartupGame, OtherKeysAndKeyDownsDoNothing)
 {
     DefaultSettings settings;
-    Harness h(&TheGame);
+    ProgramHarness h(&TheGame);
     ASSERT_TRUE(h.Ready());
     h.KeyDown(KeyC);  // hot keys act on release
     h.Step(1);

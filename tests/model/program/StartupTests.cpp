@@ -19,7 +19,7 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
 #include "vuvoz/Gapi.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Input.h"
 #include "vuvoz/SoundDevice.h"
@@ -264,7 +264,7 @@ TEST(Backlight, NoKeyMeansNothingIsDone)
 
 TEST(WaitWithMessagePump, WaitsTheWholeTimeWithoutInput)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     const uint32_t start = device::TickCount();
     WaitWithMessagePump(100);
@@ -273,7 +273,7 @@ TEST(WaitWithMessagePump, WaitsTheWholeTimeWithoutInput)
 
 TEST(WaitWithMessagePump, EndsOnceAnEventIsWaiting)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     device::headless::KeyDown(h.DeviceKeyFor(KeyA));
     const uint32_t start = device::TickCount();
@@ -284,7 +284,7 @@ TEST(WaitWithMessagePump, EndsOnceAnEventIsWaiting)
 
 TEST(WaitWithMessagePump, QuitEndsItAtOnceAndIsConsumed)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     device::PostQuitMessage(0);
     const uint32_t start = device::TickCount();
@@ -324,7 +324,7 @@ TEST(GlobalsDeathTest, AreDestroyedInTheReverseOrder)
 
 TEST(LoadingProgress, BarFillsItsShareAndIsPresentedAtOnce)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ShowLoadingProgress(50, false);
     // For 320 x 240: x 27, y 200, width 266, height 10; the left half in the colour, the rest in half of it.
@@ -339,7 +339,7 @@ TEST(LoadingProgress, BarFillsItsShareAndIsPresentedAtOnce)
 
 TEST(LoadingProgress, QuietBarIsDarkerAndFull)
 {
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ShowLoadingProgress(100, true);
     EXPECT_EQ(h.Pixel(60, 205), 0x0030);

@@ -25,7 +25,7 @@
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapView.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -116,7 +116,7 @@ protected:
     DuelWorld duel;
     ScopedServices saved{Services()};
     ScreenFeedback feedback;
-    Harness h;
+    ProgramHarness h;
     Hero* second = nullptr;
     std::vector<Castle*> castles;
     AdventureScreen screen{&h.Dispatcher()};

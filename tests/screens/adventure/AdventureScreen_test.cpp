@@ -21,7 +21,7 @@
 #include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/InputEvent.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -63,7 +63,7 @@ protected:
     DuelWorld duel;
     ScopedServices saved{Services()};
     ScreenFeedback feedback;
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen{&h.Dispatcher()};
 };
 
@@ -252,7 +252,7 @@ TEST_P(ScrollSpeed, HoldsAtAnyTickLength)
 {
     const TickRow& row = GetParam();
     VisitWorld model(64, 64);
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen(&h.Dispatcher());
     screen.CenterMapOn({32, 32}, {0, 0});
     TheSettings.SetClamped(SettingMapScroll, 2);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Rect.h"
 
 // How many pixels of the rectangle have the colour.

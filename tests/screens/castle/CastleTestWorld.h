@@ -7,7 +7,7 @@
 
 #include "game/model/heroes/Player.h"
 #include "game/screens/castle/CastleScreen.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/castle/CastleScreenKit.h"
 #include "tests/support/SampleMedia.h"
 #include "tests/support/ScopedGameDialogLook.h"
@@ -71,7 +71,7 @@ protected:
     CastleWorld world;
     Player& red = world.AddPlayer(0);
     Player& blue = world.AddPlayer(2, Player::KindComputer);
-    Harness h;
+    ProgramHarness h;
     ScopedGameDialogLook look;
     ScopedWidgetDialogs widgetDialogs;
     std::unique_ptr<CastleScreen> screen;

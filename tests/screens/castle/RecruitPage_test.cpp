@@ -24,7 +24,7 @@
 #include "game/screens/castle/MageGuildPage.h"
 #include "game/screens/castle/RecruitPage.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 #include "vuvoz/MessageDialog.h"
 

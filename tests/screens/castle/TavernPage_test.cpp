@@ -14,7 +14,7 @@
 #include "game/model/heroes/HeroStat.h"
 #include "game/screens/castle/KingdomRankings.h"
 #include "game/screens/castle/TavernPage.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 
 namespace {

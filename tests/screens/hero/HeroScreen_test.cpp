@@ -312,7 +312,7 @@ class DismissButton : public ::testing::TestWithParam<DismissRow> {};
 TEST_P(DismissButton, IsOnOnlyFromTheMapForAKingdomKeepingACastleOrAnotherHero)
 {
     const DismissRow& row = GetParam();
-    Harness h;
+    ProgramHarness h;
     ASSERT_TRUE(h.Ready());
     ModelWorld model;
     Player& player = model.AddPlayer(0);

@@ -9,8 +9,8 @@
 
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
-#include "tests/harness/Harness.h"
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/ProgramHarness.h"
+#include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleScreenKit.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/View.h"

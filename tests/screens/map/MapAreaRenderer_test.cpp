@@ -13,7 +13,7 @@
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapView.h"
 #include "game/screens/map/PuzzlePicture.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSprites.h"
 #include "tests/support/VisitTestSupport.h"
 #include "vuvoz/Surface.h"
@@ -81,7 +81,7 @@ protected:
     }
 
     DuelWorld duel;
-    Harness h;
+    ProgramHarness h;
     VisitableTemplate visitableTemplate;
     OwnableTemplate ownableTemplate;
     Surface picture;

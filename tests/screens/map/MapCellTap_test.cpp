@@ -12,7 +12,7 @@
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -99,7 +99,7 @@ protected:
     DuelWorld duel;
     ScopedServices saved{Services()};
     ScreenFeedback feedback;
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen{&h.Dispatcher()};
 };
 

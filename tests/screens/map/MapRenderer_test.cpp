@@ -14,7 +14,7 @@
 #include "game/model/world/Terrain.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapView.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSprites.h"
 #include "tests/support/VisitTestSupport.h"
 #include "vuvoz/Shade.h"
@@ -66,7 +66,7 @@ public:
     }
 
     DuelWorld duel;
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen{&h.Dispatcher()};
 };
 

@@ -13,7 +13,7 @@
 #include "game/screens/map/MapAnimation.h"
 #include "game/screens/map/MapAnimationTables.h"
 #include "game/screens/map/MapView.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "tests/support/VisitTestSupport.h"
 #include "vuvoz/Surface.h"
@@ -45,7 +45,7 @@ class MapGeometry : public ::testing::Test {
 protected:
     MapGeometry() { h.Dispatcher().SetMainView(&screen); }
     VisitWorld model{12, 9};
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen{&h.Dispatcher()};
 };
 
@@ -232,7 +232,7 @@ protected:
     DuelWorld duel;
     ScopedServices saved{Services()};
     ScreenFeedback feedback;
-    Harness h;
+    ProgramHarness h;
     AdventureScreen screen{&h.Dispatcher()};
 };
 

@@ -24,7 +24,7 @@
 #include "game/screens/menu/MainMenuScreen.h"
 #include "game/screens/menu/MenuButton.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/harness/Harness.h"
+#include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileSystem.h"

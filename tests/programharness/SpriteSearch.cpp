@@ -1,4 +1,4 @@
-#include "tests/harness/SpriteSearch.h"
+#include "tests/programharness/SpriteSearch.h"
 
 #include <vector>
 

@@ -1,0 +1,6 @@
+#include "tests/programharness/ProgramHarness.h"
+
+#include "game/model/program/Globals.h"
+#include "vuvoz/Application.h"
+
+ProgramHarness::ProgramHarness(AppClient* client, const HarnessSetup& setup) : Harness(TheApplication, client, setup) {}
