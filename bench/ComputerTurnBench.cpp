@@ -163,13 +163,19 @@ struct Kingdom {
     }
 
     // The human ends the turn; every computer kingdom plays until the human's turn comes round again.
-    bool EndHumanTurn()
+    // `played` counts the kingdoms whose turn it was.
+    bool EndHumanTurn(int* played = nullptr)
     {
         Player* human = world.CurrentPlayer();
         world.NextPlayer();
+        Player* playing = nullptr;
         for (int tick = 0; tick < TurnTickLimit; ++tick) {
             if (world.CurrentPlayer() == human || world.CurrentPlayer() == nullptr)
                 return true;
+            if (played != nullptr && world.CurrentPlayer() != playing) {
+                playing = world.CurrentPlayer();
+                ++*played;
+            }
             world.Tick(0x10000);
         }
         return false;
@@ -356,6 +362,7 @@ void FirstEndTurn(benchmark::State& state, bool floodsAlone)
     const ScopedServices restore([](ModelServices&) {});
     std::vector<FloodRequest> requests;
     uint64_t floods = 0, turns = 0;
+    int kingdoms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (floodsAlone) {
@@ -386,7 +393,7 @@ void FirstEndTurn(benchmark::State& state, bool floodsAlone)
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
                 paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
-        } else if (!game->EndHumanTurn()) {
+        } else if (!game->EndHumanTurn(&kingdoms)) {
             state.SkipWithError("the End Turn never ended");
             break;
         }
@@ -397,7 +404,10 @@ void FirstEndTurn(benchmark::State& state, bool floodsAlone)
         game.reset();
         state.ResumeTiming();
     }
-    state.counters["floods"] = static_cast<double>(floods) / static_cast<double>(std::max<uint64_t>(turns, 1));
+    const double played = static_cast<double>(std::max<uint64_t>(turns, 1));
+    state.counters["floods"] = static_cast<double>(floods) / played;
+    if (!floodsAlone)
+        state.counters["kingdoms"] = kingdoms / played;
 }
 
 void BM_FirstEndTurn(benchmark::State& state) { FirstEndTurn(state, false); }

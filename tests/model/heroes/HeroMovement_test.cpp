@@ -440,7 +440,7 @@ void BuildWalls(World& world)
 {
     for (int32_t y = 0; y < world.Height(); ++y)
         for (int32_t x = 0; x < world.Width(); ++x)
-            world.Passability().At(x, y) = (x % 4 == 1 && y % 5 != 3) ? int8_t{-1} : int8_t{6 + (x * 7 + y * 3) % 5};
+            world.Passability().At(x, y) = static_cast<int8_t>((x % 4 == 1 && y % 5 != 3) ? -1 : 6 + (x * 7 + y * 3) % 5);
 }
 
 }  // namespace
