@@ -7,8 +7,9 @@
 // (a tap outside it still reaches it) and the keys; keys it leaves go to the client's hot keys.
 //
 // Dialogs live on their caller's stack: built, run with DoModal, read, destroyed. The first EndDialog
-// wins, and from then on the dialog hears no pen or key event. A quit message consumed by the dialog's loop ends the dialog with -1 (unless a result was set
-// before it), and with it every loop around it and every dialog opened after it (Application::RunFrame).
+// wins, and from then on the dialog hears no pen or key event. A quit message consumed by the dialog's loop ends the
+// dialog with -1 (unless a result was set before it), and with it every loop around it and every dialog opened after it
+// (Application::RunFrame).
 
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"

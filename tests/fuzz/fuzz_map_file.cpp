@@ -17,7 +17,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
-#include "tests/fuzz/QuickInputsFirst.h"
+#include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"
 #include "vuvoz/MemoryStream.h"
 

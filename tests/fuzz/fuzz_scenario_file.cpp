@@ -13,7 +13,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
-#include "tests/fuzz/QuickInputsFirst.h"
+#include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"
 #include "vuvoz/MemoryStream.h"
 

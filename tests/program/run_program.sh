@@ -79,7 +79,9 @@ trap cleanup EXIT
 run() {
     local environment=(ZV_FRAMES="$1")
     if [ -n "$desktop" ]; then
-        environment+=(SDL_VIDEODRIVER="$desktop")
+        # The system's video drivers keep some memory to the end on purpose (LeakSanitizer cannot even
+        # name them once unloaded); the game's own leaks are checked by every headless run.
+        environment+=(SDL_VIDEODRIVER="$desktop" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
     else
         environment+=(ZV_HEADLESS=1)
     fi

@@ -23,7 +23,7 @@ namespace {
 
 ino_t FileIdentity(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 

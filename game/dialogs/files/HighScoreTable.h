@@ -6,8 +6,9 @@
 // land's name, u32 date, u32 days, u32 score. The player can replace it, so the reader trusts nothing: it
 // reads at most ten entries, each name within the bytes left and at most 256 units, and keeps the whole
 // entries read before any damage. An entry no won game can make (days beyond MaxDays, a score above the
-// best a game won on its day can have, either negative) is damage too: reading stops before it. The writer writes a temporary file and replaces the old one with it, so
-// a failed write leaves the old table in place.
+// best a game won on its day can have, either negative) is damage too: reading stops before it. The
+// writer writes a temporary file and replaces the old one with it, so a failed write leaves the old table
+// in place.
 
 #include <cstdint>
 #include <vector>

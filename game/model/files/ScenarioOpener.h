@@ -18,7 +18,8 @@ class MemoryStream;
 class World;
 
 // The largest map or saved game: the magic, the largest header the reader takes and the longest body.
-inline constexpr uint32_t ScenarioFileLargestSize = sizeof ScenarioMagic + ScenarioInfo::MaxHeaderBytes + LzBlockLargestSize;
+inline constexpr uint32_t ScenarioFileLargestSize =
+    sizeof ScenarioMagic + ScenarioInfo::MaxHeaderBytes + LzBlockLargestSize;
 
 class ScenarioOpener {
 public:

@@ -160,7 +160,8 @@ TEST_F(HighScoreFile, AnEntryNoWonGameCanMakeIsDroppedWithWhatFollows)
 {
     // A good entry, then one with the days and score of the case, then another good one.
     auto file = [](uint32_t days, uint32_t score) {
-        return ScoreFileBytes{}.U32(3).Entry(u"Before", 250).Name(u"Odd").U32(7).U32(days).U32(score).Entry(u"After", 100).bytes;
+        ScoreFileBytes f = ScoreFileBytes{}.U32(3).Entry(u"Before", 250);
+        return f.Name(u"Odd").U32(7).U32(days).U32(score).Entry(u"After", 100).bytes;
     };
     struct Case {
         const char* what;

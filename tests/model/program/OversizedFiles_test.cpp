@@ -53,7 +53,9 @@ TEST_P(OversizedFile, IsRefusedBeforeItIsRead)
 {
     const OversizedRow& row = GetParam();
     const std::filesystem::path path = folder / row.file;
-    { std::ofstream(path, std::ios::binary) << "head"; }
+    {
+        std::ofstream(path, std::ios::binary) << "head";
+    }
     std::filesystem::resize_file(path, row.size);
     const uint64_t peak = PeakResidentBytes();
     EXPECT_FALSE(row.load(GameFolder(folder)));
@@ -64,40 +66,39 @@ constexpr uint64_t ThreeAndAHalfGigabytes = uint64_t{7} << 29;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OversizedFile,
-    ::testing::Values(
-        OversizedRow{"Objects", "objects.dat", ThreeAndAHalfGigabytes,
-                     [](const String& folder) {
-                         GameObjectDatabase database;
-                         const bool loaded = LoadGameObjects(database, folder);
-                         // The loader's own message, as for a file it cannot open.
-                         EXPECT_EQ(device::headless::MessageBoxLines().size(), 1u);
-                         return loaded;
-                     }},
-        OversizedRow{"ObjectsOneByteTooMany", "objects.dat", uint64_t{ObjectsFileLargestSize} + 1,
-                     [](const String& folder) {
-                         GameObjectDatabase database;
-                         return LoadGameObjects(database, folder);
-                     }},
-        OversizedRow{"Fonts", "fonts.dat", ThreeAndAHalfGigabytes,
-                     [](const String& folder) { return TextComposer().LoadFonts(folder); }},
-        OversizedRow{"FontsOneByteTooMany", "fonts.dat", uint64_t{FontsFileLargestSize} + 1,
-                     [](const String& folder) { return TextComposer().LoadFonts(folder); }},
-        OversizedRow{"SettingsFile", "ZorVane.cfg", ThreeAndAHalfGigabytes,
-                     [](const String& folder) {
-                         Settings settings;
-                         settings.Load(String(u""), folder);
-                         Settings defaults;
-                         defaults.Load(String(u""), folder + u"none\\");
-                         for (int word = 0; word < SettingWordCount; ++word)
-                             if (settings.Get(word) != defaults.Get(word))
-                                 return true;
-                         return false;
-                     }},
-        // The sprite bank's format fills any size the game reads; past 4 GB it is refused.
-        OversizedRow{"SpritesInMemory", "game.gfx", (uint64_t{1} << 32) + 1,
-                     [](const String& folder) { return SpriteBank().Load(folder + u"game.gfx", 0); }},
-        OversizedRow{"SpritesMapped", "game.gfx", (uint64_t{1} << 32) + 1,
-                     [](const String& folder) { return SpriteBank().Map(folder + u"game.gfx"); }}),
+    ::testing::Values(OversizedRow{"Objects", "objects.dat", ThreeAndAHalfGigabytes,
+                                   [](const String& folder) {
+                                       GameObjectDatabase database;
+                                       const bool loaded = LoadGameObjects(database, folder);
+                                       // The loader's own message, as for a file it cannot open.
+                                       EXPECT_EQ(device::headless::MessageBoxLines().size(), 1u);
+                                       return loaded;
+                                   }},
+                      OversizedRow{"ObjectsOneByteTooMany", "objects.dat", uint64_t{ObjectsFileLargestSize} + 1,
+                                   [](const String& folder) {
+                                       GameObjectDatabase database;
+                                       return LoadGameObjects(database, folder);
+                                   }},
+                      OversizedRow{"Fonts", "fonts.dat", ThreeAndAHalfGigabytes,
+                                   [](const String& folder) { return TextComposer().LoadFonts(folder); }},
+                      OversizedRow{"FontsOneByteTooMany", "fonts.dat", uint64_t{FontsFileLargestSize} + 1,
+                                   [](const String& folder) { return TextComposer().LoadFonts(folder); }},
+                      OversizedRow{"SettingsFile", "ZorVane.cfg", ThreeAndAHalfGigabytes,
+                                   [](const String& folder) {
+                                       Settings settings;
+                                       settings.Load(String(u""), folder);
+                                       Settings defaults;
+                                       defaults.Load(String(u""), folder + u"none\\");
+                                       for (int word = 0; word < SettingWordCount; ++word)
+                                           if (settings.Get(word) != defaults.Get(word))
+                                               return true;
+                                       return false;
+                                   }},
+                      // The sprite bank's format fills any size the game reads; past 4 GB it is refused.
+                      OversizedRow{"SpritesInMemory", "game.gfx", (uint64_t{1} << 32) + 1,
+                                   [](const String& folder) { return SpriteBank().Load(folder + u"game.gfx", 0); }},
+                      OversizedRow{"SpritesMapped", "game.gfx", (uint64_t{1} << 32) + 1,
+                                   [](const String& folder) { return SpriteBank().Map(folder + u"game.gfx"); }}),
     [](const ::testing::TestParamInfo<OversizedRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
