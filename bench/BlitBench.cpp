@@ -1,7 +1,7 @@
 // Blits of 32 x 32 and 320 x 240 images in each mode, each beside pixman compositing the same pixels
 // into the same RGB565 screen (SRC for the opaque copy, OVER through a one-bit alpha for the key colour,
-// OVER through a constant mask for the alpha blend); the opaque blit also beside memcpy of its rows. Then
-// text drawing.
+// OVER through a constant mask for the alpha blend); the opaque blit also beside memcpy of its rows, and the
+// keyed blit beside a plain loop of its formula. Then text drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 
 #include "vuvoz/Blit.h"
 #include "vuvoz/Font.h"
+#include "vuvoz/PixelFormat.h"
 
 namespace {
 
@@ -132,6 +133,26 @@ void BM_BlitKeyed(benchmark::State& state)
 }
 void BM_BlitKeyedBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Keyed); }
 
+// The keyed blit beside a plain loop of its own formula (every pixel other than the key colour by the
+// weighted blend at the same alpha): pixman's keyed path above is one of its slow paths, so this is the
+// figure the keyed blit must stay at or under.
+void BM_BlitKeyedPlain(benchmark::State& state)
+{
+    RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, Key, 255); });
+}
+void BM_BlitKeyedPlainBaseline(benchmark::State& state)
+{
+    RunBlit(state, [](const Surface& source, Surface& screen) {
+        for (int32_t y = 0; y < source.Height(); ++y) {
+            const uint16_t* from = source.Row(y);
+            uint16_t* to = screen.Row(y);
+            for (int32_t x = 0; x < source.Width(); ++x)
+                if (from[x] != Key)
+                    to[x] = Blend565(to[x], from[x], 255);
+        }
+    });
+}
+
 void BM_BlitAlpha(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { BlitAlpha(s, d, Point{0, 0}, Alpha); });
@@ -144,6 +165,8 @@ BENCHMARK(BM_BlitOpaqueCopy)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitOpaqueCopyBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyed)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyedBaseline)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitKeyedPlain)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitKeyedPlainBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitAlpha)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitAlphaBaseline)->Args({32, 32})->Args({320, 240});
 

@@ -2,14 +2,16 @@
 // resource heaps on a lattice, the sample objects.dat's heroes), beside the floods that turn asked for
 // replayed alone on the map as it was: the turn's own decisions, walks and bookkeeping are the difference,
 // and the growth over the sides shows what the floods cost. Counters: floods and decisions of a turn.
-// Last, the same on the largest sample map, its first computer kingdom given 8 heroes by its castle.
+// Last, the same on the largest sample map, one computer kingdom given 8 heroes by its castle, its turn
+// timed from its start (the danger map and the first floods of the game included); and the first End
+// Turn of a game there, every computer kingdom's first turn.
 //
 // A game keeps its kingdoms' maps from turn to turn (the pass map, the places to explore, the flood's
 // own map), so an iteration is the next turn of one game, and every fourth iteration a new game begins:
 // the first turn's fills from nothing are paid once a game, as in play. The baseline plays a second game
 // of the same seed beside it, one turn ahead, to record the floods of each turn; they are replayed on the
 // first game as it stood when the turn began, and that game then plays the turn (untimed) to keep up.
-// Each game's flood map is made, zeroed, when the game is set up, for the turn and the baseline alike.
+// The computer players' one flood map is kept by the program from game to game, as in play.
 //
 // A running program plays one game for hours, its grids made once; here a game ends every fourth turn.
 // Whether the next game's grids come fresh from the system (and fault their pages in during its first
@@ -51,6 +53,8 @@ struct Kingdom {
     LargestMap& data;
     ModelServices services;
     AiPlayer* ai = nullptr;
+    // On the sample map, the human whose end of turn begins the kingdom's.
+    Player* predecessor = nullptr;
 
     explicit Kingdom(LargestMap& source) : data(source)
     {
@@ -109,16 +113,27 @@ struct Kingdom {
         return world.Begin(0, false);
     }
 
-    // The largest sample map, its first computer kingdom holding `heroes` heroes on free cells by its first
-    // castle, and that kingdom's turn begun.
+    // The largest sample map with one computer kingdom, last in the turn order, and every other slot a
+    // human's, who passes the turn at once; the kingdom holding `heroes` heroes on free cells by its first
+    // castle. The turn stands with the human before the kingdom, so that the kingdom's turn is timed from
+    // its start (the danger map, the first floods of the game). The kingdom is the last slot that holds a
+    // castle.
     bool LoadSample(int heroes)
     {
-        data.database.ResetPools();
-        if (!LoadSampleInto(world, data))
-            return false;
-        for (int i = 0; i < world.PlayerCount() && ai == nullptr; ++i)
-            ai = QueryAs<AiPlayer>(world.PlayerAt(i));
-        if (ai == nullptr || ai->CastleCount() == 0)
+        for (size_t computer = data.info.slots.size(); computer-- > 1 && ai == nullptr;) {
+            data.database.ResetPools();
+            const auto choose = [computer](ScenarioInfo& chosen) {
+                for (size_t i = 0; i < chosen.slots.size(); ++i)
+                    chosen.slots[i].control = i == computer ? PlayerSlot::ControlComputer : PlayerSlot::ControlHuman;
+            };
+            if (!LoadSampleInto(world, data, choose))
+                return false;
+            for (int i = 0; i < world.PlayerCount() && ai == nullptr; ++i)
+                ai = QueryAs<AiPlayer>(world.PlayerAt(i));
+            if (ai != nullptr && ai->CastleCount() == 0)
+                ai = nullptr;
+        }
+        if (ai == nullptr)
             return false;
         const MapPoint castle = ai->CastleAt(0)->Position();
         for (int32_t r = 2; ai->HeroCount() < heroes && r < 12; ++r)
@@ -128,9 +143,50 @@ struct Kingdom {
                     world.Passability().Get(at.x, at.y, -1) > 0)
                     AddHero(*ai, ai->HeroCount() + 3, at);
             }
-        for (int guard = 0; guard < world.PlayerCount() && world.CurrentPlayer() != ai; ++guard)
+        const int index = world.PlayerIndex(ai);
+        if (index < 1)
+            return false;
+        predecessor = world.PlayerAt(index - 1);
+        for (int guard = 0; guard < world.PlayerCount() && world.CurrentPlayer() != predecessor; ++guard)
             world.NextPlayer();
-        return world.CurrentPlayer() == ai && ai->HeroCount() == heroes;
+        return world.CurrentPlayer() == predecessor && ai->HeroCount() == heroes;
+    }
+
+    // A game of one human against the computer players, on its first day, the human to play.
+    bool LoadAgainstComputers()
+    {
+        data.database.ResetPools();
+        if (!LoadSampleInto(world, data, OneHumanAgainstComputers))
+            return false;
+        const Player* first = world.CurrentPlayer();
+        return first != nullptr && first->Kind() == Player::KindHuman;
+    }
+
+    // The human ends the turn; every computer kingdom plays until the human's turn comes round again.
+    // `played` counts the kingdoms whose turn it was.
+    bool EndHumanTurn(int* played = nullptr)
+    {
+        Player* human = world.CurrentPlayer();
+        world.NextPlayer();
+        Player* playing = nullptr;
+        for (int tick = 0; tick < TurnTickLimit; ++tick) {
+            if (world.CurrentPlayer() == human || world.CurrentPlayer() == nullptr)
+                return true;
+            if (played != nullptr && world.CurrentPlayer() != playing) {
+                playing = world.CurrentPlayer();
+                ++*played;
+            }
+            world.Tick(0x10000);
+        }
+        return false;
+    }
+
+    // The human before the kingdom passes the turn, which begins the kingdom's (on a generated map the
+    // kingdom's turn has begun already).
+    void BeginTurn()
+    {
+        if (predecessor != nullptr && world.CurrentPlayer() == predecessor)
+            world.NextPlayer();
     }
 
     // Ticks until the turn leaves the kingdom (with one kingdom: until the next day begins).
@@ -145,15 +201,16 @@ struct Kingdom {
         }
         return false;
     }
-    // The other kingdoms' turns, until the timed kingdom's comes round again (a human's turn is passed
-    // on at once); false when it has left the game or a turn does not end.
+    // The other kingdoms' turns, until the timed kingdom's comes round again, or on the sample map until
+    // the human before it is to play (a human's turn is passed on at once); false when the kingdom has
+    // left the game or a turn does not end.
     bool PlayOthers()
     {
         for (int turns = 0; turns < 64; ++turns) {
             if (world.PlayerIndex(ai) < 0)
                 return false;
             Player* current = world.CurrentPlayer();
-            if (current == ai)
+            if (current == (predecessor != nullptr ? predecessor : ai))
                 return true;
             if (current != nullptr && current->Kind() != Player::KindComputer)
                 world.NextPlayer();
@@ -182,7 +239,7 @@ LargestMap& RecordingData()
     return data;
 }
 
-// Freed memory is kept and reused for blocks up to 32 MB (the largest flood map is 13 MB); see the top.
+// Freed memory is kept and reused for blocks up to 32 MB (the largest flood map is 7 MB); see the top.
 void KeepFreedMemory()
 {
 #if defined(__GLIBC__)
@@ -213,13 +270,13 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
                 state.SkipWithError("the map does not start");
                 break;
             }
-            kingdom->ai->Paths();
         }
         if (recording) {
             // The turn the timed game is about to play, played first by its twin.
             recording->Use();
             requests.clear();
             recording->ai->Paths().RecordFloods(&requests);
+            recording->BeginTurn();
             const bool ended = recording->PlayTurn();
             recording->ai->Paths().RecordFloods(nullptr);
             if (!ended || !recording->PlayOthers()) {
@@ -235,9 +292,12 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
                 paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
-        } else if (!kingdom->PlayTurn()) {
-            state.SkipWithError("the turn never ended");
-            break;
+        } else {
+            kingdom->BeginTurn();
+            if (!kingdom->PlayTurn()) {
+                state.SkipWithError("the turn never ended");
+                break;
+            }
         }
         benchmark::DoNotOptimize(paths.ReachedCells().size());
         state.PauseTiming();
@@ -245,6 +305,7 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
         if (floodsAlone) {
             // The timed game plays the turn itself, untimed; it must ask for the floods its twin did.
             const uint64_t replayed = paths.FloodCount();
+            kingdom->BeginTurn();
             if (!kingdom->PlayTurn() || paths.FloodCount() - replayed != requests.size()) {
                 state.SkipWithError("the twin games went apart");
                 break;
@@ -287,6 +348,72 @@ const bool registered = [] {
                     ->Unit(benchmark::kMillisecond);
     return true;
 }();
+
+// The first End Turn of a game on the largest map, one human against the computer players: from the
+// human's end of turn until its turn comes round again, every computer kingdom's first turn, each one's
+// start (its danger map and its first floods) included. Every iteration is a new game. The baseline
+// replays the floods that End Turn asked for, recorded from a twin game, on a new game as it stood before
+// the End Turn.
+void FirstEndTurn(benchmark::State& state, bool floodsAlone)
+{
+    if (!MapOrSkip(state))
+        return;
+    KeepFreedMemory();
+    const ScopedServices restore([](ModelServices&) {});
+    std::vector<FloodRequest> requests;
+    uint64_t floods = 0, turns = 0;
+    int kingdoms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (floodsAlone) {
+            Kingdom twin(RecordingData());
+            if (!twin.LoadAgainstComputers()) {
+                state.SkipWithError("the map does not start");
+                break;
+            }
+            PathMap& recorded = SharedPathMap(twin.world.Width(), twin.world.Height());
+            requests.clear();
+            recorded.RecordFloods(&requests);
+            const bool ended = twin.EndHumanTurn();
+            recorded.RecordFloods(nullptr);
+            if (!ended) {
+                state.SkipWithError("the recorded End Turn does not end");
+                break;
+            }
+        }
+        std::optional<Kingdom> game;
+        game.emplace(TheMap());
+        if (!game->LoadAgainstComputers()) {
+            state.SkipWithError("the map does not start");
+            break;
+        }
+        PathMap& paths = SharedPathMap(game->world.Width(), game->world.Height());
+        const uint64_t floodsBefore = paths.FloodCount();
+        state.ResumeTiming();
+        if (floodsAlone) {
+            for (const FloodRequest& r : requests)
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+        } else if (!game->EndHumanTurn(&kingdoms)) {
+            state.SkipWithError("the End Turn never ended");
+            break;
+        }
+        benchmark::DoNotOptimize(paths.ReachedCells().size());
+        state.PauseTiming();
+        floods += paths.FloodCount() - floodsBefore;
+        ++turns;
+        game.reset();
+        state.ResumeTiming();
+    }
+    const double played = static_cast<double>(std::max<uint64_t>(turns, 1));
+    state.counters["floods"] = static_cast<double>(floods) / played;
+    if (!floodsAlone)
+        state.counters["kingdoms"] = kingdoms / played;
+}
+
+void BM_FirstEndTurn(benchmark::State& state) { FirstEndTurn(state, false); }
+void BM_FirstEndTurnBaseline(benchmark::State& state) { FirstEndTurn(state, true); }
+BENCHMARK(BM_FirstEndTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstEndTurnBaseline)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)->Name("BM_ComputerTurnSample/endless/8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, true)

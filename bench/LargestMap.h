@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,12 +79,21 @@ struct InstalledMap {
     std::unique_ptr<ScopedServices> scope;
 };
 
-// Opens the map in a World (the installed one) as a new game does.
-inline bool LoadSampleInto(World& world, const LargestMap& map)
+// Opens the map in a World (the installed one) as a new game does, with the choices `choose` makes.
+inline bool LoadSampleInto(World& world, const LargestMap& map,
+                           const std::function<void(ScenarioInfo&)>& choose = {})
 {
     MemoryStream image;
     image.Attach(map.image.data(), static_cast<uint32_t>(map.image.size()));
-    return OpenScenario(world, image);
+    return OpenScenario(world, image, choose);
+}
+
+// The choices of a game of one human against the computer: the first slot the human's, every other the
+// computer's.
+inline void OneHumanAgainstComputers(ScenarioInfo& chosen)
+{
+    for (size_t i = 0; i < chosen.slots.size(); ++i)
+        chosen.slots[i].control = i == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
 }
 
 inline bool LoadInto(InstalledMap& game, const LargestMap& map) { return LoadSampleInto(game.world, map); }

@@ -1,5 +1,6 @@
-// The largest sample map: its whole load (decipher, unpack and every section read into a World) beside the
-// decipher and unpack of the same file alone, so the reading's own share shows; saving the game it makes,
+// The largest sample map: its whole open as the game opens a new game (decipher, unpack, every section read
+// into a new World, passability, the first turn) beside the decipher and unpack of the same file alone, so
+// the reading's own share shows; saving the game it makes,
 // beside packing and enciphering the same body alone; and a hundred days of the model alone (every player
 // ending its turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on
 // it beside a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
@@ -14,6 +15,10 @@
 
 #include <cstring>
 #include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -28,6 +33,15 @@ uint64_t UnpackedSize(const LargestMap& map)
     std::vector<uint8_t> copy = map.body;
     MemoryStream body;
     return UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
+}
+
+// Memory freed so far goes back to the system, so the next allocations fault their pages in as a fresh
+// program's do.
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Every player ends its turn until `days` more days have begun.
@@ -88,25 +102,45 @@ void BM_HundredDaysLargestMapBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_HundredDaysLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
+// A new game opened as the game opens one: the file's bytes in a buffer of their own (as read from the
+// disk), deciphered in place, unpacked, read into a new World, its passability and the ultimate
+// artifact's place worked out and the first turn begun. Each iteration meets memory as a program's first
+// open does: what the last one freed is given back to the system first, untimed.
 void BM_LoadLargestMap(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    InstalledMap game(map);
-    DataFileKind kind;
-    DataFileKindForScenario(map.info.kind, kind);
     for (auto _ : state) {
-        std::vector<uint8_t> copy = map.body;
-        MemoryStream body;
-        UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
-        body.Rewind();
-        benchmark::DoNotOptimize(game.world.LoadBody(map.info, body));
+        state.PauseTiming();
+        auto game = std::make_unique<InstalledMap>(map);
+        map.database.ResetPools();
+        GiveBackFreedMemory();
+        state.ResumeTiming();
+        MemoryStream image;
+        if (!image.ReallocateUncleared(static_cast<uint32_t>(map.image.size()))) {
+            state.SkipWithError("no memory for the file");
+            break;
+        }
+        image.Write(map.image.data(), static_cast<uint32_t>(map.image.size()), 1);
+        image.Rewind();
+        const bool opened = OpenScenario(game->world, image);
+        benchmark::DoNotOptimize(opened);
+        state.PauseTiming();
+        if (!opened) {
+            state.SkipWithError("the sample map does not open");
+            break;
+        }
+        game->world.Clear();
+        map.database.ReleasePools();
+        game.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
 
+// The file's bytes copied, deciphered and unpacked alone, over memory as cold as the load's.
 void BM_LoadLargestMapBaseline(benchmark::State& state)
 {
     if (!MapOrSkip(state))
@@ -115,6 +149,9 @@ void BM_LoadLargestMapBaseline(benchmark::State& state)
     DataFileKind kind;
     DataFileKindForScenario(map.info.kind, kind);
     for (auto _ : state) {
+        state.PauseTiming();
+        GiveBackFreedMemory();
+        state.ResumeTiming();
         std::vector<uint8_t> copy = map.body;
         MemoryStream body;
         benchmark::DoNotOptimize(UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body));

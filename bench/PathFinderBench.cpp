@@ -5,7 +5,9 @@
 // list of steps sized once.
 
 #include "bench/LargestMap.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PathFinder.h"
 
@@ -42,7 +44,9 @@ struct Dijkstra {
         reachedBy.assign(grid.costs.size(), 0);
         using Item = std::pair<int64_t, int32_t>;
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-        const int32_t goal = grid.goal.y * w + grid.goal.x;
+        // A goal off the grid is no cell at all: its index would name a real cell of the next row.
+        const bool goalOnGrid = grid.goal.x >= 0 && grid.goal.y >= 0 && grid.goal.x < w && grid.goal.y < grid.height;
+        const int32_t goal = goalOnGrid ? grid.goal.y * w + grid.goal.x : -1;
         best[static_cast<size_t>(grid.start.y * w + grid.start.x)] = 0;
         open.push({0, grid.start.y * w + grid.start.x});
         while (!open.empty()) {
@@ -196,6 +200,7 @@ void BM_FindPath(benchmark::State& state)
         benchmark::DoNotOptimize(found);
         benchmark::DoNotOptimize(path.steps.data());
     }
+    state.counters["cells"] = static_cast<double>(finder.CellsTouched());
     state.SetLabel(LayoutLabel(static_cast<int>(state.range(1))));
 }
 
@@ -222,7 +227,92 @@ void MapSizes(benchmark::internal::Benchmark* b)
     b->Args({768, LargestMapGround});
 }
 
+// A tap's plan on the largest map, one human against the computer players: the human's first hero plans a
+// walk to the cell farthest from it that it can reach on the pass map as the player sees it on the first
+// day. Hero::PlanPathTo brings the pass map up to date and searches on the finder the heroes keep; the
+// baseline makes the same plan on a finder made for it, as every plan once was.
+struct PlanScene {
+    InstalledMap game{TheMap()};
+    Player* player = nullptr;
+    Hero* hero = nullptr;
+    MapPoint goal{0, 0};
+
+    bool Ready()
+    {
+        TheMap().database.ResetPools();
+        if (!LoadSampleInto(game.world, TheMap(), OneHumanAgainstComputers))
+            return false;
+        player = game.world.CurrentPlayer();
+        hero = player && player->HeroCount() > 0 ? player->HeroAt(0) : nullptr;
+        if (!hero)
+            return false;
+        BuildPassMap(*player);
+        BenchGrid grid;
+        const ByteGrid& pass = player->PassMap();
+        grid.width = pass.Width();
+        grid.height = pass.Height();
+        grid.costs.assign(pass.Cells(), pass.Cells() + static_cast<size_t>(grid.width) * grid.height);
+        grid.start = {hero->Position().x, hero->Position().y};
+        grid.goal = {-1, -1};
+        Dijkstra all;
+        all.Run(grid);
+        int64_t farthest = 0;
+        for (size_t i = 0; i < all.best.size(); ++i)
+            if (all.best[i] != std::numeric_limits<int64_t>::max() && all.best[i] > farthest) {
+                farthest = all.best[i];
+                goal = {static_cast<int32_t>(i % static_cast<size_t>(grid.width)),
+                        static_cast<int32_t>(i / static_cast<size_t>(grid.width))};
+            }
+        return farthest > 0;
+    }
+    ~PlanScene()
+    {
+        game.world.Clear();
+        TheMap().database.ReleasePools();
+    }
+};
+
+// Each iteration one plan from the hero's cell to the goal; the counter is the walk's steps.
+template <typename Plan>
+void RunPlans(benchmark::State& state, Plan plan)
+{
+    if (!MapOrSkip(state))
+        return;
+    PlanScene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("the sample map does not start with a human hero");
+        return;
+    }
+    size_t steps = 0;
+    for (auto _ : state) {
+        Path path(Point{scene.hero->Position().x, scene.hero->Position().y});
+        benchmark::DoNotOptimize(plan(scene, path));
+        steps = path.steps.size();
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_PlanPath(benchmark::State& state)
+{
+    RunPlans(state, [](PlanScene& scene, Path& path) { return scene.hero->PlanPathTo(path, scene.goal.x, scene.goal.y); });
+}
+
+void BM_PlanPathBaseline(benchmark::State& state)
+{
+    RunPlans(state, [](PlanScene& scene, Path& path) {
+        const MapConstruction* under = scene.hero->ObjectUnder();
+        const uint8_t exits = QueryAs<Castle>(under) ? PathFinder::CastleExits
+                              : under                ? PathFinder::ConstructionExits
+                                                     : PathFinder::AllDirections;
+        BuildPassMap(*scene.player);
+        PathFinder finder(scene.player->PassMap());
+        return finder.FindPath(path.origin, Point{scene.goal.x, scene.goal.y}, path, exits) == 1;
+    });
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlanPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanPathBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPath)->Apply(MapSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindPathBaseline)->Apply(MapSizes)->Unit(benchmark::kMicrosecond);

@@ -5,11 +5,13 @@
 //
 // A grid either has cells for every position or none at all: Init rejects a size it cannot allocate
 // (zero, negative, or more than MaxCells) and leaves the grid 0 x 0 then, so a failed init never
-// leaves a width and height that indexing would trust.
+// leaves a width and height that indexing would trust. The cells are plain values; InitZeroed takes them
+// from the system already zero, so a page of a large grid is first touched where the grid is written.
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,6 +19,9 @@
 
 template <class Cell>
 class Grid {
+    static_assert(std::is_trivially_default_constructible_v<Cell> && std::is_trivially_destructible_v<Cell>,
+                  "a grid holds plain values");
+
 public:
     // A safety bound far above any map (the largest map is a few hundred cells on a side).
     static constexpr int64_t MaxCells = int64_t{1} << 26;
@@ -30,7 +35,7 @@ public:
         if (this != &other) {
             m_width = other.m_width;
             m_height = other.m_height;
-            m_cells = static_cast<std::unique_ptr<Cell[]>&&>(other.m_cells);
+            m_cells = static_cast<std::unique_ptr<Cell[], FreeCells>&&>(other.m_cells);
             other.m_width = 0;
             other.m_height = 0;
         }
@@ -40,7 +45,12 @@ public:
 
     // Frees the old cells, then allocates width x height cells (uninitialised). False, with the grid left
     // empty at 0 x 0, when the size is not positive, too large or cannot be allocated.
-    bool Init(int32_t width, int32_t height)
+    bool Init(int32_t width, int32_t height) { return Allocate(width, height, false); }
+    // Init with every cell zero.
+    bool InitZeroed(int32_t width, int32_t height) { return Allocate(width, height, true); }
+
+private:
+    bool Allocate(int32_t width, int32_t height, bool zeroed)
     {
         Free();
         if (width <= 0 || height <= 0) {
@@ -50,7 +60,8 @@ public:
         if (count > MaxCells) {
             return false;
         }
-        m_cells.reset(new (std::nothrow) Cell[static_cast<size_t>(count)]);
+        const size_t cells = static_cast<size_t>(count);
+        m_cells.reset(static_cast<Cell*>(zeroed ? std::calloc(cells, sizeof(Cell)) : std::malloc(cells * sizeof(Cell))));
         if (!m_cells) {
             return false;
         }
@@ -58,6 +69,8 @@ public:
         m_height = height;
         return true;
     }
+
+public:
 
     // Every cell to value; nothing when there are no cells. Cells of plain bytes are set in whole runs: a
     // value whose bytes are all alike is one memset; for any other a few cells are set one by one and then
@@ -142,9 +155,13 @@ private:
     static constexpr size_t FillRunBytes = 16 * 1024;
     static constexpr size_t FillRunCells = sizeof(Cell) < FillRunBytes ? FillRunBytes / sizeof(Cell) : 1;
 
+    struct FreeCells {
+        void operator()(Cell* cells) const { std::free(cells); }
+    };
+
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::unique_ptr<Cell[]> m_cells;
+    std::unique_ptr<Cell[], FreeCells> m_cells;
 };
 
 using ByteGrid = Grid<uint8_t>;

@@ -59,14 +59,18 @@ void MemoryStream::Free()
     m_failed = false;
 }
 
-bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize)
+bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize) { return Allocate(size, blockSize, true); }
+
+bool MemoryStream::ReallocateUncleared(uint32_t size, uint32_t blockSize) { return Allocate(size, blockSize, false); }
+
+bool MemoryStream::Allocate(uint32_t size, uint32_t blockSize, bool cleared)
 {
     Free();
     m_blockSize = blockSize == 0 ? DefaultBlockSize : blockSize;
     if (size == 0) {
         return true;
     }
-    m_owned = static_cast<uint8_t*>(std::calloc(size, 1));
+    m_owned = static_cast<uint8_t*>(cleared ? std::calloc(size, 1) : std::malloc(size));
     m_data = m_owned;
     if (m_owned == nullptr) {
         m_failed = true;

@@ -37,6 +37,8 @@ public:
     // Free, then a fresh zeroed buffer of size bytes (none for 0) and the block size (512 for 0). False
     // when the buffer cannot be allocated (the stream is then empty and failed).
     bool Reallocate(uint32_t size, uint32_t blockSize = 0);
+    // Reallocate without the zeroing, for a writer that fills the whole buffer before anything reads it.
+    bool ReallocateUncleared(uint32_t size, uint32_t blockSize = 0);
     // Reads from someone else's bytes without copying them: capacity and mark become size.
     void Attach(const void* data, uint32_t size);
 
@@ -93,6 +95,7 @@ public:
     bool IsBorrowed() const { return m_borrowed; }
 
 private:
+    bool Allocate(uint32_t size, uint32_t blockSize, bool cleared);
     // The buffer this stream allocated (null while it borrows) and the bytes it reads: the owned buffer or
     // the borrowed one.
     uint8_t* m_owned = nullptr;

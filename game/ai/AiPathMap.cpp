@@ -40,6 +40,11 @@ int8_t Reduced(int8_t cost, int32_t percent)
 
 int32_t OwnerId(const Hero& hero) { return hero.OwnerColour(); }
 
+// A link is held as the gate's index + 1 in 16 bits; a map holds fewer gates than that (its file counts
+// its sites in 16 bits), so no gate it can have is left unlinked.
+inline constexpr int32_t MaxGateLinks = 0xFFFF;
+uint16_t GateLink(int32_t index) { return index >= 0 ? static_cast<uint16_t>(index + 1) : 0; }
+
 
 // A gate's exit in the World's travel-gate list when the gate may be left that way; -1 otherwise.
 int32_t OutboundPair(const World& world, const VisitableConstruction& site)
@@ -53,25 +58,32 @@ int32_t OutboundPair(const World& world, const VisitableConstruction& site)
         // The list holds only travel gates (PairTravelGates fills it).
         const TravelGate& gate = static_cast<const TravelGate&>(site);
         const int32_t exit = gate.IsEntrance() ? gate.Exit() : -1;
-        return exit >= 0 && static_cast<size_t>(exit) < gates.size() ? exit : -1;
+        return exit >= 0 && static_cast<size_t>(exit) < gates.size() && exit < MaxGateLinks ? exit : -1;
     }
     return -1;
 }
 
 }  // namespace
 
+PathMap& SharedPathMap(int32_t width, int32_t height)
+{
+    static std::unique_ptr<PathMap> shared;
+    if (!shared || shared->Width() != width || shared->Height() != height)
+        shared = std::make_unique<PathMap>(width, height);
+    return *shared;
+}
+
 PathMap::PathMap(int32_t width, int32_t height)
 {
-    m_rules.Init(width, height);
-    m_cells.Init(width, height);
-    m_passBack.Init(width, height);
-    m_reachBack.Init(width, height);
-    m_jumpFrom.Init(width, height);
-    // Every cell starts unreached; from then on each flood clears only what the one before reached.
-    m_cells.Fill(0xFFFFFFFFu);
-    m_passBack.Fill(PathNoDirection);
-    m_reachBack.Fill(PathNoDirection);
-    m_jumpFrom.Fill(-1);
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+        return;
+    // Zeroed cells carry stamp 0, which no preparation has: every cell starts as not looked at.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    m_cells.reset(static_cast<CellState*>(std::calloc(count, sizeof(CellState))));
+    if (!m_cells)
+        return;
+    m_width = width;
+    m_height = height;
 }
 
 void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId)
@@ -82,18 +94,20 @@ void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPerc
     m_playerId = playerId;
     const World* world = Services().world;
     m_world = world && world->Width() == Width() && world->Height() == Height() ? world : nullptr;
+    m_reached.clear();
+    m_jumps.clear();
     if (++m_generation == 0) {
         // The stamps went all the way round: none may pass for this preparation's.
-        m_rules.Fill(CellRule{});
+        const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        for (size_t i = 0; i < count; ++i)
+            m_cells[i].stamp = 0;
         m_generation = 1;
     }
 }
 
-void PathMap::WorkOutRule(int32_t x, int32_t y, CellRule& rule) const
+void PathMap::WorkOutRule(int32_t x, int32_t y, CellState& rule) const
 {
-    rule = CellRule{};
-    rule.stamp = m_generation;
-    rule.entry = 255;
+    rule = CellState{Unreached, m_generation, 0, -1, 255, PathStopNone, PathNoDirection | PathNoDirection << 4};
     if (!m_world)
         return;
     const MapPoint cell{x, y};
@@ -105,23 +119,23 @@ void PathMap::WorkOutRule(int32_t x, int32_t y, CellRule& rule) const
         rule.cost = Reduced(rule.cost, m_percent);
 }
 
-void PathMap::LinkGate(int32_t exitIndex, CellRule& rule) const
+void PathMap::LinkGate(int32_t exitIndex, CellState& rule) const
 {
     const VisitableConstruction* exit = m_world->TravelGates()[static_cast<size_t>(exitIndex)];
     const MapPoint to = exit->Position();
     const Hero* there = QueryAs<Hero>(m_world->ObjectAt(to.x, to.y));
     if (!there || there->Position() == m_start) {
-        rule.link = exitIndex;
+        rule.link = GateLink(exitIndex);
     } else if (OwnerId(*there) == m_playerId) {
         // An own hero on the exit: the gate leads nowhere today.
     } else if (there->GetArmy().Strength() > m_strength) {
         rule.cost = Blocked;
     } else {
-        rule.link = exitIndex;
+        rule.link = GateLink(exitIndex);
     }
 }
 
-void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const
+void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const
 {
     const auto stronger = [this](uint32_t other) { return other > m_strength; };
     if (Castle* castle = QueryAs<Castle>(&object)) {
@@ -172,13 +186,13 @@ bool PathMap::ItemOpen(MapEntity& object, const MapItem& item) const
 }
 
 // An item or a wandering group: visited where the army may pass, a wall where it may not.
-void PathMap::PrepareVisit(bool open, CellRule& rule) const
+void PathMap::PrepareVisit(bool open, CellState& rule) const
 {
     rule.cost = open ? Reduced(rule.cost, m_percent) : Blocked;
     rule.stop = open ? PathStopVisit : PathStopNone;
 }
 
-void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const
+void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const
 {
     const bool atStart = cell == m_start;
     const bool own = OwnerId(hero) == m_playerId;
@@ -212,13 +226,13 @@ void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const
 }
 
 // A hero on a travel gate: the gate leads on past it unless the exit is held.
-void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellRule& rule) const
+void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const
 {
     rule.cost = strongerEnemy ? Blocked : ConstructionCost;
     if (atStart) {
-        rule.link = exit;
+        rule.link = GateLink(exit);
     } else if (!own && !strongerEnemy) {
-        rule.link = exit;
+        rule.link = GateLink(exit);
         rule.stop = PathStopVisit;
     }
     if (exit < 0)
@@ -229,41 +243,50 @@ void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int3
         return;
     if (OwnerId(*there) == m_playerId) {
         rule.stop = PathStopNone;
-        rule.link = -1;
+        rule.link = 0;
     } else if (there->GetArmy().Strength() > m_strength) {
         rule.stop = PathStopNone;
-        rule.link = -1;
+        rule.link = 0;
         rule.cost = Blocked;
     }
 }
 
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 {
-    uint32_t& word = m_cells.At(cell.x, cell.y);
-    if (word == 0xFFFFFFFFu)
+    CellState& state = StateAt(cell.x, cell.y);
+    if (state.word == Unreached)
         m_reached.push_back(cell);
-    word = (word & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
-    m_passBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
+    state.word = (state.word & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
+    state.backs = static_cast<uint8_t>((state.backs & 0xF0) | direction);
 }
 
 void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 {
-    uint32_t& word = m_cells.At(cell.x, cell.y);
-    if (word == 0xFFFFFFFFu)
+    CellState& state = StateAt(cell.x, cell.y);
+    if (state.word == Unreached)
         m_reached.push_back(cell);
-    word = (word & ~((0x3FFFu << 18) | 0xFu)) | cost << 18 | direction;
-    m_reachBack.At(cell.x, cell.y) = static_cast<uint8_t>(direction);
+    state.word = (state.word & ~((0x3FFFu << 18) | 0xFu)) | cost << 18 | direction;
+    state.backs = static_cast<uint8_t>((state.backs & 0x0F) | direction << 4);
 }
 
-void PathMap::ClearReached()
+void PathMap::NoteJump(MapPoint exit, MapPoint from)
 {
-    for (MapPoint cell : m_reached) {
-        m_cells.At(cell.x, cell.y) = 0xFFFFFFFFu;
-        m_passBack.At(cell.x, cell.y) = PathNoDirection;
-        m_reachBack.At(cell.x, cell.y) = PathNoDirection;
-        m_jumpFrom.At(cell.x, cell.y) = -1;
-    }
-    m_reached.clear();
+    for (std::pair<MapPoint, MapPoint>& jump : m_jumps)
+        if (jump.first == exit) {
+            jump.second = from;
+            return;
+        }
+    m_jumps.emplace_back(exit, from);
+}
+
+bool PathMap::JumpedFrom(MapPoint exit, MapPoint& from) const
+{
+    for (const std::pair<MapPoint, MapPoint>& jump : m_jumps)
+        if (jump.first == exit) {
+            from = jump.second;
+            return true;
+        }
+    return false;
 }
 
 void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
@@ -272,7 +295,6 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     if (m_recorded != nullptr)
         m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget});
     Prepare(start, strength, pathfindingPercent, playerId);
-    ClearReached();
     if (!Contains(start))
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
@@ -285,8 +307,8 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     if (m_buckets.size() < static_cast<size_t>(budget) + 1)
         m_buckets.resize(static_cast<size_t>(budget) + 1);
     std::vector<std::vector<uint32_t>>& buckets = m_buckets;
-    uint32_t& startWord = m_cells.At(start.x, start.y);
-    startWord &= ~(0x3FFFu << 4);
+    RuleAt(start.x, start.y);
+    StateAt(start.x, start.y).word &= ~(0x3FFFu << 4);
     m_reached.push_back(start);
     buckets[0].push_back(PackCell(start));
     for (int32_t h = 0; h <= budget; ++h) {
@@ -294,15 +316,15 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
         while (!bucket.empty()) {
             const MapPoint q = UnpackCell(bucket.back());
             bucket.pop_back();
-            const CellRule& here = RuleAt(q.x, q.y);
-            const int32_t link = here.link;
+            const CellState& here = RuleAt(q.x, q.y);
+            const int32_t link = static_cast<int32_t>(here.link) - 1;
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
-                if (Contains(exit) && o <= budget && static_cast<uint32_t>(o) < PassCost(exit)) {
+                if (Contains(exit) && o <= budget && static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).word >> 4 & 0x3FFF)) {
                     SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
                     SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
-                    m_jumpFrom.At(exit.x, exit.y) = static_cast<int32_t>(PackCell(q));
+                    NoteJump(exit, q);
                     buckets[static_cast<size_t>(o)].push_back(PackCell(exit));
                 }
             }
@@ -313,7 +335,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 const MapPoint n{q.x + PathDirections[i].dx, q.y + PathDirections[i].dy};
                 if (!Contains(n))
                     continue;
-                const CellRule& there = RuleAt(n.x, n.y);
+                const CellState& there = RuleAt(n.x, n.y);
                 if (there.cost < 0 || !(there.entry & (1u << ReversePathDirection(i))))
                     continue;
                 const bool straight = (i & 1) != 0;
@@ -322,7 +344,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 const int32_t extra = kind == 0 ? 0 : (straight ? 5 : 7);
                 if (kind != 0) {
                     const int32_t v = h + (straight ? 5 : 7);
-                    if (v <= budget && static_cast<uint32_t>(v) < ReachCost(n))
+                    if (v <= budget && static_cast<uint32_t>(v) < (there.word >> 18))
                         SetReach(n, static_cast<uint32_t>(v), back);
                 }
                 if (kind == PathStopOwnHero)
@@ -331,7 +353,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 if (!straight)
                     w += w / 2;
                 const int32_t u = h + w + extra;
-                if (u <= budget && static_cast<uint32_t>(u) < PassCost(n)) {
+                if (u <= budget && static_cast<uint32_t>(u) < ((there.word >> 4) & 0x3FFF)) {
                     SetPass(n, static_cast<uint32_t>(u), back);
                     buckets[static_cast<size_t>(u)].push_back(PackCell(n));
                 }
@@ -354,13 +376,8 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
     };
     std::vector<Back> walk;  // from the target back toward the start
     const auto previous = [this](MapPoint cell, uint32_t direction, MapPoint& out) {
-        if (direction == PathGateDirection) {
-            const int32_t from = m_jumpFrom.At(cell.x, cell.y);
-            if (from < 0)
-                return false;
-            out = UnpackCell(static_cast<uint32_t>(from));
-            return true;
-        }
+        if (direction == PathGateDirection)
+            return JumpedFrom(cell, out);
         if (direction >= 8)
             return false;
         out = {cell.x + PathDirections[direction].dx, cell.y + PathDirections[direction].dy};
@@ -374,7 +391,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
     if (StopKindAt(target) != PathStopNone) {
         if (ReachCost(target) == PathCostUnset)
             return start;
-        const uint32_t direction = m_reachBack.At(target.x, target.y);
+        const uint32_t direction = BackOf(target, 4);
         MapPoint from;
         if (!previous(target, direction, from))
             return start;
@@ -388,7 +405,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
     for (int64_t moves = 0; cell != start; ++moves) {
         if (moves >= limit)
             return start;
-        const uint32_t direction = m_passBack.At(cell.x, cell.y);
+        const uint32_t direction = BackOf(cell, 0);
         MapPoint from;
         if (!previous(cell, direction, from))
             return start;

@@ -11,18 +11,23 @@
 // reached but never passed; travel gates jump to their exits; anything guarded by a stronger army is a
 // wall.
 //
-// Beside the cell words the map keeps, per cell, the back direction of each cost on its own and the gate
-// a jump came from, so a walk back always follows the move that set the cost it reads and never has to
-// guess which gate led to an exit (several gates of a group may lead to one).
+// Beside the cell words the map keeps, per cell, the back direction of each cost on its own, and for
+// each gate exit reached the gate a jump came from, so a walk back always follows the move that set the
+// cost it reads and never has to guess which gate led to an exit (several gates of a group may lead to
+// one).
 //
 // A flood costs what it visits, not the map's size: each cell's rule (cost, entry sides, stop kind, gate
-// link) is worked out from the World the first time the flood looks at it, stamped with the flood's
-// generation, and the next flood clears only the cells the last one reached.
+// link) is worked out from the World the first time the flood looks at it, and a cell's record carries
+// the number of the flood it belongs to, so a record of an earlier flood reads as unreached and nothing
+// is ever cleared or filled. The records are 12 bytes a cell, taken from the system zeroed, so a map's
+// pages are first touched only where a flood goes.
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/Grid.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class Hero;
@@ -51,23 +56,44 @@ struct FloodRequest {
     int32_t budget;
 };
 
+class PathMap;
+
+// The one flood map of the computer players' planning and danger floods, made for the size when first
+// asked for and made again for another size. Every flood is read only within the decision that asked for
+// it (the danger map keeps what it read in a grid of its own), so a flood from another kingdom or from
+// the danger map, run while a hero walks, never pulls a map from under a reader.
+PathMap& SharedPathMap(int32_t width, int32_t height);
+
 class PathMap {
 public:
+    // A size that is not positive or cannot be allocated leaves a map without cells: every flood then
+    // reaches nothing.
     PathMap(int32_t width, int32_t height);
 
     // Sets what the cost, entry-mask, stop and gate-link answers are worked out for, from the installed
-    // World; each cell's rule is read from the World when first asked for.
+    // World; each cell's rule is read from the World when first asked for. The last flood's costs are
+    // forgotten.
     void Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId);
     // Prepare, then the flood. Costs above the budget (at most PathBudgetLimit) are never recorded.
     void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget);
 
-    int32_t Width() const { return m_cells.Width(); }
-    int32_t Height() const { return m_cells.Height(); }
-    bool Contains(MapPoint cell) const { return m_cells.Contains(cell.x, cell.y); }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    bool Contains(MapPoint cell) const
+    {
+        return m_cells && cell.x >= 0 && cell.y >= 0 && cell.x < m_width && cell.y < m_height;
+    }
     MapPoint Start() const { return m_start; }
 
-    // The cell word: bits 0-3 back direction, 4-17 pass cost, 18-31 reach cost; all bits set outside the map.
-    uint32_t Word(MapPoint cell) const { return m_cells.Get(cell.x, cell.y, 0xFFFFFFFFu); }
+    // The cell word: bits 0-3 back direction, 4-17 pass cost, 18-31 reach cost; all bits set outside the
+    // map and where the last flood did not go.
+    uint32_t Word(MapPoint cell) const
+    {
+        if (!Contains(cell))
+            return Unreached;
+        const CellState& state = StateAt(cell.x, cell.y);
+        return state.stamp == m_generation ? state.word : Unreached;
+    }
     uint32_t PassCost(MapPoint cell) const { return (Word(cell) >> 4) & 0x3FFF; }
     uint32_t ReachCost(MapPoint cell) const { return Word(cell) >> 18; }
     uint32_t BackDirection(MapPoint cell) const { return Word(cell) & 0xF; }
@@ -77,7 +103,10 @@ public:
     uint8_t EntryMaskAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).entry : 0; }
     uint8_t StopKindAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).stop : 0; }
     // The index in the World's travel-gate list of the gate a flood jumps to from the cell; -1 none.
-    int32_t GateLinkAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).link : -1; }
+    int32_t GateLinkAt(MapPoint cell) const
+    {
+        return Contains(cell) ? static_cast<int32_t>(RuleAt(cell.x, cell.y).link) - 1 : -1;
+    }
 
     // The walk back from the target to the flood's start as a hero path ending at the first object on the
     // way (Path::origin must be the start). Answers the cell where the path stops: the start itself when
@@ -94,46 +123,65 @@ public:
     void RecordFloods(std::vector<FloodRequest>* requests) { m_recorded = requests; }
 
 private:
-    // What a cell is to the prepared flood; `stamp` names the preparation it was worked out for.
-    struct CellRule {
-        int8_t cost = -1;
-        uint8_t entry = 0;
-        uint8_t stop = 0;
-        int32_t link = -1;
-        uint32_t stamp = 0;
+    static constexpr uint32_t Unreached = 0xFFFFFFFFu;
+
+    // What a cell is to the prepared flood and what the flood found there; `stamp` names the preparation
+    // it was worked out for, and a record of another reads as a cell not looked at yet.
+    struct CellState {
+        uint32_t word;  // the cell word
+        uint16_t stamp;
+        uint16_t link;  // the gate a jump from the cell leads to, as its index + 1; 0 none
+        int8_t cost;
+        uint8_t entry;
+        uint8_t stop;
+        uint8_t backs;  // the pass cost's back direction in the low half, the reach cost's in the high
+    };
+    struct FreeCells {
+        void operator()(CellState* cells) const { std::free(cells); }
     };
 
-    // The cell's rule for the current preparation, worked out now if it has not been yet.
-    const CellRule& RuleAt(int32_t x, int32_t y) const
+    CellState& StateAt(int32_t x, int32_t y) const
     {
-        CellRule& rule = m_rules.At(x, y);
-        if (rule.stamp != m_generation)
-            WorkOutRule(x, y, rule);
-        return rule;
+        return m_cells[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
     }
-    void WorkOutRule(int32_t x, int32_t y, CellRule& rule) const;
-    void PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const;
+    // The cell's rule for the current preparation, worked out now if it has not been yet.
+    const CellState& RuleAt(int32_t x, int32_t y) const
+    {
+        CellState& state = StateAt(x, y);
+        if (state.stamp != m_generation)
+            WorkOutRule(x, y, state);
+        return state;
+    }
+    // The back direction of the pass cost (shift 0) or of the reach cost (shift 4); none where the last
+    // flood did not go.
+    uint32_t BackOf(MapPoint cell, int shift) const
+    {
+        const CellState& state = StateAt(cell.x, cell.y);
+        return state.stamp == m_generation ? (state.backs >> shift) & 0xFu : PathNoDirection;
+    }
+    void WorkOutRule(int32_t x, int32_t y, CellState& rule) const;
+    void PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const;
     bool ItemOpen(MapEntity& object, const MapItem& item) const;
-    void PrepareVisit(bool open, CellRule& rule) const;
-    void PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const;
-    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellRule& rule) const;
-    void LinkGate(int32_t exitIndex, CellRule& rule) const;
-    void ClearReached();
+    void PrepareVisit(bool open, CellState& rule) const;
+    void PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const;
+    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const;
+    void LinkGate(int32_t exitIndex, CellState& rule) const;
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
     void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);
+    void NoteJump(MapPoint exit, MapPoint from);
+    bool JumpedFrom(MapPoint exit, MapPoint& from) const;
 
     // The preparation: the World as it was installed, and the flooding hero's terms.
     const World* m_world = nullptr;
     uint32_t m_strength = 0;
     int32_t m_percent = 0;
     int32_t m_playerId = -1;
-    uint32_t m_generation = 0;
-    mutable Grid<CellRule> m_rules;
-
-    Grid<uint32_t> m_cells;
-    ByteGrid m_passBack;
-    ByteGrid m_reachBack;
-    Grid<int32_t> m_jumpFrom;  // the gate index a jump to the cell left from
+    uint16_t m_generation = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    std::unique_ptr<CellState[], FreeCells> m_cells;
+    // Each gate exit the flood reached and the gate cell its cheapest jump left from.
+    std::vector<std::pair<MapPoint, MapPoint>> m_jumps;
     std::vector<MapPoint> m_reached;
     // The open list's stacks, one per cost, kept between floods for their room.
     std::vector<std::vector<uint32_t>> m_buckets;

@@ -51,12 +51,7 @@ AiPlayer::AiPlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t ma
 {
 }
 
-PathMap& AiPlayer::Paths()
-{
-    if (!m_paths)
-        m_paths = std::make_unique<PathMap>(m_mapWidth, m_mapHeight);
-    return *m_paths;
-}
+PathMap& AiPlayer::Paths() { return SharedPathMap(m_mapWidth, m_mapHeight); }
 
 AiPlayer::~AiPlayer()
 {

@@ -81,8 +81,8 @@ public:
     MapPoint UltimateTarget() const { return m_ultimateTarget; }
     void SetUltimateTarget(MapPoint cell) { m_ultimateTarget = cell; }
     const std::vector<std::unique_ptr<CastlePlan>>& Plans() const { return m_plans; }
-    // One shared flood for every planning context of this kingdom, made when first asked for: a game
-    // loads without a map-sized flood per computer kingdom, and a kingdom that never plans holds none.
+    // The flood map of every planning context, the danger map's floods included (SharedPathMap): a
+    // flood is read only within the decision that asked for it, so one map serves every computer kingdom.
     PathMap& Paths();
     // The places its heroes may explore.
     DiscoveryList& Discovery() { return m_discovery; }
@@ -110,7 +110,6 @@ private:
     MapPoint m_ultimateTarget = InvalidMapPoint;
     int32_t m_mapWidth;
     int32_t m_mapHeight;
-    std::unique_ptr<PathMap> m_paths;
     DiscoveryList m_discovery;
     struct Activation {
         uint16_t hero;

@@ -26,11 +26,6 @@ DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId) {}
 
 DangerMap::~DangerMap() = default;
 
-uint64_t DangerMap::FloodCount() const
-{
-    return m_paths ? m_paths->FloodCount() : 0;
-}
-
 void DangerMap::Update()
 {
     m_enemies.clear();
@@ -58,17 +53,17 @@ void DangerMap::Update()
     if (m_grid.Width() != world->Width() || m_grid.Height() != world->Height())
         m_grid.Init(world->Width(), world->Height());
     m_grid.Fill(NoDanger);
-    if (!m_paths || m_paths->Width() != world->Width() || m_paths->Height() != world->Height())
-        m_paths = std::make_unique<PathMap>(world->Width(), world->Height());
+    PathMap& paths = SharedPathMap(world->Width(), world->Height());
     std::vector<uint32_t> strengths;
     for (size_t i = 0; i < enemies.size(); ++i) {
         Hero& hero = *enemies[i];
         m_enemies.push_back(hero.TemplateId());
         const uint32_t strength = hero.GetArmy().Strength();
         strengths.push_back(strength);
-        m_paths->Flood(hero.Position(), strength, hero.PathfindingPercent(), hero.OwnerColour(),
-                       hero.TravelPointsPerDay());
-        for (MapPoint cell : m_paths->ReachedCells()) {
+        paths.Flood(hero.Position(), strength, hero.PathfindingPercent(), hero.OwnerColour(),
+                    hero.TravelPointsPerDay());
+        ++m_floods;
+        for (MapPoint cell : paths.ReachedCells()) {
             uint8_t& recorded = m_grid.At(cell.x, cell.y);
             if (recorded == NoDanger || strengths[recorded] < strength)
                 recorded = static_cast<uint8_t>(i);

@@ -3,7 +3,8 @@
 // A computer player's picture of the threats around it: for every map cell the strongest enemy hero that
 // could get there within one day of travel, and the enemy heroes whose day's reach covers one of the
 // player's castles (the danger actors). Rebuilt at the player's turn start, when a castle is chosen for a
-// hero and whenever a hero leaves the map during the player's turn.
+// hero and whenever a hero leaves the map during the player's turn. Its floods run on the computer
+// players' shared flood map; only the grid keeps what they found.
 //
 // Heroes are remembered by their template ids, never by address: a hero beaten between two updates is
 // simply no longer found, and the cells it held count as safe.
@@ -12,11 +13,9 @@
 #include "vuvoz/Grid.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class Hero;
-class PathMap;
 
 inline constexpr uint8_t NoDanger = 255;
 
@@ -39,14 +38,15 @@ public:
     int32_t PlayerId() const { return m_playerId; }
     const std::vector<uint16_t>& EnemyHeroes() const { return m_enemies; }
     uint8_t IndexAt(MapPoint cell) const { return m_grid.Get(cell.x, cell.y, NoDanger); }
-    uint64_t FloodCount() const;
+    // How many floods the updates have run.
+    uint64_t FloodCount() const { return m_floods; }
 
 private:
     int32_t m_playerId;
     ByteGrid m_grid;
     std::vector<uint16_t> m_enemies;  // template ids, in the World's player order
     std::vector<uint16_t> m_actors;
-    std::unique_ptr<PathMap> m_paths;
+    uint64_t m_floods = 0;
 };
 
 // The hero of that template on the map, or null.

@@ -64,9 +64,10 @@ uint32_t DecompressStream(const uint8_t* block, uint32_t blockLength, MemoryStre
         return 0;
     }
     // Unpack into a stream of our own and hand it over only when it is whole, so a refused block leaves
-    // the caller's stream as it was.
+    // the caller's stream as it was. The decompressor writes every byte of an accepted block, so the
+    // buffer is not cleared first.
     MemoryStream unpacked;
-    if (!unpacked.Reallocate(unpackedSize, MemoryStream::DefaultBlockSize)) {
+    if (!unpacked.ReallocateUncleared(unpackedSize, MemoryStream::DefaultBlockSize)) {
         return 0;
     }
     lzo_uint produced = unpackedSize;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -163,8 +164,22 @@ void SpriteBank::Free()
 
 bool SpriteBank::Load(const String& path, int32_t gammaLevel)
 {
-    MemoryStream file;
-    return ReadWholeFile(path, file, SpriteBankLargestFileSize) && LoadFromMemory(file.Data(), file.Size(), gammaLevel, path);
+    // The file is read once, into the block the pixels then stay in: the bank never holds a second copy
+    // of its file, and no byte is written before the read fills it. A size that cannot be read (a file of
+    // 4 GB or more reads as 0) is too short for the header and refused.
+    FileStreamRef file(FileStream::Open(path));
+    if (!file)
+        return false;
+    const uint32_t length = file->GetSize();
+    const size_t words = (size_t{length} + 1) / 2;
+    std::unique_ptr<uint16_t[]> block(new (std::nothrow) uint16_t[words ? words : 1]);
+    if (!block || (length > 0 && file->Read(block.get(), length) != length))
+        return false;
+    std::vector<SpriteRecord> records;
+    uint32_t pixelWords = 0;
+    if (!ParseSpriteBank(reinterpret_cast<const uint8_t*>(block.get()), length, records, pixelWords))
+        return false;
+    return Adopt(std::move(block), SpriteBankHeaderSize / 2, pixelWords, std::move(records), gammaLevel, path);
 }
 
 bool SpriteBank::Map(const String& path)
@@ -200,20 +215,26 @@ bool SpriteBank::LoadFromMemory(const uint8_t* data, size_t size, int32_t gammaL
     if (!pixels)
         return false;
     std::memcpy(pixels.get(), data + SpriteBankHeaderSize, size_t{words} * 2);
+    return Adopt(std::move(pixels), 0, words, std::move(records), gammaLevel, path);
+}
 
+bool SpriteBank::Adopt(std::unique_ptr<uint16_t[]> block, size_t offset, uint32_t words,
+                       std::vector<SpriteRecord> records, int32_t gammaLevel, const String& path)
+{
+    uint16_t* const pixels = block.get() + offset;
     const int32_t level = ClampGamma(gammaLevel);
     if (level != 0) {
         std::unique_ptr<uint16_t[]> map(new (std::nothrow) uint16_t[65536]);
         if (!map)
             return false;
         BuildGammaColourMap(level, map.get());
-        ConvertPixels(pixels.get(), words, records, map.get());
+        ConvertPixels(pixels, words, records, map.get());
     }
 
     SpriteBank loaded;
     loaded.m_records = std::move(records);
-    loaded.m_ownedPixels = std::move(pixels);
-    loaded.m_pixels = loaded.m_ownedPixels.get();
+    loaded.m_ownedPixels = std::move(block);
+    loaded.m_pixels = pixels;
     loaded.m_pixelWords = words;
     loaded.m_mode = SpriteBankMode::InMemory;
     loaded.m_path = path;

@@ -89,8 +89,12 @@ public:
     const uint16_t* Pixels() const { return m_pixels; }
 
 private:
+    // Takes the block whose words from `offset` on are the checked file's pixels, converted here.
+    bool Adopt(std::unique_ptr<uint16_t[]> block, size_t offset, uint32_t words, std::vector<SpriteRecord> records,
+               int32_t gammaLevel, const String& path);
+
     std::vector<SpriteRecord> m_records;
-    std::unique_ptr<uint16_t[]> m_ownedPixels;  // mode 1
+    std::unique_ptr<uint16_t[]> m_ownedPixels;  // mode 1: the pixels, or the whole file they lie in
     std::unique_ptr<device::FileSystem::MappedFile> m_mapping;  // mode 2
     const uint16_t* m_pixels = nullptr;
     uint32_t m_pixelWords = 0;

@@ -395,3 +395,41 @@ TEST(AiPathMap, AFloodAfterOthersAnswersAsAFreshMap)
         }
     }
 }
+
+// The floods' numbers go all the way round: the flood after the wrap still answers as a fresh map, with
+// nothing of the flood that carried the same number before.
+TEST(AiPathMap, FloodsPastTheLastNumberStillAnswerAsAFreshMap)
+{
+    Flooded f(6, 6);
+    f.w.AddItem<TreasureChest>(MapPoint{3, 3}, 1000);
+    const MapPoint starts[] = {{0, 0}, {5, 5}, {2, 4}};
+    for (int flood = 0; flood < 65536 + 8; ++flood) {
+        const MapPoint start = starts[flood % 3];
+        const int32_t budget = 10 + flood % 40;
+        f.map.Flood(start, 1000, 0, 0, budget);
+        if (flood < 65528)
+            continue;
+        PathMap fresh(6, 6);
+        fresh.Flood(start, 1000, 0, 0, budget);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 6; ++x)
+                ASSERT_EQ(f.map.Word({x, y}), fresh.Word({x, y})) << "flood " << flood << " at " << x << "," << y;
+        ASSERT_EQ(f.map.ReachedCells(), fresh.ReachedCells()) << "flood " << flood;
+    }
+}
+
+TEST(AiPathMap, OneSharedMapServesEverySizeAskedForInTurn)
+{
+    PathMap& first = SharedPathMap(20, 10);
+    EXPECT_EQ(&SharedPathMap(20, 10), &first);
+    EXPECT_EQ(first.Width(), 20);
+    EXPECT_EQ(first.Height(), 10);
+    PathMap& other = SharedPathMap(7, 9);
+    EXPECT_EQ(other.Width(), 7);
+    EXPECT_EQ(other.Height(), 9);
+    PathMap none(0, 5);
+    EXPECT_FALSE(none.Contains({0, 0}));
+    none.Flood({0, 0}, 10, 0, 0, 100);
+    EXPECT_TRUE(none.ReachedCells().empty());
+    EXPECT_EQ(none.Word({0, 0}), 0xFFFFFFFFu);
+}

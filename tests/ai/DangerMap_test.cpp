@@ -1,8 +1,12 @@
 #include "AiTestSupport.h"
 
+#include "game/ai/AiPathMap.h"
+#include "game/ai/AiPlayer.h"
 #include "game/ai/DangerMap.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -108,3 +112,28 @@ TEST(DangerMap, AnEnemyWalledInByAStrongerGuardRecordsOnlyWhatItReaches)
 }
 
 }  // namespace
+
+// The danger map floods on the computer players' shared flood map; a planning flood run there after the
+// update leaves what the update recorded as it was, and the kingdom plans on that same map.
+TEST(DangerMap, PlanningFloodsOnTheSharedMapLeaveTheRecordedDangerAlone)
+{
+    Danger d;
+    d.w.PlaceArmedHero(d.blue, {4, 10}, 1, 3, 10);
+    d.w.PlaceArmedHero(d.yellow, {18, 6}, 2, 3, 20);
+    Hero& own = d.w.PlaceArmedHero(d.red, {12, 20}, 3, 3, 5);
+    d.danger.Update();
+    std::vector<uint8_t> recorded;
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x)
+            recorded.push_back(d.danger.IndexAt({x, y}));
+    AiPlayer* kingdom = QueryAs<AiPlayer>(&d.red);
+    ASSERT_NE(kingdom, nullptr);
+    PathMap& shared = SharedPathMap(24, 24);
+    EXPECT_EQ(&kingdom->Paths(), &shared);
+    shared.Flood(own.Position(), own.GetArmy().Strength(), 0, 0, 5000);
+    size_t i = 0;
+    for (int32_t y = 0; y < 24; ++y)
+        for (int32_t x = 0; x < 24; ++x)
+            ASSERT_EQ(d.danger.IndexAt({x, y}), recorded[i++]) << x << "," << y;
+    EXPECT_NE(d.danger.IndexAt({5, 10}), NoDanger);
+}

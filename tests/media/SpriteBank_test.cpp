@@ -215,6 +215,50 @@ TEST(SpriteBank, LoadAndMapReadTheSameFile)
     std::remove(path.c_str());
 }
 
+// The file read into the block its pixels stay in converts and checks as the same file in memory does: at
+// every gamma level the same pixels, and a damaged or cut file refused with the previous bank kept.
+TEST(SpriteBank, LoadFromTheFileEqualsLoadFromMemoryAndRefusesDamage)
+{
+    SpriteBankWriter writer;
+    ASSERT_TRUE(writer.Set(0, Checker(7, 5, true)));
+    ASSERT_TRUE(writer.Set(1, Checker(4, 3, false)));
+    const std::vector<uint8_t> good = writer.Build();
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/zv_sprite_bank_load_test.gfx";
+    const auto put = [&path](const std::vector<uint8_t>& bytes) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    };
+    put(good);
+    for (int32_t gamma = 0; gamma <= 4; ++gamma) {
+        SpriteBank fromFile, fromMemory;
+        ASSERT_TRUE(fromFile.Load(String(path.c_str()), gamma)) << gamma;
+        ASSERT_TRUE(fromMemory.LoadFromMemory(good.data(), good.size(), gamma)) << gamma;
+        ASSERT_EQ(fromFile.Count(), 2u);
+        ASSERT_EQ(fromFile.PixelDataSize(), fromMemory.PixelDataSize());
+        for (uint32_t i = 0; i < fromFile.PixelDataSize() / 2; ++i)
+            ASSERT_EQ(fromFile.Pixels()[i], fromMemory.Pixels()[i]) << "gamma " << gamma << " word " << i;
+        EXPECT_EQ(fromFile.Path(), String(path.c_str()));
+    }
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+    std::vector<uint8_t> odd = good;
+    PutField(odd, 8, odd[8] + 1);
+    const std::vector<uint8_t> empty;
+    const std::vector<uint8_t>* const damaged[] = {&cut, &odd, &empty};
+    for (const std::vector<uint8_t>* bad : damaged) {
+        SpriteBank bank;
+        put(good);
+        ASSERT_TRUE(bank.Load(String(path.c_str()), 0));
+        put(*bad);
+        EXPECT_FALSE(bank.Load(String(path.c_str()), 2)) << bad->size();
+        EXPECT_EQ(bank.Count(), 2u) << "the previous bank stays";
+        EXPECT_TRUE(bank.HasPixels());
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
 namespace {

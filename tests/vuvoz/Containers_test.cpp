@@ -128,6 +128,25 @@ TEST(Grid, BadSizesLeaveAnEmptyGrid)
     }
 }
 
+// A zeroed grid is zero in every cell, also where the memory it gets back held another grid's values, and
+// refuses the sizes Init refuses.
+TEST(Grid, InitZeroedLeavesEveryCellZero)
+{
+    for (int round = 0; round < 3; ++round) {
+        IntGrid filled;
+        ASSERT_TRUE(filled.Init(769, 768));
+        filled.Fill(-7);
+        filled.Free();
+        IntGrid grid;
+        ASSERT_TRUE(grid.InitZeroed(769 - round, 768));
+        for (int32_t y = 0; y < grid.Height(); ++y)
+            for (int32_t x = 0; x < grid.Width(); ++x)
+                ASSERT_EQ(grid.At(x, y), 0) << x << "," << y;
+        EXPECT_FALSE(grid.InitZeroed(0, 4));
+        EXPECT_FALSE(grid.HasCells());
+    }
+}
+
 TEST(Grid, FreeAndMove)
 {
     CharGrid grid;

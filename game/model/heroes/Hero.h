@@ -28,6 +28,7 @@ class MapConstruction;
 class MapGuard;
 class MapItem;
 class MemoryStream;
+class PathFinder;
 class Player;
 class World;
 struct HeroPlacement;
@@ -159,6 +160,8 @@ public:
     // Plans a walk to the cell into path; false when there is none. A computer player's hero plans within
     // PathFinder::TravelCostCap (a dearer walk is none); a human's walks are not bounded.
     bool PlanPathTo(Path& path, int32_t x, int32_t y);
+    // The route planner that every hero's plans share, kept from plan to plan; null before the first.
+    static const PathFinder* PlanningFinder();
     void SetTargetAndMove(MapPoint cell);
     void Proceed();
     void SetPath(const Path& path);

@@ -26,6 +26,7 @@
 #include "game/model/world/World.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,24 @@ inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
 inline constexpr uint32_t UltimateArtifactSprite = UiSprite::UltimateArtifact;
 
 World* TheWorld() { return Services().world; }
+
+// One finder serves every hero's plans, made when a map of its size is first planned on and kept, so a
+// plan costs the cells it visits rather than a finder's making; a map of another size makes a new one.
+std::unique_ptr<PathFinder>& KeptFinder()
+{
+    static std::unique_ptr<PathFinder> finder;
+    return finder;
+}
+
+PathFinder* FinderFor(const ByteGrid& costs)
+{
+    std::unique_ptr<PathFinder>& kept = KeptFinder();
+    if (kept && kept->UseCosts(costs))
+        return kept.get();
+    kept.reset();
+    kept = std::make_unique<PathFinder>(costs);
+    return kept->IsValid() ? kept.get() : nullptr;
+}
 
 bool IsVisitableOrOwnable(MapEntity* entity)
 {
@@ -58,6 +77,8 @@ uint8_t FacingFor(int32_t dx, int32_t dy)
 }  // namespace
 
 // ---- Planning.
+
+const PathFinder* Hero::PlanningFinder() { return KeptFinder().get(); }
 
 Hero::Encounter Hero::EncounterAt(int32_t x, int32_t y, bool ignoreFog) const
 {
@@ -119,13 +140,11 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     path.origin = Point{here.x, here.y};
     path.steps.clear();
     bool found = false;
-    {
-        PathFinder finder(costs);
+    if (PathFinder* finder = FinderFor(costs)) {
         // A human may plan a walk of any length and take it over several days; the computer players
         // weigh their targets within the classic planning horizon and get nothing beyond it.
-        if (IsComputerOwned())
-            finder.SetCostLimit(PathFinder::TravelCostCap);
-        found = finder.FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) == 1;
+        finder->SetCostLimit(IsComputerOwned() ? PathFinder::TravelCostCap : PathFinder::NoCostLimit);
+        found = finder->FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) == 1;
     }
     costs.At(x, y) = goalCost;
     if (!found)

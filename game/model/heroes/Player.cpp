@@ -47,16 +47,11 @@ Player::Player(int32_t slotType, int32_t colour, int32_t faction, int32_t mapWid
 {
     World* world = Services().world;
     const bool fogMode = world ? world->FogMode() : false;
-    // A World being read writes the fog next. The pass map is made with the fog, all of it never
-    // explored, so that its first build (it starts dirty) fills only the explored ground.
-    if (mapWidth > 0 && mapHeight > 0) {
+    // A World being read writes the fog next. The pass map is made by its first build (it starts dirty),
+    // which writes every cell of a map it has to size: a load touches none of it.
+    if (mapWidth > 0 && mapHeight > 0)
         m_fog.Init(mapWidth, mapHeight, fogMode,
                    world && world->PlayersFogFollows() ? FogMap::Start::Unwritten : FogMap::Start::Unexplored);
-        if (m_passMap.Init(mapWidth, mapHeight)) {
-            m_passMap.Fill(PassUnexplored);
-            m_passMapSource.clearBeyondExplored = m_fog.ExploredResets();
-        }
-    }
     for (int i = 0; i < PuzzlePieceCount; ++i)
         m_puzzleOrder[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
 }

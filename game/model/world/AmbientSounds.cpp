@@ -59,12 +59,17 @@ bool AmbientSounds::Start(const World& world, const GameObjectDatabase& database
 {
     StopAll();
     m_world = &world;
-    BuildGrid(world, database);
+    m_database = &database;
+    m_grid.Free();
+    m_gridBuilt = false;
+    if (m_output->IsOpen())
+        BuildGrid(world, database);
     return true;
 }
 
 void AmbientSounds::BuildGrid(const World& world, const GameObjectDatabase& database)
 {
+    m_gridBuilt = true;
     if (!m_grid.Init(world.Width(), world.Height())) {
         m_grid.Free();
         return;
@@ -130,7 +135,11 @@ int AmbientSounds::FindPlaying(uint16_t soundId) const
 
 void AmbientSounds::Update(MapPoint cell)
 {
-    if (!m_output->IsOpen() || !m_grid.HasCells())
+    if (!m_output->IsOpen())
+        return;
+    if (!m_gridBuilt && m_world && m_database)
+        BuildGrid(*m_world, *m_database);
+    if (!m_grid.HasCells())
         return;
     // The wanted sounds, in the order first met (rows top to bottom), each at its nearest distance.
     std::vector<Playing> wanted;
@@ -185,5 +194,7 @@ void AmbientSounds::Clear()
 {
     StopAll();
     m_world = nullptr;
+    m_database = nullptr;
+    m_gridBuilt = false;
     m_grid.Free();
 }

@@ -52,7 +52,8 @@ public:
     AmbientSounds& operator=(const AmbientSounds&) = delete;
 
     // Binds to the world and builds its grid from the database's avatars; true. A map whose grid cannot be
-    // made is bound all the same and stays silent: nothing reads a grid that has no cells.
+    // made is bound all the same and stays silent: nothing reads a grid that has no cells. With the output
+    // closed (sound off) the grid is built by the first Update that finds it open.
     bool Start(const World& world, const GameObjectDatabase& database);
     // The listening point moves to the cell.
     void Update(MapPoint cell);
@@ -76,5 +77,7 @@ private:
     AmbientOutput* m_output;
     std::vector<Playing> m_playing;
     const World* m_world = nullptr;
+    const GameObjectDatabase* m_database = nullptr;
+    bool m_gridBuilt = false;
     Grid<uint16_t> m_grid;
 };

@@ -23,13 +23,15 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
         m_exploredBands.clear();
         return false;
     }
-    if (!m_points.Init(width + 2 * Border, height + 2 * Border)) {
+    // Zero is Unexplored: a fog that starts unexplored is left as the system gives it.
+    if (!m_points.InitZeroed(width + 2 * Border, height + 2 * Border)) {
         m_lit.clear();
         m_explored.clear();
         m_litBands.clear();
         m_exploredBands.clear();
         return false;
     }
+    m_pointsZero = true;
     m_lit.assign(static_cast<size_t>(m_points.Height()), LitColumns{});
     // Points left unwritten may hold anything until they are written.
     m_explored.assign(static_cast<size_t>(m_points.Height()), PointColumns{0, m_points.Width() - 1});
@@ -37,7 +39,7 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
     m_litBands.assign(bands, PointColumns{});
     m_exploredBands.assign(bands, PointColumns{0, width - 1});
     if (start == Start::Unexplored)
-        MarkAllUnexplored();
+        ForgetExploration();  // the points are zero, unexplored, already
     m_unwritten = start == Start::Unwritten;
     m_unexploredChanges.NoteAll();
     return true;
@@ -45,7 +47,21 @@ bool FogMap::Init(int32_t width, int32_t height, bool fogMode, Start start)
 
 void FogMap::MarkAllUnexplored()
 {
-    m_points.Fill(Unexplored);
+    // Points never written since they were made zero are left alone. Others are replaced by fresh zeroed
+    // ones, which cost no writes (the system gives them zero), and cleared only when none can be had.
+    if (!m_pointsZero) {
+        ByteGrid fresh;
+        if (m_points.HasCells() && fresh.InitZeroed(m_points.Width(), m_points.Height()))
+            m_points = std::move(fresh);
+        else
+            m_points.Fill(Unexplored);
+        m_pointsZero = true;
+    }
+    ForgetExploration();
+}
+
+void FogMap::ForgetExploration()
+{
     for (LitColumns& row : m_lit)
         row = LitColumns{};
     for (PointColumns& row : m_explored)
@@ -98,6 +114,7 @@ void FogMap::DimVisible()
 {
     if (!m_fogMode || !m_points.HasCells())
         return;
+    m_pointsZero = false;
     uint8_t* const points = m_points.Cells();
     const size_t width = static_cast<size_t>(m_points.Width());
     for (size_t gy = 0; gy < m_lit.size(); ++gy) {
@@ -145,6 +162,7 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
     if (hide)
         ForgetReveals();
     const uint8_t value = hide ? Unexplored : InSight;
+    m_pointsZero = false;
     SpanList made;
     const SpanList& spans = DiscOf(radius, made);
     // Every cell of a span sets its four corners: on the span's own point row and the one below, the
@@ -269,6 +287,7 @@ bool FogMap::Load(MemoryStream& stream)
         return false;
     }
     std::memcpy(m_points.Cells(), bytes, count);
+    m_pointsZero = false;
     stream.Skip(count);
     ForgetReveals();
     m_unwritten = false;

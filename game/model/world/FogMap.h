@@ -117,6 +117,9 @@ public:
     }
 
 private:
+    // Every row's lit and explored spans and the bands emptied, the reveals forgotten: what an unexplored
+    // fog holds beside its points.
+    void ForgetExploration();
     using LitColumns = PointColumns;
     void MarkAllLit();
     // The cell's top-left corner when all four of its corners lie in the grid, else null.
@@ -192,4 +195,5 @@ private:
     MapChangeLog m_unexploredChanges;
     bool m_fogMode = false;
     bool m_unwritten = false;
+    bool m_pointsZero = false;  // every point Unexplored since the points were made or last cleared
 };

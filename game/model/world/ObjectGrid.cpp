@@ -3,10 +3,8 @@
 bool ObjectGrid::Init(int32_t width, int32_t height)
 {
     Free();
-    if (!m_slots.Init(width, height))
-        return false;
-    m_slots.Fill(0);
-    return true;
+    // Slot 0 is no object; zeroed cells are taken from the system untouched.
+    return m_slots.InitZeroed(width, height);
 }
 
 void ObjectGrid::Free()

@@ -3,7 +3,7 @@
 #include "device/Debug.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
 
 PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
 {
@@ -12,8 +12,9 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
     const int64_t count = int64_t{width} * int64_t{height};
     if (count > ByteGrid::MaxCells)
         return;
-    m_cells.reset(new (std::nothrow) CellRecord[static_cast<size_t>(count)]);
-    m_directions.reset(new (std::nothrow) uint8_t[static_cast<size_t>(count)]());
+    m_cells.reset(static_cast<CellRecord*>(std::calloc(static_cast<size_t>(count), sizeof(CellRecord))));
+    // Only cells a search reaches are read, and it writes their direction first.
+    m_directions.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count))));
     if (!m_cells || !m_directions) {
         m_cells.reset();
         m_directions.reset();
@@ -26,6 +27,16 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
 
 PathFinder::PathFinder(const ByteGrid& passMap) : PathFinder(passMap.Width(), passMap.Height(), passMap.Cells())
 {
+}
+
+void PathFinder::FreeMemory::operator()(void* block) const { std::free(block); }
+
+bool PathFinder::UseCosts(const ByteGrid& passMap)
+{
+    if (!m_cells || passMap.Width() != m_width || passMap.Height() != m_height || !passMap.Cells())
+        return false;
+    m_costs = passMap.Cells();
+    return true;
 }
 
 void PathFinder::FreeScratch()
@@ -180,6 +191,7 @@ void PathFinder::NewGeneration()
         m_generation = 1;
     }
     m_touched = 0;
+    ++m_searches;
 }
 
 void PathFinder::Seed(uint32_t startIndex, uint32_t goalIndex, Point start, Point goal, uint8_t startExitMask,

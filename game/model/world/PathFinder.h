@@ -10,7 +10,8 @@
 // list and the node slots grow with the search, so a search on the largest map cannot run out of room.
 // Each cell record carries the number of the search that last touched it; a record of an older search
 // counts as new, so a search costs what it visits, not the size of the map, and a finder can be kept and
-// asked again.
+// asked again. The records come from the system zeroed (number 0, which no search has), so a map's
+// pages are first touched only where a search goes.
 //
 // Ties are broken the same way every time: the open list is ordered by estimated total cost, then by
 // node slot (the smaller first), and a closed node's slot goes to the node pushed last when it expanded.
@@ -57,6 +58,9 @@ public:
     PathFinder& operator=(const PathFinder&) = delete;
 
     bool IsValid() const { return m_cells != nullptr; }
+    // Borrows another grid of the finder's size for the next searches; false (nothing changed) for
+    // another size.
+    bool UseCosts(const ByteGrid& passMap);
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
 
@@ -77,6 +81,8 @@ public:
     void FreeScratch();
     // How many cells the last search touched (opened or reached for the approach masks).
     uint32_t CellsTouched() const { return m_touched; }
+    // How many searches the finder has run.
+    uint64_t SearchCount() const { return m_searches; }
 
     // 5 x (dx + dy) - 3 x min(dx, dy).
     static uint32_t Heuristic(Point a, Point b);
@@ -97,10 +103,13 @@ private:
     static constexpr uint32_t NotReached = UINT32_MAX;
 
     struct CellRecord {
-        uint32_t generation = 0;
-        uint32_t cost = NotReached;
-        uint32_t slot = 0;  // the node slot of an open cell
-        uint8_t blocked = 0;  // directions closed for this search by the approach masks
+        uint32_t generation;
+        uint32_t cost;
+        uint32_t slot;    // the node slot of an open cell
+        uint8_t blocked;  // directions closed for this search by the approach masks
+    };
+    struct FreeMemory {
+        void operator()(void* block) const;
     };
     // A node slot: its cell and where its entry stands in the open list. The open list's entries are
     // order keys alone (the estimated total cost above the node slot, so that one comparison orders by
@@ -127,13 +136,14 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     const uint8_t* m_costs = nullptr;
-    std::unique_ptr<CellRecord[]> m_cells;
+    std::unique_ptr<CellRecord[], FreeMemory> m_cells;
     // The direction each cell was last reached by, a byte a cell apart from the records, so that the
     // walk back from the goal reads a compact array; only cells reached by the search are ever read.
-    std::unique_ptr<uint8_t[]> m_directions;
+    std::unique_ptr<uint8_t[], FreeMemory> m_directions;
     std::vector<NodeSlot> m_nodes;  // slot 0 is never used; grown, never shrunk, between searches
     std::vector<uint64_t> m_heap;   // 1-based minimum heap of order keys; position 0 is never used
     uint32_t m_generation = 0;
     uint32_t m_costLimit = NoCostLimit;
     uint32_t m_touched = 0;
+    uint64_t m_searches = 0;
 };

@@ -133,14 +133,33 @@ void AdventureScreen::CancelLongPress()
 
 SpriteId AdventureScreen::PreviewTo(Hero& hero, MapPoint cell)
 {
+    m_preview.valid = false;
     Path preview(Point{hero.Position().x, hero.Position().y});
     if (!hero.PlanPathTo(preview, cell.x, cell.y))
         return CursorNoPath;
-    return preview.TotalCost() > hero.TravelPoints() ? CursorBeyondToday : CursorReachable;
+    const SpriteId sprite = preview.TotalCost() > hero.TravelPoints() ? CursorBeyondToday : CursorReachable;
+    m_preview.heroId = hero.TemplateId();
+    m_preview.cell = cell;
+    m_preview.path = std::move(preview);
+    m_preview.valid = true;
+    return sprite;
+}
+
+bool AdventureScreen::TakePreview(Hero& hero, MapPoint cell)
+{
+    const bool same = m_preview.valid && m_preview.heroId == hero.TemplateId() && m_preview.cell == cell &&
+                      !hero.IsMoving() && !IsLastStepOf(hero, cell) &&
+                      m_preview.path.origin == Point{hero.Position().x, hero.Position().y};
+    m_preview.valid = false;
+    if (!same)
+        return false;
+    hero.SetPath(m_preview.path);
+    return true;
 }
 
 void AdventureScreen::OnPenDown(Point point)
 {
+    m_preview.valid = false;
     if (m_handMode != 0) {
         m_dragStart = point;
         m_dragOrigin = m_mapView->Origin();
@@ -265,9 +284,10 @@ void AdventureScreen::OnClick(Point point)
     } else if (Hero* hero = CurrentHero()) {
         if (atCursor && (QueryAs<OwnableConstruction>(object) != nullptr || QueryAs<VisitableConstruction>(object) != nullptr))
             hero->SetTargetAndMove(object->Position());
-        else if (atCursor || IsLastStepOf(*hero, cell))
-            hero->SetTargetAndMove(cell);
+        else if (atCursor ? !TakePreview(*hero, cell) : IsLastStepOf(*hero, cell))
+            hero->SetTargetAndMove(cell);  // unless the walk the pen previewed is the hero's now
     }
+    m_preview.valid = false;
     m_mapView->ClearCursor();
     Invalidate();
 }

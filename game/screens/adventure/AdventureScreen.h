@@ -18,6 +18,7 @@
 #include "game/media/SpriteId.h"
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewHooks.h"
+#include "game/model/world/Path.h"
 #include "game/screens/map/FloatingText.h"
 #include "vuvoz/Surface.h"
 
@@ -104,8 +105,12 @@ private:
     uint8_t StripBitsAt(Point point) const;
     void StartLongPress(Point point);
     void CancelLongPress();
-    // The preview of a walk to the cell: its cursor sprite.
+    // The preview of a walk to the cell: its cursor sprite. A walk found is kept for the tap that ends
+    // the gesture.
     SpriteId PreviewTo(Hero& hero, MapPoint cell);
+    // Gives the hero the walk previewed to the cell in this gesture, when it still starts where the hero
+    // stands; false when there is none, and the walk is to be planned.
+    bool TakePreview(Hero& hero, MapPoint cell);
     void CloseCellPopup();
     // Key scrolls and modes end (a view switch, a dialog or popup over the screen).
     void EndModes();
@@ -135,6 +140,14 @@ private:
     Surface m_surveyPicture;
     int32_t m_longPress = -1;
     Point m_longPressPoint = InvalidPoint;
+    // The walk the last preview found, planned again by nobody when the tap takes it.
+    struct PreviewedWalk {
+        bool valid = false;
+        uint16_t heroId = 0;
+        MapPoint cell{0, 0};
+        Path path;
+    };
+    PreviewedWalk m_preview;
     Rect m_strips[4];
     // The turn's own switch (EnableControls), kept apart from what key scrolling and the survey disable.
     uint8_t m_controlsEnabled = 1;

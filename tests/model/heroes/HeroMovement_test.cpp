@@ -432,3 +432,78 @@ TEST(HeroMovement, HumansReplanAndComputersDropTheirWalkWhenResumed)
 }
 
 }  // namespace
+
+namespace {
+
+// Plain ground with a wall pattern, so that plans take detours of every length.
+void BuildWalls(World& world)
+{
+    for (int32_t y = 0; y < world.Height(); ++y)
+        for (int32_t x = 0; x < world.Width(); ++x)
+            world.Passability().At(x, y) = static_cast<int8_t>((x % 4 == 1 && y % 5 != 3) ? -1 : 6 + (x * 7 + y * 3) % 5);
+}
+
+}  // namespace
+
+TEST(HeroMovement, KeptFinderPlansWhatAFinderMadeForThePlanFinds)
+{
+    MoveWorld w;
+    BuildWalls(w.world);
+    w.red->MarkPassMapDirty();
+    w.blue->MarkPassMapDirty();
+    struct Case {
+        Hero* hero;
+        MapPoint goal;
+    };
+    const Case cases[] = {
+        {w.redHero, {14, 14}}, {w.blueHero, {0, 0}},  {w.redHero, {3, 12}}, {w.redHero, {1, 1}},
+        {w.blueHero, {10, 2}}, {w.redHero, {14, 0}}, {w.blueHero, {2, 3}}, {w.redHero, {13, 13}},
+    };
+    const PathFinder* kept = nullptr;
+    for (const Case& c : cases) {
+        Path planned;
+        const bool found = c.hero->PlanPathTo(planned, c.goal.x, c.goal.y);
+        const PathFinder* finder = Hero::PlanningFinder();
+        ASSERT_NE(finder, nullptr);
+        if (kept == nullptr)
+            kept = finder;
+        EXPECT_EQ(finder, kept) << "one finder serves every hero's plans";
+
+        const MapPoint here = c.hero->Position();
+        PathFinder fresh(c.hero->Owner()->PassMap());
+        if (c.hero->IsComputerOwned())
+            fresh.SetCostLimit(PathFinder::TravelCostCap);
+        Path expected;
+        const bool expectedFound = fresh.FindPath(Point{here.x, here.y}, Point{c.goal.x, c.goal.y}, expected) == 1;
+        ASSERT_EQ(found, expectedFound) << c.goal.x << "," << c.goal.y;
+        ASSERT_EQ(planned.steps.size(), expected.steps.size()) << c.goal.x << "," << c.goal.y;
+        for (size_t i = 0; i < planned.steps.size(); ++i) {
+            EXPECT_EQ(planned.steps[i].x, expected.steps[i].x);
+            EXPECT_EQ(planned.steps[i].y, expected.steps[i].y);
+            EXPECT_EQ(planned.steps[i].cost, expected.steps[i].cost);
+        }
+    }
+}
+
+TEST(HeroMovement, APlanSearchesOnceAndAMapOfAnotherSizeGetsItsOwnFinder)
+{
+    {
+        MoveWorld w;
+        Path path;
+        ASSERT_TRUE(w.redHero->PlanPathTo(path, 9, 9));
+        const uint64_t before = Hero::PlanningFinder()->SearchCount();
+        ASSERT_TRUE(w.redHero->PlanPathTo(path, 5, 11));
+        EXPECT_EQ(Hero::PlanningFinder()->SearchCount(), before + 1);
+        EXPECT_EQ(Hero::PlanningFinder()->Width(), w.world.Width());
+    }
+    VisitWorld other(23, 9);
+    Player& player = other.AddPlayer(0);
+    Hero& hero = other.PlaceHero(player, {1, 1});
+    other.world.Begin(0, true);
+    other.RevealAll();
+    Path path;
+    ASSERT_TRUE(hero.PlanPathTo(path, 20, 7));
+    EXPECT_EQ(Hero::PlanningFinder()->Width(), 23);
+    EXPECT_EQ(Hero::PlanningFinder()->Height(), 9);
+    EXPECT_EQ(path.LastStep().x, 20);
+}

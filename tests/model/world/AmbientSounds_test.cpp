@@ -240,4 +240,27 @@ TEST(AmbientSounds, AMapWhoseGridCannotBeMadeIsBoundAndSilent)
     EXPECT_FALSE(a.sounds.IsBound());
 }
 
+// With sound off the map's sounds are not worked out at the start; the first update that finds the
+// mixer open works them out from the map and plays what is heard there.
+TEST(AmbientSounds, WithTheMixerClosedTheGridWaitsForTheFirstUpdateWithItOpen)
+{
+    AmbientWorld a;
+    a.Decorate({10, 10}, 3);
+    a.output.open = false;
+    a.Start();
+    EXPECT_TRUE(a.sounds.IsBound());
+    EXPECT_EQ(a.sounds.SoundAt(1, 5), AmbientSounds::NoSound) << "no grid while the mixer is closed";
+    EXPECT_EQ(a.sounds.SoundAt(10, 10), AmbientSounds::NoSound);
+    a.sounds.Update({1, 5});
+    EXPECT_TRUE(a.output.log.empty());
+    a.output.open = true;
+    a.sounds.Update({1, 5});
+    EXPECT_EQ(a.sounds.SoundAt(1, 5), AmbientSounds::SeaSound);
+    EXPECT_EQ(a.sounds.SoundAt(10, 10), 3);
+    EXPECT_EQ(a.output.VolumeOf(AmbientSounds::SeaSound), 100);
+    a.sounds.Clear();
+    a.sounds.Update({1, 5});
+    EXPECT_EQ(a.sounds.SoundAt(1, 5), AmbientSounds::NoSound) << "an unbound sound map builds nothing";
+}
+
 }  // namespace

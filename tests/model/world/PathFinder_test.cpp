@@ -628,4 +628,48 @@ TEST(PathFinder, DescribesAPath)
     EXPECT_EQ(Path().TotalCost(), 0);
 }
 
+// A kept finder handed one grid after another of its size finds on each what a finder made for that grid
+// finds, whatever it searched before; a grid of another size is refused and the finder keeps its own.
+TEST(PathFinder, AKeptFinderSearchesEachGridItIsHandedAsAFreshOne)
+{
+    ByteGrid open;
+    ASSERT_TRUE(open.Init(12, 9));
+    open.Fill(6);
+    ByteGrid walled;
+    ASSERT_TRUE(walled.Init(12, 9));
+    walled.Fill(7);
+    for (int32_t y = 0; y < 8; ++y)
+        walled.At(5, y) = 255;
+    ByteGrid other;
+    ASSERT_TRUE(other.Init(9, 12));
+    other.Fill(6);
+    PathFinder kept(open);
+    struct Case {
+        const ByteGrid* grid;
+        Point start, goal;
+    };
+    const Case cases[] = {
+        {&open, {0, 0}, {11, 8}}, {&walled, {0, 0}, {11, 0}}, {&open, {3, 3}, {9, 1}},
+        {&walled, {11, 8}, {0, 1}}, {&walled, {4, 2}, {6, 2}}, {&open, {11, 0}, {0, 8}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(kept.UseCosts(*c.grid));
+        PathFinder fresh(*c.grid);
+        Path a(c.start), b(c.start);
+        ASSERT_EQ(kept.FindPath(c.start, c.goal, a), fresh.FindPath(c.start, c.goal, b)) << c.goal.x;
+        ASSERT_EQ(a.steps.size(), b.steps.size()) << c.goal.x;
+        for (size_t i = 0; i < a.steps.size(); ++i) {
+            EXPECT_EQ(a.steps[i].x, b.steps[i].x);
+            EXPECT_EQ(a.steps[i].y, b.steps[i].y);
+            EXPECT_EQ(a.steps[i].cost, b.steps[i].cost);
+        }
+    }
+    EXPECT_EQ(kept.SearchCount(), 6u);
+    EXPECT_FALSE(kept.UseCosts(other));
+    // Still searching the last grid it was handed: the open one, straight along the top row.
+    Path last({0, 0});
+    ASSERT_EQ(kept.FindPath({0, 0}, {11, 0}, last), 1);
+    EXPECT_EQ(last.TotalCost(), 11 * 6);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "device/FileSystem.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/world/PathFinder.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/screens/adventure/AdventurePanels.h"
@@ -85,6 +86,39 @@ TEST_F(AdventurePlay, AFirstTapPreviewsASecondOnTheSameCellWalksThere)
     EXPECT_EQ(hero.Position(), (MapPoint{6, 2}));
     EXPECT_EQ(hero.TravelPoints(), 200 - cost);
     EXPECT_EQ(feedback.animated, 4);
+}
+
+// The pen's preview is the walk the tap gives the hero: the tap plans once, and the walk is the one a plan
+// of its own finds. A pen that moves on previews the new cell, and the tap takes that cell's walk.
+TEST_F(AdventurePlay, ATapPlansItsWalkOnceAndTakesThePreviewedWalk)
+{
+    Hero& hero = *duel.redHero;
+    struct Case {
+        MapPoint down;
+        MapPoint up;
+    };
+    const Case cases[] = {{{6, 2}, {6, 2}}, {{5, 5}, {5, 5}}, {{8, 2}, {5, 5}}, {{3, 5}, {3, 5}}};
+    for (const Case& c : cases) {
+        hero.ClearPath();
+        Path expected(Point{hero.Position().x, hero.Position().y});
+        ASSERT_TRUE(hero.PlanPathTo(expected, c.up.x, c.up.y));
+        const uint64_t before = Hero::PlanningFinder()->SearchCount();
+        const Point down = Screen(c.down);
+        const Point up = Screen(c.up);
+        h.PenDown(down.x, down.y);
+        if (!(c.up == c.down))
+            h.PenMove(up.x, up.y);
+        h.PenUp(up.x, up.y);
+        const uint64_t plans = c.up == c.down ? 1 : 2;
+        EXPECT_EQ(Hero::PlanningFinder()->SearchCount(), before + plans) << c.up.x << "," << c.up.y;
+        ASSERT_EQ(hero.GetPath().steps.size(), expected.steps.size());
+        for (size_t i = 0; i < expected.steps.size(); ++i) {
+            EXPECT_EQ(hero.GetPath().steps[i].x, expected.steps[i].x);
+            EXPECT_EQ(hero.GetPath().steps[i].y, expected.steps[i].y);
+            EXPECT_EQ(hero.GetPath().steps[i].cost, expected.steps[i].cost);
+        }
+        EXPECT_FALSE(hero.IsMoving());
+    }
 }
 
 TEST_F(AdventurePlay, TheCursorTellsTodayBeyondTodayAndNoPath)
