@@ -33,13 +33,28 @@ constexpr MapPoint CastleCell{6, 5};
 // Seven stacks of every level and several factions, shooters, flyers and two-cell creatures among them;
 // the two armies are of about equal worth, so battles last and either side may win.
 constexpr std::array<CreatureStack, ArmySlotCount> AttackerArmy = {{
-    {1, 24}, {4, 6}, {15, 7}, {10, 5}, {26, 14}, {33, 5}, {9, 6},
+    {1, 24},
+    {4, 6},
+    {15, 7},
+    {10, 5},
+    {26, 14},
+    {33, 5},
+    {9, 6},
 }};
 constexpr std::array<CreatureStack, ArmySlotCount> DefenderArmy = {{
-    {7, 22}, {2, 14}, {20, 11}, {16, 5}, {22, 4}, {25, 18}, {37, 14},
+    {7, 22},
+    {2, 14},
+    {20, 11},
+    {16, 5},
+    {22, 4},
+    {25, 18},
+    {37, 14},
 }};
 
-enum class Ground { Open, Siege };
+enum class Ground {
+    Open,
+    Siege
+};
 
 struct Counts {
     uint64_t rounds = 0;
@@ -81,7 +96,8 @@ struct BattleWorld {
             return nullptr;
         placed->GetArmy().Clear();
         for (int slot = 0; slot < ArmySlotCount; ++slot)
-            placed->GetArmy().SetSlot(slot, army[static_cast<size_t>(slot)].type, army[static_cast<size_t>(slot)].count);
+            placed->GetArmy().SetSlot(slot, army[static_cast<size_t>(slot)].type,
+                                      army[static_cast<size_t>(slot)].count);
         return placed;
     }
 
@@ -116,8 +132,8 @@ struct BattleWorld {
         world.AddCastle(std::move(made), false);
         castle.SetOwner(1);
         castle.RefreshBuildStates();
-        for (int32_t building : {BuildingFortifications, BuildingMoat, BuildingLeftTurret, BuildingMainTurret,
-                                 BuildingRightTurret})
+        for (int32_t building :
+             {BuildingFortifications, BuildingMoat, BuildingLeftTurret, BuildingMainTurret, BuildingRightTurret})
             if (Building* works = castle.Buildings().FindById(building))
                 works->MarkBuilt();
         castle.Garrison().Clear();

@@ -17,22 +17,22 @@ namespace benchfield {
 
 class QuietLog : public BattleLog {
 public:
-    void AddLogLine(const String&) override {}
-    void ShowFloatingText(const String&, Point) override {}
+    void AddLogLine(const String&) override { }
+    void ShowFloatingText(const String&, Point) override { }
 };
 
 class QuietBattle : public CombatSpellBattle {
 public:
-    void BuildPassability(ByteGrid&) override {}
-    void AddSummonedStack(int32_t, const CreatureStack&, Point) override {}
+    void BuildPassability(ByteGrid&) override { }
+    void AddSummonedStack(int32_t, const CreatureStack&, Point) override { }
     bool HasSiege() const override { return false; }
     bool HasStandingWall() const override { return false; }
-    void ShowFloatingText(const String&, Point) override {}
+    void ShowFloatingText(const String&, Point) override { }
 };
 
 class BenchSide : public CombatParticipant {
 public:
-    BenchSide() : CombatParticipant(ParticipantKind::Hero, 0) {}
+    BenchSide() : CombatParticipant(ParticipantKind::Hero, 0) { }
     Army& GetArmy() override { return m_army; }
     MapEntity* Owner() const override { return nullptr; }
     Hero* GetHero() const override { return nullptr; }

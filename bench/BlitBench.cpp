@@ -33,10 +33,11 @@ Surface Source(int32_t w, int32_t h)
 
 void SetPixels(benchmark::State& state, int32_t w, int32_t h)
 {
-    state.SetItemsProcessed(state.iterations() * int64_t(w) * h); // pixels per second
+    state.SetItemsProcessed(state.iterations() * int64_t(w) * h);  // pixels per second
 }
 
-template <typename Draw> void RunBlit(benchmark::State& state, Draw draw)
+template <typename Draw>
+void RunBlit(benchmark::State& state, Draw draw)
 {
     const auto w = int32_t(state.range(0)), h = int32_t(state.range(1));
     const Surface source = Source(w, h);
@@ -52,10 +53,13 @@ template <typename Draw> void RunBlit(benchmark::State& state, Draw draw)
 // whole 32-bit words, as pixman's row strides must be). The keyed source is the source in a1r5g5b5 with
 // the key colour's pixels transparent, made once beforehand as a prepared sprite would be.
 struct PixmanScene {
-    enum Kind { Opaque, Keyed, Blended };
+    enum Kind {
+        Opaque,
+        Keyed,
+        Blended
+    };
 
-    PixmanScene(const Surface& source, Surface& screen, Kind kind)
-        : width(source.Width()), height(source.Height())
+    PixmanScene(const Surface& source, Surface& screen, Kind kind) : width(source.Width()), height(source.Height())
     {
         target = pixman_image_create_bits(PIXMAN_r5g6b5, screen.Width(), screen.Height(),
                                           reinterpret_cast<uint32_t*>(screen.Pixels()), screen.Width() * 2);
@@ -112,7 +116,10 @@ void BM_BlitOpaque(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { Blit(s, d, Point{0, 0}); });
 }
-void BM_BlitOpaqueBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Opaque); }
+void BM_BlitOpaqueBaseline(benchmark::State& state)
+{
+    RunPixman(state, PixmanScene::Opaque);
+}
 
 // The opaque blit beside the plainest copy there is: memcpy of each row.
 void BM_BlitOpaqueCopy(benchmark::State& state)
@@ -131,7 +138,10 @@ void BM_BlitKeyed(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, Key, 255); });
 }
-void BM_BlitKeyedBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Keyed); }
+void BM_BlitKeyedBaseline(benchmark::State& state)
+{
+    RunPixman(state, PixmanScene::Keyed);
+}
 
 // The keyed blit beside a plain loop of its own formula (every pixel other than the key colour by the
 // weighted blend at the same alpha): pixman's keyed path above is one of its slow paths, so this is the
@@ -157,7 +167,10 @@ void BM_BlitAlpha(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { BlitAlpha(s, d, Point{0, 0}, Alpha); });
 }
-void BM_BlitAlphaBaseline(benchmark::State& state) { RunPixman(state, PixmanScene::Blended); }
+void BM_BlitAlphaBaseline(benchmark::State& state)
+{
+    RunPixman(state, PixmanScene::Blended);
+}
 
 BENCHMARK(BM_BlitOpaque)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitOpaqueBaseline)->Args({32, 32})->Args({320, 240});
@@ -199,7 +212,7 @@ void BM_FontGlyphs(benchmark::State& state)
         font.DrawText(screen, Point{4, 100}, style, text, Point{0, 0});
         benchmark::DoNotOptimize(screen.Pixels());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(text.Length())); // glyphs per second
+    state.SetItemsProcessed(state.iterations() * int64_t(text.Length()));  // glyphs per second
 }
 BENCHMARK(BM_FontGlyphs);
 
@@ -219,4 +232,4 @@ void BM_FontGlyphsBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_FontGlyphsBaseline);
 
-} // namespace
+}  // namespace

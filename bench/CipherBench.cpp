@@ -43,8 +43,10 @@ void BM_Salsa20Baseline(benchmark::State& state)
     std::vector<uint8_t> data = SampleBody(OneMiB);
     uint8_t key[crypto_stream_salsa2012_KEYBYTES];
     uint8_t nonce[crypto_stream_salsa2012_NONCEBYTES];
-    for (size_t i = 0; i < sizeof key; ++i) key[i] = static_cast<uint8_t>(i * 151 + 17);
-    for (size_t i = 0; i < sizeof nonce; ++i) nonce[i] = static_cast<uint8_t>(i * 37 + 5);
+    for (size_t i = 0; i < sizeof key; ++i)
+        key[i] = static_cast<uint8_t>(i * 151 + 17);
+    for (size_t i = 0; i < sizeof nonce; ++i)
+        nonce[i] = static_cast<uint8_t>(i * 37 + 5);
     for (auto _ : state) {
         crypto_stream_salsa2012_xor(data.data(), data.data(), OneMiB, nonce, key);
         benchmark::DoNotOptimize(data.data());

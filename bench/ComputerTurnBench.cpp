@@ -410,12 +410,20 @@ void FirstEndTurn(benchmark::State& state, bool floodsAlone)
         state.counters["kingdoms"] = kingdoms / played;
 }
 
-void BM_FirstEndTurn(benchmark::State& state) { FirstEndTurn(state, false); }
-void BM_FirstEndTurnBaseline(benchmark::State& state) { FirstEndTurn(state, true); }
+void BM_FirstEndTurn(benchmark::State& state)
+{
+    FirstEndTurn(state, false);
+}
+void BM_FirstEndTurnBaseline(benchmark::State& state)
+{
+    FirstEndTurn(state, true);
+}
 BENCHMARK(BM_FirstEndTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstEndTurnBaseline)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)->Name("BM_ComputerTurnSample/endless/8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)
+    ->Name("BM_ComputerTurnSample/endless/8")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, true)
     ->Name("BM_ComputerTurnSampleBaseline/endless/8")
     ->Unit(benchmark::kMillisecond);

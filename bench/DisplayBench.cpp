@@ -27,7 +27,10 @@ Surface MakeFrame()
     return frame;
 }
 
-size_t BytesWritten(const PresentCase& c) { return size_t(320) * 240 * 2 * size_t(c.scale) * size_t(c.scale); }
+size_t BytesWritten(const PresentCase& c)
+{
+    return size_t(320) * 240 * 2 * size_t(c.scale) * size_t(c.scale);
+}
 
 double MemcpyNanoseconds(size_t bytes)
 {
@@ -103,16 +106,46 @@ constexpr PresentCase LandscapeLayout{ScreenTurn::LeftEdgeUp, 1, true};
 constexpr PresentCase Doubled{ScreenTurn::LeftEdgeUp, 2, false};
 constexpr PresentCase DoubledRightEdgeUp{ScreenTurn::RightEdgeUp, 2, false};
 
-void BM_PresentLeftEdgeUp(benchmark::State& state) { RunPresent(state, LeftEdgeUp); }
-void BM_PresentLeftEdgeUpBaseline(benchmark::State& state) { RunBaseline(state, LeftEdgeUp); }
-void BM_PresentRightEdgeUp(benchmark::State& state) { RunPresent(state, RightEdgeUp); }
-void BM_PresentRightEdgeUpBaseline(benchmark::State& state) { RunBaseline(state, RightEdgeUp); }
-void BM_PresentLandscapeLayout(benchmark::State& state) { RunPresent(state, LandscapeLayout); }
-void BM_PresentLandscapeLayoutBaseline(benchmark::State& state) { RunBaseline(state, LandscapeLayout); }
-void BM_PresentDoubled(benchmark::State& state) { RunPresent(state, Doubled); }
-void BM_PresentDoubledBaseline(benchmark::State& state) { RunBaseline(state, Doubled); }
-void BM_PresentDoubledRightEdgeUp(benchmark::State& state) { RunPresent(state, DoubledRightEdgeUp); }
-void BM_PresentDoubledRightEdgeUpBaseline(benchmark::State& state) { RunBaseline(state, DoubledRightEdgeUp); }
+void BM_PresentLeftEdgeUp(benchmark::State& state)
+{
+    RunPresent(state, LeftEdgeUp);
+}
+void BM_PresentLeftEdgeUpBaseline(benchmark::State& state)
+{
+    RunBaseline(state, LeftEdgeUp);
+}
+void BM_PresentRightEdgeUp(benchmark::State& state)
+{
+    RunPresent(state, RightEdgeUp);
+}
+void BM_PresentRightEdgeUpBaseline(benchmark::State& state)
+{
+    RunBaseline(state, RightEdgeUp);
+}
+void BM_PresentLandscapeLayout(benchmark::State& state)
+{
+    RunPresent(state, LandscapeLayout);
+}
+void BM_PresentLandscapeLayoutBaseline(benchmark::State& state)
+{
+    RunBaseline(state, LandscapeLayout);
+}
+void BM_PresentDoubled(benchmark::State& state)
+{
+    RunPresent(state, Doubled);
+}
+void BM_PresentDoubledBaseline(benchmark::State& state)
+{
+    RunBaseline(state, Doubled);
+}
+void BM_PresentDoubledRightEdgeUp(benchmark::State& state)
+{
+    RunPresent(state, DoubledRightEdgeUp);
+}
+void BM_PresentDoubledRightEdgeUpBaseline(benchmark::State& state)
+{
+    RunBaseline(state, DoubledRightEdgeUp);
+}
 
 }  // namespace
 

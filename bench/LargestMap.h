@@ -35,7 +35,7 @@ struct LargestMap {
     GameObjectDatabase database;
     ScenarioInfo info;
     std::vector<uint8_t> image;  // the whole file
-    std::vector<uint8_t> body;   // the enciphered block after the header
+    std::vector<uint8_t> body;  // the enciphered block after the header
     bool ready = false;
 };
 
@@ -80,8 +80,7 @@ struct InstalledMap {
 };
 
 // Opens the map in a World (the installed one) as a new game does, with the choices `choose` makes.
-inline bool LoadSampleInto(World& world, const LargestMap& map,
-                           const std::function<void(ScenarioInfo&)>& choose = {})
+inline bool LoadSampleInto(World& world, const LargestMap& map, const std::function<void(ScenarioInfo&)>& choose = {})
 {
     MemoryStream image;
     image.Attach(map.image.data(), static_cast<uint32_t>(map.image.size()));
@@ -96,7 +95,10 @@ inline void OneHumanAgainstComputers(ScenarioInfo& chosen)
         chosen.slots[i].control = i == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
 }
 
-inline bool LoadInto(InstalledMap& game, const LargestMap& map) { return LoadSampleInto(game.world, map); }
+inline bool LoadInto(InstalledMap& game, const LargestMap& map)
+{
+    return LoadSampleInto(game.world, map);
+}
 
 // The sample data is there; else the benchmark is skipped with the reason.
 inline bool MapOrSkip(benchmark::State& state)
@@ -114,4 +116,3 @@ inline bool LoadedOrSkip(benchmark::State& state, InstalledMap& game, const Larg
     state.SkipWithError("the sample map does not load");
     return false;
 }
-

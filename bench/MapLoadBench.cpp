@@ -251,7 +251,8 @@ void BM_PassabilityLargestMapBaseline(benchmark::State& state)
     std::vector<uint32_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = game.world.CellAt(x, y);
+            cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                game.world.CellAt(x, y);
     std::vector<int8_t> costs(cells.size());
     for (auto _ : state) {
         for (size_t i = 0; i < cells.size(); ++i)

@@ -95,7 +95,7 @@ struct MapScene {
 // The average time of an iteration as a share of the frame loop's 30 ms.
 class FrameShare {
 public:
-    explicit FrameShare(benchmark::State& state) : m_state(state), m_start(std::chrono::steady_clock::now()) {}
+    explicit FrameShare(benchmark::State& state) : m_state(state), m_start(std::chrono::steady_clock::now()) { }
     ~FrameShare()
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();

@@ -7,9 +7,9 @@
 #include "bench/LargestMap.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
-#include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PathFinder.h"
+#include "game/model/world/PlayerVisibility.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,11 @@
 
 namespace {
 
-enum Layout : int { OpenField = 0, Maze = 1, LargestMapGround = 2 };
+enum Layout : int {
+    OpenField = 0,
+    Maze = 1,
+    LargestMapGround = 2
+};
 
 struct BenchGrid {
     int32_t width = 0;
@@ -94,7 +98,8 @@ struct Dijkstra {
         for (size_t i = count; i-- > 0;) {
             const size_t l = static_cast<size_t>(y) * w + static_cast<size_t>(x);
             const int d = reachedBy[l];
-            path.steps[i] = PathStep{x, y, static_cast<int32_t>(PathFinder::StepCost(grid.costs[l], d)), StepKind::Move};
+            path.steps[i] =
+                PathStep{x, y, static_cast<int32_t>(PathFinder::StepCost(grid.costs[l], d)), StepKind::Move};
             x -= PathDirections[d].dx;
             y -= PathDirections[d].dy;
         }
@@ -294,7 +299,8 @@ void RunPlans(benchmark::State& state, Plan plan)
 
 void BM_PlanPath(benchmark::State& state)
 {
-    RunPlans(state, [](PlanScene& scene, Path& path) { return scene.hero->PlanPathTo(path, scene.goal.x, scene.goal.y); });
+    RunPlans(state,
+             [](PlanScene& scene, Path& path) { return scene.hero->PlanPathTo(path, scene.goal.x, scene.goal.y); });
 }
 
 void BM_PlanPathBaseline(benchmark::State& state)
@@ -302,7 +308,7 @@ void BM_PlanPathBaseline(benchmark::State& state)
     RunPlans(state, [](PlanScene& scene, Path& path) {
         const MapConstruction* under = scene.hero->ObjectUnder();
         const uint8_t exits = QueryAs<Castle>(under) ? PathFinder::CastleExits
-                              : under                ? PathFinder::ConstructionExits
+            : under                                  ? PathFinder::ConstructionExits
                                                      : PathFinder::AllDirections;
         BuildPassMap(*scene.player);
         PathFinder finder(scene.player->PassMap());

@@ -49,7 +49,7 @@ void BM_PixDecode(benchmark::State& state)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations()); // pictures per second
+    state.SetItemsProcessed(state.iterations());  // pictures per second
     state.SetBytesProcessed(state.iterations() * int64_t(out.size() * 2));
 }
 BENCHMARK(BM_PixDecode);
@@ -95,4 +95,4 @@ void BM_PixEncodeBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_PixEncodeBaseline);
 
-} // namespace
+}  // namespace

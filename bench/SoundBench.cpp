@@ -31,9 +31,9 @@ std::vector<int8_t> Wave(uint32_t length, uint32_t seed)
 
 void ReportRealtime(benchmark::State& state, uint64_t samplesPerIteration)
 {
-    state.counters["realtime"] = benchmark::Counter(
-        static_cast<double>(samplesPerIteration) * static_cast<double>(state.iterations()) / 22050.0,
-        benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(samplesPerIteration) * static_cast<double>(state.iterations()) / 22050.0,
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_MixBlock(benchmark::State& state)

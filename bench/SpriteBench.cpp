@@ -15,11 +15,21 @@
 
 namespace {
 
-enum Mode { RawCopy, RleCopy, RleBlend, RleShadow, ThroughMask, ModeCount };
+enum Mode {
+    RawCopy,
+    RleCopy,
+    RleBlend,
+    RleShadow,
+    ThroughMask,
+    ModeCount
+};
 const char* const ModeNames[ModeCount] = {"raw", "rle", "blend", "shadow", "mask"};
 constexpr int SpriteCount = 1000;
 
-bool InDiamond(int x, int y) { return std::abs(2 * x + 1 - 40) + 2 * std::abs(2 * y + 1 - 20) <= 40; }
+bool InDiamond(int x, int y)
+{
+    return std::abs(2 * x + 1 - 40) + 2 * std::abs(2 * y + 1 - 20) <= 40;
+}
 
 struct Fixture {
     SpriteManager sprites;
@@ -53,8 +63,8 @@ struct Fixture {
         uint32_t seed = 12345;
         for (int i = 0; i < SpriteCount; ++i) {
             seed = seed * 1103515245u + 12345u;
-            places.push_back(Point{static_cast<int32_t>((seed >> 8) % (320 - 40)),
-                                   static_cast<int32_t>((seed >> 20) % (240 - 40))});
+            places.push_back(
+                Point{static_cast<int32_t>((seed >> 8) % (320 - 40)), static_cast<int32_t>((seed >> 20) % (240 - 40))});
         }
     }
 };
@@ -73,12 +83,23 @@ void BM_DrawSprites(benchmark::State& state)
     for (auto _ : state) {
         for (const Point p : f.places) {
             switch (mode) {
-            case RawCopy: f.sprites.Draw(0, screen, p.x, p.y); break;
-            case RleCopy: f.sprites.Draw(1, screen, p.x, p.y); break;
-            case RleBlend: f.sprites.DrawBlended(1, screen, p.x, p.y, 32); break;
-            case RleShadow: f.sprites.DrawEffect(1, screen, p.x, p.y, SpriteEffect::DropShadow); break;
-            case ThroughMask: f.sprites.DrawThroughMask(0, 2, screen, p.x, p.y); break;
-            default: break;
+            case RawCopy:
+                f.sprites.Draw(0, screen, p.x, p.y);
+                break;
+            case RleCopy:
+                f.sprites.Draw(1, screen, p.x, p.y);
+                break;
+            case RleBlend:
+                f.sprites.DrawBlended(1, screen, p.x, p.y, 32);
+                break;
+            case RleShadow:
+                f.sprites.DrawEffect(1, screen, p.x, p.y, SpriteEffect::DropShadow);
+                break;
+            case ThroughMask:
+                f.sprites.DrawThroughMask(0, 2, screen, p.x, p.y);
+                break;
+            default:
+                break;
             }
         }
         benchmark::DoNotOptimize(screen.Pixels());
@@ -97,7 +118,7 @@ struct PixmanFixture {
     pixman_image_t* figure = nullptr;
     pixman_image_t* figureMask = nullptr;
     pixman_image_t* diamond = nullptr;
-    pixman_image_t* half = nullptr;   // a solid 50 % coverage
+    pixman_image_t* half = nullptr;  // a solid 50 % coverage
     pixman_image_t* black = nullptr;  // a solid black source
 
     PixmanFixture()
@@ -111,7 +132,8 @@ struct PixmanFixture {
             maskCoverage.push_back(f.mask.opaque[i] ? 0xFF : 0);
         tile = pixman_image_create_bits(PIXMAN_r5g6b5, 40, 20, reinterpret_cast<uint32_t*>(tilePixels.data()), 80);
         figure = pixman_image_create_bits(PIXMAN_r5g6b5, 24, 34, reinterpret_cast<uint32_t*>(figurePixels.data()), 48);
-        figureMask = pixman_image_create_bits(PIXMAN_a8, 24, 34, reinterpret_cast<uint32_t*>(figureCoverage.data()), 24);
+        figureMask =
+            pixman_image_create_bits(PIXMAN_a8, 24, 34, reinterpret_cast<uint32_t*>(figureCoverage.data()), 24);
         diamond = pixman_image_create_bits(PIXMAN_a8, 40, 20, reinterpret_cast<uint32_t*>(maskCoverage.data()), 40);
         const pixman_color_t halfColour{0, 0, 0, 0x8000};
         const pixman_color_t blackColour{0, 0, 0, 0xFFFF};
@@ -153,7 +175,8 @@ void BM_DrawSpritesBaseline(benchmark::State& state)
             case ThroughMask:
                 pixman_image_composite32(PIXMAN_OP_OVER, px.tile, px.diamond, dst, 0, 0, 0, 0, p.x, p.y, 40, 20);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         benchmark::DoNotOptimize(screen.Pixels());

@@ -31,7 +31,7 @@ bool StartUp(const String& folder)
     auto sounds = std::make_unique<SoundBank>();
     auto database = std::make_unique<GameObjectDatabase>();
     return fonts->LoadFonts(folder) && sprites->LoadBank(0, folder + u"game.gfx", SpriteBankMode::InMemory) &&
-           sounds->Open(folder + u"game.sfx") && LoadGameObjects(*database, folder);
+        sounds->Open(folder + u"game.sfx") && LoadGameObjects(*database, folder);
 }
 
 void BM_StartUp(benchmark::State& state)

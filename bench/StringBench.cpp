@@ -47,8 +47,8 @@ void BM_StringFormatBaseline(benchmark::State& state)
     int day = 0;
     for (auto _ : state) {
         char buffer[128];
-        int n = std::snprintf(buffer, sizeof(buffer), "%s player's turn. Day %d, week %02d (%x)", "Red", day,
-                              day / 7, day);
+        int n =
+            std::snprintf(buffer, sizeof(buffer), "%s player's turn. Day %d, week %02d (%x)", "Red", day, day / 7, day);
         benchmark::DoNotOptimize(n);
         benchmark::DoNotOptimize(buffer);
         ++day;
@@ -56,4 +56,4 @@ void BM_StringFormatBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_StringFormatBaseline);
 
-} // namespace
+}  // namespace

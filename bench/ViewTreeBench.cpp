@@ -17,8 +17,7 @@ class FilledView : public View {
 public:
     FilledView(ViewDispatcher* owner, const Rect& rect, uint16_t colour)
         : View(owner, rect, ViewKindPlain, 0, ViewVisibleEnabled), m_colour(colour)
-    {
-    }
+    { }
     void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), m_colour, 255); }
     void OnClick(Point) override { Invalidate(); }
 
@@ -44,8 +43,8 @@ struct Tree {
                                                         static_cast<uint16_t>(0x1000 + p));
             rects.push_back(panel->AbsoluteRect());
             for (int c = 0; c < 9; ++c) {
-                auto* cell = panel->AddNewChild<FilledView>(&dispatcher, Rect{1 + (c % 3) * 21, 2 + (c / 3) * 15, 20, 14},
-                                                            static_cast<uint16_t>(0x2000 + c));
+                auto* cell = panel->AddNewChild<FilledView>(
+                    &dispatcher, Rect{1 + (c % 3) * 21, 2 + (c / 3) * 15, 20, 14}, static_cast<uint16_t>(0x2000 + c));
                 rects.push_back(cell->AbsoluteRect());
             }
         }

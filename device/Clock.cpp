@@ -65,8 +65,7 @@ void Sleep(uint32_t milliseconds)
     timespec wait{};
     wait.tv_sec = milliseconds / 1000;
     wait.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
-    while (nanosleep(&wait, &wait) != 0) {
-    }
+    while (nanosleep(&wait, &wait) != 0) { }
 }
 
 LocalTime GetLocalTime()
@@ -87,8 +86,8 @@ LocalTime GetLocalTime()
 
 bool LocalTimeToFileTime(const LocalTime& time, uint64_t& fileTime)
 {
-    if (time.year < 1601 || time.year > 30827 || time.month < 1 || time.month > 12 || time.day < 1 ||
-        time.day > 31 || time.hour > 23 || time.minute > 59 || time.second > 59 || time.milliseconds > 999)
+    if (time.year < 1601 || time.year > 30827 || time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31 ||
+        time.hour > 23 || time.minute > 59 || time.second > 59 || time.milliseconds > 999)
         return false;
     const int64_t days = DaysSince1601(time.year, time.month, time.day);
     const int64_t ms = ((days * 24 + time.hour) * 60 + time.minute) * 60000 + time.second * 1000 + time.milliseconds;

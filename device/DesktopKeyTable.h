@@ -17,24 +17,12 @@ struct DesktopKey {
 };
 
 inline constexpr DesktopKey DesktopKeyTable[] = {
-    {SDLK_UP, KeyCodeUp, true},
-    {SDLK_DOWN, KeyCodeDown, true},
-    {SDLK_LEFT, KeyCodeLeft, true},
-    {SDLK_RIGHT, KeyCodeRight, true},
-    {SDLK_RETURN, KeyCodeReturn, false},
-    {SDLK_KP_ENTER, KeyCodeReturn, false},
-    {SDLK_SPACE, KeyCodeAction, false},
-    {SDLK_z, DeviceKeyA, false},
-    {SDLK_x, DeviceKeyB, false},
-    {SDLK_c, DeviceKeyC, false},
-    {SDLK_v, DeviceKeyStart, false},
-    {SDLK_b, KeyCodeApp5, false},
-    {SDLK_n, KeyCodeApp6, false},
-    {SDLK_ESCAPE, KeyCodeEscape, false},
-    {SDLK_F1, KeyCodeF1, false},
-    {SDLK_F2, KeyCodeF2, false},
-    {SDLK_F3, KeyCodeF3, false},
-    {SDLK_F4, KeyCodeF4, false},
+    {SDLK_UP, KeyCodeUp, true},         {SDLK_DOWN, KeyCodeDown, true},      {SDLK_LEFT, KeyCodeLeft, true},
+    {SDLK_RIGHT, KeyCodeRight, true},   {SDLK_RETURN, KeyCodeReturn, false}, {SDLK_KP_ENTER, KeyCodeReturn, false},
+    {SDLK_SPACE, KeyCodeAction, false}, {SDLK_z, DeviceKeyA, false},         {SDLK_x, DeviceKeyB, false},
+    {SDLK_c, DeviceKeyC, false},        {SDLK_v, DeviceKeyStart, false},     {SDLK_b, KeyCodeApp5, false},
+    {SDLK_n, KeyCodeApp6, false},       {SDLK_ESCAPE, KeyCodeEscape, false}, {SDLK_F1, KeyCodeF1, false},
+    {SDLK_F2, KeyCodeF2, false},        {SDLK_F3, KeyCodeF3, false},         {SDLK_F4, KeyCodeF4, false},
     {SDLK_F10, KeyCodeF10, false},
 };
 

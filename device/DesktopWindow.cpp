@@ -120,8 +120,8 @@ void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
 {
     if (m_texture != nullptr)
         SDL_DestroyTexture(m_texture);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
-                                  pictureHeight);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
     m_textureWidth = pictureWidth;
     m_textureHeight = pictureHeight;
     // The largest whole factor that fits the usable desktop.
@@ -133,8 +133,8 @@ void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
     int bottom = 0;
     int right = 0;
     SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
-    const int32_t factor = std::max(1, std::min((usable.w - left - right) / pictureWidth,
-                                                (usable.h - top - bottom) / pictureHeight));
+    const int32_t factor =
+        std::max(1, std::min((usable.w - left - right) / pictureWidth, (usable.h - top - bottom) / pictureHeight));
     SDL_SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
     SDL_SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
     SDL_RenderSetLogicalSize(m_renderer, pictureWidth, pictureHeight);
@@ -159,7 +159,10 @@ void DesktopWindow::Refresh(DeviceState& state)
     SDL_RenderPresent(m_renderer);
 }
 
-void DesktopWindow::Minimize() { SDL_MinimizeWindow(m_window); }
+void DesktopWindow::Minimize()
+{
+    SDL_MinimizeWindow(m_window);
+}
 
 void DesktopWindow::Raise()
 {
@@ -177,7 +180,10 @@ void DesktopWindow::Show(bool visible)
     }
 }
 
-void DesktopWindow::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+void DesktopWindow::CaptureMouse(bool capture)
+{
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
 
 void PumpDesktopEvents(DeviceState& state)
 {

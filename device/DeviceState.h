@@ -17,7 +17,6 @@
 
 namespace device {
 
-
 struct WindowClassRecord {
     std::u16string name;
     WindowProcedure procedure = nullptr;

@@ -139,7 +139,7 @@ void SetLastError(uint32_t code)
 
 int OpenRead(std::u16string_view path)
 {
-    struct stat info {};
+    struct stat info { };
     const int handle = OpenExisting(HostPath(path), info);
     if (handle < 0) {
         return InvalidHandle;
@@ -222,8 +222,7 @@ uint32_t Write(int handle, const void* buffer, uint32_t count)
         return 0;
     }
     uint32_t armed = g_writesBeforeFailure.load();
-    while (armed != 0 && !g_writesBeforeFailure.compare_exchange_weak(armed, armed - 1)) {
-    }
+    while (armed != 0 && !g_writesBeforeFailure.compare_exchange_weak(armed, armed - 1)) { }
     if (armed == 1) {
         SetLastError(ENOSPC);
         return 0;
@@ -257,7 +256,7 @@ std::optional<uint32_t> Seek(int handle, int64_t offset, int origin)
         }
         base = current;
     } else if (whence == SEEK_END) {
-        struct stat info {};
+        struct stat info { };
         if (::fstat(handle, &info) != 0) {
             RecordError();
             return std::nullopt;
@@ -293,7 +292,7 @@ std::optional<uint32_t> Tell(int handle)
 
 std::optional<uint32_t> Size(int handle)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(handle, &info) != 0) {
         RecordError();
         return std::nullopt;
@@ -320,7 +319,7 @@ namespace {
 std::optional<Attributes> StatPath(std::u16string_view path, int& error)
 {
     const std::string host = HostPath(path);
-    struct stat info {};
+    struct stat info { };
     if (::stat(host.c_str(), &info) != 0) {
         error = errno;
         return std::nullopt;
@@ -408,7 +407,7 @@ bool MoveFile(std::u16string_view source, std::u16string_view target)
 bool ReplaceFile(std::u16string_view source, std::u16string_view target)
 {
     const std::string hostSource = HostPath(source);
-    struct stat info {};
+    struct stat info { };
     const int handle = OpenExisting(hostSource, info);
     if (handle < 0) {
         return false;
@@ -434,7 +433,7 @@ bool ReplaceFile(std::u16string_view source, std::u16string_view target)
 
 bool CopyFile(std::u16string_view source, std::u16string_view target)
 {
-    struct stat info {};
+    struct stat info { };
     const int in = OpenExisting(HostPath(source), info);
     if (in < 0) {
         return false;
@@ -564,7 +563,7 @@ bool FindFiles(std::u16string_view folder, std::u16string_view pattern,
         if (!MatchesWildcard(pattern, found.name)) {
             continue;
         }
-        struct stat info {};
+        struct stat info { };
         if (::fstatat(folderHandle, entry->d_name, &info, 0) != 0) {
             continue;  // vanished since the listing, or a dangling link
         }

@@ -65,7 +65,7 @@ struct Attributes {
 };
 // Nothing for a path that does not exist.
 std::optional<Attributes> GetAttributes(std::u16string_view path);
-bool FileExists(std::u16string_view path);   // exists and is not a folder
+bool FileExists(std::u16string_view path);  // exists and is not a folder
 bool IsDirectory(std::u16string_view path);  // exists and is a folder
 // The size of a file, 0 when it cannot be opened or its size read.
 uint32_t GetFileSizeByPath(std::u16string_view path);

@@ -123,9 +123,15 @@ GXDisplayProperties GapiGetDisplayProperties()
     return properties;
 }
 
-int GapiSetViewport(uint32_t, uint32_t, uint32_t, uint32_t) { return 1; }
+int GapiSetViewport(uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
 
-int GapiIsDisplayDRAMBuffer() { return 0; }
+int GapiIsDisplayDRAMBuffer()
+{
+    return 0;
+}
 
 int GapiOpenInput()
 {
@@ -162,9 +168,18 @@ GXKeyList GapiGetDefaultKeys(int options)
 
 namespace headless {
 
-bool IsDisplayOpen() { return State().displayOpen; }
-bool IsDisplaySuspended() { return State().displaySuspended; }
-bool IsInputOpen() { return State().inputOpen; }
+bool IsDisplayOpen()
+{
+    return State().displayOpen;
+}
+bool IsDisplaySuspended()
+{
+    return State().displaySuspended;
+}
+bool IsInputOpen()
+{
+    return State().inputOpen;
+}
 
 }  // namespace headless
 

@@ -17,10 +17,10 @@
 namespace device {
 
 struct GXDisplayProperties {
-    uint32_t cxWidth = 0;   // screen width in pixels
+    uint32_t cxWidth = 0;  // screen width in pixels
     uint32_t cyHeight = 0;  // screen height in pixels
-    int32_t xPitch = 0;     // bytes between horizontally adjacent pixels
-    int32_t yPitch = 0;     // bytes between vertically adjacent pixels
+    int32_t xPitch = 0;  // bytes between horizontally adjacent pixels
+    int32_t yPitch = 0;  // bytes between vertically adjacent pixels
     int32_t bitsPerPixel = 0;
     uint32_t formatFlags = 0;
 };
@@ -54,7 +54,7 @@ struct GXKeyList {
 };
 
 inline constexpr uint32_t GapiFullScreen = 0x01;  // the open-display flag
-inline constexpr int32_t GapiPortraitKeys = 0x02; // default keys as the device is built
+inline constexpr int32_t GapiPortraitKeys = 0x02;  // default keys as the device is built
 inline constexpr int32_t GapiLandscapeKeys = 0x03;
 
 // The library's functions, as the program finds them by name.

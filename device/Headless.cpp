@@ -118,7 +118,10 @@ void SetStateFolder(const std::string& hostFolder)
     ReloadRegistry();
 }
 
-std::string StateFolder() { return State().stateFolder; }
+std::string StateFolder()
+{
+    return State().stateFolder;
+}
 
 void RestartFromEnvironment()
 {
@@ -130,9 +133,15 @@ void RestartFromEnvironment()
     ReloadRegistry();
 }
 
-void SetTickCount(uint32_t tick) { State().simulatedTick = tick; }
+void SetTickCount(uint32_t tick)
+{
+    State().simulatedTick = tick;
+}
 
-void AdvanceClock(uint32_t milliseconds) { State().simulatedTick += milliseconds; }
+void AdvanceClock(uint32_t milliseconds)
+{
+    State().simulatedTick += milliseconds;
+}
 
 void SetFrameLimit(uint32_t frames)
 {
@@ -141,16 +150,43 @@ void SetFrameLimit(uint32_t frames)
     state.frameLimitReached = frames != 0 && state.presentedFrames >= frames;
 }
 
-void PenDown(int32_t x, int32_t y) { PostPen(MessageLeftButtonDown, MouseLeftButton, x, y); }
-void PenMove(int32_t x, int32_t y) { PostPen(MessageMouseMove, MouseLeftButton, x, y); }
-void PenUp(int32_t x, int32_t y) { PostPen(MessageLeftButtonUp, 0, x, y); }
+void PenDown(int32_t x, int32_t y)
+{
+    PostPen(MessageLeftButtonDown, MouseLeftButton, x, y);
+}
+void PenMove(int32_t x, int32_t y)
+{
+    PostPen(MessageMouseMove, MouseLeftButton, x, y);
+}
+void PenUp(int32_t x, int32_t y)
+{
+    PostPen(MessageLeftButtonUp, 0, x, y);
+}
 
-void KeyDown(uint16_t code, bool repeat) { PostToMain(MessageKeyDown, code, repeat ? KeyRepeatBit : 0); }
-void KeyUp(uint16_t code) { PostToMain(MessageKeyUp, code, 0); }
-void RightButton(bool down) { PostToMain(down ? MessageRightButtonDown : MessageRightButtonUp, 0, 0); }
-void FocusLost() { PostToMain(MessageFocusLost, 0, 0); }
-void FocusGained() { PostToMain(MessageFocusGained, 0, 0); }
-void CloseButton() { PostToMain(MessageClose, 0, 0); }
+void KeyDown(uint16_t code, bool repeat)
+{
+    PostToMain(MessageKeyDown, code, repeat ? KeyRepeatBit : 0);
+}
+void KeyUp(uint16_t code)
+{
+    PostToMain(MessageKeyUp, code, 0);
+}
+void RightButton(bool down)
+{
+    PostToMain(down ? MessageRightButtonDown : MessageRightButtonUp, 0, 0);
+}
+void FocusLost()
+{
+    PostToMain(MessageFocusLost, 0, 0);
+}
+void FocusGained()
+{
+    PostToMain(MessageFocusGained, 0, 0);
+}
+void CloseButton()
+{
+    PostToMain(MessageClose, 0, 0);
+}
 
 bool LoadInputScript(std::string_view text, std::string& error)
 {
@@ -170,6 +206,9 @@ void SetMemoryStatus(const MemoryStatus& status)
     state.memoryOverridden = true;
 }
 
-void UseSystemMemoryStatus() { State().memoryOverridden = false; }
+void UseSystemMemoryStatus()
+{
+    State().memoryOverridden = false;
+}
 
 }  // namespace device::headless

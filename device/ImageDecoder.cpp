@@ -7,8 +7,8 @@
 #include <new>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 struct device::DecodedBitmap {
     int32_t width = 0;
@@ -28,8 +28,8 @@ namespace {
 struct DataPuller {
     DecompressImageRequest* request = nullptr;
     uint32_t position = 0;  // next unread byte in the buffer
-    uint32_t filled = 0;    // bytes of data in the buffer
-    bool ended = false;     // the callback has nothing more
+    uint32_t filled = 0;  // bytes of data in the buffer
+    bool ended = false;  // the callback has nothing more
 
     uint8_t* Buffer() { return request->buffer; }
 
@@ -70,13 +70,16 @@ struct DataPuller {
     }
 };
 
-enum class ImageKind { Unknown, Gif, Jpeg };
+enum class ImageKind {
+    Unknown,
+    Gif,
+    Jpeg
+};
 
 // The format by its first bytes, which stay in the buffer for the decoder.
 ImageKind Recognise(DataPuller& data)
 {
-    while (data.filled - data.position < 3 && data.Append()) {
-    }
+    while (data.filled - data.position < 3 && data.Append()) { }
     if (data.filled - data.position < 3)
         return ImageKind::Unknown;
     const uint8_t* p = data.Buffer() + data.position;
@@ -150,7 +153,8 @@ void JpegEmitMessage(j_common_ptr info, int level)
         JpegErrorExit(info);
 }
 
-void JpegOutputMessage(j_common_ptr) {}
+void JpegOutputMessage(j_common_ptr)
+{ }
 
 // The data callback as libjpeg's source, straight through the caller's buffer.
 struct JpegSource {
@@ -158,8 +162,10 @@ struct JpegSource {
     DataPuller* data;
 };
 
-void JpegInitSource(j_decompress_ptr) {}
-void JpegTermSource(j_decompress_ptr) {}
+void JpegInitSource(j_decompress_ptr)
+{ }
+void JpegTermSource(j_decompress_ptr)
+{ }
 
 boolean JpegFillInput(j_decompress_ptr info)
 {
@@ -178,8 +184,8 @@ void JpegSkipInput(j_decompress_ptr info, long count)
     while (count > 0) {
         if (source->manager.bytes_in_buffer == 0)
             JpegFillInput(info);
-        const size_t run = size_t(count) < source->manager.bytes_in_buffer ? size_t(count)
-                                                                            : source->manager.bytes_in_buffer;
+        const size_t run =
+            size_t(count) < source->manager.bytes_in_buffer ? size_t(count) : source->manager.bytes_in_buffer;
         source->manager.next_input_byte += run;
         source->manager.bytes_in_buffer -= run;
         count -= long(run);
@@ -314,8 +320,8 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
         return false;
     const GifImageDesc& frame = file->Image;
     const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : file->SColorMap;
-    if (map == nullptr || map->Colors == nullptr || map->ColorCount <= 0 || frame.Width <= 0 ||
-        frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
+    if (map == nullptr || map->Colors == nullptr || map->ColorCount <= 0 || frame.Width <= 0 || frame.Height <= 0 ||
+        frame.Left < 0 || frame.Top < 0)
         return false;
     // A picture that reaches past its screen widens the screen.
     const int64_t right = int64_t(frame.Left) + frame.Width, bottom = int64_t(frame.Top) + frame.Height;
@@ -398,7 +404,8 @@ std::unique_ptr<DecodedBitmap> DecodeGif(const DecompressImageRequest& request, 
                 // Later pictures of an animation: their data is read past, not decoded.
                 int codeSize = 0;
                 GifByteType* block = nullptr;
-                if (DGifGetImageDesc(file.get()) == GIF_ERROR || DGifGetCode(file.get(), &codeSize, &block) == GIF_ERROR)
+                if (DGifGetImageDesc(file.get()) == GIF_ERROR ||
+                    DGifGetCode(file.get(), &codeSize, &block) == GIF_ERROR)
                     return nullptr;
                 while (block != nullptr) {
                     if (DGifGetCodeNext(file.get(), &block) == GIF_ERROR)

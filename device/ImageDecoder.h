@@ -48,14 +48,14 @@ inline constexpr int32_t MaxJpegScans = 256;
 
 struct DecompressImageRequest {
     uint32_t size = sizeof(DecompressImageRequest);  // any other value: the request is refused
-    uint8_t* buffer = nullptr;   // the caller's buffer through which the data is pulled
-    uint32_t bufferBytes = 0;    // its size, at least MinImageBufferBytes
+    uint8_t* buffer = nullptr;  // the caller's buffer through which the data is pulled
+    uint32_t bufferBytes = 0;  // its size, at least MinImageBufferBytes
     uint32_t bufferCurrent = 0;  // bytes of file data already at its start
     BitmapHandle* bitmap = nullptr;  // receives the bitmap (null on failure); the caller deletes it
-    int32_t bitsPerPixel = 24;       // the only depth made
-    void* user = nullptr;            // handed to both callbacks
-    int32_t scale = 100;             // percent; only 100 (no scaling) is made
-    int32_t maxWidth = 0;            // larger pictures are refused
+    int32_t bitsPerPixel = 24;  // the only depth made
+    void* user = nullptr;  // handed to both callbacks
+    int32_t scale = 100;  // percent; only 100 (no scaling) is made
+    int32_t maxWidth = 0;  // larger pictures are refused
     int32_t maxHeight = 0;
     ImageDataCallback readData = nullptr;
     ImageProgressCallback progress = nullptr;  // may be null

@@ -16,12 +16,12 @@ struct KeyName {
 };
 
 constexpr KeyName KeyNames[] = {
-    {"up", KeyCodeUp, true},       {"down", KeyCodeDown, true},       {"left", KeyCodeLeft, true},
-    {"right", KeyCodeRight, true}, {"a", DeviceKeyA, false},          {"b", DeviceKeyB, false},
-    {"c", DeviceKeyC, false},      {"start", DeviceKeyStart, false},  {"action", KeyCodeAction, false},
+    {"up", KeyCodeUp, true},          {"down", KeyCodeDown, true},      {"left", KeyCodeLeft, true},
+    {"right", KeyCodeRight, true},    {"a", DeviceKeyA, false},         {"b", DeviceKeyB, false},
+    {"c", DeviceKeyC, false},         {"start", DeviceKeyStart, false}, {"action", KeyCodeAction, false},
     {"return", KeyCodeReturn, false}, {"escape", KeyCodeEscape, false}, {"f1", KeyCodeF1, false},
-    {"f2", KeyCodeF2, false},      {"f3", KeyCodeF3, false},          {"f4", KeyCodeF4, false},
-    {"f10", KeyCodeF10, false},    {"app5", KeyCodeApp5, false},      {"app6", KeyCodeApp6, false},
+    {"f2", KeyCodeF2, false},         {"f3", KeyCodeF3, false},         {"f4", KeyCodeF4, false},
+    {"f10", KeyCodeF10, false},       {"app5", KeyCodeApp5, false},     {"app6", KeyCodeApp6, false},
 };
 
 std::vector<std::string_view> Words(std::string_view line)
@@ -100,8 +100,7 @@ class LineReader {
 public:
     LineReader(const std::vector<std::string_view>& words, ScriptEvent event, std::vector<ScriptEvent>& parsed)
         : m_words(words), m_event(event), m_parsed(parsed)
-    {
-    }
+    { }
 
     const char* Read()
     {
@@ -125,7 +124,7 @@ private:
     bool Point(size_t at)
     {
         return m_words.size() == at + 2 && ParseCoordinate(m_words[at], m_event.x) &&
-               ParseCoordinate(m_words[at + 1], m_event.y);
+            ParseCoordinate(m_words[at + 1], m_event.y);
     }
 
     bool Key(size_t at)

@@ -37,12 +37,21 @@
 namespace device {
 
 struct ScriptEvent {
-    enum Kind : int32_t { PenDown, PenMove, PenUp, KeyDown, KeyUp, FocusLost, FocusGained, Close };
+    enum Kind : int32_t {
+        PenDown,
+        PenMove,
+        PenUp,
+        KeyDown,
+        KeyUp,
+        FocusLost,
+        FocusGained,
+        Close
+    };
     uint32_t frame = 0;
     Kind kind = PenDown;
     int32_t x = 0;
     int32_t y = 0;
-    uint16_t key = 0;        // device virtual-key code
+    uint16_t key = 0;  // device virtual-key code
     bool turnsWithView = false;  // a direction key named as the player sees it
 };
 

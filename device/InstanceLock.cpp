@@ -18,8 +18,8 @@ std::string LockPath(const std::u16string& className)
     // no class name reaches outside the folder.
     std::string name = Utf8FromUtf16(className);
     for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!plain)
             c = '_';
     }

@@ -85,7 +85,10 @@ int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t*
 
 namespace headless {
 
-std::vector<std::string> MessageBoxLines() { return State().messageBoxLines; }
+std::vector<std::string> MessageBoxLines()
+{
+    return State().messageBoxLines;
+}
 
 }  // namespace headless
 

@@ -22,7 +22,10 @@ namespace {
 
 constexpr uint32_t MaxValueSize = 4096;
 
-int LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+int LowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
@@ -172,8 +175,7 @@ std::string FormatRegistryText(const RegistryStore& store)
         text += name;
         if (value.type == RegistryDWord && value.data.size() == 4) {
             const uint32_t number = static_cast<uint32_t>(value.data[0]) | (static_cast<uint32_t>(value.data[1]) << 8) |
-                                    (static_cast<uint32_t>(value.data[2]) << 16) |
-                                    (static_cast<uint32_t>(value.data[3]) << 24);
+                (static_cast<uint32_t>(value.data[2]) << 16) | (static_cast<uint32_t>(value.data[3]) << 24);
             text += "=dword:" + std::to_string(number) + "\n";
         } else {
             static const char digits[] = "0123456789abcdef";
@@ -217,7 +219,10 @@ RegistryKey OpenRegistryKey(const char16_t* path)
     return new RegistryKeyRecord{key};
 }
 
-void CloseRegistryKey(RegistryKey key) { delete key; }
+void CloseRegistryKey(RegistryKey key)
+{
+    delete key;
+}
 
 bool ReadRegistryValue(RegistryKey key, const char16_t* name, uint32_t& type, void* data, uint32_t& size)
 {
@@ -260,7 +265,10 @@ bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, co
 
 namespace headless {
 
-std::string RegistryFilePath() { return State().stateFolder + "/DeviceRegistry.txt"; }
+std::string RegistryFilePath()
+{
+    return State().stateFolder + "/DeviceRegistry.txt";
+}
 
 }  // namespace headless
 

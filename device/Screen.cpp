@@ -6,7 +6,10 @@
 
 namespace device {
 
-int32_t ScreenPixelScale(const DeviceState& state) { return state.setup.rawScale > 1 ? state.setup.rawScale : 1; }
+int32_t ScreenPixelScale(const DeviceState& state)
+{
+    return state.setup.rawScale > 1 ? state.setup.rawScale : 1;
+}
 
 void PrepareScreen(DeviceState& state)
 {
@@ -52,7 +55,10 @@ void SetViewRotation(ViewRotation rotation)
     }
 }
 
-ViewRotation GetViewRotation() { return State().viewRotation; }
+ViewRotation GetViewRotation()
+{
+    return State().viewRotation;
+}
 
 namespace {
 
@@ -181,7 +187,10 @@ Picture ScreenContents()
     return picture;
 }
 
-Picture ShownPicture() { return RenderShownPicture(State()); }
+Picture ShownPicture()
+{
+    return RenderShownPicture(State());
+}
 
 }  // namespace headless
 

@@ -38,8 +38,8 @@ int32_t DisplayEscape(int32_t escape, void* out, uint32_t outSize);
 
 // Which way the player holds the device: the device screen turned by this much is what the desktop shows.
 enum class ViewRotation : int32_t {
-    Upright = 0,           // as built (portrait)
-    Clockwise = 1,         // the screen's left edge at the top
+    Upright = 0,  // as built (portrait)
+    Clockwise = 1,  // the screen's left edge at the top
     CounterClockwise = 3,  // the screen's right edge at the top
     HalfTurn = 2,
 };

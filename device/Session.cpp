@@ -51,8 +51,7 @@ void SetupFromEnvironment(headless::DeviceSetup& setup)
         setup.screenWidth = 320;
         setup.screenHeight = 240;
     } else {
-        std::fprintf(stderr, "ZV_SCREEN: unknown screen '%s' (240x320, 480x640 or 320x240); using 240x320\n",
-                     screen);
+        std::fprintf(stderr, "ZV_SCREEN: unknown screen '%s' (240x320, 480x640 or 320x240); using 240x320\n", screen);
     }
 }
 
@@ -129,7 +128,10 @@ void RestartStateFromEnvironment()
     LoadFromEnvironment(state);
 }
 
-bool IsHeadless() { return State().headless; }
+bool IsHeadless()
+{
+    return State().headless;
+}
 
 bool NotePresentedFrame()
 {
@@ -141,8 +143,14 @@ bool NotePresentedFrame()
     return state.frameLimitReached;
 }
 
-uint32_t PresentedFrameCount() { return State().presentedFrames; }
+uint32_t PresentedFrameCount()
+{
+    return State().presentedFrames;
+}
 
-bool FrameLimitReached() { return State().frameLimitReached; }
+bool FrameLimitReached()
+{
+    return State().frameLimitReached;
+}
 
 }  // namespace device

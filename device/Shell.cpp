@@ -14,13 +14,25 @@ int32_t ShellFullScreen(WindowHandle window, uint32_t flags)
     return IsWindow(window) ? 1 : 0;
 }
 
-void SystemIdleTimerReset() { ++State().idleTimerResets; }
+void SystemIdleTimerReset()
+{
+    ++State().idleTimerResets;
+}
 
 namespace headless {
 
-uint32_t IdleTimerResets() { return State().idleTimerResets; }
-uint32_t FullScreenCalls() { return State().fullScreenCalls; }
-uint32_t LastFullScreenFlags() { return State().lastFullScreenFlags; }
+uint32_t IdleTimerResets()
+{
+    return State().idleTimerResets;
+}
+uint32_t FullScreenCalls()
+{
+    return State().fullScreenCalls;
+}
+uint32_t LastFullScreenFlags()
+{
+    return State().lastFullScreenFlags;
+}
 
 }  // namespace headless
 

@@ -104,7 +104,7 @@ private:
 // when its last sample has been handed over.
 class SdlWaveOut final : public WaveOut {
 public:
-    explicit SdlWaveOut(WaveOutListener& listener) : m_listener(listener) {}
+    explicit SdlWaveOut(WaveOutListener& listener) : m_listener(listener) { }
     ~SdlWaveOut() override
     {
         QuietStandardError quiet;
@@ -189,8 +189,7 @@ private:
 // seconds after the one before it (or after it was written, when the queue had run dry).
 class SilentWaveOut final : public WaveOut {
 public:
-    explicit SilentWaveOut(WaveOutListener& listener)
-        : m_listener(listener), m_thread([this] { Run(); }) {}
+    explicit SilentWaveOut(WaveOutListener& listener) : m_listener(listener), m_thread([this] { Run(); }) { }
     ~SilentWaveOut() override
     {
         {
@@ -262,9 +261,9 @@ private:
     std::condition_variable m_wake;
     BlockQueue m_queue;
     bool m_stop = false;
-    bool m_playing = false;            // m_frontEnds is the time the oldest block ends
+    bool m_playing = false;  // m_frontEnds is the time the oldest block ends
     Clock::time_point m_frontEnds{};
-    std::thread m_thread;              // last: starts once every other member is built
+    std::thread m_thread;  // last: starts once every other member is built
 };
 
 }  // namespace

@@ -82,7 +82,10 @@ void PostScriptEvent(DeviceState& state, WindowHandle window, const ScriptEvent&
 
 }  // namespace
 
-WindowHandle MainWindowOf(DeviceState& state) { return state.windows.empty() ? nullptr : state.windows.front().get(); }
+WindowHandle MainWindowOf(DeviceState& state)
+{
+    return state.windows.empty() ? nullptr : state.windows.front().get();
+}
 
 void FeedInputScript(DeviceState& state)
 {
@@ -142,8 +145,8 @@ bool BringToFront(WindowHandle window)
     return true;
 }
 
-WindowHandle CreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int32_t, int32_t,
-                          int32_t, int32_t)
+WindowHandle CreateWindow(const char16_t* className, const char16_t* title, uint32_t style, int32_t, int32_t, int32_t,
+                          int32_t)
 {
     DeviceState& state = State();
     WindowClassRecord* windowClass = FindClass(state, className);
@@ -215,7 +218,10 @@ void SetWindowUserData(WindowHandle window, void* data)
         window->userData = data;
 }
 
-void* GetWindowUserData(WindowHandle window) { return IsWindow(window) ? window->userData : nullptr; }
+void* GetWindowUserData(WindowHandle window)
+{
+    return IsWindow(window) ? window->userData : nullptr;
+}
 
 void ShowWindow(WindowHandle window, int32_t command)
 {
@@ -256,11 +262,16 @@ void ReleaseCapture()
     state.capture = nullptr;
 }
 
-WindowHandle GetCapture() { return State().capture; }
+WindowHandle GetCapture()
+{
+    return State().capture;
+}
 
-void BeginPaint(WindowHandle) {}
+void BeginPaint(WindowHandle)
+{ }
 
-void EndPaint(WindowHandle) {}
+void EndPaint(WindowHandle)
+{ }
 
 MessageResult DefaultWindowProcedure(WindowHandle window, uint32_t message, uintptr_t, intptr_t)
 {

@@ -25,8 +25,7 @@ using WindowHandle = WindowRecord*;
 using InstanceHandle = void*;
 
 using MessageResult = intptr_t;
-using WindowProcedure = MessageResult (*)(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                          intptr_t lParam);
+using WindowProcedure = MessageResult (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 enum MessageCode : uint32_t {
     MessageCreate = 0x0001,
@@ -59,8 +58,14 @@ inline intptr_t PackPoint(int32_t x, int32_t y)
     return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(x))) |
                                  (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
 }
-inline int32_t PointX(intptr_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF); }
-inline int32_t PointY(intptr_t lParam) { return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
+inline int32_t PointX(intptr_t lParam)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF);
+}
+inline int32_t PointY(intptr_t lParam)
+{
+    return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
 
 struct WindowClass {
     const char16_t* name = nullptr;

@@ -64,8 +64,17 @@ OrderMark g_markGame("Game");
 Settings TheSettings;
 OrderMark g_markSettings("Settings");
 
-uint32_t GlobalsConstructedCount() { return g_constructedCount; }
+uint32_t GlobalsConstructedCount()
+{
+    return g_constructedCount;
+}
 
-const char* GlobalConstructedAt(uint32_t index) { return index < g_constructedCount ? g_constructed[index] : nullptr; }
+const char* GlobalConstructedAt(uint32_t index)
+{
+    return index < g_constructedCount ? g_constructed[index] : nullptr;
+}
 
-void TraceGlobalDestruction(bool on) { g_traceDestruction = on; }
+void TraceGlobalDestruction(bool on)
+{
+    g_traceDestruction = on;
+}

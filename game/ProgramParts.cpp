@@ -2,15 +2,15 @@
 
 #include "game/ai/AiPlayer.h"
 #include "game/ai/CombatDrivers.h"
-#include "game/widgets/GameDialogLook.h"
 #include "game/dialogs/GameDialogs.h"
 #include "game/dialogs/GameWidgetDialogs.h"
-#include "game/dialogs/menus/GameMenuCommands.h"
 #include "game/dialogs/files/HallOfFameDialog.h"
+#include "game/dialogs/menus/GameMenuCommands.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
-#include "game/screens/map/PuzzlePicture.h"
 #include "game/screens/ScreenFactory.h"
+#include "game/screens/map/PuzzlePicture.h"
+#include "game/widgets/GameDialogLook.h"
 #include "vuvoz/Application.h"
 
 void InstallProgramParts()

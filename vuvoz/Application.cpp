@@ -23,10 +23,10 @@ namespace {
 // idle-timer reset.
 uint32_t g_idleAccumulator = 0;
 
-constexpr uint32_t HideShellBars = device::FullScreenHideTaskBar | device::FullScreenHideInputPanel |
-                                   device::FullScreenHideStartIcon;
-constexpr uint32_t ShowShellBars = device::FullScreenShowTaskBar | device::FullScreenShowInputPanel |
-                                   device::FullScreenShowStartIcon;
+constexpr uint32_t HideShellBars =
+    device::FullScreenHideTaskBar | device::FullScreenHideInputPanel | device::FullScreenHideStartIcon;
+constexpr uint32_t ShowShellBars =
+    device::FullScreenShowTaskBar | device::FullScreenShowInputPanel | device::FullScreenShowStartIcon;
 
 }  // namespace
 
@@ -37,8 +37,7 @@ Application::Application()
       m_display(std::make_unique<Display>()),
       m_dispatcher(std::make_unique<ViewDispatcher>(this)),
       m_sound(std::make_unique<SoundDevice>())
-{
-}
+{ }
 
 Application::~Application()
 {
@@ -55,7 +54,7 @@ int32_t Application::ElapsedToFixed(uint32_t elapsedMs)
 {
     const int64_t fixed = static_cast<int64_t>(elapsedMs) * 65536 / 1000;
     return fixed > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                        : static_cast<int32_t>(fixed);
+                                                       : static_cast<int32_t>(fixed);
 }
 
 void Application::LoadSystemFunctions()
@@ -86,8 +85,8 @@ void Application::FreeSystemLibraries()
     m_fullScreen = nullptr;
 }
 
-bool Application::Init(device::InstanceHandle instance, const char16_t* title, AppClient* client,
-                       uint32_t framePeriod, uint32_t flags)
+bool Application::Init(device::InstanceHandle instance, const char16_t* title, AppClient* client, uint32_t framePeriod,
+                       uint32_t flags)
 {
     InitSinCosTables();
     m_framePeriod = framePeriod;
@@ -105,8 +104,8 @@ bool Application::Init(device::InstanceHandle instance, const char16_t* title, A
 
     const Size screenSize{m_screenWidth, m_screenHeight};
     bool opened = m_mainWindow->Create(instance, title, screenSize, this) &&
-                  m_input->Open(m_screenWidth, m_screenHeight, deviceFlags) &&
-                  m_display->Open(m_mainWindow->Handle(), screenSize, deviceFlags);
+        m_input->Open(m_screenWidth, m_screenHeight, deviceFlags) &&
+        m_display->Open(m_mainWindow->Handle(), screenSize, deviceFlags);
     if (opened && (m_flags & FlagSound) != 0)
         opened = m_sound->Open();
     if (!opened) {

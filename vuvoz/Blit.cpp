@@ -8,7 +8,10 @@
 
 namespace {
 
-int32_t Narrow(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Narrow(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // The part of sourceRect (in a source of sourceSize) that lands inside the destination at point; false
 // when nothing does.
@@ -79,15 +82,14 @@ void BlitByFormat(const Surface& source, Surface& destination, const Rect& src, 
         ForEachRow(source, destination, src, dst, CopyRowMasked5551);
         break;
     default:
-        break; // an unknown format draws nothing
+        break;  // an unknown format draws nothing
     }
 }
 
 void BlitBlended(const Surface& source, Surface& destination, const Rect& src, const Rect& dst, uint32_t alpha)
 {
-    ForEachRow(source, destination, src, dst, [alpha](uint16_t* to, const uint16_t* from, uint32_t n) {
-        BlendRowAlpha565(to, from, alpha, n);
-    });
+    ForEachRow(source, destination, src, dst,
+               [alpha](uint16_t* to, const uint16_t* from, uint32_t n) { BlendRowAlpha565(to, from, alpha, n); });
 }
 
 void BlitIndexedRect(const IndexedImage& image, Surface& destination, const Rect& sourceRect, Point point,
@@ -115,7 +117,7 @@ void BlitIndexedRect(const IndexedImage& image, Surface& destination, const Rect
     }
 }
 
-} // namespace
+}  // namespace
 
 void Blit(const Surface& source, Surface& destination, Point point)
 {
@@ -166,8 +168,8 @@ void BlitKeyed(const Surface& source, Surface& destination, Point point, uint16_
 void BlitIndexed(const IndexedImage& image, Surface& destination, Point point, const uint16_t* palette,
                  uint32_t paletteSize, uint32_t alpha)
 {
-    BlitIndexedRect(image, destination, Rect{0, 0, image.Width(), image.Height()}, point, palette, paletteSize,
-                    alpha, false);
+    BlitIndexedRect(image, destination, Rect{0, 0, image.Width(), image.Height()}, point, palette, paletteSize, alpha,
+                    false);
 }
 
 void BlitIndexedKeyed(const IndexedImage& image, Surface& destination, const Rect& sourceRect, Point point,

@@ -27,7 +27,7 @@ std::vector<uint8_t> Header(const Surface& surface, uint32_t bits, size_t pixelB
     PutU32(out, 10, BmpHeaderBytes);
     PutU32(out, 14, 40);
     PutU32(out, 18, uint32_t(surface.Width()));
-    PutU32(out, 22, uint32_t(-surface.Height())); // top row first
+    PutU32(out, 22, uint32_t(-surface.Height()));  // top row first
     PutU16(out, 26, 1);
     PutU16(out, 28, bits);
     PutU32(out, 38, 600);
@@ -43,13 +43,13 @@ bool Save(const std::vector<uint8_t>& bytes, const String& path)
     const auto count = uint32_t(bytes.size());
     const bool written = file->Write(bytes.data(), count) == count && file->Flush();
     if (!written) {
-        file.Reset(); // closed before it is deleted
+        file.Reset();  // closed before it is deleted
         FileSystem::DeleteFile(path);
     }
     return written;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> EncodeBmp16(const Surface& surface)
 {
@@ -85,6 +85,12 @@ std::vector<uint8_t> EncodeBmp32(const Surface& surface)
     return out;
 }
 
-bool SaveBmp16(const Surface& surface, const String& path) { return Save(EncodeBmp16(surface), path); }
+bool SaveBmp16(const Surface& surface, const String& path)
+{
+    return Save(EncodeBmp16(surface), path);
+}
 
-bool SaveBmp32(const Surface& surface, const String& path) { return Save(EncodeBmp32(surface), path); }
+bool SaveBmp32(const Surface& surface, const String& path)
+{
+    return Save(EncodeBmp32(surface), path);
+}

@@ -4,14 +4,24 @@
 
 Button::Button(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id, uint32_t flags)
     : Control(owner, listener, rect, ViewKindButton, id, flags)
-{
-}
+{ }
 
-void Button::OnPenDown(Point) { Press(); }
-void Button::OnPenUp(Point) { Release(); }
-void Button::OnPenMove(Point point) { Track(point); }
-void Button::OnPress() {}
-void Button::OnRelease() {}
+void Button::OnPenDown(Point)
+{
+    Press();
+}
+void Button::OnPenUp(Point)
+{
+    Release();
+}
+void Button::OnPenMove(Point point)
+{
+    Track(point);
+}
+void Button::OnPress()
+{ }
+void Button::OnRelease()
+{ }
 
 void Button::Press()
 {

@@ -3,8 +3,7 @@
 Control::Control(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t kind, int32_t id,
                  uint32_t flags)
     : View(owner, rect, kind, id, flags), m_listener(listener)
-{
-}
+{ }
 
 void Control::Notify(int32_t code, int32_t value)
 {

@@ -2,11 +2,13 @@
 
 #include "vuvoz/ViewDispatcher.h"
 
-Dialog::Dialog(ViewDispatcher* owner) : View(owner, Rect{0, 0, 0, 0}, ViewKindDialog, 0, ViewEnabled) {}
+Dialog::Dialog(ViewDispatcher* owner) : View(owner, Rect{0, 0, 0, 0}, ViewKindDialog, 0, ViewEnabled)
+{ }
 
 Dialog::~Dialog() = default;
 
-void Dialog::OnLayout(const Rect&) {}
+void Dialog::OnLayout(const Rect&)
+{ }
 
 void Dialog::Layout()
 {

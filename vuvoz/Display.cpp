@@ -124,11 +124,20 @@ void Display::Present(const Rect&)
     Gapi.endDraw();
 }
 
-void Display::PresentAll() { Present(Rect{0, 0, m_logicalWidth, m_logicalHeight}); }
+void Display::PresentAll()
+{
+    Present(Rect{0, 0, m_logicalWidth, m_logicalHeight});
+}
 
-void Display::Suspend() { Gapi.suspend(); }
+void Display::Suspend()
+{
+    Gapi.suspend();
+}
 
-void Display::Resume() { Gapi.resume(); }
+void Display::Resume()
+{
+    Gapi.resume();
+}
 
 FrameTarget Display::TargetOfProperties(void* base, const device::GXDisplayProperties& properties)
 {

@@ -9,7 +9,7 @@ namespace {
 // No image is 2^15 pixels wide: a larger shift would leave nothing to draw anyway.
 constexpr uint32_t MaxShift = 15;
 
-} // namespace
+}  // namespace
 
 void DownscaleNearest(const Surface& source, Surface& destination, uint32_t n)
 {

@@ -35,7 +35,7 @@ public:
     virtual bool Flush();
 
 private:
-    explicit FileStream(int handle) : m_handle(handle) {}
+    explicit FileStream(int handle) : m_handle(handle) { }
     int m_handle = -1;
 };
 

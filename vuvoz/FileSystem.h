@@ -13,7 +13,7 @@
 
 namespace FileSystem {
 
-bool FileExists(const String& path);   // exists and is not a folder
+bool FileExists(const String& path);  // exists and is not a folder
 bool IsDirectory(const String& path);  // exists and is a folder
 // An existing file: deleted, true on success. A missing path or a folder: true, nothing done.
 bool DeleteFile(const String& path);

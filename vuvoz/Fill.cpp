@@ -30,7 +30,7 @@ uint16_t GradientColour(uint16_t start, uint16_t end, int64_t t, int64_t n)
                       channel(Blue565(start), Blue565(end), 31));
 }
 
-} // namespace
+}  // namespace
 
 void Fill(Surface& surface, uint16_t colour, uint32_t alpha)
 {

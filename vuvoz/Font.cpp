@@ -14,14 +14,14 @@ struct MappedRange {
     char16_t last;
 };
 constexpr MappedRange MappedRanges[] = {
-    {u'\u0020', u'\u007E'}, // glyphs 0-94
-    {u'\u00C0', u'\u017E'}, // glyphs 95-285
-    {u'\u0401', u'\u045F'}, // glyphs 286-380
+    {u'\u0020', u'\u007E'},  // glyphs 0-94
+    {u'\u00C0', u'\u017E'},  // glyphs 95-285
+    {u'\u0401', u'\u045F'},  // glyphs 286-380
 };
 
 constexpr uint32_t GlyphRecordBytes = 4;
 
-} // namespace
+}  // namespace
 
 uint16_t GradientColourAt(const ColourRamp& ramp, int32_t row)
 {

@@ -29,18 +29,18 @@ struct ColourRamp {
 
 // The style a glyph is drawn in: a text style without its font index.
 struct DrawStyle {
-    int32_t gradient = 0; // 1: row r takes GradientColourAt(ramp, r)
+    int32_t gradient = 0;  // 1: row r takes GradientColourAt(ramp, r)
     ColourRamp ramp;
     uint16_t colour = 0xFFFF;
     uint16_t secondColour = 0;
-    int32_t decoration = 0; // the text composer's; DrawGlyph takes its mode as an argument
-    uint8_t alpha = 255;    // 255 opaque, else the weighted blend
+    int32_t decoration = 0;  // the text composer's; DrawGlyph takes its mode as an argument
+    uint8_t alpha = 255;  // 255 opaque, else the weighted blend
 };
 
 enum class GlyphDrawMode : int32_t {
     Plain = 0,
-    DropShadow = 1, // the ink one pixel right and down, in the second colour
-    Outline = 2,    // a 3 x 3 block around every ink pixel, in the second colour
+    DropShadow = 1,  // the ink one pixel right and down, in the second colour
+    Outline = 2,  // a 3 x 3 block around every ink pixel, in the second colour
 };
 
 // colours[min(row, count - 1)]; black for an empty ramp.
@@ -51,7 +51,7 @@ public:
     struct GlyphRecord {
         uint16_t bitOffset = 0;  // the glyph's first column within every bitmap row
         uint8_t lastColumn = 0;  // the glyph is lastColumn + 1 pixels wide
-        uint8_t reserved = 0;    // kept, not interpreted
+        uint8_t reserved = 0;  // kept, not interpreted
     };
 
     static constexpr uint32_t CharacterMapSize = 1280;

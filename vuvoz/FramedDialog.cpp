@@ -35,7 +35,8 @@ FramedDialogLook* GetFramedDialogLook()
     return g_look;
 }
 
-FramedDialog::FramedDialog(ViewDispatcher* owner, int32_t frameColour) : Dialog(owner), m_frameColour(frameColour) {}
+FramedDialog::FramedDialog(ViewDispatcher* owner, int32_t frameColour) : Dialog(owner), m_frameColour(frameColour)
+{ }
 
 void FramedDialog::Draw()
 {
@@ -47,7 +48,8 @@ void FramedDialog::Draw()
     DrawBody(rect.Deflate(FrameMargin));
 }
 
-void FramedDialog::DrawBody(const Rect&) {}
+void FramedDialog::DrawBody(const Rect&)
+{ }
 
 Size FramedDialog::GetSize()
 {

@@ -22,8 +22,8 @@ struct TextStyle;
 
 // The global text presets the message dialogs use.
 enum DialogTextPreset : int32_t {
-    DialogTextTitle = 0,    // titles
-    DialogTextBody = 1,     // texts
+    DialogTextTitle = 0,  // titles
+    DialogTextBody = 1,  // texts
     DialogTextCaption = 2,  // captions
 };
 

@@ -10,7 +10,10 @@ F Lookup(device::ModuleHandle module, const char* name)
     return reinterpret_cast<F>(device::FindExport(module, name));
 }
 
-void UnloadAtExit() { Gapi.Unload(); }
+void UnloadAtExit()
+{
+    Gapi.Unload();
+}
 
 [[maybe_unused]] const bool GapiInitialised = (GapiTable::InitGlobal(), true);
 
@@ -18,12 +21,30 @@ void UnloadAtExit() { Gapi.Unload(); }
 
 GapiTable Gapi;
 
-int GapiTable::Fail() { return 0; }
-int GapiTable::FailOpenDisplay(device::WindowHandle, uint32_t) { return 0; }
-void* GapiTable::FailBeginDraw() { return nullptr; }
-device::GXDisplayProperties GapiTable::NoProperties() { return {}; }
-int GapiTable::FailSetViewport(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
-device::GXKeyList GapiTable::NoKeys(int) { return {}; }
+int GapiTable::Fail()
+{
+    return 0;
+}
+int GapiTable::FailOpenDisplay(device::WindowHandle, uint32_t)
+{
+    return 0;
+}
+void* GapiTable::FailBeginDraw()
+{
+    return nullptr;
+}
+device::GXDisplayProperties GapiTable::NoProperties()
+{
+    return {};
+}
+int GapiTable::FailSetViewport(uint32_t, uint32_t, uint32_t, uint32_t)
+{
+    return 0;
+}
+device::GXKeyList GapiTable::NoKeys(int)
+{
+    return {};
+}
 
 void GapiTable::InitGlobal()
 {
@@ -31,7 +52,10 @@ void GapiTable::InitGlobal()
     std::atexit(UnloadAtExit);
 }
 
-void GapiTable::Clear() { *this = GapiTable{}; }
+void GapiTable::Clear()
+{
+    *this = GapiTable{};
+}
 
 bool GapiTable::Load()
 {

@@ -28,7 +28,7 @@ struct GapiTable {
     device::GapiIntFunction resume = &Fail;
     device::GapiDisplayPropertiesFunction displayProperties = &NoProperties;
     device::GapiSetViewportFunction setViewport = &FailSetViewport;  // optional
-    device::GapiIntFunction isDisplayDramBuffer = &Fail;             // optional
+    device::GapiIntFunction isDisplayDramBuffer = &Fail;  // optional
     device::GapiIntFunction openInput = &Fail;
     device::GapiIntFunction closeInput = &Fail;
     device::GapiDefaultKeysFunction defaultKeys = &NoKeys;

@@ -61,7 +61,8 @@ private:
             return false;
         }
         const size_t cells = static_cast<size_t>(count);
-        m_cells.reset(static_cast<Cell*>(zeroed ? std::calloc(cells, sizeof(Cell)) : std::malloc(cells * sizeof(Cell))));
+        m_cells.reset(
+            static_cast<Cell*>(zeroed ? std::calloc(cells, sizeof(Cell)) : std::malloc(cells * sizeof(Cell))));
         if (!m_cells) {
             return false;
         }
@@ -71,7 +72,6 @@ private:
     }
 
 public:
-
     // Every cell to value; nothing when there are no cells. Cells of plain bytes are set in whole runs: a
     // value whose bytes are all alike is one memset; for any other a few cells are set one by one and then
     // copied on in runs that double up to FillRunBytes. A loop cell by cell costs a check per cell in the

@@ -1,10 +1,9 @@
 #include "vuvoz/ImageButton.h"
 
-ImageButton::ImageButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
-                         uint32_t flags, ImageSource* source, int32_t image)
+ImageButton::ImageButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id, uint32_t flags,
+                         ImageSource* source, int32_t image)
     : Button(owner, listener, rect, id, flags), m_image(image), m_source(source)
-{
-}
+{ }
 
 void ImageButton::Draw()
 {

@@ -10,13 +10,19 @@
 
 namespace {
 
-uint32_t U16At(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32At(const uint8_t* p) { return U16At(p) | U16At(p + 2) << 16; }
+uint32_t U16At(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t U32At(const uint8_t* p)
+{
+    return U16At(p) | U16At(p + 2) << 16;
+}
 
 // The facts of a .bmp's headers that the readers use, checked against the file's bytes.
 struct BmpLayout {
     int32_t width = 0;
-    int32_t height = 0; // always positive here
+    int32_t height = 0;  // always positive here
     bool topDown = false;
     uint32_t bits = 0;
     uint64_t pixelOffset = 0;
@@ -74,7 +80,7 @@ bool EndsWith(const String& path, const char16_t* extension)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ImageLoader> ImageLoader::Create()
 {
@@ -93,8 +99,8 @@ bool ImageLoader::LoadDecoder()
     m_module = device::LoadModule(u"IMGDECMP.DLL");
     if (m_module == nullptr)
         return false;
-    m_decompress = reinterpret_cast<decltype(m_decompress)>(
-        device::FindExport(m_module, device::DecompressImageIndirectName));
+    m_decompress =
+        reinterpret_cast<decltype(m_decompress)>(device::FindExport(m_module, device::DecompressImageIndirectName));
     if (m_decompress == nullptr) {
         device::FreeModule(m_module);
         m_module = nullptr;
@@ -153,7 +159,8 @@ uint32_t ReadFromMemory(uint8_t* buffer, uint32_t bytes, void* user)
 }
 
 // The decoder makes the bitmap whole before it tells: nothing to show meanwhile.
-void IgnoreProgress(device::BitmapHandle, bool, void*) {}
+void IgnoreProgress(device::BitmapHandle, bool, void*)
+{ }
 
 // Frees the decoder's bitmap whichever way the conversion ends.
 struct BitmapOwner {
@@ -161,7 +168,7 @@ struct BitmapOwner {
     ~BitmapOwner() { device::DeleteBitmap(bitmap); }
 };
 
-} // namespace
+}  // namespace
 
 bool ImageLoader::ReadSystemImage(Surface& surface, FileStream& stream)
 {

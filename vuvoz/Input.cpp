@@ -20,15 +20,27 @@ constexpr int32_t CodeUnreachable = 0x99FF;
 constexpr int32_t CodeF1 = 0x70;
 constexpr int32_t CodeF2 = 0x71;
 
-int16_t ClampTo16(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+int16_t ClampTo16(int32_t v)
+{
+    return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
 
-int32_t SignExtend16(int32_t code) { return static_cast<int16_t>(static_cast<uint16_t>(code)); }
+int32_t SignExtend16(int32_t code)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(code));
+}
 
 }  // namespace
 
-Input::Input() { RebuildKeyTable(); }
+Input::Input()
+{
+    RebuildKeyTable();
+}
 
-Input::~Input() { Close(); }
+Input::~Input()
+{
+    Close();
+}
 
 bool Input::Open(int32_t screenWidth, int32_t screenHeight, uint32_t flags)
 {
@@ -103,8 +115,7 @@ void Input::RebuildKeyTable()
     const bool landscape = (m_flags & FlagLandscape) != 0;
     const uint32_t q = !landscape ? 0 : ((m_flags & FlagRotation) != 0 ? 3 : 1);
     static constexpr int32_t directionLogical[4] = {KeyArrowUp, KeyArrowRight, KeyArrowDown, KeyArrowLeft};
-    const int32_t deviceDirections[4] = {m_defaultKeys.up, m_defaultKeys.right, m_defaultKeys.down,
-                                         m_defaultKeys.left};
+    const int32_t deviceDirections[4] = {m_defaultKeys.up, m_defaultKeys.right, m_defaultKeys.down, m_defaultKeys.left};
     for (uint32_t i = 0; i < 4; ++i) {
         KeyEntry& entry = m_keyTable[(q + i) % 4];
         entry.virtualKey = SignExtend16(deviceDirections[i]);
@@ -123,10 +134,21 @@ void Input::RebuildKeyTable()
     }
 
     const KeyEntry rest[] = {
-        {CodeAction, KeyAction}, {a, KeyA},           {b, KeyB},         {c, KeyC},
-        {CodeReturn, KeyAction}, {app1, KeyApp1},     {CodeApp2, KeyApp2}, {CodeApp3, KeyApp3},
-        {CodeF10, KeyF10},       {CodeF3, KeyF3},     {CodeF4, KeyF4},   {CodeEscape, KeyEscape},
-        {CodeUnreachable, KeyUnreachable},            {CodeF1, KeyF1},   {CodeF2, KeyF2},
+        {CodeAction, KeyAction},
+        {a, KeyA},
+        {b, KeyB},
+        {c, KeyC},
+        {CodeReturn, KeyAction},
+        {app1, KeyApp1},
+        {CodeApp2, KeyApp2},
+        {CodeApp3, KeyApp3},
+        {CodeF10, KeyF10},
+        {CodeF3, KeyF3},
+        {CodeF4, KeyF4},
+        {CodeEscape, KeyEscape},
+        {CodeUnreachable, KeyUnreachable},
+        {CodeF1, KeyF1},
+        {CodeF2, KeyF2},
     };
     static_assert(4 + sizeof(rest) / sizeof(rest[0]) == KeyTableSize);
     for (uint32_t i = 0; i < sizeof(rest) / sizeof(rest[0]); ++i)
@@ -264,4 +286,7 @@ bool Input::OpenDeviceKeys(DeviceKeyCodes& keys)
     return true;
 }
 
-void Input::CloseDeviceKeys() { Gapi.closeInput(); }
+void Input::CloseDeviceKeys()
+{
+    Gapi.closeInput();
+}

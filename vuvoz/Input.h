@@ -46,7 +46,7 @@ public:
 
     // Flags shared with the application and the display (see vuvoz/ScreenTransform.h).
     static constexpr uint32_t FlagLandscape = ScreenTransform::FlagLandscape;
-    static constexpr uint32_t FlagWide = ScreenTransform::FlagWide;          // the screen is wider than high
+    static constexpr uint32_t FlagWide = ScreenTransform::FlagWide;  // the screen is wider than high
     static constexpr uint32_t FlagRotation = ScreenTransform::FlagRotation;  // the other landscape rotation
 
     struct KeyEntry {

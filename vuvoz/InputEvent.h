@@ -49,7 +49,7 @@ struct InputEvent {
         int32_t key;
     };
 
-    InputEvent() : key(0) {}
+    InputEvent() : key(0) { }
 
     static InputEvent Pen(InputEventType type, int16_t x, int16_t y)
     {

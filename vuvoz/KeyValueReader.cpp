@@ -10,7 +10,7 @@ namespace {
 // in text mode (CR LF counts as one LF). The carry holds a piece that a chunk boundary cut.
 class PieceReader {
 public:
-    explicit PieceReader(KeyValueListener& listener) : m_listener(listener) {}
+    explicit PieceReader(KeyValueListener& listener) : m_listener(listener) { }
 
     void Feed(const char* data, size_t size)
     {
@@ -58,7 +58,7 @@ private:
     bool m_pendingCr = false;
 };
 
-} // namespace
+}  // namespace
 
 void KeyValueFile::ParseLine(const char* piece, uint32_t length, KeyValueListener& listener)
 {

@@ -8,7 +8,10 @@
 
 namespace {
 
-int32_t Narrow(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t Narrow(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 inline void Plot(Surface& surface, int64_t x, int64_t y, uint16_t colour)
 {
@@ -21,7 +24,7 @@ inline void Plot(Surface& surface, int64_t x, int64_t y, uint16_t colour)
 // most a pixel where it enters.
 constexpr int64_t LongLine = 1 << 16;
 
-} // namespace
+}  // namespace
 
 void HLine(Surface& surface, Point start, int32_t x1, uint16_t colour, uint32_t alpha)
 {

@@ -7,8 +7,7 @@
 
 ListBox::ListBox(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : Control(owner, listener, rect, ViewKindListBox, id, ViewVisibleEnabled)
-{
-}
+{ }
 
 int32_t ListBox::VisibleRows() const
 {
@@ -136,5 +135,7 @@ void ListBox::Draw()
     }
 }
 
-void ListBox::DrawBackground(const Rect&) {}
-void ListBox::DrawItem(int32_t, bool, const Rect&) {}
+void ListBox::DrawBackground(const Rect&)
+{ }
+void ListBox::DrawItem(int32_t, bool, const Rect&)
+{ }

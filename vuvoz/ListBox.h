@@ -47,7 +47,7 @@ public:
 private:
     class ScrollListener : public CommandListener {
     public:
-        explicit ScrollListener(ListBox& list) : m_list(list) {}
+        explicit ScrollListener(ListBox& list) : m_list(list) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override { m_list.OnScroll(sender, code, value); }
 
     private:

@@ -11,11 +11,14 @@ namespace {
 MainWindow* ServedWindow = nullptr;
 
 constexpr uint32_t ClassStyleRedraw = 0x0003;  // redraw on horizontal and vertical resize
-constexpr uint32_t HideShellControls = 0x2A;   // task bar, input-panel button and start icon
+constexpr uint32_t HideShellControls = 0x2A;  // task bar, input-panel button and start icon
 
 }  // namespace
 
-MainWindow::~MainWindow() { Destroy(); }
+MainWindow::~MainWindow()
+{
+    Destroy();
+}
 
 bool MainWindow::Create(device::InstanceHandle instance, const char16_t* title, Size size, Application* application)
 {

@@ -21,7 +21,7 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table()
     return table;
 }
 
-} // namespace
+}  // namespace
 
 constinit const std::array<uint32_t, 256> Crc32Table = MakeCrc32Table();
 

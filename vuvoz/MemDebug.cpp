@@ -56,7 +56,7 @@ void Close(H* h)
     if (h != nullptr)
         ZV_POISON(h, sizeof(H));
 }
-} // namespace
+}  // namespace
 
 MemDbg& MemDbg::Instance()
 {

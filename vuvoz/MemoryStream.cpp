@@ -59,9 +59,15 @@ void MemoryStream::Free()
     m_failed = false;
 }
 
-bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize) { return Allocate(size, blockSize, true); }
+bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize)
+{
+    return Allocate(size, blockSize, true);
+}
 
-bool MemoryStream::ReallocateUncleared(uint32_t size, uint32_t blockSize) { return Allocate(size, blockSize, false); }
+bool MemoryStream::ReallocateUncleared(uint32_t size, uint32_t blockSize)
+{
+    return Allocate(size, blockSize, false);
+}
 
 bool MemoryStream::Allocate(uint32_t size, uint32_t blockSize, bool cleared)
 {

@@ -63,8 +63,7 @@ MessageDialog::MessageDialog(ViewDispatcher* owner, const String& title, const S
       m_textStyle(style.textStyle),
       m_title(title),
       m_text(text)
-{
-}
+{ }
 
 void MessageDialog::SetText(const String& text)
 {
@@ -84,7 +83,8 @@ void MessageDialog::OnPenUp(Point)
     (void)EndDialog(DialogOk);
 }
 
-void MessageDialog::OnCreate() {}
+void MessageDialog::OnCreate()
+{ }
 
 Size MessageDialog::GetContentSize()
 {
@@ -113,8 +113,7 @@ SpriteMessageDialog::SpriteMessageDialog(ViewDispatcher* owner, const String& ti
     : MessageDialog(owner, title, text,
                     MessageDialogStyle{frameColour, Preset(DialogTextTitle), Preset(DialogTextBody)}),
       m_sprite(sprite)
-{
-}
+{ }
 
 Size SpriteMessageDialog::GetContentSize()
 {
@@ -145,10 +144,10 @@ void SpriteMessageDialog::DrawBody(const Rect& bodyRect)
 QuestionDialog::QuestionDialog(ViewDispatcher* owner, const String& title, const String& text, int32_t frameColour)
     : MessageDialog(owner, title, text,
                     MessageDialogStyle{frameColour, Preset(DialogTextTitle), Preset(DialogTextBody)})
-{
-}
+{ }
 
-void QuestionDialog::OnPenUp(Point) {}
+void QuestionDialog::OnPenUp(Point)
+{ }
 
 void QuestionDialog::OnCreate()
 {
@@ -164,8 +163,7 @@ void QuestionDialog::OnCreate()
 TripleTextDialog::TripleTextDialog(ViewDispatcher* owner, const String& first, const String& second,
                                    const String& third, int32_t frameColour)
     : FramedDialog(owner, frameColour), m_first(first), m_second(second), m_third(third)
-{
-}
+{ }
 
 void TripleTextDialog::OnCreate()
 {

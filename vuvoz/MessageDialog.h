@@ -66,7 +66,7 @@ private:
 class QuestionDialog : public MessageDialog {
 public:
     static constexpr int32_t YesCaption = 5;  // "Yes"
-    static constexpr int32_t NoCaption = 6;   // "No"
+    static constexpr int32_t NoCaption = 6;  // "No"
 
     QuestionDialog(ViewDispatcher* owner, const String& title, const String& text, int32_t frameColour);
 

@@ -11,7 +11,7 @@
 struct ImageDecoder::BitReader {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    uint64_t position = 0; // in bits
+    uint64_t position = 0;  // in bits
 
     uint32_t Peek() const
     {
@@ -19,7 +19,7 @@ struct ImageDecoder::BitReader {
         uint32_t word = 0;
         if (byte + 4 <= size) {
             word = uint32_t(data[byte]) << 24 | uint32_t(data[byte + 1]) << 16 | uint32_t(data[byte + 2]) << 8 |
-                   uint32_t(data[byte + 3]);
+                uint32_t(data[byte + 3]);
         } else {
             for (uint64_t i = 0; i < 4; ++i)
                 word = word << 8 | (byte + i < size ? data[byte + i] : 0u);
@@ -48,7 +48,10 @@ const uint8_t* const RangeLimitTable = PixRangeLimit.data();
 
 // v, any sum of components the decoder forms, clamped to 0-255. The table's index is unsigned, which
 // leaves the sanitizers a single bound to check.
-inline uint32_t RangeLimit(int32_t v) { return RangeLimitTable[uint32_t(v - PixRangeLimitLow)]; }
+inline uint32_t RangeLimit(int32_t v)
+{
+    return RangeLimitTable[uint32_t(v - PixRangeLimitLow)];
+}
 
 inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b)
 {
@@ -67,11 +70,15 @@ inline Rgb ToRgb(int y, int co, int cg)
     return {RangeLimit(y + co - cg), RangeLimit(y + cg), RangeLimit(y - co - cg)};
 }
 
-inline void StoreU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void StoreU16(uint8_t* p, uint16_t v)
+{
+    std::memcpy(p, &v, 2);
+}
 
 // One pixel of a format from its components (alpha unused by the formats without it). Bgrx32 leaves its
 // fourth byte as it was.
-template <PixFormat Format> inline void StorePixel(uint8_t* p, const Rgb& c, int alpha)
+template <PixFormat Format>
+inline void StorePixel(uint8_t* p, const Rgb& c, int alpha)
 {
     if constexpr (Format == PixFormat::Rgb565) {
         StoreU16(p, Pack565(c.r, c.g, c.b));
@@ -105,7 +112,7 @@ inline int16_t FlatBlockValue(int16_t dc)
     return int16_t(int32_t((uint32_t(int32_t(row)) << 16) + (32u << 16)) >> 22);
 }
 
-} // namespace
+}  // namespace
 
 bool ImageDecoder::ReadHeader(const uint8_t* data, uint32_t size, PixHeader* out)
 {
@@ -260,7 +267,8 @@ bool ImageDecoder::ReadTables(BitReader& reader)
 namespace {
 
 // One code of a table; -1 when the bits start no code.
-template <typename Table, typename Reader> inline int DecodeSymbol(const Table& table, Reader& reader)
+template <typename Table, typename Reader>
+inline int DecodeSymbol(const Table& table, Reader& reader)
 {
     const uint32_t word = reader.Peek();
     const auto& entry = table.first[word >> 24];
@@ -277,7 +285,7 @@ template <typename Table, typename Reader> inline int DecodeSymbol(const Table& 
     return sub.value;
 }
 
-} // namespace
+}  // namespace
 
 bool ImageDecoder::DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw, bool& acCoded)
 {
@@ -323,7 +331,8 @@ namespace {
 
 // One pass of the inverse transform over eight values Stride apart. The stride, rounding and shift are
 // constants of the pass, so the sanitizers have no variable shift or stride to check.
-template <int Stride, uint32_t Round, int Shift> inline void InversePass(int16_t* v)
+template <int Stride, uint32_t Round, int Shift>
+inline void InversePass(int16_t* v)
 {
     using namespace PixDct;
     const uint32_t in0 = uint32_t(int32_t(v[0])), in1 = uint32_t(int32_t(v[Stride]));
@@ -379,8 +388,7 @@ void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint
     constexpr PixFormatInfo info = PixFormatInfoOf(uint32_t(Format));
     constexpr int alphaComponent = info.components == 4 ? 3 : 0;
     if (acCoded == 0) {
-        const Rgb c = ToRgb(FlatBlockValue(blocks[0][0]), FlatBlockValue(blocks[1][0]),
-                            FlatBlockValue(blocks[2][0]));
+        const Rgb c = ToRgb(FlatBlockValue(blocks[0][0]), FlatBlockValue(blocks[1][0]), FlatBlockValue(blocks[2][0]));
         const int alpha = FlatBlockValue(blocks[alphaComponent][0]);
         for (int row = 0; row < 8; ++row) {
             uint8_t* p = origin + size_t(row) * rowBytes;
@@ -410,8 +418,7 @@ void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint
         const int16_t* alpha = blocks[alphaComponent] + row * 8;
         if constexpr (Format == PixFormat::Rgb565AlphaPairs) {
             for (int x = 0; x < 8; x += 2, p += 6)
-                StorePair(p, ToRgb(y[x], co[x], cg[x]), alpha[x], ToRgb(y[x + 1], co[x + 1], cg[x + 1]),
-                          alpha[x + 1]);
+                StorePair(p, ToRgb(y[x], co[x], cg[x]), alpha[x], ToRgb(y[x + 1], co[x + 1], cg[x + 1]), alpha[x + 1]);
         } else {
             for (int x = 0; x < 8; ++x, p += info.bytesPerPixel)
                 StorePixel<Format>(p, ToRgb(y[x], co[x], cg[x]), alpha[x]);
@@ -419,9 +426,10 @@ void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint
     }
 }
 
-} // namespace
+}  // namespace
 
-template <typename Writer> bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
+template <typename Writer>
+bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
 {
     BitReader reader{m_data, m_size, uint64_t(PixHeaderBytes) * 8};
     if (!ReadTables(reader))
@@ -455,7 +463,7 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         PixFormat format;
         size_t rowBytes;
         int bytesPerPixel;
-        uint32_t acCoded = 0; // bit c: the block of component c has AC coefficients
+        uint32_t acCoded = 0;  // bit c: the block of component c has AC coefficients
         bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
         {
             bool ac = false;
@@ -468,11 +476,21 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         {
             uint8_t* origin = base + size_t(by) * rowBytes + size_t(bx) * size_t(bytesPerPixel);
             switch (format) {
-            case PixFormat::Rgb565: StoreBlock<PixFormat::Rgb565>(blocks, origin, rowBytes, acCoded); break;
-            case PixFormat::Rgb24: StoreBlock<PixFormat::Rgb24>(blocks, origin, rowBytes, acCoded); break;
-            case PixFormat::Bgrx32: StoreBlock<PixFormat::Bgrx32>(blocks, origin, rowBytes, acCoded); break;
-            case PixFormat::Bgra32: StoreBlock<PixFormat::Bgra32>(blocks, origin, rowBytes, acCoded); break;
-            case PixFormat::Rgb565AlphaPairs: StoreBlock<PixFormat::Rgb565AlphaPairs>(blocks, origin, rowBytes, acCoded); break;
+            case PixFormat::Rgb565:
+                StoreBlock<PixFormat::Rgb565>(blocks, origin, rowBytes, acCoded);
+                break;
+            case PixFormat::Rgb24:
+                StoreBlock<PixFormat::Rgb24>(blocks, origin, rowBytes, acCoded);
+                break;
+            case PixFormat::Bgrx32:
+                StoreBlock<PixFormat::Bgrx32>(blocks, origin, rowBytes, acCoded);
+                break;
+            case PixFormat::Bgra32:
+                StoreBlock<PixFormat::Bgra32>(blocks, origin, rowBytes, acCoded);
+                break;
+            case PixFormat::Rgb565AlphaPairs:
+                StoreBlock<PixFormat::Rgb565AlphaPairs>(blocks, origin, rowBytes, acCoded);
+                break;
             }
             acCoded = 0;
         }
@@ -496,7 +514,7 @@ bool ImageDecoder::CheckCodedData()
             bool acCoded = false;
             return decoder.DecodeBlock(reader, c, block, false, acCoded);
         }
-        void Store(int16_t (&)[4][64], uint8_t*, int, int) {}
+        void Store(int16_t (&)[4][64], uint8_t*, int, int) { }
     };
     Sink sink;
     return DecodeAll(nullptr, sink);

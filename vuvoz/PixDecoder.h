@@ -40,13 +40,13 @@ public:
 
 private:
     struct LookupEntry {
-        uint16_t value = 0; // symbol, or the offset of the second-level table
-        uint8_t length = 0; // code bits this level consumes; 0: no code starts with these bits
-        uint8_t subBits = 0; // non-zero: a second-level table indexed by this many further bits
+        uint16_t value = 0;  // symbol, or the offset of the second-level table
+        uint8_t length = 0;  // code bits this level consumes; 0: no code starts with these bits
+        uint8_t subBits = 0;  // non-zero: a second-level table indexed by this many further bits
     };
     struct HuffmanTable {
         std::array<LookupEntry, 256> first{};
-        std::vector<LookupEntry> second; // sized for this table's long codes
+        std::vector<LookupEntry> second;  // sized for this table's long codes
     };
     struct BitReader;
 
@@ -56,7 +56,8 @@ private:
     static bool BuildHuffmanTable(const PixHuffmanSpec& spec, HuffmanTable& table);
     // Reads one block's coefficients (dequantised unless raw); acCoded becomes true when an AC one is coded.
     bool DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw, bool& acCoded);
-    template <typename Writer> bool DecodeAll(uint8_t* dest, Writer& writer);
+    template <typename Writer>
+    bool DecodeAll(uint8_t* dest, Writer& writer);
 
     const uint8_t* m_data = nullptr;
     uint32_t m_size = 0;
@@ -64,7 +65,7 @@ private:
     int m_components = 0;
     int m_tables = 0;
     HuffmanTable m_huffman[PixMaxTables];
-    uint16_t m_quant[4][64] = {}; // zig-zag order
+    uint16_t m_quant[4][64] = {};  // zig-zag order
     int16_t m_predictor[4] = {};
 };
 

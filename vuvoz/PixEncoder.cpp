@@ -56,7 +56,8 @@ inline int ValueSize(int32_t v)
 // block's DC), then the AC coefficients in zig-zag order as runs of zeros. emit(isDc, symbol, value, size) is
 // called for every symbol (a DC symbol is its size; 0xF0 is sixteen zeros, 0x00 the end of the block, both
 // without value bits); the walk stops when emit returns false.
-template <typename Emit> bool WalkBlock(const int16_t* block, int16_t& predictor, Emit emit)
+template <typename Emit>
+bool WalkBlock(const int16_t* block, int16_t& predictor, Emit emit)
 {
     const int32_t difference = int32_t(block[0]) - predictor;
     predictor = block[0];
@@ -86,7 +87,7 @@ inline int16_t Quantise(int32_t c, int32_t q)
     return int16_t(c > 0 ? (16 * c + q) / (2 * q) : (16 * c - q) / (2 * q));
 }
 
-} // namespace
+}  // namespace
 
 bool ImageEncoder::SetParams(int32_t width, int32_t height, PixFormat format, uint8_t quality)
 {
@@ -264,7 +265,7 @@ PixHuffmanSpec ImageEncoder::BuildOptimalTable(const uint32_t (&counts)[256])
 {
     // Symbol 256 is the reserved one: with frequency 1 it keeps any real code from being all 1 bits.
     constexpr int Symbols = 257;
-    constexpr int MaxLength = Symbols; // a depth the merging can never exceed
+    constexpr int MaxLength = Symbols;  // a depth the merging can never exceed
     uint64_t freq[Symbols];
     int codeSize[Symbols] = {};
     int others[Symbols];
@@ -337,7 +338,7 @@ PixHuffmanSpec ImageEncoder::BuildOptimalTable(const uint32_t (&counts)[256])
     int longest = PixMaxCodeLength;
     while (bits[longest] == 0)
         --longest;
-    bits[longest] -= 1; // the reserved symbol's code
+    bits[longest] -= 1;  // the reserved symbol's code
 
     for (int i = 1; i <= PixMaxCodeLength; ++i)
         spec.counts[i] = uint8_t(bits[i]);
@@ -358,7 +359,7 @@ bool ImageEncoder::WriteHuffmanTable(BitWriter& writer, const PixHuffmanSpec& sp
     for (int i = 1; i <= PixMaxCodeLength; ++i)
         total += spec.counts[i];
     if (total > 255)
-        return false; // the symbol count travels in one byte; the table sizes keep it below
+        return false;  // the symbol count travels in one byte; the table sizes keep it below
     // Every symbol in use is written, however many; trailing zero symbols read back as zeros.
     int m = total;
     while (m > 0 && spec.symbols[m - 1] == 0)
@@ -394,7 +395,7 @@ bool ImageEncoder::EncodeBlock(BitWriter& writer, const int16_t* block, int comp
         if (e.length == 0)
             return false;
         writer.Put(e.code, e.length);
-        writer.Put(uint32_t(value > 0 ? value : value - 1), size); // negative values as value - 1
+        writer.Put(uint32_t(value > 0 ? value : value - 1), size);  // negative values as value - 1
         return !writer.failed;
     });
 }

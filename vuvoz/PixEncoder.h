@@ -58,13 +58,13 @@ private:
     int m_components = 0;
     int m_tables = 0;
     int m_bytesPerPixel = 0;
-    uint16_t m_quant[4][64] = {}; // natural order
+    uint16_t m_quant[4][64] = {};  // natural order
     int16_t m_predictor[4] = {};
     uint32_t m_counts[PixMaxTables][256] = {};
     PixHuffmanSpec m_specs[PixMaxTables];
     CodeEntry m_codes[PixMaxTables][256];
-    std::vector<int16_t> m_quantised; // every block's quantised coefficients, natural order
-    bool m_tooLarge = false;          // a value beyond what a code symbol can carry
+    std::vector<int16_t> m_quantised;  // every block's quantised coefficients, natural order
+    bool m_tooLarge = false;  // a value beyond what a code symbol can carry
 };
 
 // Appends an image to a file of several, framed by its u32 little-endian byte length (see NextFramedPix).

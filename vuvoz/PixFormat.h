@@ -5,11 +5,11 @@
 
 // The caller's output layout when decoding, the input layout when encoding. Values 0 and 1 are not formats.
 enum class PixFormat : uint8_t {
-    Rgb565 = 2,           // u16 RGB565 per pixel (decode only)
-    Rgb24 = 3,            // bytes R, G, B
-    Bgrx32 = 4,           // bytes B, G, R, one byte left alone
-    Bgra32 = 5,           // bytes B, G, R, A
-    Rgb565AlphaPairs = 6, // per two pixels: u16 (first alpha << 8 | second alpha), u16 first, u16 second (decode only)
+    Rgb565 = 2,  // u16 RGB565 per pixel (decode only)
+    Rgb24 = 3,  // bytes R, G, B
+    Bgrx32 = 4,  // bytes B, G, R, one byte left alone
+    Bgra32 = 5,  // bytes B, G, R, A
+    Rgb565AlphaPairs = 6,  // per two pixels: u16 (first alpha << 8 | second alpha), u16 first, u16 second (decode only)
 };
 
 struct PixFormatInfo {
@@ -23,12 +23,18 @@ struct PixFormatInfo {
 constexpr PixFormatInfo PixFormatInfoOf(uint32_t format)
 {
     switch (format) {
-    case 2: return {true, 2, 3, 4, false};
-    case 3: return {true, 3, 3, 4, true};
-    case 4: return {true, 4, 3, 4, true};
-    case 5: return {true, 4, 4, 6, true};
-    case 6: return {true, 3, 4, 6, false};
-    default: return {false, 0, 0, 0, false};
+    case 2:
+        return {true, 2, 3, 4, false};
+    case 3:
+        return {true, 3, 3, 4, true};
+    case 4:
+        return {true, 4, 3, 4, true};
+    case 5:
+        return {true, 4, 4, 6, true};
+    case 6:
+        return {true, 3, 4, 6, false};
+    default:
+        return {false, 0, 0, 0, false};
     }
 }
 
@@ -41,7 +47,7 @@ struct PixHeader {
 };
 
 constexpr uint32_t PixHeaderBytes = 5;
-constexpr int32_t PixMaxDimension = 4088; // the largest multiple of 8 that 12 bits hold
+constexpr int32_t PixMaxDimension = 4088;  // the largest multiple of 8 that 12 bits hold
 constexpr int PixMaxTables = 6;
 constexpr int PixMaxCodeLength = 16;
 constexpr int PixMaxCodes = 256;
@@ -72,24 +78,24 @@ constexpr uint8_t PixZigZag[64] = {
 // Quantisation bases in natural order: base 0 for luma and alpha, base 1 for the two chroma components.
 constexpr uint8_t PixQuantBase[2][64] = {
     {
-        8,  5,  5,  8,  11, 13, 15, 17, //
-        5,  6,  6,  7,  10, 12, 12, 15, //
-        5,  6,  6,  8,  12, 13, 17, 23, //
-        8,  7,  8,  13, 13, 18, 23, 34, //
-        11, 10, 12, 13, 19, 25, 33, 38, //
-        13, 12, 13, 18, 25, 33, 38, 38, //
-        15, 12, 17, 23, 33, 38, 38, 38, //
-        17, 15, 23, 34, 38, 38, 38, 38, //
+        8,  5,  5,  8,  11, 13, 15, 17,  //
+        5,  6,  6,  7,  10, 12, 12, 15,  //
+        5,  6,  6,  8,  12, 13, 17, 23,  //
+        8,  7,  8,  13, 13, 18, 23, 34,  //
+        11, 10, 12, 13, 19, 25, 33, 38,  //
+        13, 12, 13, 18, 25, 33, 38, 38,  //
+        15, 12, 17, 23, 33, 38, 38, 38,  //
+        17, 15, 23, 34, 38, 38, 38, 38,  //
     },
     {
-        8,  9,  16, 29, 32, 38, 38, 38, //
-        9,  14, 20, 26, 38, 38, 38, 38, //
-        16, 20, 21, 38, 38, 38, 38, 38, //
-        29, 26, 38, 38, 38, 38, 38, 38, //
-        32, 38, 38, 38, 38, 38, 38, 38, //
-        38, 38, 38, 38, 38, 38, 38, 38, //
-        38, 38, 38, 38, 38, 38, 38, 38, //
-        38, 38, 38, 38, 38, 38, 38, 38, //
+        8,  9,  16, 29, 32, 38, 38, 38,  //
+        9,  14, 20, 26, 38, 38, 38, 38,  //
+        16, 20, 21, 38, 38, 38, 38, 38,  //
+        29, 26, 38, 38, 38, 38, 38, 38,  //
+        32, 38, 38, 38, 38, 38, 38, 38,  //
+        38, 38, 38, 38, 38, 38, 38, 38,  //
+        38, 38, 38, 38, 38, 38, 38, 38,  //
+        38, 38, 38, 38, 38, 38, 38, 38,  //
     },
 };
 
@@ -113,7 +119,7 @@ constexpr int32_t C1_961570560 = 128553;
 constexpr int32_t C2_053119869 = 134553;
 constexpr int32_t C2_562915447 = 167963;
 constexpr int32_t C3_072711026 = 201373;
-} // namespace PixDct
+}  // namespace PixDct
 
 // A Huffman table as it travels in the image: counts[0] is unused, symbols by increasing length.
 struct PixHuffmanSpec {

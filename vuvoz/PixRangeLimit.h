@@ -21,5 +21,4 @@ constexpr std::array<uint8_t, size_t(PixRangeLimitHigh - PixRangeLimitLow)> Make
 }
 
 // Entry v - PixRangeLimitLow is v clamped to 0-255.
-inline constexpr std::array<uint8_t, size_t(PixRangeLimitHigh - PixRangeLimitLow)> PixRangeLimit =
-    MakePixRangeLimit();
+inline constexpr std::array<uint8_t, size_t(PixRangeLimitHigh - PixRangeLimitLow)> PixRangeLimit = MakePixRangeLimit();

@@ -16,7 +16,7 @@ inline uint16_t StepPixel(uint16_t d, uint16_t s, int32_t weight, int shift)
     return MakeRgb565(static_cast<uint32_t>(r), static_cast<uint32_t>(g), static_cast<uint32_t>(b));
 }
 
-} // namespace
+}  // namespace
 
 uint16_t Blend565(uint16_t d, uint16_t s, uint32_t alpha)
 {

@@ -16,14 +16,23 @@
 // How a surface's pixels are read when it is the source of a blit. A surface drawn into is always
 // written as Rgb565, whatever its format word says.
 enum SurfaceFormat : int32_t {
-    Rgb565 = 0,    // opaque
+    Rgb565 = 0,  // opaque
     Rgba4444 = 1,  // red 12-15, green 8-11, blue 4-7, alpha 0-3 (15 opaque, 0 transparent)
     Rgba5551 = 2,  // red 11-15, green 6-10, blue 1-5, bit 0 set: drawn
 };
 
-constexpr uint32_t Red565(uint16_t p) { return p >> 11; }
-constexpr uint32_t Green565(uint16_t p) { return (p >> 5) & 63; }
-constexpr uint32_t Blue565(uint16_t p) { return p & 31; }
+constexpr uint32_t Red565(uint16_t p)
+{
+    return p >> 11;
+}
+constexpr uint32_t Green565(uint16_t p)
+{
+    return (p >> 5) & 63;
+}
+constexpr uint32_t Blue565(uint16_t p)
+{
+    return p & 31;
+}
 // Channels out of range are masked to their width.
 constexpr uint16_t MakeRgb565(uint32_t r, uint32_t g, uint32_t b)
 {

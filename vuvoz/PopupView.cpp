@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-PopupView::PopupView(ViewDispatcher* owner) : View(owner, Rect{0, 0, 0, 0}, ViewKindPlain, 0, ViewEnabled) {}
+PopupView::PopupView(ViewDispatcher* owner) : View(owner, Rect{0, 0, 0, 0}, ViewKindPlain, 0, ViewEnabled)
+{ }
 
-void PopupView::OnLayout(const Rect&) {}
+void PopupView::OnLayout(const Rect&)
+{ }
 
-void PopupView::OnClose() {}
+void PopupView::OnClose()
+{ }
 
 void PopupView::PlaceAt(Point anchor, const Rect& area, uint32_t flags)
 {

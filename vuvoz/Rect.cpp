@@ -13,10 +13,16 @@ int32_t Narrow(Wide v)
     return static_cast<int32_t>(std::clamp<Wide>(v, INT32_MIN, INT32_MAX));
 }
 
-Wide RightOf(const Rect& r) { return Wide(r.x) + r.w - 1; }
-Wide BottomOf(const Rect& r) { return Wide(r.y) + r.h - 1; }
+Wide RightOf(const Rect& r)
+{
+    return Wide(r.x) + r.w - 1;
+}
+Wide BottomOf(const Rect& r)
+{
+    return Wide(r.y) + r.h - 1;
+}
 
-} // namespace
+}  // namespace
 
 bool RectsIntersect(const Rect& a, const Rect& b)
 {
@@ -73,22 +79,46 @@ bool ClipBlitRects(Rect& dst, const Rect& dstBounds, Rect& src, const Rect& srcB
     Wide dx = dst.x, dy = dst.y, sx = src.x, sy = src.y;
     Wide w = src.w, h = src.h;
     // Source left and top.
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
     // Source right and bottom.
-    if (sx + w > srcBounds.w) w = Wide(srcBounds.w) - sx;
-    if (sy + h > srcBounds.h) h = Wide(srcBounds.h) - sy;
+    if (sx + w > srcBounds.w)
+        w = Wide(srcBounds.w) - sx;
+    if (sy + h > srcBounds.h)
+        h = Wide(srcBounds.h) - sy;
     // Destination left and top.
-    if (dx < dstBounds.x) { Wide d = dstBounds.x - dx; dx = dstBounds.x; w -= d; sx += d; }
-    if (dy < dstBounds.y) { Wide d = dstBounds.y - dy; dy = dstBounds.y; h -= d; sy += d; }
+    if (dx < dstBounds.x) {
+        Wide d = dstBounds.x - dx;
+        dx = dstBounds.x;
+        w -= d;
+        sx += d;
+    }
+    if (dy < dstBounds.y) {
+        Wide d = dstBounds.y - dy;
+        dy = dstBounds.y;
+        h -= d;
+        sy += d;
+    }
     // Destination right and bottom.
     Wide dRight = Wide(dstBounds.x) + dstBounds.w;
     Wide dBottom = Wide(dstBounds.y) + dstBounds.h;
-    if (dx + w > dRight) w = dRight - dx;
-    if (dy + h > dBottom) h = dBottom - dy;
+    if (dx + w > dRight)
+        w = dRight - dx;
+    if (dy + h > dBottom)
+        h = dBottom - dy;
     // Written back even when nothing remains; callers draw nothing then.
-    dst.x = Narrow(dx); dst.y = Narrow(dy);
-    src.x = Narrow(sx); src.y = Narrow(sy);
+    dst.x = Narrow(dx);
+    dst.y = Narrow(dy);
+    src.x = Narrow(sx);
+    src.y = Narrow(sy);
     if (w <= 0 || h <= 0)
         return false;
     dst.w = src.w = Narrow(w);
@@ -109,7 +139,7 @@ bool ClipSpan(int32_t at, int32_t& a0, int32_t& a1, int32_t lo, int32_t hi, int3
     return a0 != a1;
 }
 
-} // namespace
+}  // namespace
 
 bool ClipRowSpan(Point& start, int32_t& x1, const Rect& rect)
 {
@@ -130,19 +160,28 @@ bool ClampPointToRect(Point& point, const Rect& rect)
 
 namespace {
 
-enum : int { CodeBottom = 1, CodeTop = 2, CodeRight = 4, CodeLeft = 8 };
+enum : int {
+    CodeBottom = 1,
+    CodeTop = 2,
+    CodeRight = 4,
+    CodeLeft = 8
+};
 
 int RegionCode(Wide x, Wide y, Wide left, Wide right, Wide top, Wide bottom)
 {
     int code = 0;
-    if (x < left) code |= CodeLeft;
-    else if (x > right) code |= CodeRight;
-    if (y < top) code |= CodeTop;
-    else if (y > bottom) code |= CodeBottom;
+    if (x < left)
+        code |= CodeLeft;
+    else if (x > right)
+        code |= CodeRight;
+    if (y < top)
+        code |= CodeTop;
+    else if (y > bottom)
+        code |= CodeBottom;
     return code;
 }
 
-} // namespace
+}  // namespace
 
 bool ClipLine(Point& p0, Point& p1, const Rect& rect)
 {
@@ -221,7 +260,7 @@ bool SegmentHits(N ax, N ay, N dx, N dy, N r)
     return a + b + d < 0;  // beyond p1
 }
 
-} // namespace
+}  // namespace
 
 bool SegmentHitsCircle(int32_t cx, int32_t cy, int32_t r, Point p0, Point p1)
 {
@@ -230,8 +269,8 @@ bool SegmentHitsCircle(int32_t cx, int32_t cy, int32_t r, Point p0, Point p1)
     const Wide ax = Wide(p0.x) - cx, ay = Wide(p0.y) - cy;
     const Wide dx = Wide(p1.x) - p0.x, dy = Wide(p1.y) - p0.y;
     const Wide limit = Wide(1) << 30;
-    bool small = std::llabs(ax) < limit && std::llabs(ay) < limit && std::llabs(dx) < limit &&
-                 std::llabs(dy) < limit && std::llabs(Wide(r)) < limit;
+    bool small = std::llabs(ax) < limit && std::llabs(ay) < limit && std::llabs(dx) < limit && std::llabs(dy) < limit &&
+        std::llabs(Wide(r)) < limit;
     if (small) {
         __extension__ typedef __int128 Big;
         return SegmentHits<Big>(ax, ay, dx, dy, r);

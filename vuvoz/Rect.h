@@ -40,7 +40,10 @@ struct Rect {
 
     Rect& Set(int32_t nx, int32_t ny, int32_t nw, int32_t nh)
     {
-        x = nx; y = ny; w = nw; h = nh;
+        x = nx;
+        y = ny;
+        w = nw;
+        h = nh;
         return *this;
     }
     // A negative n shrinks.

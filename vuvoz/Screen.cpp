@@ -3,8 +3,6 @@
 #include "vuvoz/ViewDispatcher.h"
 
 Screen::Screen(ViewDispatcher* owner)
-    : View(owner,
-           owner != nullptr ? Rect{0, 0, owner->ScreenWidth(), owner->ScreenHeight()} : Rect{0, 0, 0, 0},
+    : View(owner, owner != nullptr ? Rect{0, 0, owner->ScreenWidth(), owner->ScreenHeight()} : Rect{0, 0, 0, 0},
            ViewKindPlain, 0, ViewVisibleEnabled)
-{
-}
+{ }

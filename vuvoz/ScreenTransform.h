@@ -19,9 +19,9 @@
 
 enum class ScreenTurn : int32_t {
     None = 0,
-    LeftEdgeUp = 1,   // landscape on a portrait screen, rotation flag clear
+    LeftEdgeUp = 1,  // landscape on a portrait screen, rotation flag clear
     RightEdgeUp = 3,  // landscape on a portrait screen, rotation flag set
-    HalfTurn = 2,     // a screen wider than high, rotation flag set
+    HalfTurn = 2,  // a screen wider than high, rotation flag set
 };
 
 struct ScreenTransform {

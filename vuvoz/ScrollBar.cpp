@@ -184,7 +184,8 @@ void ScrollBar::Draw()
     }
 }
 
-void ScrollBar::DrawPart(int32_t, const Rect&, uint32_t) {}
+void ScrollBar::DrawPart(int32_t, const Rect&, uint32_t)
+{ }
 
 void ScrollBar::DrawImage(int32_t image, const Rect& rect, uint32_t state)
 {

@@ -15,9 +15,20 @@ public:
     static constexpr uint32_t Horizontal = 1;
     static constexpr int32_t ArrowSize = 19;
     // Parts handed to DrawPart.
-    enum Part : int32_t { PartTrack = 0, PartThumb = 1, PartUp = 2, PartDown = 3, PartLeft = 4, PartRight = 5 };
+    enum Part : int32_t {
+        PartTrack = 0,
+        PartThumb = 1,
+        PartUp = 2,
+        PartDown = 3,
+        PartLeft = 4,
+        PartRight = 5
+    };
     // HitTest results.
-    enum Hit : int32_t { HitBeforeThumb = 0, HitAfterThumb = 1, HitThumb = 2 };
+    enum Hit : int32_t {
+        HitBeforeThumb = 0,
+        HitAfterThumb = 1,
+        HitThumb = 2
+    };
     static constexpr uint32_t ThumbDragging = 1;
     static constexpr uint32_t ThumbDisabled = 4;
 
@@ -58,7 +69,7 @@ public:
 private:
     class ArrowListener : public CommandListener {
     public:
-        explicit ArrowListener(ScrollBar& bar) : m_bar(bar) {}
+        explicit ArrowListener(ScrollBar& bar) : m_bar(bar) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override { m_bar.OnArrow(sender, code, value); }
 
     private:
@@ -79,6 +90,6 @@ private:
     int32_t m_total = 0;
     int32_t m_page = 0;
     int32_t m_position = 0;
-    ImageButton* m_backArrow = nullptr;     // children
+    ImageButton* m_backArrow = nullptr;  // children
     ImageButton* m_forwardArrow = nullptr;
 };

@@ -2,7 +2,8 @@
 
 namespace {
 
-template <typename Shade> void ShadeRect(Surface& surface, const Rect& rect, Shade shade)
+template <typename Shade>
+void ShadeRect(Surface& surface, const Rect& rect, Shade shade)
 {
     Rect cut = rect;
     if (!ClipRect(cut, surface.Bounds()))
@@ -15,9 +16,12 @@ template <typename Shade> void ShadeRect(Surface& surface, const Rect& rect, Sha
 }
 
 // Each channel halved; the bit shifted in from the channel above is dropped.
-inline uint32_t Half(uint32_t p) { return (p >> 1) & 0x7BEF; }
+inline uint32_t Half(uint32_t p)
+{
+    return (p >> 1) & 0x7BEF;
+}
 
-} // namespace
+}  // namespace
 
 void DarkenRect50(Surface& surface, const Rect& rect)
 {

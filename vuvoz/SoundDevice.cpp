@@ -112,8 +112,7 @@ void ConvertSoundBlock(const int32_t* accumulator, int32_t masterVolume, int16_t
     }
 }
 
-void MixSoundBlock(SoundChannel* channels, int channelCount, int32_t masterVolume, int16_t* block,
-                   uint32_t count)
+void MixSoundBlock(SoundChannel* channels, int channelCount, int32_t masterVolume, int16_t* block, uint32_t count)
 {
     int32_t accumulator[SoundDevice::BlockSamples];
     count = std::min(count, SoundDevice::BlockSamples);

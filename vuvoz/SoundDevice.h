@@ -86,8 +86,7 @@ void ConvertSoundBlock(const int32_t* accumulator, int32_t masterVolume, int16_t
 // The whole mixing of one block, without threads or locks: clears an accumulator, mixes every active
 // channel into it and converts it into block. The channels advance as they would on the device.
 // count may be at most SoundDevice::BlockSamples.
-void MixSoundBlock(SoundChannel* channels, int channelCount, int32_t masterVolume, int16_t* block,
-                   uint32_t count);
+void MixSoundBlock(SoundChannel* channels, int channelCount, int32_t masterVolume, int16_t* block, uint32_t count);
 
 class SoundDevice : private device::WaveOutListener {
 public:
@@ -133,14 +132,14 @@ public:
 
 private:
     void OnBlockDone(int block) override;  // on the output's thread
-    void MixerLoop();                      // the mixer thread
+    void MixerLoop();  // the mixer thread
     int StartChannel(int channel, const int8_t* sample, uint32_t length, bool loop);
-    void Release();                        // frees what Open built; the thread must not run
+    void Release();  // frees what Open built; the thread must not run
 
     std::unique_ptr<device::WaveOut> m_output;  // non-null while open
     std::thread m_mixer;
-    int m_nextBlock = 0;                         // the mixer's; 0-2
-    std::unique_ptr<int16_t[]> m_blocks;         // BlockCount x BlockSamples, written by the mixer
+    int m_nextBlock = 0;  // the mixer's; 0-2
+    std::unique_ptr<int16_t[]> m_blocks;  // BlockCount x BlockSamples, written by the mixer
 
     // The device lock and what it guards.
     mutable std::mutex m_lock;

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct Span {
-    int16_t row = 0;    // dy from the centre
+    int16_t row = 0;  // dy from the centre
     int16_t first = 0;  // first column offset
-    int16_t last = 0;   // last column offset, inclusive
+    int16_t last = 0;  // last column offset, inclusive
     bool operator==(const Span&) const = default;
 };
 

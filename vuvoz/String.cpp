@@ -216,7 +216,7 @@ namespace {
 
 class Sink {
 public:
-    Sink(char16_t* out, uint32_t limit) : m_out(out), m_limit(limit) {}
+    Sink(char16_t* out, uint32_t limit) : m_out(out), m_limit(limit) { }
 
     void Put(char16_t ch)
     {
@@ -250,7 +250,19 @@ struct Spec {
     int precision = -1;
 };
 
-enum class Length { None, Char, Short, Long, LongLong, LongDouble, IntMax, Size, PtrDiff, Wide, Narrow };
+enum class Length {
+    None,
+    Char,
+    Short,
+    Long,
+    LongLong,
+    LongDouble,
+    IntMax,
+    Size,
+    PtrDiff,
+    Wide,
+    Narrow
+};
 
 // Widths and precisions beyond what one call can output are cut down to it; nothing changes for the
 // output, and huge numbers cannot make the float path allocate without bound.
@@ -259,8 +271,8 @@ int ClampCount(int64_t v)
     return static_cast<int>(std::min<int64_t>(v, String::FormatLimit + 1));
 }
 
-void EmitPadded(Sink& sink, const Spec& spec, const char16_t* prefix, uint32_t prefixLen,
-                const char16_t* body, uint32_t bodyLen, uint32_t zeros)
+void EmitPadded(Sink& sink, const Spec& spec, const char16_t* prefix, uint32_t prefixLen, const char16_t* body,
+                uint32_t bodyLen, uint32_t zeros)
 {
     int64_t total = static_cast<int64_t>(prefixLen) + zeros + bodyLen;
     int64_t pad = spec.width > total ? spec.width - total : 0;
@@ -275,8 +287,8 @@ void EmitPadded(Sink& sink, const Spec& spec, const char16_t* prefix, uint32_t p
         sink.Repeat(u' ', pad);
 }
 
-void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsigned base, bool upper,
-                 bool isSigned, char16_t conv)
+void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsigned base, bool upper, bool isSigned,
+                 char16_t conv)
 {
     char16_t digits[72];
     uint32_t n = 0;
@@ -333,16 +345,21 @@ uint32_t NarrowToUnits(const char* text, std::u16string& out, int precision)
 
 void EmitFloat(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
 {
-    long double value = (length == Length::LongDouble) ? va_arg(args, long double)
-                                                       : static_cast<long double>(va_arg(args, double));
+    long double value =
+        (length == Length::LongDouble) ? va_arg(args, long double) : static_cast<long double>(va_arg(args, double));
     char fmt[32];
     int k = 0;
     fmt[k++] = '%';
-    if (spec.left) fmt[k++] = '-';
-    if (spec.plus) fmt[k++] = '+';
-    if (spec.space) fmt[k++] = ' ';
-    if (spec.alt) fmt[k++] = '#';
-    if (spec.zero) fmt[k++] = '0';
+    if (spec.left)
+        fmt[k++] = '-';
+    if (spec.plus)
+        fmt[k++] = '+';
+    if (spec.space)
+        fmt[k++] = ' ';
+    if (spec.alt)
+        fmt[k++] = '#';
+    if (spec.zero)
+        fmt[k++] = '0';
     fmt[k++] = '*';
     fmt[k++] = '.';
     fmt[k++] = '*';
@@ -375,12 +392,18 @@ Spec ReadSpec(const char16_t*& f, va_list& args)
 {
     Spec spec;
     for (;; ++f) {
-        if (*f == u'-') spec.left = true;
-        else if (*f == u'+') spec.plus = true;
-        else if (*f == u' ') spec.space = true;
-        else if (*f == u'#') spec.alt = true;
-        else if (*f == u'0') spec.zero = true;
-        else break;
+        if (*f == u'-')
+            spec.left = true;
+        else if (*f == u'+')
+            spec.plus = true;
+        else if (*f == u' ')
+            spec.space = true;
+        else if (*f == u'#')
+            spec.alt = true;
+        else if (*f == u'0')
+            spec.zero = true;
+        else
+            break;
     }
     if (*f == u'*') {
         int w = va_arg(args, int);
@@ -413,23 +436,54 @@ Length ReadLength(const char16_t*& f)
     switch (*f) {
     case u'h':
         ++f;
-        if (*f == u'h') { length = Length::Char; ++f; } else length = Length::Short;
+        if (*f == u'h') {
+            length = Length::Char;
+            ++f;
+        } else
+            length = Length::Short;
         break;
     case u'l':
         ++f;
-        if (*f == u'l') { length = Length::LongLong; ++f; } else length = Length::Long;
+        if (*f == u'l') {
+            length = Length::LongLong;
+            ++f;
+        } else
+            length = Length::Long;
         break;
-    case u'L': length = Length::LongDouble; ++f; break;
-    case u'j': length = Length::IntMax; ++f; break;
-    case u'z': length = Length::Size; ++f; break;
-    case u't': length = Length::PtrDiff; ++f; break;
-    case u'w': length = Length::Wide; ++f; break;
+    case u'L':
+        length = Length::LongDouble;
+        ++f;
+        break;
+    case u'j':
+        length = Length::IntMax;
+        ++f;
+        break;
+    case u'z':
+        length = Length::Size;
+        ++f;
+        break;
+    case u't':
+        length = Length::PtrDiff;
+        ++f;
+        break;
+    case u'w':
+        length = Length::Wide;
+        ++f;
+        break;
     case u'I':
-        if (f[1] == u'6' && f[2] == u'4') { length = Length::LongLong; f += 3; }
-        else if (f[1] == u'3' && f[2] == u'2') { length = Length::None; f += 3; }
-        else { length = Length::Size; ++f; }
+        if (f[1] == u'6' && f[2] == u'4') {
+            length = Length::LongLong;
+            f += 3;
+        } else if (f[1] == u'3' && f[2] == u'2') {
+            length = Length::None;
+            f += 3;
+        } else {
+            length = Length::Size;
+            ++f;
+        }
         break;
-    default: break;
+    default:
+        break;
     }
     return length;
 }
@@ -437,28 +491,44 @@ Length ReadLength(const char16_t*& f)
 int64_t ReadSigned(Length length, va_list& args)
 {
     switch (length) {
-    case Length::Char: return static_cast<signed char>(va_arg(args, int));
-    case Length::Short: return static_cast<short>(va_arg(args, int));
-    case Length::Long: return va_arg(args, long);
-    case Length::LongLong: return va_arg(args, long long);
-    case Length::IntMax: return va_arg(args, intmax_t);
-    case Length::Size: return static_cast<int64_t>(va_arg(args, size_t));
-    case Length::PtrDiff: return va_arg(args, ptrdiff_t);
-    default: return va_arg(args, int);
+    case Length::Char:
+        return static_cast<signed char>(va_arg(args, int));
+    case Length::Short:
+        return static_cast<short>(va_arg(args, int));
+    case Length::Long:
+        return va_arg(args, long);
+    case Length::LongLong:
+        return va_arg(args, long long);
+    case Length::IntMax:
+        return va_arg(args, intmax_t);
+    case Length::Size:
+        return static_cast<int64_t>(va_arg(args, size_t));
+    case Length::PtrDiff:
+        return va_arg(args, ptrdiff_t);
+    default:
+        return va_arg(args, int);
     }
 }
 
 uint64_t ReadUnsigned(Length length, va_list& args)
 {
     switch (length) {
-    case Length::Char: return static_cast<unsigned char>(va_arg(args, unsigned));
-    case Length::Short: return static_cast<unsigned short>(va_arg(args, unsigned));
-    case Length::Long: return va_arg(args, unsigned long);
-    case Length::LongLong: return va_arg(args, unsigned long long);
-    case Length::IntMax: return va_arg(args, uintmax_t);
-    case Length::Size: return va_arg(args, size_t);
-    case Length::PtrDiff: return static_cast<uint64_t>(va_arg(args, ptrdiff_t));
-    default: return va_arg(args, unsigned);
+    case Length::Char:
+        return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::Short:
+        return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::Long:
+        return va_arg(args, unsigned long);
+    case Length::LongLong:
+        return va_arg(args, unsigned long long);
+    case Length::IntMax:
+        return va_arg(args, uintmax_t);
+    case Length::Size:
+        return va_arg(args, size_t);
+    case Length::PtrDiff:
+        return static_cast<uint64_t>(va_arg(args, ptrdiff_t));
+    default:
+        return va_arg(args, unsigned);
     }
 }
 
@@ -557,10 +627,9 @@ void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, 
     }
 }
 
-} // namespace
+}  // namespace
 
-uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list argsIn,
-                    bool* truncated)
+uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list argsIn, bool* truncated)
 {
     Sink sink(out, limit);
     va_list args;

@@ -27,9 +27,9 @@ public:
     static constexpr uint32_t FormatLimit = 8911;
 
     String() = default;
-    String(const char16_t* text);                    // zero-terminated UTF-16; null gives the empty string
-    String(const char16_t* chars, uint32_t count);   // stops early at a zero unit
-    explicit String(const char* utf8);               // zero-terminated UTF-8 or ASCII; null gives empty
+    String(const char16_t* text);  // zero-terminated UTF-16; null gives the empty string
+    String(const char16_t* chars, uint32_t count);  // stops early at a zero unit
+    explicit String(const char* utf8);  // zero-terminated UTF-8 or ASCII; null gives empty
     String(const String& other) = default;
     String(String&& other) noexcept = default;
     ~String() = default;
@@ -78,8 +78,16 @@ public:
     bool operator==(const char16_t* text) const;
     bool operator!=(const char16_t* text) const { return !(*this == text); }
     bool operator<(const String& other) const { return Compare(other) < 0; }
-    String& operator+=(const String& other) { Append(other); return *this; }
-    String& operator+=(const char16_t* text) { Append(text); return *this; }
+    String& operator+=(const String& other)
+    {
+        Append(other);
+        return *this;
+    }
+    String& operator+=(const char16_t* text)
+    {
+        Append(text);
+        return *this;
+    }
 
     // UTF-8 in and out. Malformed input bytes and unpaired surrogates become U+FFFD.
     static String FromUtf8(const char* utf8);
@@ -87,9 +95,18 @@ public:
     std::string ToUtf8() const;
 };
 
-inline String operator+(const String& a, const String& b) { return String::Concat(a, b); }
-inline String operator+(const String& a, const char16_t* b) { return String::ConcatLiteral(a, b); }
-inline String operator+(const char16_t* a, const String& b) { return String::ConcatLiteralFirst(a, b); }
+inline String operator+(const String& a, const String& b)
+{
+    return String::Concat(a, b);
+}
+inline String operator+(const String& a, const char16_t* b)
+{
+    return String::ConcatLiteral(a, b);
+}
+inline String operator+(const char16_t* a, const String& b)
+{
+    return String::ConcatLiteralFirst(a, b);
+}
 
 // Length of a zero-terminated UTF-16 text (0 for null).
 uint32_t TextLength(const char16_t* text);
@@ -97,5 +114,4 @@ uint32_t TextLength(const char16_t* text);
 // The formatter under String::VFormat, for code that formats into its own storage: writes at most
 // limit characters to out and then a terminator (out must hold limit + 1 units). Returns the count
 // written (never above limit); *truncated, when given, tells whether output was cut.
-uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list args,
-                    bool* truncated = nullptr);
+uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_list args, bool* truncated = nullptr);

@@ -14,7 +14,7 @@ bool UsableSize(Size size)
     return static_cast<uint64_t>(size.w) * static_cast<uint64_t>(size.h) <= MaxImagePixels;
 }
 
-} // namespace
+}  // namespace
 
 Surface::Surface(Size size, SurfaceFormat format)
 {
@@ -31,11 +31,12 @@ Surface Surface::ForOverwrite(Size size, SurfaceFormat format)
 
 Surface::Surface(const Surface& source)
     : m_pixels(source.m_pixels), m_format(source.m_format), m_width(source.m_width), m_height(source.m_height)
-{
-}
+{ }
 
 Surface::Surface(Surface&& source) noexcept
-    : m_pixels(std::move(source.m_pixels)), m_format(source.m_format), m_width(source.m_width),
+    : m_pixels(std::move(source.m_pixels)),
+      m_format(source.m_format),
+      m_width(source.m_width),
       m_height(source.m_height)
 {
     source.Free();

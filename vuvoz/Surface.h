@@ -70,10 +70,7 @@ public:
         m_count = m_data ? n : 0;
         return m_count == n;
     }
-    bool CopyFrom(const OwnedArray& other)
-    {
-        return this == &other || Assign(other.m_data.get(), other.m_count);
-    }
+    bool CopyFrom(const OwnedArray& other) { return this == &other || Assign(other.m_data.get(), other.m_count); }
     void Free()
     {
         m_data.reset();

@@ -6,8 +6,7 @@ TabBar::TabBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rec
       m_cellEnabled(count > 0 ? static_cast<size_t>(count) : 0, 1),
       m_cellWidth(count > 0 ? rect.w / count : 0),
       m_count(count > 0 ? count : 0)
-{
-}
+{ }
 
 Point TabBar::Local(Point point) const
 {
@@ -95,4 +94,5 @@ void TabBar::Draw()
     }
 }
 
-void TabBar::DrawCell(int32_t, uint32_t, const Rect&) {}
+void TabBar::DrawCell(int32_t, uint32_t, const Rect&)
+{ }

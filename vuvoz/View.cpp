@@ -58,15 +58,28 @@ bool View::Create(ViewDispatcher* owner, const Rect& rect, int32_t kind, int32_t
     return true;
 }
 
-void View::OnTimer(int32_t) {}
-void View::Draw() {}
-void View::OnRectChanged(const Rect&) {}
-void View::OnPenDown(Point) {}
-void View::OnPenUp(Point) {}
-void View::OnClick(Point) {}
-void View::OnPenMove(Point) {}
-bool View::OnKeyDown(int32_t) { return false; }
-bool View::OnKeyUp(int32_t) { return false; }
+void View::OnTimer(int32_t)
+{ }
+void View::Draw()
+{ }
+void View::OnRectChanged(const Rect&)
+{ }
+void View::OnPenDown(Point)
+{ }
+void View::OnPenUp(Point)
+{ }
+void View::OnClick(Point)
+{ }
+void View::OnPenMove(Point)
+{ }
+bool View::OnKeyDown(int32_t)
+{
+    return false;
+}
+bool View::OnKeyUp(int32_t)
+{
+    return false;
+}
 
 void View::Invalidate()
 {

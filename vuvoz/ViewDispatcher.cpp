@@ -28,7 +28,8 @@ ViewDispatcher::DispatchScope::~DispatchScope()
     }
 }
 
-ViewDispatcher::ViewDispatcher(Application* application) : m_application(application) {}
+ViewDispatcher::ViewDispatcher(Application* application) : m_application(application)
+{ }
 
 ViewDispatcher::~ViewDispatcher()
 {

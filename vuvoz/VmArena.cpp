@@ -11,7 +11,7 @@ uintptr_t RoundUp(uintptr_t value, uintptr_t step)
     return (value + step - 1) & ~(step - 1);
 }
 
-} // namespace
+}  // namespace
 
 bool VmArena::Reserve(uint64_t words, uint64_t initialWords)
 {
@@ -117,5 +117,5 @@ void VmArena::Clear()
 bool VmArena::IsValid() const
 {
     return m_base != 0 && m_reservedEnd != 0 && m_base < m_reservedEnd && m_base <= m_committedEnd &&
-           m_committedEnd <= m_reservedEnd && m_base <= m_top && m_top <= m_committedEnd;
+        m_committedEnd <= m_reservedEnd && m_base <= m_top && m_top <= m_committedEnd;
 }

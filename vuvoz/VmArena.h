@@ -9,7 +9,7 @@
 
 class VmArena {
 public:
-    static constexpr uintptr_t CommitStep = 0x4000;      // bytes
+    static constexpr uintptr_t CommitStep = 0x4000;  // bytes
     static constexpr uint64_t ReserveStepWords = 65536;  // 256 KB
 
     VmArena() = default;

@@ -21,8 +21,8 @@ class DangerMap;
 class Hero;
 class Path;
 
-inline constexpr uint32_t IgnoreStartCell = 2;    // decline the object the search starts on
-inline constexpr uint32_t RateByPresence = 16;    // every reached cost counts as 100
+inline constexpr uint32_t IgnoreStartCell = 2;  // decline the object the search starts on
+inline constexpr uint32_t RateByPresence = 16;  // every reached cost counts as 100
 inline constexpr uint32_t NoTargetIndex = 0xFFFF;
 
 enum TargetVerdict : int {
@@ -89,8 +89,7 @@ class AiTargetScan : public AiHero {
 public:
     AiTargetScan(Hero& hero, DangerMap& danger, AiPlayer* player, MapPoint cell, uint32_t strength)
         : AiHero(hero, danger, player, cell, strength)
-    {
-    }
+    { }
     // The place's attractiveness, a 16.16 sum over the targets it reaches within 300.
     int32_t Score(const SortedArray<MapEntity*>& targets);
 };

@@ -9,13 +9,13 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/combat/rules/ArmyTossing.h"
 #include "game/ai/DangerMap.h"
 #include "game/ai/DiscoveryList.h"
 #include "game/ai/RecruitList.h"
+#include "game/combat/rules/ArmyTossing.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/FogMap.h"
 #include "game/model/world/Path.h"
 #include "game/model/world/PlayerVisibility.h"
@@ -118,7 +118,8 @@ bool AiHero::ProcessTurn(const SortedArray<MapEntity*>& visible)
     std::vector<MapPoint> scanned;
     if (!m_player || owner != m_player)
         scanned = ScanDiscoveryPoints(*owner);
-    const std::vector<MapPoint>& points = m_player && owner == m_player ? m_player->Discovery().Points(*owner) : scanned;
+    const std::vector<MapPoint>& points =
+        m_player && owner == m_player ? m_player->Discovery().Points(*owner) : scanned;
     AiLog(u"Found %d point(s)\n", static_cast<int>(points.size()));
 
     // What the hero stands on was activated once this turn: the searches look past it.
@@ -132,7 +133,8 @@ bool AiHero::ProcessTurn(const SortedArray<MapEntity*>& visible)
     MapPoint T = ChooseTarget(visible, points, std::min<int64_t>(int64_t{TP} + TPD, WholeMapBudget), flags, index);
     if (T == InvalidMapPoint) {
         AiLog(u"\t\t:::Scan objects (6 turns):::\n");
-        T = ChooseTarget(visible, points, std::min<int64_t>(int64_t{TP} + 6 * int64_t{TPD}, WholeMapBudget), flags, index);
+        T = ChooseTarget(visible, points, std::min<int64_t>(int64_t{TP} + 6 * int64_t{TPD}, WholeMapBudget), flags,
+                         index);
     }
     if (T == InvalidMapPoint) {
         AiLog(u"\t\t:::Scan objects (whole map):::\n");

@@ -18,7 +18,7 @@ std::function<void(const std::string&)>& Listener()
 // The sink ZV_AI_LOG names, opened on first use; null when the log is off.
 FILE* Sink()
 {
-    static FILE* sink = [] () -> FILE* {
+    static FILE* sink = []() -> FILE* {
         const char* where = std::getenv("ZV_AI_LOG");
         if (!where || !*where)
             return nullptr;

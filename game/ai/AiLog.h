@@ -30,7 +30,7 @@ private:
 // Collects the texts written while it lives into one string.
 class AiLogCapture {
 public:
-    AiLogCapture() : m_listener([this](const std::string& text) { m_text += text; }) {}
+    AiLogCapture() : m_listener([this](const std::string& text) { m_text += text; }) { }
     const std::string& Text() const { return m_text; }
     bool Contains(const std::string& part) const { return m_text.find(part) != std::string::npos; }
     void Clear() { m_text.clear(); }

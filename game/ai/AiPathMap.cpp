@@ -1,16 +1,16 @@
 #include "game/ai/AiPathMap.h"
 
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/Path.h"
-#include "game/model/world/PathFinder.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/Path.h"
+#include "game/model/world/PathFinder.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -21,10 +21,13 @@ namespace {
 inline constexpr int8_t Blocked = -1;  // the byte 255
 inline constexpr int8_t ConstructionCost = 5;
 inline constexpr int32_t PlainGround = 6;
-inline constexpr uint8_t CastleMask = 40;        // left toward directions 3 and 5 only
+inline constexpr uint8_t CastleMask = 40;  // left toward directions 3 and 5 only
 inline constexpr uint8_t ConstructionMask = 56;  // directions 3, 4 and 5
 
-uint32_t PackCell(MapPoint cell) { return static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16; }
+uint32_t PackCell(MapPoint cell)
+{
+    return static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16;
+}
 MapPoint UnpackCell(uint32_t packed)
 {
     return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
@@ -38,13 +41,18 @@ int8_t Reduced(int8_t cost, int32_t percent)
     return static_cast<int8_t>(std::clamp<int32_t>(lowered, 0, 127));
 }
 
-int32_t OwnerId(const Hero& hero) { return hero.OwnerColour(); }
+int32_t OwnerId(const Hero& hero)
+{
+    return hero.OwnerColour();
+}
 
 // A link is held as the gate's index + 1 in 16 bits; a map holds fewer gates than that (its file counts
 // its sites in 16 bits), so no gate it can have is left unlinked.
 inline constexpr int32_t MaxGateLinks = 0xFFFF;
-uint16_t GateLink(int32_t index) { return index >= 0 ? static_cast<uint16_t>(index + 1) : 0; }
-
+uint16_t GateLink(int32_t index)
+{
+    return index >= 0 ? static_cast<uint16_t>(index + 1) : 0;
+}
 
 // A gate's exit in the World's travel-gate list when the gate may be left that way; -1 otherwise.
 int32_t OutboundPair(const World& world, const VisitableConstruction& site)
@@ -139,14 +147,14 @@ void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) c
 {
     const auto stronger = [this](uint32_t other) { return other > m_strength; };
     if (Castle* castle = QueryAs<Castle>(&object)) {
-        rule.cost = castle->Owner() == m_playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost
-                                                                                               : Blocked;
+        rule.cost =
+            castle->Owner() == m_playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost : Blocked;
         rule.entry = CastleMask;
         return;
     }
     if (OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&object)) {
-        rule.cost = ownable->Owner() == m_playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost
-                                                                                               : Blocked;
+        rule.cost =
+            ownable->Owner() == m_playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost : Blocked;
         rule.entry = ConstructionMask;
         return;
     }
@@ -321,7 +329,8 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
-                if (Contains(exit) && o <= budget && static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).word >> 4 & 0x3FFF)) {
+                if (Contains(exit) && o <= budget &&
+                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).word >> 4 & 0x3FFF)) {
                     SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
                     SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
                     NoteJump(exit, q);
@@ -383,9 +392,7 @@ MapPoint PathMap::BuildPath(MapPoint target, Path& path) const
         out = {cell.x + PathDirections[direction].dx, cell.y + PathDirections[direction].dy};
         return Contains(out);
     };
-    const auto stepCost = [](uint32_t to, uint32_t from) {
-        return static_cast<int32_t>(to > from ? to - from : 0);
-    };
+    const auto stepCost = [](uint32_t to, uint32_t from) { return static_cast<int32_t>(to > from ? to - from : 0); };
 
     MapPoint cell = target;
     if (StopKindAt(target) != PathStopNone) {

@@ -43,7 +43,7 @@ inline constexpr int32_t PathBudgetLimit = 10000;
 
 enum PathStopKind : uint8_t {
     PathStopNone = 0,
-    PathStopVisit = 1,    // stepped onto at the reach cost, walked through at the pass cost
+    PathStopVisit = 1,  // stepped onto at the reach cost, walked through at the pass cost
     PathStopOwnHero = 2,  // reached, never passed through
 };
 

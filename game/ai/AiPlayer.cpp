@@ -27,7 +27,10 @@ inline constexpr uint32_t MeetingTossFlags = TossByValue | TossBySpeed | TossLea
 inline constexpr std::array<int, 5> ObelisksNeededPercent = {100, 90, 80, 70, 50};
 inline constexpr int MaxHeroesForHire = 4;
 
-World* TheWorld() { return Services().world; }
+World* TheWorld()
+{
+    return Services().world;
+}
 
 uint32_t MeetingTarget(const Hero& main, const Hero& other)
 {
@@ -41,17 +44,22 @@ uint32_t HeroWorth(const Hero& hero)
 {
     const StatTable& own = hero.BaseStats();
     const int64_t worth = 10 * int64_t{own[StatAttack]} + 8 * (int64_t{own[StatDefence]} + own[StatSpellPower]) +
-                          6 * int64_t{own[StatKnowledge]};
+        6 * int64_t{own[StatKnowledge]};
     return static_cast<uint32_t>(std::clamp<int64_t>(worth, 0, UINT32_MAX));
 }
 
 AiPlayer::AiPlayer(int32_t typeByte, int32_t colour, int32_t faction, int32_t mapWidth, int32_t mapHeight)
-    : Player(typeByte, colour, faction, mapWidth, mapHeight), m_budget(Resources()), m_danger(colour),
-      m_mapWidth(mapWidth), m_mapHeight(mapHeight)
-{
-}
+    : Player(typeByte, colour, faction, mapWidth, mapHeight),
+      m_budget(Resources()),
+      m_danger(colour),
+      m_mapWidth(mapWidth),
+      m_mapHeight(mapHeight)
+{ }
 
-PathMap& AiPlayer::Paths() { return SharedPathMap(m_mapWidth, m_mapHeight); }
+PathMap& AiPlayer::Paths()
+{
+    return SharedPathMap(m_mapWidth, m_mapHeight);
+}
 
 AiPlayer::~AiPlayer()
 {
@@ -300,7 +308,8 @@ void AiPlayer::SetupUltimateSeek()
                     candidates.push_back({x, y});
         // With no clear cell around, the target stays the artifact's own cell (and no draw is made).
         if (!candidates.empty())
-            m_ultimateTarget = candidates[static_cast<size_t>(world->Random().Random(static_cast<int>(candidates.size())))];
+            m_ultimateTarget =
+                candidates[static_cast<size_t>(world->Random().Random(static_cast<int>(candidates.size())))];
     }
     AiLog(u"Select cell at (%d,%d)\n", m_ultimateTarget.x, m_ultimateTarget.y);
 }

@@ -31,13 +31,17 @@
 
 namespace {
 
-const char16_t* Text(const String& text) { return text.Chars(); }
+const char16_t* Text(const String& text)
+{
+    return text.Chars();
+}
 
 uint32_t Worth(const CreatureStack& stack)
 {
     if (stack.IsEmpty() || stack.count <= 0 || stack.type < 0 || stack.type >= CreatureCount)
         return 0;
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{static_cast<uint32_t>(stack.count)} * CreatureOf(stack.type).value, UINT32_MAX));
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{static_cast<uint32_t>(stack.count)} * CreatureOf(stack.type).value, UINT32_MAX));
 }
 
 int32_t SpellLevelOf(int32_t spell)
@@ -61,8 +65,13 @@ AiHero::AiHero(Hero& hero, DangerMap& danger)
 }
 
 AiHero::AiHero(Hero& hero, DangerMap& danger, AiPlayer* player, MapPoint cell, uint32_t strength)
-    : m_paths(nullptr), m_danger(&danger), m_hero(&hero), m_pathfindingHero(nullptr), m_player(player),
-      m_start(cell), m_strength(strength)
+    : m_paths(nullptr),
+      m_danger(&danger),
+      m_hero(&hero),
+      m_pathfindingHero(nullptr),
+      m_player(player),
+      m_start(cell),
+      m_strength(strength)
 {
     World* world = Services().world;
     const int32_t width = world ? world->Width() : 1;
@@ -237,7 +246,8 @@ int AiHero::EvaluateCastle(MapEntity& object, uint32_t P, uint32_t& index)
             AiLog(u"Accepted: (to learn new spells)");
             break;
         }
-    const ResourceSet stock = m_player ? m_player->Resources() : (m_hero->Owner() ? m_hero->Owner()->Resources() : ResourceSet{});
+    const ResourceSet stock =
+        m_player ? m_player->Resources() : (m_hero->Owner() ? m_hero->Owner()->Resources() : ResourceSet{});
     const uint32_t power = RecruitList(castle).AffordablePower(stock);
     const uint32_t r = power / std::max<uint32_t>(1, m_strength);
     if (r != 0) {

@@ -3,9 +3,9 @@
 #include "game/ai/CombatAi.h"
 #include "game/combat/drivers/CombatResultPresenter.h"
 
-AutoCombatController::AutoCombatController(Game* game, bool showResult) : CombatController(game), m_showResult(showResult)
-{
-}
+AutoCombatController::AutoCombatController(Game* game, bool showResult)
+    : CombatController(game), m_showResult(showResult)
+{ }
 
 void AutoCombatController::Run()
 {

@@ -13,13 +13,17 @@ public:
     AutoCombatController(Game* game, bool showResult);
 
     void AddLogLine(const String& text) override { (void)text; }
-    void ShowFloatingText(const String& text, Point cell) override { (void)text; (void)cell; }
+    void ShowFloatingText(const String& text, Point cell) override
+    {
+        (void)text;
+        (void)cell;
+    }
     bool KeepsTexts() const override { return false; }
 
 protected:
-    void OnBegin() override {}
+    void OnBegin() override { }
     void OnStarted() override { Run(); }
-    void OnEnd() override {}
+    void OnEnd() override { }
 
 private:
     // Fights the battle and ends it; nothing of the controller is touched afterwards.

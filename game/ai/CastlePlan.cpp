@@ -39,7 +39,8 @@ CastlePlan::CastlePlan(AiPlayer& player, Castle& castle) : m_player(&player), m_
 Building* CastlePlan::FirstUnbuilt(std::span<const uint16_t> list) const
 {
     for (uint16_t id : list)
-        if (Building* building = m_castle->Buildings().FindById(static_cast<BuildingId>(id)); building && !building->IsBuilt())
+        if (Building* building = m_castle->Buildings().FindById(static_cast<BuildingId>(id));
+            building && !building->IsBuilt())
             return building;
     return nullptr;
 }
@@ -70,7 +71,8 @@ void CastlePlan::SelectConstruction()
         std::span<const uint16_t> list;
         int32_t priority;
     };
-    const Step steps[] = {{2, SecondBuildings, 2}, {3, ThirdBuildings, 3}, {6, EconomyBuildings, 3}, {1, DefenceBuildings, 4}};
+    const Step steps[] = {
+        {2, SecondBuildings, 2}, {3, ThirdBuildings, 3}, {6, EconomyBuildings, 3}, {1, DefenceBuildings, 4}};
     for (const Step& step : steps) {
         if (m_building)
             break;
@@ -82,7 +84,8 @@ void CastlePlan::SelectConstruction()
         if (m_building->State() == BuildingUnavailable) {
             const uint16_t wanted = MostEssential(*m_building);
             if (wanted != 0xFFFF) {
-                AiLog(u"\t\tMost essential construction is %s : ", GetBuildingName(static_cast<BuildingId>(wanted)).Chars());
+                AiLog(u"\t\tMost essential construction is %s : ",
+                      GetBuildingName(static_cast<BuildingId>(wanted)).Chars());
                 m_building = m_castle->Buildings().FindById(static_cast<BuildingId>(wanted));
             }
         }
@@ -118,7 +121,8 @@ bool CastlePlan::OnBudgetPhase(ResourceSet& cost, int32_t kind)
         cost = ResourceSet{};
         RecruitList recruits(*m_castle);
         const uint64_t target = uint64_t{m_danger} * 2;
-        recruits.RecruitUpTo(m_castle->Garrison(), static_cast<uint32_t>(std::min<uint64_t>(target, NoPowerLimit)), cost);
+        recruits.RecruitUpTo(m_castle->Garrison(), static_cast<uint32_t>(std::min<uint64_t>(target, NoPowerLimit)),
+                             cost);
         return true;
     }
     return true;

@@ -304,12 +304,16 @@ SpellChoice ScoreEveryStack(const SpellScoring& s)
 SpellChoice ScoreShape(int32_t shape, const SpellScoring& s)
 {
     switch (shape) {
-    case TargetNone: return ScoreNoTarget(s);
-    case TargetOneStack: return ScoreOneStack(s);
+    case TargetNone:
+        return ScoreNoTarget(s);
+    case TargetOneStack:
+        return ScoreOneStack(s);
     case TargetArea7:
     case TargetArea19:
-    case TargetArea6: return ScoreArea(s);
-    case TargetEveryStack: return ScoreEveryStack(s);
+    case TargetArea6:
+        return ScoreArea(s);
+    case TargetEveryStack:
+        return ScoreEveryStack(s);
     default:
         // The castle walls are never the computer's choice.
         return {};
@@ -365,13 +369,20 @@ uint8_t CombatAi::SpellCost(const CombatSpell& spell, int level)
 SpellEvaluation CombatAi::SpellEvaluator(const CombatSpell& spell)
 {
     switch (spell.Info().kind) {
-    case DamageKind: return &DamageSpellValue;
-    case RaiseDeadKind: return &RaiseDeadValue;
-    case SummonKind: return &SummonValue;
-    case BlindKind: return &BlindValue;
-    case DispelKind: return &DispelValue;
-    case CureKind: return &CureValue;
-    default: return nullptr;
+    case DamageKind:
+        return &DamageSpellValue;
+    case RaiseDeadKind:
+        return &RaiseDeadValue;
+    case SummonKind:
+        return &SummonValue;
+    case BlindKind:
+        return &BlindValue;
+    case DispelKind:
+        return &DispelValue;
+    case CureKind:
+        return &CureValue;
+    default:
+        return nullptr;
     }
 }
 

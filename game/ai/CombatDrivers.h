@@ -22,7 +22,7 @@ public:
 
 class CombatDrivers final : public BattleDrivers {
 public:
-    explicit CombatDrivers(Game& game) : m_game(game) {}
+    explicit CombatDrivers(Game& game) : m_game(game) { }
     std::unique_ptr<BattleController> CreateAutomatic(bool showResult) override;
     std::unique_ptr<BattleController> CreateInteractive() override;
 

@@ -2,9 +2,9 @@
 
 #include "game/ai/AiPathMap.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 
 Hero* FindHeroOnMap(uint16_t templateId)
@@ -22,7 +22,8 @@ Hero* FindHeroOnMap(uint16_t templateId)
 }
 
 // The grid is made by the first Update: until then it holds no cells, and every cell reads as NoDanger.
-DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId) {}
+DangerMap::DangerMap(int32_t playerId) : m_playerId(playerId)
+{ }
 
 DangerMap::~DangerMap() = default;
 

@@ -2,9 +2,9 @@
 
 #include "game/ai/AiLog.h"
 #include "game/media/UiText.h"
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/Player.h"
 
 #include <algorithm>
@@ -51,8 +51,9 @@ void RecruitList::RecruitUpTo(Army& army, uint32_t target, ResourceSet& spent)
         const CreatureRecord& creature = CreatureOf(type);
         if (!army.CanAccept(type))
             continue;
-        uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(std::max(0, m_owner->Resources().AffordableCount(creature.cost))),
-                                        static_cast<uint64_t>(std::max(0, dwelling.Stock())));
+        uint64_t n =
+            std::min<uint64_t>(static_cast<uint64_t>(std::max(0, m_owner->Resources().AffordableCount(creature.cost))),
+                               static_cast<uint64_t>(std::max(0, dwelling.Stock())));
         if (creature.value > 0)
             n = std::min<uint64_t>(n, (target - sum) / creature.value + 1);
         if (n == 0)

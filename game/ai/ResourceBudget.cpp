@@ -24,7 +24,8 @@ bool ResourceBudget::Available(const ResourceSet& request, ResourceSet& availabl
 void ResourceBudget::Reserve(const ResourceSet& cost, int32_t priority, BudgetClaimant* owner, int32_t kind)
 {
     for (int k = 0; k < ResourceKindCount; ++k)
-        m_reserved[k] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_reserved[k]} + cost[k], INT32_MIN, INT32_MAX));
+        m_reserved[k] =
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_reserved[k]} + cost[k], INT32_MIN, INT32_MAX));
     m_reservations.Insert(Reservation{priority, cost, owner, kind}, priority);
 }
 

@@ -37,7 +37,7 @@ public:
     };
 
     // Reads the stock in place: the player's own seven amounts.
-    explicit ResourceBudget(ResourceSet& stock) : m_stock(&stock) {}
+    explicit ResourceBudget(ResourceSet& stock) : m_stock(&stock) { }
 
     // What of the request the stock holds beyond every reservation; true when that is all of it.
     bool Available(const ResourceSet& request, ResourceSet& available) const;

@@ -3,15 +3,15 @@
 // Each call builds the game dialog on the stack, runs it modally on the dispatcher and reads its answer.
 // The program installs one at start-up (Install); tests install their own around a harness.
 
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/spells/SpellServices.h"
-#include "game/model/mapobjects/VisitServices.h"
 
 class ViewDispatcher;
 
 class GameDialogs : public ModelDialogs, public VisitDialogs, public SpellDialogs {
 public:
-    explicit GameDialogs(ViewDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
+    explicit GameDialogs(ViewDispatcher& dispatcher) : m_dispatcher(dispatcher) { }
 
     // Puts this object into all three seams; Uninstall takes it out of every seam that still holds it.
     void Install();

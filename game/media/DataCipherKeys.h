@@ -12,10 +12,10 @@
 
 // The kinds of data file whose bodies are enciphered; each has its own key word pair.
 enum class DataFileKind : int {
-    Objects = 0,    // objects.dat
-    Fonts = 1,      // fonts.dat
-    Map = 2,        // a scenario map whose header kind is 0
-    MapKind1 = 3,   // a scenario map whose header kind is 1
+    Objects = 0,  // objects.dat
+    Fonts = 1,  // fonts.dat
+    Map = 2,  // a scenario map whose header kind is 0
+    MapKind1 = 3,  // a scenario map whose header kind is 1
     SavedGame = 4,  // a saved game (header kind 2)
 };
 inline constexpr int DataFileKindCount = 5;
@@ -44,8 +44,7 @@ inline constexpr uint32_t CipherDerivationC4 = 0xC2B2AE35u;
 inline constexpr std::array<uint32_t, 2> CipherNonce = {0x5A6F7256u, 0x616E6531u};
 
 // State words 0, 5, 10 and 15: "expand 32-byte k" as four little-endian words.
-inline constexpr std::array<uint32_t, 4> CipherStateConstants = {0x61707865u, 0x3320646Eu, 0x79622D32u,
-                                                                 0x6B206574u};
+inline constexpr std::array<uint32_t, 4> CipherStateConstants = {0x61707865u, 0x3320646Eu, 0x79622D32u, 0x6B206574u};
 
 // Salsa20 reduced to twelve rounds (six double rounds).
 inline constexpr int CipherRounds = 12;

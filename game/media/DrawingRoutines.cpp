@@ -31,7 +31,10 @@ void Column(Surface& s, int32_t x, int32_t y1, int32_t y2, uint16_t colour, uint
         VLine(s, Point{x, y1}, y2 + 1, colour, alpha);
 }
 
-void Pixel(Surface& s, int32_t x, int32_t y, uint16_t colour) { FillRect(s, Rect{x, y, 1, 1}, colour, 255); }
+void Pixel(Surface& s, int32_t x, int32_t y, uint16_t colour)
+{
+    FillRect(s, Rect{x, y, 1, 1}, colour, 255);
+}
 
 // A one-pixel line of the frame gradient: dark red at both ends, gold in the middle.
 void GradientLineH(Surface& s, int32_t x, int32_t y, int32_t length)
@@ -243,8 +246,8 @@ void DrawButtonFace(Surface& surface, const Rect& rect, uint32_t flags)
     Column(surface, x - 1, y + 1, y + h - 2, Black, 255);
     Column(surface, x + w, y + 1, y + h - 2, Black, 255);
     const SpriteId face = (flags & ButtonDisabledFlag) ? UiSprite::ButtonDisabled
-                          : (flags & ButtonPressedFlag) ? UiSprite::ButtonPressed
-                                                        : UiSprite::ButtonNormal;
+        : (flags & ButtonPressedFlag)                  ? UiSprite::ButtonPressed
+                                                       : UiSprite::ButtonNormal;
     DrawSpriteFrame(surface, rect, face);
 }
 
@@ -294,8 +297,7 @@ void DrawListBackground(Surface& surface, const Rect& rect)
     FrameRect(surface, outline.Inflate(1), 0, 255);
 }
 
-void DrawProgressBar(bool vertical, Surface& surface, const Rect& rect, uint16_t colour, int32_t value,
-                     int32_t maximum)
+void DrawProgressBar(bool vertical, Surface& surface, const Rect& rect, uint16_t colour, int32_t value, int32_t maximum)
 {
     const int32_t x = rect.x, y = rect.y, w = rect.w, h = rect.h;
     FillRect(surface, rect, static_cast<uint16_t>((colour >> 1) & 0x7BEF), 255);

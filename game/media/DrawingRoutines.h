@@ -71,8 +71,7 @@ struct ArmyCellStack {
     int32_t count = 0;
 };
 // Seven cells in two rows: 0-2 at (x + 15 + 31 i, y), 3-6 at (x + 31 i, y + cell height + 1).
-void DrawArmyGrid(Surface& surface, Point topLeft, Size cellSize, const ArmyCellStack (&stacks)[7],
-                  int32_t countMode);
+void DrawArmyGrid(Surface& surface, Point topLeft, Size cellSize, const ArmyCellStack (&stacks)[7], int32_t countMode);
 // Three marks of a spell's school (0-3): known up to the hero's level in that school (its stat 17 +
 // school, 0-3), empty after it. The caller reads both from the spell and the hero.
 void DrawSpellLevelMarks(Surface& surface, const Rect& rect, int32_t school, int32_t schoolLevel);

@@ -17,8 +17,7 @@ namespace {
 
 constexpr int32_t CountBandHeight = 11;
 
-void DrawSlotContents(Surface& surface, const Rect& rect, int32_t creature, const String& countText,
-                      int32_t countMode)
+void DrawSlotContents(Surface& surface, const Rect& rect, int32_t creature, const String& countText, int32_t countMode)
 {
     Rect portrait = rect;
     portrait.Deflate(2);
@@ -60,8 +59,8 @@ void DrawIconRow(Surface& surface, const Rect& rect, SpriteId sprite, int32_t n)
 
 void DrawCreaturePortrait(Surface& surface, const Rect& rect, int32_t creature, bool large)
 {
-    const SpriteId sprite = static_cast<SpriteId>(
-        int64_t{large ? UiSprite::CreatureLarge : UiSprite::CreaturePortrait} + creature);
+    const SpriteId sprite =
+        static_cast<SpriteId>(int64_t{large ? UiSprite::CreatureLarge : UiSprite::CreaturePortrait} + creature);
     const Size size = TheSpriteManager.GetSize(sprite);
     const Point anchor = TheSpriteManager.GetAnchor(sprite);
     if (size.w == 0 || size.h == 0)
@@ -103,8 +102,7 @@ void DrawArmyCell(Surface& surface, const Rect& rect, int32_t creature, int32_t 
         DrawSlotContents(surface, rect, creature, FormatCreatureCount(count, countMode), countMode);
 }
 
-void DrawArmyGrid(Surface& surface, Point topLeft, Size cellSize, const ArmyCellStack (&stacks)[7],
-                  int32_t countMode)
+void DrawArmyGrid(Surface& surface, Point topLeft, Size cellSize, const ArmyCellStack (&stacks)[7], int32_t countMode)
 {
     for (int32_t i = 0; i < 7; ++i) {
         const bool firstRow = i < 3;
@@ -118,9 +116,8 @@ void DrawArmyGrid(Surface& surface, Point topLeft, Size cellSize, const ArmyCell
 void DrawSpellLevelMarks(Surface& surface, const Rect& rect, int32_t school, int32_t schoolLevel)
 {
     for (int32_t i = 1; i <= 3; ++i) {
-        const SpriteId mark =
-            static_cast<SpriteId>(int64_t{i <= schoolLevel ? UiSprite::SchoolMarkKnown : UiSprite::SchoolMarkUnknown} +
-                                  school);
+        const SpriteId mark = static_cast<SpriteId>(
+            int64_t{i <= schoolLevel ? UiSprite::SchoolMarkKnown : UiSprite::SchoolMarkUnknown} + school);
         TheSpriteManager.Draw(mark, surface, rect.x + rect.w / 2 - 18 + 12 * (i - 1), rect.y);
     }
 }

@@ -51,7 +51,7 @@ String FormatCreatureGroup(int32_t creature, int32_t count, int32_t mode)
 {
     const int64_t text = int64_t{CreatureGroupText} + 3 * int64_t{creature};
     return FormatCreatureCount(count, mode) + u" " +
-           (text >= 0 && text < UiTextCount ? UiTextString(static_cast<int32_t>(text)) : String());
+        (text >= 0 && text < UiTextCount ? UiTextString(static_cast<int32_t>(text)) : String());
 }
 
 String FormatResourceAmount(int32_t resource, int32_t amount)

@@ -8,13 +8,22 @@
 inline constexpr int32_t FixedOne = 1 << 16;
 
 // a >= b, signed.
-constexpr bool FixedIsAtLeast(int32_t a, int32_t b) { return a >= b; }
+constexpr bool FixedIsAtLeast(int32_t a, int32_t b)
+{
+    return a >= b;
+}
 
 // The product of two 16.16 values, 16.16, wide.
-constexpr int64_t FixedMul(int64_t a, int64_t b) { return (a * b) >> 16; }
+constexpr int64_t FixedMul(int64_t a, int64_t b)
+{
+    return (a * b) >> 16;
+}
 
 // a / b in 16.16, wide; 0 for a zero divisor.
-constexpr int64_t FixedDiv(int64_t a, int64_t b) { return b == 0 ? 0 : (a << 16) / b; }
+constexpr int64_t FixedDiv(int64_t a, int64_t b)
+{
+    return b == 0 ? 0 : (a << 16) / b;
+}
 
 // The smallest whole number not below the 16.16 value.
 constexpr int32_t FixedCeil(int64_t value)

@@ -44,7 +44,7 @@ uint32_t CompressStream(const uint8_t* data, uint32_t length, MemoryStream& outp
         return 0;
     }
     const bool written = output.WriteU16(LzBlockMagic) && output.WriteU32(length) &&
-                         output.Write(scratch.get(), static_cast<uint32_t>(packedLength), 1) == packedLength;
+        output.Write(scratch.get(), static_cast<uint32_t>(packedLength), 1) == packedLength;
     if (!written) {
         output.SetPosition(start);
         return 0;
@@ -58,8 +58,8 @@ uint32_t DecompressStream(const uint8_t* block, uint32_t blockLength, MemoryStre
         return 0;
     }
     const uint16_t magic = static_cast<uint16_t>(block[0] | (block[1] << 8));
-    const uint32_t unpackedSize = uint32_t{block[2]} | (uint32_t{block[3]} << 8) | (uint32_t{block[4]} << 16) |
-                                  (uint32_t{block[5]} << 24);
+    const uint32_t unpackedSize =
+        uint32_t{block[2]} | (uint32_t{block[3]} << 8) | (uint32_t{block[4]} << 16) | (uint32_t{block[5]} << 24);
     if (magic != LzBlockMagic || unpackedSize == 0 || unpackedSize > LzBlockMaxUnpackedSize) {
         return 0;
     }

@@ -19,11 +19,15 @@ bool IsLetter(char16_t ch)
 int32_t DigitsOf(char16_t letter)
 {
     switch (static_cast<MarkupCode>(letter)) {
-    case MarkupCode::Font: return 1;
+    case MarkupCode::Font:
+        return 1;
     case MarkupCode::Colour:
-    case MarkupCode::SecondColour: return 3;
-    case MarkupCode::Alpha: return 2;
-    case MarkupCode::Icon: return 4;
+    case MarkupCode::SecondColour:
+        return 3;
+    case MarkupCode::Alpha:
+        return 2;
+    case MarkupCode::Icon:
+        return 4;
     }
     return 0;
 }
@@ -68,9 +72,15 @@ bool ParseMarkup(const char16_t*& cursor, const char16_t* end, int32_t& icon, Te
     case MarkupCode::Colour:
         style.draw.colour = MarkupColour(d[0], d[1], d[2]);
         break;
-    case MarkupCode::SecondColour: style.draw.secondColour = MarkupColour(d[0], d[1], d[2]); break;
-    case MarkupCode::Alpha: style.draw.alpha = static_cast<uint8_t>(d[0] << 4 | d[1]); break;
-    case MarkupCode::Icon: icon = static_cast<int32_t>(d[0] << 12 | d[1] << 8 | d[2] << 4 | d[3]); break;
+    case MarkupCode::SecondColour:
+        style.draw.secondColour = MarkupColour(d[0], d[1], d[2]);
+        break;
+    case MarkupCode::Alpha:
+        style.draw.alpha = static_cast<uint8_t>(d[0] << 4 | d[1]);
+        break;
+    case MarkupCode::Icon:
+        icon = static_cast<int32_t>(d[0] << 12 | d[1] << 8 | d[2] << 4 | d[3]);
+        break;
     }
     return false;
 }

@@ -69,7 +69,7 @@ bool SoundBank::Open(const String& path)
     FileStream* stream = file.Get();
     auto read = [stream](uint32_t offset, void* out, uint32_t count) {
         return offset <= 0x7FFFFFFFu && stream->Seek(static_cast<int32_t>(offset), 0) == offset &&
-               stream->Read(out, count) == count;
+            stream->Read(out, count) == count;
     };
     std::vector<Entry> entries;
     if (!ReadTable(stream->GetSize(), read, entries))

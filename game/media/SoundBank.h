@@ -64,7 +64,7 @@ public:
 
 private:
     struct Entry {
-        uint32_t offset;       // of the entry's D field
+        uint32_t offset;  // of the entry's D field
         uint32_t sampleCount;  // D
         uint32_t encodedSize;  // E
     };
@@ -80,18 +80,17 @@ private:
     static bool ReadTable(uint32_t size, Reader&& read, std::vector<Entry>& entries);
     // Makes a bank whose table has been read the open one, with fresh work buffers. False (and the old
     // bank kept) when the buffers cannot be had.
-    bool Install(FileStreamRef file, std::unique_ptr<uint8_t[]> image, uint32_t imageSize,
-                 std::vector<Entry> entries);
+    bool Install(FileStreamRef file, std::unique_ptr<uint8_t[]> image, uint32_t imageSize, std::vector<Entry> entries);
     bool ReadAt(uint32_t offset, void* out, uint32_t count);
     bool CanPlay() const;
 
     SoundDevice* m_device = nullptr;
     bool m_noSound = false;
 
-    FileStreamRef m_file;                     // the open game.sfx
-    std::unique_ptr<uint8_t[]> m_image;       // or the bank held in memory
+    FileStreamRef m_file;  // the open game.sfx
+    std::unique_ptr<uint8_t[]> m_image;  // or the bank held in memory
     uint32_t m_imageSize = 0;
-    std::vector<Entry> m_entries;             // index = sound id
+    std::vector<Entry> m_entries;  // index = sound id
 
     WorkBuffer<int8_t> m_decoded;
     WorkBuffer<uint8_t> m_encoded;

@@ -88,7 +88,7 @@ uint32_t UnfoldResidual(uint32_t u)
 // Reads bits most significant first. Bits beyond the data read as 0.
 class BitReader {
 public:
-    BitReader(const uint8_t* data, uint32_t size) : m_data(data), m_size(size), m_bits(uint64_t(size) * 8) {}
+    BitReader(const uint8_t* data, uint32_t size) : m_data(data), m_size(size), m_bits(uint64_t(size) * 8) { }
 
     // The next 32 bits at the position: the four bytes from position / 8 big-endian, shifted left by
     // position % 8. At least the top 25 of them are the stream's own.
@@ -149,7 +149,7 @@ private:
 // Writes bits most significant first; the last byte is padded with 0 bits.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out) { }
 
     void Write(uint32_t value, uint32_t n)
     {
@@ -199,7 +199,7 @@ uint32_t SoundCodec::Decode(const uint8_t* encoded, uint32_t encodedSize, int8_t
     if (encoded == nullptr)
         encodedSize = 0;
     BitReader bits(encoded, encodedSize);
-    RiceParameter low;   // k0 with S0
+    RiceParameter low;  // k0 with S0
     RiceParameter high;  // k1 with S1
     PredictionFilter filter;
     for (uint32_t n = 0; n < sampleCount; ++n) {

@@ -10,22 +10,22 @@ using SoundId = uint16_t;
 constexpr SoundId SoundNone = 0xFFFF;
 
 // Sounds the game plays by fixed number.
-constexpr SoundId SoundBattleStart = 0;      // a battle view starts
-constexpr SoundId SoundLevelUp = 2;          // a hero gains a level
-constexpr SoundId SoundCapture = 4;          // a construction is captured
-constexpr SoundId SoundDig = 6;              // a hero digs
-constexpr SoundId SoundSea = 7;              // ambient: water cells
-constexpr SoundId SoundPickUpFirst = 8;      // 8-12: a resource pile or item is picked up
+constexpr SoundId SoundBattleStart = 0;  // a battle view starts
+constexpr SoundId SoundLevelUp = 2;  // a hero gains a level
+constexpr SoundId SoundCapture = 4;  // a construction is captured
+constexpr SoundId SoundDig = 6;  // a hero digs
+constexpr SoundId SoundSea = 7;  // ambient: water cells
+constexpr SoundId SoundPickUpFirst = 8;  // 8-12: a resource pile or item is picked up
 constexpr SoundId SoundPickUpCount = 5;
-constexpr SoundId SoundVanish = 13;          // a hero fades from the map; a guard lets the hero pass
-constexpr SoundId SoundTeleport = 14;        // a hero appears at a new place (gate, town portal)
+constexpr SoundId SoundVanish = 13;  // a hero fades from the map; a guard lets the hero pass
+constexpr SoundId SoundTeleport = 14;  // a hero appears at a new place (gate, town portal)
 
 // The looping walk sounds, by ground.
 constexpr SoundId SoundStepGrass = 15;
 constexpr SoundId SoundStepSand = 17;
 constexpr SoundId SoundStepLava = 18;
 constexpr SoundId SoundStepSnow = 19;
-constexpr SoundId SoundStepRoad = 20;        // roads, rivers, objects, and plain dirt
+constexpr SoundId SoundStepRoad = 20;  // roads, rivers, objects, and plain dirt
 
 // The ambient loops of the map's decorations and constructions: the object templates name them.
 constexpr SoundId SoundAmbientBirds = 1;
@@ -43,16 +43,16 @@ constexpr SoundId SoundAmbientHum = 26;
 constexpr SoundId SoundCount = 27;
 
 constexpr SoundId AmbientSoundIds[] = {
-    SoundAmbientBirds, SoundAmbientWind, SoundAmbientStream, SoundSea,          SoundAmbientFire,
-    SoundAmbientMill,  SoundAmbientForge, SoundAmbientCrickets, SoundAmbientBubbles, SoundAmbientChimes,
-    SoundAmbientHum,
+    SoundAmbientBirds,   SoundAmbientWind,   SoundAmbientStream, SoundSea,
+    SoundAmbientFire,    SoundAmbientMill,   SoundAmbientForge,  SoundAmbientCrickets,
+    SoundAmbientBubbles, SoundAmbientChimes, SoundAmbientHum,
 };
 
 // The walk sound of each terrain type of a cell's first corner: 0 water, 1 beach, 2 dirt, 3 grass,
 // 4 swamp, 5 lava, 6 wasteland, 7 desert, 8 snow, 9 desert, 10 pavement, 11 barren.
 constexpr SoundId StepSoundByTerrain[12] = {
-    SoundNone,      SoundStepSand, SoundStepRoad, SoundStepGrass, SoundStepGrass, SoundStepLava,
-    SoundStepSand,  SoundStepSnow, SoundStepSnow, SoundStepSnow,  SoundStepSand,  SoundStepSand,
+    SoundNone,     SoundStepSand, SoundStepRoad, SoundStepGrass, SoundStepGrass, SoundStepLava,
+    SoundStepSand, SoundStepSnow, SoundStepSnow, SoundStepSnow,  SoundStepSand,  SoundStepSand,
 };
 
 // The walk sound of a cell: the road sound on a road or river overlay or an object, else by terrain.

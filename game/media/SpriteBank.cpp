@@ -10,11 +10,14 @@
 
 namespace {
 
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t GetU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t GetU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+        static_cast<uint32_t>(p[3]) << 24;
 }
 
 // Walks the rows of a run-length sprite starting after its word count; false when a run leaves the
@@ -46,15 +49,21 @@ bool CheckRleRows(const SpriteRecord& record, const uint16_t* words, uint32_t co
     return rows == record.height;
 }
 
-int32_t ClampGamma(int32_t level) { return std::clamp(level, 0, GammaLevelCount - 1); }
+int32_t ClampGamma(int32_t level)
+{
+    return std::clamp(level, 0, GammaLevelCount - 1);
+}
 
 // Applies the colour map to every sprite's pixels once. The words each sprite's pixels occupy are found on
 // the unconverted block first: records may overlap, and a word that one record reads as a run word or
 // word count must keep its value (it is never recoloured), or a later walk would leave the block.
-void ConvertPixels(uint16_t* pixels, uint32_t pixelWords, const std::vector<SpriteRecord>& records,
-                   const uint16_t* map)
+void ConvertPixels(uint16_t* pixels, uint32_t pixelWords, const std::vector<SpriteRecord>& records, const uint16_t* map)
 {
-    enum : uint8_t { Untouched = 0, Colour = 1, Structure = 2 };
+    enum : uint8_t {
+        Untouched = 0,
+        Colour = 1,
+        Structure = 2
+    };
     std::vector<uint8_t> role(pixelWords, Untouched);
     for (const SpriteRecord& record : records) {
         if (!record.IsRle()) {
@@ -149,7 +158,10 @@ void BuildGammaColourMap(int32_t level, uint16_t* map)
 }
 
 SpriteBank::SpriteBank() = default;
-SpriteBank::~SpriteBank() { Free(); }
+SpriteBank::~SpriteBank()
+{
+    Free();
+}
 
 void SpriteBank::Free()
 {

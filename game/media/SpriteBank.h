@@ -24,7 +24,7 @@
 enum class SpriteBankMode : int32_t {
     Empty = 0,
     InMemory = 1,  // the file is read into memory
-    Mapped = 2,    // the file is mapped read-only
+    Mapped = 2,  // the file is mapped read-only
 };
 
 constexpr uint8_t SpriteFlagRle = 0x01;
@@ -39,7 +39,7 @@ constexpr uint32_t SpriteRunLast = 0x8000;
 constexpr uint32_t SpriteRleMaxWords = 0xFFFF;
 
 struct SpriteRecord {
-    uint8_t flags = 0;         // bit 0 run-length encoded; bits 1-3 the kind the map renderer reads
+    uint8_t flags = 0;  // bit 0 run-length encoded; bits 1-3 the kind the map renderer reads
     uint32_t pixelOffset = 0;  // in 16-bit words from the start of the pixel block
     uint16_t width = 0;
     uint16_t height = 0;
@@ -82,10 +82,7 @@ public:
     uint32_t PixelDataSize() const { return m_pixelWords * 2; }
     bool HasPixels() const { return m_pixels != nullptr; }
     // The record of a sprite, null when the index is out of range.
-    const SpriteRecord* Record(uint32_t index) const
-    {
-        return index < m_records.size() ? &m_records[index] : nullptr;
-    }
+    const SpriteRecord* Record(uint32_t index) const { return index < m_records.size() ? &m_records[index] : nullptr; }
     const uint16_t* Pixels() const { return m_pixels; }
 
 private:

@@ -17,7 +17,7 @@ struct SpriteImage {
     uint8_t kind = 0;  // 0-7, stored in flag bits 1-3
     bool rle = false;
     std::vector<uint16_t> pixels;  // width x height
-    std::vector<uint8_t> opaque;   // width x height, non-zero where drawn; empty means all opaque
+    std::vector<uint8_t> opaque;  // width x height, non-zero where drawn; empty means all opaque
 
     void Resize(uint16_t w, uint16_t h, uint16_t colour = 0, bool allOpaque = true);
     uint16_t& At(int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * width + x]; }

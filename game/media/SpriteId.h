@@ -5,6 +5,15 @@
 // A bare index such as 861 is a sprite of bank 0, game.gfx.
 using SpriteId = uint32_t;
 
-constexpr SpriteId MakeSpriteId(uint32_t bank, uint32_t index) { return bank << 16 | (index & 0xFFFFu); }
-constexpr uint32_t SpriteBankOf(SpriteId id) { return id >> 16; }
-constexpr uint32_t SpriteIndexOf(SpriteId id) { return id & 0xFFFFu; }
+constexpr SpriteId MakeSpriteId(uint32_t bank, uint32_t index)
+{
+    return bank << 16 | (index & 0xFFFFu);
+}
+constexpr uint32_t SpriteBankOf(SpriteId id)
+{
+    return id >> 16;
+}
+constexpr uint32_t SpriteIndexOf(SpriteId id)
+{
+    return id & 0xFFFFu;
+}

@@ -31,8 +31,7 @@ const uint16_t* RleRow(const uint16_t* p, uint16_t* dst, Op& op)
 }
 
 template <class Op>
-const uint16_t* RleRowClipped(const uint16_t* p, uint16_t* dstRow, int32_t startX, int32_t left, int32_t right,
-                              Op& op)
+const uint16_t* RleRowClipped(const uint16_t* p, uint16_t* dstRow, int32_t startX, int32_t left, int32_t right, Op& op)
 {
     int32_t x = startX;
     for (;;) {
@@ -60,7 +59,10 @@ const uint16_t* RleSkipRow(const uint16_t* p)
     }
 }
 
-uint16_t Darken50(uint16_t v) { return static_cast<uint16_t>((v >> 1) & 0x7BEF); }
+uint16_t Darken50(uint16_t v)
+{
+    return static_cast<uint16_t>((v >> 1) & 0x7BEF);
+}
 uint16_t Darken75(uint16_t v)
 {
     const uint16_t h = Darken50(v);
@@ -79,7 +81,7 @@ uint16_t BlendAlpha64(uint16_t d, uint16_t s, int32_t alpha)
 }
 
 struct CopyOp {  // RleCopyRow
-    void BeginRow(int32_t) {}
+    void BeginRow(int32_t) { }
     void Span(uint16_t* d, const uint16_t* s, int32_t, int32_t n)
     {
         // Runs of map sprites are short: a plain loop beats the call for them.
@@ -94,7 +96,7 @@ struct CopyOp {  // RleCopyRow
 
 struct BlendOp {  // RleBlendRow
     int32_t alpha;
-    void BeginRow(int32_t) {}
+    void BeginRow(int32_t) { }
     void Span(uint16_t* d, const uint16_t* s, int32_t, int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
@@ -103,7 +105,7 @@ struct BlendOp {  // RleBlendRow
 };
 
 struct Darken75Op {  // RleDarken75: the sprite pixel itself is not read
-    void BeginRow(int32_t) {}
+    void BeginRow(int32_t) { }
     void Span(uint16_t* d, const uint16_t*, int32_t, int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
@@ -112,7 +114,7 @@ struct Darken75Op {  // RleDarken75: the sprite pixel itself is not read
 };
 
 struct Darken50Op {  // RleDarken50
-    void BeginRow(int32_t) {}
+    void BeginRow(int32_t) { }
     void Span(uint16_t* d, const uint16_t*, int32_t, int32_t n)
     {
         for (int32_t i = 0; i < n; ++i)
@@ -125,27 +127,29 @@ struct ThroughMaskOp {  // RleCopyThroughMask: the raw sprite's pixel at the mas
     int32_t width;
     const uint16_t* row = nullptr;
     void BeginRow(int32_t r) { row = raw + size_t(r) * width; }
-    void Span(uint16_t* d, const uint16_t*, int32_t column, int32_t n)
-    {
-        std::memcpy(d, row + column, size_t(n) * 2);
-    }
+    void Span(uint16_t* d, const uint16_t*, int32_t column, int32_t n) { std::memcpy(d, row + column, size_t(n) * 2); }
 };
 
-uint16_t* TargetRow(const SpriteTarget& t, int32_t y) { return t.pixels + size_t(y) * t.width; }
+uint16_t* TargetRow(const SpriteTarget& t, int32_t y)
+{
+    return t.pixels + size_t(y) * t.width;
+}
 
-int32_t Wide(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+int32_t Wide(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
 
 // The destination and source rects of a draw of the source part with its top-left at (x, y) shifted by
 // the anchor, cut together against the target and the sprite.
-bool ClipSprite(const SpriteRecord& r, const SpriteTarget& t, int32_t x, int32_t y, Rect source, Rect& dst,
-                Rect& src)
+bool ClipSprite(const SpriteRecord& r, const SpriteTarget& t, int32_t x, int32_t y, Rect source, Rect& dst, Rect& src)
 {
     if (t.pixels == nullptr || t.width <= 0 || t.height <= 0 || r.width == 0 || r.height == 0)
         return false;
     dst = Rect{Wide(int64_t{x} + r.anchorX), Wide(int64_t{y} + r.anchorY), source.w, source.h};
     src = source;
     return ClipBlitRects(dst, Rect{0, 0, t.width, t.height}, src, Rect{0, 0, r.width, r.height}) && dst.w > 0 &&
-           dst.h > 0;
+        dst.h > 0;
 }
 
 // Draws the clipped part of a run-length sprite with a row operation.
@@ -176,7 +180,10 @@ void CopyRaw(const SpriteRecord& r, const uint16_t* bank, const SpriteTarget& t,
         std::memcpy(TargetRow(t, dst.y + row) + dst.x, s, size_t(dst.w) * 2);
 }
 
-Rect WholeSprite(const SpriteRecord& r) { return Rect{0, 0, r.width, r.height}; }
+Rect WholeSprite(const SpriteRecord& r)
+{
+    return Rect{0, 0, r.width, r.height};
+}
 
 }  // namespace
 
@@ -190,7 +197,10 @@ SpriteTarget TargetOf(Surface& surface)
 SpriteManager::SpriteManager() = default;
 SpriteManager::~SpriteManager() = default;
 
-void SpriteManager::SetGammaLevel(int32_t level) { m_gammaLevel = std::clamp(level, 0, 4); }
+void SpriteManager::SetGammaLevel(int32_t level)
+{
+    m_gammaLevel = std::clamp(level, 0, 4);
+}
 
 bool SpriteManager::LoadBank(uint32_t bank, const String& path, SpriteBankMode mode)
 {
@@ -306,8 +316,7 @@ void SpriteManager::DrawBlended(SpriteId id, const SpriteTarget& target, int32_t
         DrawRle(*r, Bank(SpriteBankOf(id))->Pixels(), target, dst, src, BlendOp{alpha});
 }
 
-void SpriteManager::DrawEffect(SpriteId id, const SpriteTarget& target, int32_t x, int32_t y,
-                               SpriteEffect effect) const
+void SpriteManager::DrawEffect(SpriteId id, const SpriteTarget& target, int32_t x, int32_t y, SpriteEffect effect) const
 {
     const SpriteRecord* r = Find(id);
     if (!r)
@@ -368,8 +377,7 @@ void SpriteManager::DrawThroughMask(SpriteId sprite, SpriteId mask, const Sprite
     DrawRle(*m, Bank(SpriteBankOf(mask))->Pixels(), target, dst, src, ThroughMaskOp{raw, s->width});
 }
 
-void SpriteManager::TileRectPart(SpriteId id, const SpriteTarget& target, const Rect& source,
-                                 const Rect& rect) const
+void SpriteManager::TileRectPart(SpriteId id, const SpriteTarget& target, const Rect& source, const Rect& rect) const
 {
     const SpriteRecord* r = Find(id);
     const int32_t w = source.w, h = source.h;

@@ -22,10 +22,10 @@ struct SpriteTarget {
 };
 
 enum class SpriteEffect : int32_t {
-    Darken75 = 1,       // the sprite's own box darkened to 3/4 under its opaque pixels
+    Darken75 = 1,  // the sprite's own box darkened to 3/4 under its opaque pixels
     SlantedShadow = 2,  // a half-height shadow, slanted, darkened to 1/2
-    DropShadow = 3,     // the shape darkened to 1/2, moved by (-1, +2)
-    Plain = 4,          // a plain draw (as any other value)
+    DropShadow = 3,  // the shape darkened to 1/2, moved by (-1, +2)
+    Plain = 4,  // a plain draw (as any other value)
 };
 
 constexpr int32_t SpriteBankCount = 16;

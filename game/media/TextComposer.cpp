@@ -11,7 +11,10 @@
 
 namespace {
 
-bool IsNoAlignRect(const Rect& r) { return r == NullRect || r == Rect{}; }
+bool IsNoAlignRect(const Rect& r)
+{
+    return r == NullRect || r == Rect{};
+}
 
 // Whether a printable character stands in [begin, end) (codes and carriage returns are not).
 bool HasPrintable(const char16_t* begin, const char16_t* end)
@@ -32,15 +35,14 @@ GlyphDrawMode DecorationMode(const TextStyle& style)
 
 }  // namespace
 
-TextComposer::TextComposer()
-    : m_defaultStyle(1, 0xFFFF, 0, TextDecoration::DropShadow), m_sprites(&TheSpriteManager)
-{
-}
+TextComposer::TextComposer() : m_defaultStyle(1, 0xFFFF, 0, TextDecoration::DropShadow), m_sprites(&TheSpriteManager)
+{ }
 
 bool TextComposer::LoadFonts(const String& dataFolder)
 {
     MemoryStream file;
-    return ReadWholeFile(dataFolder + u"fonts.dat", file, FontsFileLargestSize) && LoadFontsFromMemory(file.Data(), file.Size());
+    return ReadWholeFile(dataFolder + u"fonts.dat", file, FontsFileLargestSize) &&
+        LoadFontsFromMemory(file.Data(), file.Size());
 }
 
 bool TextComposer::LoadFontsFromMemory(const uint8_t* data, uint32_t size)
@@ -209,8 +211,7 @@ Size TextComposer::MeasureWrapped(const String& text, int32_t width, const TextS
     return Size{width, Wrap(style, nullptr, text, Rect{0, 0, width, 0})};
 }
 
-int32_t TextComposer::DrawWrapped(const TextStyle& style, Surface& surface, const String& text,
-                                  const Rect& rect) const
+int32_t TextComposer::DrawWrapped(const TextStyle& style, Surface& surface, const String& text, const Rect& rect) const
 {
     return Wrap(style, &surface, text, rect);
 }

@@ -9,7 +9,7 @@
 enum class TextDecoration : int32_t {
     None = 0,
     DropShadow = 1,  // one pixel right and one down, in the second colour
-    Outline = 2,     // every ink pixel also paints the 3 x 3 block around it
+    Outline = 2,  // every ink pixel also paints the 3 x 3 block around it
 };
 
 struct TextStyle {

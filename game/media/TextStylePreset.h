@@ -23,16 +23,16 @@ struct TextStylePreset {
     static constexpr TextStyle SmallBody{0, 0xD69B, 0, TextDecoration::DropShadow};
     // Button captions.
     static constexpr TextStyle Button{1, 0, 0, TextDecoration::Outline, 255, ButtonGradient, ButtonGradientCount};
-    static constexpr TextStyle ButtonPressed{1, 0, 0, TextDecoration::Outline, 255, ButtonGradient,
-                                             ButtonGradientCount};
+    static constexpr TextStyle ButtonPressed{
+        1, 0, 0, TextDecoration::Outline, 255, ButtonGradient, ButtonGradientCount};
     static constexpr TextStyle ButtonDisabled{1, 0xA304, 0, TextDecoration::Outline};
 };
 
 // Button state flags shared by the button routines.
 enum ButtonStateFlags : uint32_t {
-    ButtonPressedFlag = 1,      // bit 0
+    ButtonPressedFlag = 1,  // bit 0
     ButtonHighlightedFlag = 2,  // bit 1 (icon buttons only)
-    ButtonDisabledFlag = 4,     // bit 2
+    ButtonDisabledFlag = 4,  // bit 2
 };
 
 // The caption style of a button in a state: disabled, else pressed, else normal.

@@ -12,4 +12,7 @@ constexpr const char16_t* UiText(int32_t id)
     return id >= 0 && id < UiTextCount ? UiTextTable[id] : u"";
 }
 
-inline String UiTextString(int32_t id) { return String(UiText(id)); }
+inline String UiTextString(int32_t id)
+{
+    return String(UiText(id));
+}

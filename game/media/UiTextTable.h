@@ -171,7 +171,8 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  162 */ u"%s Player has been Vanquished!",
     /*  163 */ u"There is no room in the garrison for this troop.",
     /*  164 */ u"Are you sure you want to end your turn?",
-    /*  165 */ u"Please inspect our fine wares. If you feel like offering a trade, click on the items you wish to trade.",
+    /*  165 */
+    u"Please inspect our fine wares. If you feel like offering a trade, click on the items you wish to trade.",
     /*  166 */ u"I can offer you:",
     /*  167 */ u"%s   for   %s",
     /*  168 */ u"",
@@ -193,23 +194,42 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  184 */ u"You should have known better - you have been attacked!",
     /*  185 */ u"Digging for artifacts requires an entire day, try again tomorrow.",
     /*  186 */ u"Try searching on clear ground.",
-    /*  187 */ u"Congratulations! After spending many hours digging here, your hero has uncovered the Conqueror's Crown.",
+    /*  187 */
+    u"Congratulations! After spending many hours digging here, your hero has uncovered the Conqueror's Crown.",
     /*  188 */ u"Nothing here. Where could it be?",
-    /*  189 */ u"There are seven resources in Zov Ured used to build and improve castles, purchase troops and recruit Heroes. Gold is the most common and is required for virtually everything. Wood and Ore are used for most buildings. Gems, Mercury, Sulfur and Crystal are rare magical resources used for the most powerful creatures and buildings.",
+    /*  189 */
+    u"There are seven resources in Zov Ured used to build and improve castles, purchase troops and recruit Heroes. "
+    u"Gold is the most common and is required for virtually everything. Wood and Ore are used for most buildings. "
+    u"Gems, Mercury, Sulfur and Crystal are rare magical resources used for the most powerful creatures and buildings.",
     /*  190 */ u"Experience allows your Heroes to advance levels, increasing their primary and secondary skills.",
-    /*  191 */ u"Spell Points are required to cast spells. Your Hero's maximum spell point level is 10 times your Knowledge Skill. Certain events and structures may temporarily increase your maximum spell point level.",
-    /*  192 */ u"Travel Points determine how far your Hero can move each day. The distance is determined by the type of terrain, roads, and the level of your Logistics and Pathfinding skills. Special locations, events and artifacts can also increase the number of Travel Points.",
-    /*  193 */ u"Your Hero's Attack Skill is added to the attack of every creature in the army. Each point of attack above the target's defense adds 10 percent to the damage dealt, up to three times the normal damage.",
-    /*  194 */ u"Your Hero's Defense Skill is added to the defense of every creature in the army. Each point of defense above the attacker's attack takes 5 percent off the damage received, down to a fifth of it.",
-    /*  195 */ u"Spell Power determines the strength of your Hero's spells. The damage, healing and summoning of a spell grow with every point, and the spells that linger on a troop last one round per point.",
-    /*  196 */ u"Knowledge determines how many spell points your Hero can hold: 10 spell points for every point of Knowledge.",
+    /*  191 */
+    u"Spell Points are required to cast spells. Your Hero's maximum spell point level is 10 times your Knowledge "
+    u"Skill. Certain events and structures may temporarily increase your maximum spell point level.",
+    /*  192 */
+    u"Travel Points determine how far your Hero can move each day. The distance is determined by the type of terrain, "
+    u"roads, and the level of your Logistics and Pathfinding skills. Special locations, events and artifacts can also "
+    u"increase the number of Travel Points.",
+    /*  193 */
+    u"Your Hero's Attack Skill is added to the attack of every creature in the army. Each point of attack above the "
+    u"target's defense adds 10 percent to the damage dealt, up to three times the normal damage.",
+    /*  194 */
+    u"Your Hero's Defense Skill is added to the defense of every creature in the army. Each point of defense above the "
+    u"attacker's attack takes 5 percent off the damage received, down to a fifth of it.",
+    /*  195 */
+    u"Spell Power determines the strength of your Hero's spells. The damage, healing and summoning of a spell grow "
+    u"with every point, and the spells that linger on a troop last one round per point.",
+    /*  196 */
+    u"Knowledge determines how many spell points your Hero can hold: 10 spell points for every point of Knowledge.",
     /*  197 */ u"Good luck allows your troops to inflict double damage in combat.",
     /*  198 */ u"With neutral luck your troops' attacks will be unmodified.",
     /*  199 */ u"Bad luck reduces affected troops' damage by half.",
     /*  200 */ u"Good morale may result in extra attacks for affected troops.",
-    /*  201 */ u"Neutral morale eliminates the potential for troops to freeze in combat or be endowed with extra attacks",
+    /*  201 */
+    u"Neutral morale eliminates the potential for troops to freeze in combat or be endowed with extra attacks",
     /*  202 */ u"Bad morale may cause your troops to freeze in combat.",
-    /*  203 */ u"Resetting High Scores will delete any accomplishments you have achieved. Are you sure you want to reset the High Scores?",
+    /*  203 */
+    u"Resetting High Scores will delete any accomplishments you have achieved. Are you sure you want to reset the High "
+    u"Scores?",
     /*  204 */ u"New Week",
     /*  205 */ u"New Month",
     /*  206 */ u"Astrologers Proclaim Month of the %s.",
@@ -283,7 +303,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  274 */ u"%s wields the Sphere of Negation, an ancient artifact which prevents magic spells from being cast.",
     /*  275 */ u"%s wields the Shackles of War. You can not retreat or surrender!",
     /*  276 */ u"You don't have enough gold!",
-    /*  277 */ u"Practicing the dark arts of necromancy, you are able to raise %d of the enemy's dead to return under your service as %s.",
+    /*  277 */
+    u"Practicing the dark arts of necromancy, you are able to raise %d of the enemy's dead to return under your "
+    u"service as %s.",
     /*  278 */ u"",
     /*  279 */ u"",
     /*  280 */ u"",
@@ -414,27 +436,63 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  405 */ u"The luck of your hero's troops is raised by 1.",
     /*  406 */ u"The luck of your hero's troops is raised by 2.",
     /*  407 */ u"The luck of your hero's troops is raised by 3.",
-    /*  408 */ u"Surrendering in battle costs your hero 20 percent less gold, and a wandering group weaker than your army that might join you does so 15 times in 100 instead of 5.",
-    /*  409 */ u"Surrendering in battle costs your hero 40 percent less gold, and a wandering group weaker than your army that might join you does so 25 times in 100 instead of 5.",
-    /*  410 */ u"Surrendering in battle costs your hero 60 percent less gold, and a wandering group weaker than your army that might join you does so 35 times in 100 instead of 5.",
-    /*  411 */ u"Your hero casts air spells with basic skill, and each air spell costs 1 spell point less for every level of the spell.",
-    /*  412 */ u"Your hero casts air spells with advanced skill, which makes most of them stronger, and each air spell costs 1 spell point less for every level of the spell.",
-    /*  413 */ u"Your hero casts air spells with expert skill, their strongest form, in which many reach all stacks at once. Each costs 1 spell point less for every level of the spell.",
-    /*  414 */ u"Your hero casts earth spells with basic skill, and each earth spell costs 1 spell point less for every level of the spell.",
-    /*  415 */ u"Your hero casts earth spells with advanced skill, which makes most of them stronger, and each earth spell costs 1 spell point less for every level of the spell.",
-    /*  416 */ u"Your hero casts earth spells with expert skill, their strongest form, in which many reach all stacks at once. Each costs 1 spell point less for every level of the spell.",
-    /*  417 */ u"Your hero casts fire spells with basic skill, and each fire spell costs 1 spell point less for every level of the spell.",
-    /*  418 */ u"Your hero casts fire spells with advanced skill, which makes most of them stronger, and each fire spell costs 1 spell point less for every level of the spell.",
-    /*  419 */ u"Your hero casts fire spells with expert skill, their strongest form, in which many reach all stacks at once. Each costs 1 spell point less for every level of the spell.",
-    /*  420 */ u"Your hero casts water spells with basic skill, and each water spell costs 1 spell point less for every level of the spell.",
-    /*  421 */ u"Your hero casts water spells with advanced skill, which makes most of them stronger, and each water spell costs 1 spell point less for every level of the spell.",
-    /*  422 */ u"Your hero casts water spells with expert skill, their strongest form, in which many reach all stacks at once. Each costs 1 spell point less for every level of the spell.",
+    /*  408 */
+    u"Surrendering in battle costs your hero 20 percent less gold, and a wandering group weaker than your army that "
+    u"might join you does so 15 times in 100 instead of 5.",
+    /*  409 */
+    u"Surrendering in battle costs your hero 40 percent less gold, and a wandering group weaker than your army that "
+    u"might join you does so 25 times in 100 instead of 5.",
+    /*  410 */
+    u"Surrendering in battle costs your hero 60 percent less gold, and a wandering group weaker than your army that "
+    u"might join you does so 35 times in 100 instead of 5.",
+    /*  411 */
+    u"Your hero casts air spells with basic skill, and each air spell costs 1 spell point less for every level of the "
+    u"spell.",
+    /*  412 */
+    u"Your hero casts air spells with advanced skill, which makes most of them stronger, and each air spell costs 1 "
+    u"spell point less for every level of the spell.",
+    /*  413 */
+    u"Your hero casts air spells with expert skill, their strongest form, in which many reach all stacks at once. Each "
+    u"costs 1 spell point less for every level of the spell.",
+    /*  414 */
+    u"Your hero casts earth spells with basic skill, and each earth spell costs 1 spell point less for every level of "
+    u"the spell.",
+    /*  415 */
+    u"Your hero casts earth spells with advanced skill, which makes most of them stronger, and each earth spell costs "
+    u"1 spell point less for every level of the spell.",
+    /*  416 */
+    u"Your hero casts earth spells with expert skill, their strongest form, in which many reach all stacks at once. "
+    u"Each costs 1 spell point less for every level of the spell.",
+    /*  417 */
+    u"Your hero casts fire spells with basic skill, and each fire spell costs 1 spell point less for every level of "
+    u"the spell.",
+    /*  418 */
+    u"Your hero casts fire spells with advanced skill, which makes most of them stronger, and each fire spell costs 1 "
+    u"spell point less for every level of the spell.",
+    /*  419 */
+    u"Your hero casts fire spells with expert skill, their strongest form, in which many reach all stacks at once. "
+    u"Each costs 1 spell point less for every level of the spell.",
+    /*  420 */
+    u"Your hero casts water spells with basic skill, and each water spell costs 1 spell point less for every level of "
+    u"the spell.",
+    /*  421 */
+    u"Your hero casts water spells with advanced skill, which makes most of them stronger, and each water spell costs "
+    u"1 spell point less for every level of the spell.",
+    /*  422 */
+    u"Your hero casts water spells with expert skill, their strongest form, in which many reach all stacks at once. "
+    u"Each costs 1 spell point less for every level of the spell.",
     /*  423 */ u"Your hero can learn spells up to level 3. Without Wisdom a hero learns spells of levels 1 and 2 only.",
     /*  424 */ u"Your hero can learn spells up to level 4. Without Wisdom a hero learns spells of levels 1 and 2 only.",
     /*  425 */ u"Your hero can learn spells of every level, up to level 5.",
-    /*  426 */ u"After a victory, 10 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's army.",
-    /*  427 */ u"After a victory, 20 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's army.",
-    /*  428 */ u"After a victory, 30 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's army.",
+    /*  426 */
+    u"After a victory, 10 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's "
+    u"army.",
+    /*  427 */
+    u"After a victory, 20 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's "
+    u"army.",
+    /*  428 */
+    u"After a victory, 30 percent of the enemy creatures slain (at least one) rise as Skeletons and join your hero's "
+    u"army.",
     /*  429 */ u"Your hero regains 2 more spell points each day.",
     /*  430 */ u"Your hero regains 4 more spell points each day.",
     /*  431 */ u"Your hero regains 6 more spell points each day.",
@@ -452,7 +510,8 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  443 */ u"Your hero gains 15 percent more experience from battles, treasure chests and places of learning.",
     /*  444 */ u"Your hero sees 2 cells farther across the map.",
     /*  445 */ u"Your hero sees 4 cells farther across the map.",
-    /*  446 */ u"Your hero sees 6 cells farther across the map and can tell the exact size of creature groups within 5 cells.",
+    /*  446 */
+    u"Your hero sees 6 cells farther across the map and can tell the exact size of creature groups within 5 cells.",
     /*  447 */ u"Your hero's daily travel points are raised by 10 percent.",
     /*  448 */ u"Your hero's daily travel points are raised by 20 percent.",
     /*  449 */ u"Your hero's daily travel points are raised by 30 percent.",
@@ -462,9 +521,15 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  453 */ u"Your hero's shooting troops do 10 percent more damage with their shots.",
     /*  454 */ u"Your hero's shooting troops do 25 percent more damage with their shots.",
     /*  455 */ u"Your hero's shooting troops do 50 percent more damage with their shots.",
-    /*  456 */ u"Your hero aims the catapult with basic skill: one shot per turn, each doing at least 100 damage to the castle's walls and towers instead of 50.",
-    /*  457 */ u"Your hero aims the catapult with advanced skill: two shots per turn, each doing at least 100 damage to the castle's walls and towers.",
-    /*  458 */ u"Your hero aims the catapult with expert skill: two shots per turn, each doing at least 200 damage to the castle's walls and towers.",
+    /*  456 */
+    u"Your hero aims the catapult with basic skill: one shot per turn, each doing at least 100 damage to the castle's "
+    u"walls and towers instead of 50.",
+    /*  457 */
+    u"Your hero aims the catapult with advanced skill: two shots per turn, each doing at least 100 damage to the "
+    u"castle's walls and towers.",
+    /*  458 */
+    u"Your hero aims the catapult with expert skill: two shots per turn, each doing at least 200 damage to the "
+    u"castle's walls and towers.",
     /*  459 */ u"Your hero's troops do 10 percent more damage in hand-to-hand combat.",
     /*  460 */ u"Your hero's troops do 20 percent more damage in hand-to-hand combat.",
     /*  461 */ u"Your hero's troops do 30 percent more damage in hand-to-hand combat.",
@@ -496,9 +561,15 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  487 */ u"Spell Scroll",
     /*  488 */ u"Artifact",
     /*  489 */ u"Guard",
-    /*  490 */ u"As you reign in your horse, a guard steps up to you and looks closely at the key you carry. \"That key opens this border,\" he says. Do you wish to pass?",
-    /*  491 */ u"As you reign in your horse, a guard steps up to you. \"No one passes this border without the proper key,\" he says, barring the way. Perhaps you should first seek a Keymaster's Tent.",
-    /*  492 */ u"After scouting the area you stumble upon a hidden treasure cache. You may take the gold or distribute it to the peasants for experience.",
+    /*  490 */
+    u"As you reign in your horse, a guard steps up to you and looks closely at the key you carry. \"That key opens "
+    u"this border,\" he says. Do you wish to pass?",
+    /*  491 */
+    u"As you reign in your horse, a guard steps up to you. \"No one passes this border without the proper key,\" he "
+    u"says, barring the way. Perhaps you should first seek a Keymaster's Tent.",
+    /*  492 */
+    u"After scouting the area you stumble upon a hidden treasure cache. You may take the gold or distribute it to the "
+    u"peasants for experience.",
     /*  493 */ u"You find a spell scroll inscribed with the %s spell.",
     /*  494 */ u"Trees",
     /*  495 */ u"Pine Trees",
@@ -531,7 +602,8 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  522 */ u"Watchtower",
     /*  523 */ u"The watchtower is yours. From its top your lookouts can see far across the land.",
     /*  524 */ u"Lighthouse",
-    /*  525 */ u"The lighthouse is yours. Its keepers signal what they see, and every hero of your kingdom sees farther.",
+    /*  525 */
+    u"The lighthouse is yours. Its keepers signal what they see, and every hero of your kingdom sees farther.",
     /*  526 */ u"Signpost",
     /*  527 */ u"The signpost reads: \"Traveller, beware. Not every road leads home.\"",
     /*  528 */ u"The signpost still warns travellers that not every road leads home.",
@@ -539,7 +611,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  530 */ u"You search the ancient ruins for a while, but whatever treasure they held was carried off long ago.",
     /*  531 */ u"You have already searched these ruins. There is nothing left to find.",
     /*  532 */ u"Stables",
-    /*  533 */ u"The stable master trades your tired horses for fresh ones. Your hero will travel farther until the end of the week.",
+    /*  533 */
+    u"The stable master trades your tired horses for fresh ones. Your hero will travel farther until the end of the "
+    u"week.",
     /*  534 */ u"The stable master has already given you his best horses this week.",
     /*  535 */ u"Scholar's Gazebo",
     /*  536 */ u"An old scholar sits in the gazebo and shares the lessons of a long life with you.",
@@ -616,14 +690,22 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  607 */ u"Yellow Keymaster's Tent",
     /*  608 */ u"White Keymaster's Tent",
     /*  609 */ u"Black Keymaster's Tent",
-    /*  610 */ u"An old keymaster greets you and hands you a red key. From now on the red guards will let your heroes pass.",
-    /*  611 */ u"An old keymaster greets you and hands you a green key. From now on the green guards will let your heroes pass.",
-    /*  612 */ u"An old keymaster greets you and hands you a blue key. From now on the blue guards will let your heroes pass.",
-    /*  613 */ u"An old keymaster greets you and hands you a cyan key. From now on the cyan guards will let your heroes pass.",
-    /*  614 */ u"An old keymaster greets you and hands you a purple key. From now on the purple guards will let your heroes pass.",
-    /*  615 */ u"An old keymaster greets you and hands you a yellow key. From now on the yellow guards will let your heroes pass.",
-    /*  616 */ u"An old keymaster greets you and hands you a white key. From now on the white guards will let your heroes pass.",
-    /*  617 */ u"An old keymaster greets you and hands you a black key. From now on the black guards will let your heroes pass.",
+    /*  610 */
+    u"An old keymaster greets you and hands you a red key. From now on the red guards will let your heroes pass.",
+    /*  611 */
+    u"An old keymaster greets you and hands you a green key. From now on the green guards will let your heroes pass.",
+    /*  612 */
+    u"An old keymaster greets you and hands you a blue key. From now on the blue guards will let your heroes pass.",
+    /*  613 */
+    u"An old keymaster greets you and hands you a cyan key. From now on the cyan guards will let your heroes pass.",
+    /*  614 */
+    u"An old keymaster greets you and hands you a purple key. From now on the purple guards will let your heroes pass.",
+    /*  615 */
+    u"An old keymaster greets you and hands you a yellow key. From now on the yellow guards will let your heroes pass.",
+    /*  616 */
+    u"An old keymaster greets you and hands you a white key. From now on the white guards will let your heroes pass.",
+    /*  617 */
+    u"An old keymaster greets you and hands you a black key. From now on the black guards will let your heroes pass.",
     /*  618 */ u"You already hold the key of this tent.",
     /*  619 */ u"Elder Tree",
     /*  620 */ u"You eat a fruit of the elder tree, and your hero grows in experience.",
@@ -648,9 +730,15 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  639 */ u"",
     /*  640 */ u"",
     /*  641 */ u"Unfortunately, you do not have the wisdom to understand the spell and are unable to learn it.",
-    /*  642 */ u"An ancient witch living in a strange hut welcomes you, teaching you %s for her own inscrutable purposes.",
-    /*  643 */ u"You approach the strange hut and observe a witch inside studying an ancient tome on %s. As you approach, she turns and speaks. \"I have already taught you all that I know. Go now, and leave an old woman to her reading.\"",
-    /*  644 */ u"You approach the strange hut and observe a witch inside studying an ancient tome on %s. As you approach, she turns and focuses her one glass eye on you. \"You are far too wise already to learn anything from the likes of me. Be on your way.\"",
+    /*  642 */
+    u"An ancient witch living in a strange hut welcomes you, teaching you %s for her own inscrutable purposes.",
+    /*  643 */
+    u"You approach the strange hut and observe a witch inside studying an ancient tome on %s. As you approach, she "
+    u"turns and speaks. \"I have already taught you all that I know. Go now, and leave an old woman to her reading.\"",
+    /*  644 */
+    u"You approach the strange hut and observe a witch inside studying an ancient tome on %s. As you approach, she "
+    u"turns and focuses her one glass eye on you. \"You are far too wise already to learn anything from the likes of "
+    u"me. Be on your way.\"",
     /*  645 */ u"Would you like to recruit %s?",
     /*  646 */ u"%d %s join your army.",
     /*  647 */ u"There are no %s here to recruit.",
@@ -823,7 +911,8 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  814 */ u"Entering the Mage Guild will allow a visiting hero to learn the spells kept within.",
     /*  815 */ u"Restores 1 mana point each day for all friendly heroes.",
     /*  816 */ u"The Tavern allows you hire Heroes and increases morale for troops defending the city.",
-    /*  817 */ u"Within the Marketplace, you can buy and sell resources (exchange rates increase with each Marketplace you own).",
+    /*  817 */
+    u"Within the Marketplace, you can buy and sell resources (exchange rates increase with each Marketplace you own).",
     /*  818 */ u"The Town Hall increases your kingdom revenue by 500 gold per day",
     /*  819 */ u"The City Hall increases your kingdom revenue by 1500 gold per day",
     /*  820 */ u"The Ore Mine provides you with an additional +1 ore each day.",
@@ -832,12 +921,16 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  823 */ u"The Gems Mine provides you with an additional +1 gems each day.",
     /*  824 */ u"The Crystal Mine provides you with an additional +1 crystal each day.",
     /*  825 */ u"The Sulfur Mine provides you with an additional +1 sulfur each day.",
-    /*  826 */ u"The Moat slows attacking units. Any unit entering the moat must end its turn there and becomes more vulnerable to attack.",
+    /*  826 */
+    u"The Moat slows attacking units. Any unit entering the moat must end its turn there and becomes more vulnerable "
+    u"to attack.",
     /*  827 */ u"The Main Turret provides extra firepower during castle combat.",
     /*  828 */ u"The Left Turret provides extra firepower during castle combat.",
     /*  829 */ u"The Right Turret provides extra firepower during castle combat.",
     /*  830 */ u"The %s increases %s production by %d per week.",
-    /*  831 */ u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel points bonus.",
+    /*  831 */
+    u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel points "
+    u"bonus.",
     /*  832 */ u"Fortifications improve the durability of castle walls during a siege.",
     /*  833 */ u"The Hall of Valhalla increases the Attack skill of any visiting hero by +1.",
     /*  834 */ u"The Wall of Knowledge increases the Knowledge of any visiting hero by +1.",
@@ -846,7 +939,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  837 */ u"The Mana Vortex temporarily doubles spell points for visiting hero.",
     /*  838 */ u"The Treasury adds 10% interest on any gold you have at the start of each week.",
     /*  839 */ u"The Mystic Pond produces a small random number of resources each week.",
-    /*  840 */ u"The Necromancy Amplifier increases the Necromancy skill of all heroes you control (with Necromancy skill) by 10%.",
+    /*  840 */
+    u"The Necromancy Amplifier increases the Necromancy skill of all heroes you control (with Necromancy skill) by "
+    u"10%.",
     /*  841 */ u"The Cover of Darkness covers your city with a permanent shroud to all other players.",
     /*  842 */ u"The pond has not produced anything yet.",
     /*  843 */ u"The pond produced %s this week.",
@@ -948,7 +1043,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  939 */ u"A brass spyglass that shows what lies beyond the next hill. +2 to the hero's sight.",
     /*  940 */ u"A small golden goose that lays a golden egg every day. +250 gold every day.",
     /*  941 */ u"A book of lessons learned the hard way. +10% experience.",
-    /*  942 */ u"Heavy iron shackles cursed by a warlord. Neither side may retreat or surrender in a battle that their bearer fights.",
+    /*  942 */
+    u"Heavy iron shackles cursed by a warlord. Neither side may retreat or surrender in a battle that their bearer "
+    u"fights.",
     /*  943 */ u"The helm of a hero who never turned his back on a foe. +2 Attack Skill, +1 Morale.",
     /*  944 */ u"A pendant of pale jade that holds the thoughts of many sages. +3 Knowledge.",
     /*  945 */ u"Armour made of the scales of a red dragon. +4 Defense Skill.",
@@ -959,7 +1056,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /*  950 */ u"A belt cut from the hide of a giant. +2 Attack Skill, +2 Defense Skill.",
     /*  951 */ u"Sandals that know every path. +20% travel points, +25% pathfinding.",
     /*  952 */ u"A dark sphere that swallows all magic. No spell can be cast in a battle that its bearer fights.",
-    /*  953 */ u"A grinning skull that whispers the secrets of the dead. +10% necromancy. Only a hero who knows Necromancy can use it.",
+    /*  953 */
+    u"A grinning skull that whispers the secrets of the dead. +10% necromancy. Only a hero who knows Necromancy can "
+    u"use it.",
     /*  954 */ u"A horn whose call gives courage to the faint of heart. +2 Morale.",
     /*  955 */ u"A bag that is never empty for long. +1 gem every day.",
     /*  956 */ u"The helm of a great wizard of old. +3 Spell Power, +3 Knowledge.",
@@ -1019,13 +1118,28 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1010 */ u"",
     /* 1011 */ u"",
     /* 1012 */ u"",
-    /* 1013 */ u"The crown of the first conqueror, who brought every land under one banner. The hero who wears it brings 5000 gold a day to the kingdom and gains at least +4 to every primary skill, and a gift of the hero's own class.",
-    /* 1014 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every primary skill, +20% travel points and +2 speed for the hero's troops.",
-    /* 1015 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every primary skill, +30% resistance, and the hero's troops shoot at full strength at any range and over any wall.",
-    /* 1016 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's spells other than damage spells are 50% stronger.",
-    /* 1017 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's spell points are fully restored every day.",
-    /* 1018 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's damage spells do 50% more damage.",
-    /* 1019 */ u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every primary skill, +15% necromancy, and the dead the hero raises rise as Zombies instead of Skeletons.",
+    /* 1013 */
+    u"The crown of the first conqueror, who brought every land under one banner. The hero who wears it brings 5000 "
+    u"gold a day to the kingdom and gains at least +4 to every primary skill, and a gift of the hero's own class.",
+    /* 1014 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every "
+    u"primary skill, +20% travel points and +2 speed for the hero's troops.",
+    /* 1015 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every "
+    u"primary skill, +30% resistance, and the hero's troops shoot at full strength at any range and over any wall.",
+    /* 1016 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack "
+    u"Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's spells other than damage spells are 50% "
+    u"stronger.",
+    /* 1017 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack "
+    u"Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's spell points are fully restored every day.",
+    /* 1018 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 Attack "
+    u"Skill, +4 Defense Skill, +6 Spell Power, +6 Knowledge, and the hero's damage spells do 50% more damage.",
+    /* 1019 */
+    u"The crown of the first conqueror, who brought every land under one banner. +5000 gold every day, +4 to every "
+    u"primary skill, +15% necromancy, and the dead the hero raises rise as Zombies instead of Skeletons.",
     /* 1020 */ u"",
     /* 1021 */ u"",
     /* 1022 */ u"",
@@ -1209,7 +1323,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1200 */ u"Counterstrikes an unlimited number of attackers",
     /* 1201 */ u"Two hex attack",
     /* 1202 */ u"Attacks all adjacent enemy troops",
-    /* 1203 */ u"Attacks at range with a death cloud, which always causes damage in the target hex and also attacks all non-undead creatures in adjacent hexes",
+    /* 1203 */
+    u"Attacks at range with a death cloud, which always causes damage in the target hex and also attacks all "
+    u"non-undead creatures in adjacent hexes",
     /* 1204 */ u"Undead creature",
     /* 1205 */ u"Lifeless creature",
     /* 1206 */ u"Regenerates hit points each round in combat",
@@ -1222,7 +1338,9 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1213 */ u"Takes only 25% damage from spell attacks",
     /* 1214 */ u"Killed units become Ghosts",
     /* 1215 */ u"Has a 10% chance of destroying half of the target group",
-    /* 1216 */ u"Resurrects members of their own troops by replenishing health equal to the amount of damage they inflict on others",
+    /* 1216 */
+    u"Resurrects members of their own troops by replenishing health equal to the amount of damage they inflict on "
+    u"others",
     /* 1217 */ u"Aldermere",
     /* 1218 */ u"Brightholm",
     /* 1219 */ u"Crownmarch",
@@ -1369,18 +1487,29 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1360 */ u"Strikes one enemy stack for 10 damage per point of spell power.",
     /* 1361 */ u"Strikes one enemy stack for 12 damage per point of spell power.",
     /* 1362 */ u"Strikes one enemy stack for 15 damage per point of spell power.",
-    /* 1363 */ u"One of your stacks takes 30 percent less damage from earth spells, for one round per point of spell power.",
-    /* 1364 */ u"One of your stacks takes 30 percent less damage from earth spells, for one round per point of spell power.",
-    /* 1365 */ u"One of your stacks takes 50 percent less damage from earth spells, for one round per point of spell power.",
-    /* 1366 */ u"All your stacks take 50 percent less damage from earth spells, for one round per point of spell power.",
+    /* 1363 */
+    u"One of your stacks takes 30 percent less damage from earth spells, for one round per point of spell power.",
+    /* 1364 */
+    u"One of your stacks takes 30 percent less damage from earth spells, for one round per point of spell power.",
+    /* 1365 */
+    u"One of your stacks takes 50 percent less damage from earth spells, for one round per point of spell power.",
+    /* 1366 */
+    u"All your stacks take 50 percent less damage from earth spells, for one round per point of spell power.",
     /* 1367 */ u"Raises the speed of one of your stacks by 3, for one round per point of spell power.",
     /* 1368 */ u"Raises the speed of one of your stacks by 3, for one round per point of spell power.",
     /* 1369 */ u"Raises the speed of one of your stacks by 5, for one round per point of spell power.",
     /* 1370 */ u"Raises the speed of all your stacks by 5, for one round per point of spell power.",
-    /* 1371 */ u"One of your stacks takes 15 percent less damage from hand-to-hand attacks, for one round per point of spell power.",
-    /* 1372 */ u"One of your stacks takes 15 percent less damage from hand-to-hand attacks, for one round per point of spell power.",
-    /* 1373 */ u"One of your stacks takes 30 percent less damage from hand-to-hand attacks, for one round per point of spell power.",
-    /* 1374 */ u"All your stacks take 30 percent less damage from hand-to-hand attacks, for one round per point of spell power.",
+    /* 1371 */
+    u"One of your stacks takes 15 percent less damage from hand-to-hand attacks, for one round per point of spell "
+    u"power.",
+    /* 1372 */
+    u"One of your stacks takes 15 percent less damage from hand-to-hand attacks, for one round per point of spell "
+    u"power.",
+    /* 1373 */
+    u"One of your stacks takes 30 percent less damage from hand-to-hand attacks, for one round per point of spell "
+    u"power.",
+    /* 1374 */
+    u"All your stacks take 30 percent less damage from hand-to-hand attacks, for one round per point of spell power.",
     /* 1375 */ u"Lowers the defense of one enemy stack by 3 for the rest of the battle. Repeated rays add up.",
     /* 1376 */ u"Lowers the defense of one enemy stack by 3 for the rest of the battle. Repeated rays add up.",
     /* 1377 */ u"Lowers the defense of one enemy stack by 4 for the rest of the battle. Repeated rays add up.",
@@ -1389,10 +1518,14 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1380 */ u"Strikes one enemy stack for 25 damage per point of spell power.",
     /* 1381 */ u"Strikes one enemy stack for 27 damage per point of spell power.",
     /* 1382 */ u"Strikes one enemy stack for 30 damage per point of spell power.",
-    /* 1383 */ u"Raises the attack of one of your shooting stacks by 3 when it shoots, for one round per point of spell power.",
-    /* 1384 */ u"Raises the attack of one of your shooting stacks by 3 when it shoots, for one round per point of spell power.",
-    /* 1385 */ u"Raises the attack of one of your shooting stacks by 5 when it shoots, for one round per point of spell power.",
-    /* 1386 */ u"Raises the attack of all your shooting stacks by 5 when they shoot, for one round per point of spell power.",
+    /* 1383 */
+    u"Raises the attack of one of your shooting stacks by 3 when it shoots, for one round per point of spell power.",
+    /* 1384 */
+    u"Raises the attack of one of your shooting stacks by 3 when it shoots, for one round per point of spell power.",
+    /* 1385 */
+    u"Raises the attack of one of your shooting stacks by 5 when it shoots, for one round per point of spell power.",
+    /* 1386 */
+    u"Raises the attack of all your shooting stacks by 5 when they shoot, for one round per point of spell power.",
     /* 1387 */ u"One of your stacks takes 25 percent less damage from shots, for one round per point of spell power.",
     /* 1388 */ u"One of your stacks takes 25 percent less damage from shots, for one round per point of spell power.",
     /* 1389 */ u"One of your stacks takes 50 percent less damage from shots, for one round per point of spell power.",
@@ -1401,21 +1534,36 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1392 */ u"Does 10 damage per point of spell power to every undead stack on the battlefield, friend or foe.",
     /* 1393 */ u"Does 12 damage per point of spell power to every undead stack on the battlefield, friend or foe.",
     /* 1394 */ u"Does 15 damage per point of spell power to every undead stack on the battlefield, friend or foe.",
-    /* 1395 */ u"One of your stacks can strike back at 1 more attacker each round, for one round per point of spell power.",
-    /* 1396 */ u"One of your stacks can strike back at 1 more attacker each round, for one round per point of spell power.",
-    /* 1397 */ u"One of your stacks can strike back at 2 more attackers each round, for one round per point of spell power.",
-    /* 1398 */ u"One of your stacks can strike back at 3 more attackers each round, for one round per point of spell power.",
-    /* 1399 */ u"Restores 40 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its fallen creatures back to life up to the stack's starting size.",
-    /* 1400 */ u"Restores 40 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its fallen creatures back to life up to the stack's starting size.",
-    /* 1401 */ u"Restores 45 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its fallen creatures back to life up to the stack's starting size.",
-    /* 1402 */ u"Restores 50 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its fallen creatures back to life up to the stack's starting size.",
+    /* 1395 */
+    u"One of your stacks can strike back at 1 more attacker each round, for one round per point of spell power.",
+    /* 1396 */
+    u"One of your stacks can strike back at 1 more attacker each round, for one round per point of spell power.",
+    /* 1397 */
+    u"One of your stacks can strike back at 2 more attackers each round, for one round per point of spell power.",
+    /* 1398 */
+    u"One of your stacks can strike back at 3 more attackers each round, for one round per point of spell power.",
+    /* 1399 */
+    u"Restores 40 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its "
+    u"fallen creatures back to life up to the stack's starting size.",
+    /* 1400 */
+    u"Restores 40 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its "
+    u"fallen creatures back to life up to the stack's starting size.",
+    /* 1401 */
+    u"Restores 45 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its "
+    u"fallen creatures back to life up to the stack's starting size.",
+    /* 1402 */
+    u"Restores 50 hit points per point of spell power to one of your living stacks, even one wiped out, bringing its "
+    u"fallen creatures back to life up to the stack's starting size.",
     /* 1403 */ u"Summons 3 Air Elementals per point of spell power to fight on your side.",
     /* 1404 */ u"Summons 3 Air Elementals per point of spell power to fight on your side.",
     /* 1405 */ u"Summons 4 Air Elementals per point of spell power to fight on your side.",
     /* 1406 */ u"Summons 5 Air Elementals per point of spell power to fight on your side.",
-    /* 1407 */ u"One of your stacks takes 30 percent less damage from air spells, for one round per point of spell power.",
-    /* 1408 */ u"One of your stacks takes 30 percent less damage from air spells, for one round per point of spell power.",
-    /* 1409 */ u"One of your stacks takes 50 percent less damage from air spells, for one round per point of spell power.",
+    /* 1407 */
+    u"One of your stacks takes 30 percent less damage from air spells, for one round per point of spell power.",
+    /* 1408 */
+    u"One of your stacks takes 30 percent less damage from air spells, for one round per point of spell power.",
+    /* 1409 */
+    u"One of your stacks takes 50 percent less damage from air spells, for one round per point of spell power.",
     /* 1410 */ u"All your stacks take 50 percent less damage from air spells, for one round per point of spell power.",
     /* 1411 */ u"Lowers the speed of one enemy stack by 3, for one round per point of spell power.",
     /* 1412 */ u"Lowers the speed of one enemy stack by 3, for one round per point of spell power.",
@@ -1425,22 +1573,42 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1416 */ u"Raises the defense of one of your stacks by 3, for one round per point of spell power.",
     /* 1417 */ u"Raises the defense of one of your stacks by 6, for one round per point of spell power.",
     /* 1418 */ u"Raises the defense of all your stacks by 6, for one round per point of spell power.",
-    /* 1419 */ u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 5 cells.",
-    /* 1420 */ u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 5 cells.",
-    /* 1421 */ u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 10 cells.",
-    /* 1422 */ u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 15 cells.",
+    /* 1419 */
+    u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 5 "
+    u"cells.",
+    /* 1420 */
+    u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 5 "
+    u"cells.",
+    /* 1421 */
+    u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 10 "
+    u"cells.",
+    /* 1422 */
+    u"Until the end of the day, your hero can tell the exact size of every creature group, garrison and army within 15 "
+    u"cells.",
     /* 1423 */ u"During a siege, shakes 2 of the castle's standing walls, chosen at random, and damages them.",
     /* 1424 */ u"During a siege, shakes 2 of the castle's standing walls, chosen at random, and damages them.",
     /* 1425 */ u"During a siege, shakes 3 of the castle's standing walls, chosen at random, and damages them.",
     /* 1426 */ u"During a siege, shakes 4 of the castle's standing walls, chosen at random, and damages them.",
-    /* 1427 */ u"Lowers the morale of one enemy stack by 1, for one round per point of spell power. Undead are not affected.",
-    /* 1428 */ u"Lowers the morale of one enemy stack by 1, for one round per point of spell power. Undead are not affected.",
-    /* 1429 */ u"Lowers the morale of one enemy stack by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1430 */ u"Lowers the morale of all enemy stacks by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1431 */ u"Rains meteors on a cell and the six cells around it, doing 25 damage per point of spell power to every stack there, friend or foe.",
-    /* 1432 */ u"Rains meteors on a cell and the six cells around it, doing 25 damage per point of spell power to every stack there, friend or foe.",
-    /* 1433 */ u"Rains meteors on a cell and the six cells around it, doing 27 damage per point of spell power to every stack there, friend or foe.",
-    /* 1434 */ u"Rains meteors on a cell and the six cells around it, doing 30 damage per point of spell power to every stack there, friend or foe.",
+    /* 1427 */
+    u"Lowers the morale of one enemy stack by 1, for one round per point of spell power. Undead are not affected.",
+    /* 1428 */
+    u"Lowers the morale of one enemy stack by 1, for one round per point of spell power. Undead are not affected.",
+    /* 1429 */
+    u"Lowers the morale of one enemy stack by 2, for one round per point of spell power. Undead are not affected.",
+    /* 1430 */
+    u"Lowers the morale of all enemy stacks by 2, for one round per point of spell power. Undead are not affected.",
+    /* 1431 */
+    u"Rains meteors on a cell and the six cells around it, doing 25 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1432 */
+    u"Rains meteors on a cell and the six cells around it, doing 25 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1433 */
+    u"Rains meteors on a cell and the six cells around it, doing 27 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1434 */
+    u"Rains meteors on a cell and the six cells around it, doing 30 damage per point of spell power to every stack "
+    u"there, friend or foe.",
     /* 1435 */ u"Carries your hero at once to your nearest castle, unless another hero stands in it.",
     /* 1436 */ u"Carries your hero at once to your nearest castle, unless another hero stands in it.",
     /* 1437 */ u"Carries your hero at once to any of your castles you choose.",
@@ -1453,70 +1621,149 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1444 */ u"Summons 3 Earth Elementals per point of spell power to fight on your side.",
     /* 1445 */ u"Summons 4 Earth Elementals per point of spell power to fight on your side.",
     /* 1446 */ u"Summons 5 Earth Elementals per point of spell power to fight on your side.",
-    /* 1447 */ u"Raises the attack of one of your stacks in hand-to-hand combat by 3, for one round per point of spell power.",
-    /* 1448 */ u"Raises the attack of one of your stacks in hand-to-hand combat by 3, for one round per point of spell power.",
-    /* 1449 */ u"Raises the attack of one of your stacks in hand-to-hand combat by 6, for one round per point of spell power.",
-    /* 1450 */ u"Raises the attack of all your stacks in hand-to-hand combat by 6, for one round per point of spell power.",
-    /* 1451 */ u"One of your stacks takes 30 percent less damage from water spells, for one round per point of spell power.",
-    /* 1452 */ u"One of your stacks takes 30 percent less damage from water spells, for one round per point of spell power.",
-    /* 1453 */ u"One of your stacks takes 50 percent less damage from water spells, for one round per point of spell power.",
-    /* 1454 */ u"All your stacks take 50 percent less damage from water spells, for one round per point of spell power.",
-    /* 1455 */ u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead are not affected.",
-    /* 1456 */ u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead are not affected.",
-    /* 1457 */ u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead are not affected.",
-    /* 1458 */ u"Makes all enemy stacks always do their least damage, for one round per point of spell power. Removes Bless. Undead are not affected.",
-    /* 1459 */ u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and strikes back at half strength.",
-    /* 1460 */ u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and strikes back at half strength.",
-    /* 1461 */ u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and strikes back at a quarter of its strength.",
-    /* 1462 */ u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and does not strike back.",
+    /* 1447 */
+    u"Raises the attack of one of your stacks in hand-to-hand combat by 3, for one round per point of spell power.",
+    /* 1448 */
+    u"Raises the attack of one of your stacks in hand-to-hand combat by 3, for one round per point of spell power.",
+    /* 1449 */
+    u"Raises the attack of one of your stacks in hand-to-hand combat by 6, for one round per point of spell power.",
+    /* 1450 */
+    u"Raises the attack of all your stacks in hand-to-hand combat by 6, for one round per point of spell power.",
+    /* 1451 */
+    u"One of your stacks takes 30 percent less damage from water spells, for one round per point of spell power.",
+    /* 1452 */
+    u"One of your stacks takes 30 percent less damage from water spells, for one round per point of spell power.",
+    /* 1453 */
+    u"One of your stacks takes 50 percent less damage from water spells, for one round per point of spell power.",
+    /* 1454 */
+    u"All your stacks take 50 percent less damage from water spells, for one round per point of spell power.",
+    /* 1455 */
+    u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead "
+    u"are not affected.",
+    /* 1456 */
+    u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead "
+    u"are not affected.",
+    /* 1457 */
+    u"Makes one enemy stack always do its least damage, for one round per point of spell power. Removes Bless. Undead "
+    u"are not affected.",
+    /* 1458 */
+    u"Makes all enemy stacks always do their least damage, for one round per point of spell power. Removes Bless. "
+    u"Undead are not affected.",
+    /* 1459 */
+    u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and "
+    u"strikes back at half strength.",
+    /* 1460 */
+    u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and "
+    u"strikes back at half strength.",
+    /* 1461 */
+    u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and "
+    u"strikes back at a quarter of its strength.",
+    /* 1462 */
+    u"Blinds one living enemy stack: it cannot act for one round per point of spell power or until it is hurt, and "
+    u"does not strike back.",
     /* 1463 */ u"Lowers the attack of one enemy stack by 3, for one round per point of spell power.",
     /* 1464 */ u"Lowers the attack of one enemy stack by 3, for one round per point of spell power.",
     /* 1465 */ u"Lowers the attack of one enemy stack by 6, for one round per point of spell power.",
     /* 1466 */ u"Lowers the attack of all enemy stacks by 6, for one round per point of spell power.",
-    /* 1467 */ u"Sends a wave of death across the battlefield, doing 5 damage per point of spell power to every living stack, friend or foe. Undead and lifeless creatures are spared.",
-    /* 1468 */ u"Sends a wave of death across the battlefield, doing 5 damage per point of spell power to every living stack, friend or foe. Undead and lifeless creatures are spared.",
-    /* 1469 */ u"Sends a wave of death across the battlefield, doing 7 damage per point of spell power to every living stack, friend or foe. Undead and lifeless creatures are spared.",
-    /* 1470 */ u"Sends a wave of death across the battlefield, doing 10 damage per point of spell power to every living stack, friend or foe. Undead and lifeless creatures are spared.",
-    /* 1471 */ u"Bursts on a cell and the six cells around it, doing 15 damage per point of spell power to every stack there, friend or foe.",
-    /* 1472 */ u"Bursts on a cell and the six cells around it, doing 15 damage per point of spell power to every stack there, friend or foe.",
-    /* 1473 */ u"Bursts on a cell and the six cells around it, doing 17 damage per point of spell power to every stack there, friend or foe.",
-    /* 1474 */ u"Bursts on a cell and the six cells around it, doing 20 damage per point of spell power to every stack there, friend or foe.",
+    /* 1467 */
+    u"Sends a wave of death across the battlefield, doing 5 damage per point of spell power to every living stack, "
+    u"friend or foe. Undead and lifeless creatures are spared.",
+    /* 1468 */
+    u"Sends a wave of death across the battlefield, doing 5 damage per point of spell power to every living stack, "
+    u"friend or foe. Undead and lifeless creatures are spared.",
+    /* 1469 */
+    u"Sends a wave of death across the battlefield, doing 7 damage per point of spell power to every living stack, "
+    u"friend or foe. Undead and lifeless creatures are spared.",
+    /* 1470 */
+    u"Sends a wave of death across the battlefield, doing 10 damage per point of spell power to every living stack, "
+    u"friend or foe. Undead and lifeless creatures are spared.",
+    /* 1471 */
+    u"Bursts on a cell and the six cells around it, doing 15 damage per point of spell power to every stack there, "
+    u"friend or foe.",
+    /* 1472 */
+    u"Bursts on a cell and the six cells around it, doing 15 damage per point of spell power to every stack there, "
+    u"friend or foe.",
+    /* 1473 */
+    u"Bursts on a cell and the six cells around it, doing 17 damage per point of spell power to every stack there, "
+    u"friend or foe.",
+    /* 1474 */
+    u"Bursts on a cell and the six cells around it, doing 20 damage per point of spell power to every stack there, "
+    u"friend or foe.",
     /* 1475 */ u"Lowers the luck of one enemy stack by 1, for one round per point of spell power.",
     /* 1476 */ u"Lowers the luck of one enemy stack by 1, for one round per point of spell power.",
     /* 1477 */ u"Lowers the luck of one enemy stack by 2, for one round per point of spell power.",
     /* 1478 */ u"Lowers the luck of all enemy stacks by 2, for one round per point of spell power.",
-    /* 1479 */ u"Restores 40 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its fallen creatures again up to the stack's starting size.",
-    /* 1480 */ u"Restores 40 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its fallen creatures again up to the stack's starting size.",
-    /* 1481 */ u"Restores 45 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its fallen creatures again up to the stack's starting size.",
-    /* 1482 */ u"Restores 50 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its fallen creatures again up to the stack's starting size.",
-    /* 1483 */ u"Explodes over a cell and every cell within two of it, doing 15 damage per point of spell power to every stack there, friend or foe.",
-    /* 1484 */ u"Explodes over a cell and every cell within two of it, doing 15 damage per point of spell power to every stack there, friend or foe.",
-    /* 1485 */ u"Explodes over a cell and every cell within two of it, doing 17 damage per point of spell power to every stack there, friend or foe.",
-    /* 1486 */ u"Explodes over a cell and every cell within two of it, doing 20 damage per point of spell power to every stack there, friend or foe.",
-    /* 1487 */ u"Rains fire on the whole battlefield, doing 40 damage per point of spell power to every stack, friend or foe.",
-    /* 1488 */ u"Rains fire on the whole battlefield, doing 40 damage per point of spell power to every stack, friend or foe.",
-    /* 1489 */ u"Rains fire on the whole battlefield, doing 45 damage per point of spell power to every stack, friend or foe.",
-    /* 1490 */ u"Rains fire on the whole battlefield, doing 50 damage per point of spell power to every stack, friend or foe.",
+    /* 1479 */
+    u"Restores 40 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its "
+    u"fallen creatures again up to the stack's starting size.",
+    /* 1480 */
+    u"Restores 40 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its "
+    u"fallen creatures again up to the stack's starting size.",
+    /* 1481 */
+    u"Restores 45 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its "
+    u"fallen creatures again up to the stack's starting size.",
+    /* 1482 */
+    u"Restores 50 hit points per point of spell power to one of your undead stacks, even one destroyed, raising its "
+    u"fallen creatures again up to the stack's starting size.",
+    /* 1483 */
+    u"Explodes over a cell and every cell within two of it, doing 15 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1484 */
+    u"Explodes over a cell and every cell within two of it, doing 15 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1485 */
+    u"Explodes over a cell and every cell within two of it, doing 17 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1486 */
+    u"Explodes over a cell and every cell within two of it, doing 20 damage per point of spell power to every stack "
+    u"there, friend or foe.",
+    /* 1487 */
+    u"Rains fire on the whole battlefield, doing 40 damage per point of spell power to every stack, friend or foe.",
+    /* 1488 */
+    u"Rains fire on the whole battlefield, doing 40 damage per point of spell power to every stack, friend or foe.",
+    /* 1489 */
+    u"Rains fire on the whole battlefield, doing 45 damage per point of spell power to every stack, friend or foe.",
+    /* 1490 */
+    u"Rains fire on the whole battlefield, doing 50 damage per point of spell power to every stack, friend or foe.",
     /* 1491 */ u"Summons 3 Fire Elementals per point of spell power to fight on your side.",
     /* 1492 */ u"Summons 3 Fire Elementals per point of spell power to fight on your side.",
     /* 1493 */ u"Summons 4 Fire Elementals per point of spell power to fight on your side.",
     /* 1494 */ u"Summons 5 Fire Elementals per point of spell power to fight on your side.",
-    /* 1495 */ u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. Undead are not affected.",
-    /* 1496 */ u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. Undead are not affected.",
-    /* 1497 */ u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. Undead are not affected.",
-    /* 1498 */ u"Makes all your stacks always do their greatest damage, for one round per point of spell power. Removes Curse. Undead are not affected.",
-    /* 1499 */ u"One of your stacks takes 30 percent less damage from fire spells, for one round per point of spell power.",
-    /* 1500 */ u"One of your stacks takes 30 percent less damage from fire spells, for one round per point of spell power.",
-    /* 1501 */ u"One of your stacks takes 50 percent less damage from fire spells, for one round per point of spell power.",
+    /* 1495 */
+    u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. "
+    u"Undead are not affected.",
+    /* 1496 */
+    u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. "
+    u"Undead are not affected.",
+    /* 1497 */
+    u"Makes one of your stacks always do its greatest damage, for one round per point of spell power. Removes Curse. "
+    u"Undead are not affected.",
+    /* 1498 */
+    u"Makes all your stacks always do their greatest damage, for one round per point of spell power. Removes Curse. "
+    u"Undead are not affected.",
+    /* 1499 */
+    u"One of your stacks takes 30 percent less damage from fire spells, for one round per point of spell power.",
+    /* 1500 */
+    u"One of your stacks takes 30 percent less damage from fire spells, for one round per point of spell power.",
+    /* 1501 */
+    u"One of your stacks takes 50 percent less damage from fire spells, for one round per point of spell power.",
     /* 1502 */ u"All your stacks take 50 percent less damage from fire spells, for one round per point of spell power.",
     /* 1503 */ u"Removes every spell cast on one of your stacks.",
     /* 1504 */ u"Removes every spell cast on one of your stacks.",
     /* 1505 */ u"Removes every spell cast on any one stack, friend or foe.",
     /* 1506 */ u"Removes every spell cast on every stack on the battlefield.",
-    /* 1507 */ u"Removes every harmful spell cast on one of your living stacks and heals it by 5 hit points per point of spell power.",
-    /* 1508 */ u"Removes every harmful spell cast on one of your living stacks and heals it by 5 hit points per point of spell power.",
-    /* 1509 */ u"Removes every harmful spell cast on one of your living stacks and heals it by 7 hit points per point of spell power.",
-    /* 1510 */ u"Removes every harmful spell cast on all your living stacks and heals each by 7 hit points per point of spell power.",
+    /* 1507 */
+    u"Removes every harmful spell cast on one of your living stacks and heals it by 5 hit points per point of spell "
+    u"power.",
+    /* 1508 */
+    u"Removes every harmful spell cast on one of your living stacks and heals it by 5 hit points per point of spell "
+    u"power.",
+    /* 1509 */
+    u"Removes every harmful spell cast on one of your living stacks and heals it by 7 hit points per point of spell "
+    u"power.",
+    /* 1510 */
+    u"Removes every harmful spell cast on all your living stacks and heals each by 7 hit points per point of spell "
+    u"power.",
     /* 1511 */ u"Freezes one enemy stack for 20 damage per point of spell power.",
     /* 1512 */ u"Freezes one enemy stack for 20 damage per point of spell power.",
     /* 1513 */ u"Freezes one enemy stack for 22 damage per point of spell power.",
@@ -1525,22 +1772,50 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1516 */ u"Raises the luck of one of your stacks by 1, for one round per point of spell power.",
     /* 1517 */ u"Raises the luck of one of your stacks by 2, for one round per point of spell power.",
     /* 1518 */ u"Raises the luck of all your stacks by 2, for one round per point of spell power.",
-    /* 1519 */ u"Raises the morale of one of your stacks by 1, for one round per point of spell power. Undead are not affected.",
-    /* 1520 */ u"Raises the morale of one of your stacks by 1, for one round per point of spell power. Undead are not affected.",
-    /* 1521 */ u"Raises the morale of one of your stacks by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1522 */ u"Raises the morale of all your stacks by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1523 */ u"Freezes the six cells around a chosen cell, doing 10 damage per point of spell power to every enemy stack on them; the cell in the middle is spared.",
-    /* 1524 */ u"Freezes the six cells around a chosen cell, doing 10 damage per point of spell power to every enemy stack on them; the cell in the middle is spared.",
-    /* 1525 */ u"Freezes the six cells around a chosen cell, doing 12 damage per point of spell power to every enemy stack on them; the cell in the middle is spared.",
-    /* 1526 */ u"Freezes the six cells around a chosen cell, doing 15 damage per point of spell power to every enemy stack on them; the cell in the middle is spared.",
-    /* 1527 */ u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 3, for one round per point of spell power.",
-    /* 1528 */ u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 3, for one round per point of spell power.",
-    /* 1529 */ u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 4, for one round per point of spell power.",
-    /* 1530 */ u"Removes every spell cast on one of your stacks and makes it immune to spells of every level, for one round per point of spell power.",
-    /* 1531 */ u"Raises the attack, defense and speed of one of your stacks by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1532 */ u"Raises the attack, defense and speed of one of your stacks by 2, for one round per point of spell power. Undead are not affected.",
-    /* 1533 */ u"Raises the attack, defense and speed of one of your stacks by 4, for one round per point of spell power. Undead are not affected.",
-    /* 1534 */ u"Raises the attack, defense and speed of all your stacks by 4, for one round per point of spell power. Undead are not affected.",
+    /* 1519 */
+    u"Raises the morale of one of your stacks by 1, for one round per point of spell power. Undead are not affected.",
+    /* 1520 */
+    u"Raises the morale of one of your stacks by 1, for one round per point of spell power. Undead are not affected.",
+    /* 1521 */
+    u"Raises the morale of one of your stacks by 2, for one round per point of spell power. Undead are not affected.",
+    /* 1522 */
+    u"Raises the morale of all your stacks by 2, for one round per point of spell power. Undead are not affected.",
+    /* 1523 */
+    u"Freezes the six cells around a chosen cell, doing 10 damage per point of spell power to every enemy stack on "
+    u"them; the cell in the middle is spared.",
+    /* 1524 */
+    u"Freezes the six cells around a chosen cell, doing 10 damage per point of spell power to every enemy stack on "
+    u"them; the cell in the middle is spared.",
+    /* 1525 */
+    u"Freezes the six cells around a chosen cell, doing 12 damage per point of spell power to every enemy stack on "
+    u"them; the cell in the middle is spared.",
+    /* 1526 */
+    u"Freezes the six cells around a chosen cell, doing 15 damage per point of spell power to every enemy stack on "
+    u"them; the cell in the middle is spared.",
+    /* 1527 */
+    u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 3, for one round per "
+    u"point of spell power.",
+    /* 1528 */
+    u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 3, for one round per "
+    u"point of spell power.",
+    /* 1529 */
+    u"Removes every spell cast on one of your stacks and makes it immune to spells of levels 1 to 4, for one round per "
+    u"point of spell power.",
+    /* 1530 */
+    u"Removes every spell cast on one of your stacks and makes it immune to spells of every level, for one round per "
+    u"point of spell power.",
+    /* 1531 */
+    u"Raises the attack, defense and speed of one of your stacks by 2, for one round per point of spell power. Undead "
+    u"are not affected.",
+    /* 1532 */
+    u"Raises the attack, defense and speed of one of your stacks by 2, for one round per point of spell power. Undead "
+    u"are not affected.",
+    /* 1533 */
+    u"Raises the attack, defense and speed of one of your stacks by 4, for one round per point of spell power. Undead "
+    u"are not affected.",
+    /* 1534 */
+    u"Raises the attack, defense and speed of all your stacks by 4, for one round per point of spell power. Undead are "
+    u"not affected.",
     /* 1535 */ u"Summons 3 Water Elementals per point of spell power to fight on your side.",
     /* 1536 */ u"Summons 3 Water Elementals per point of spell power to fight on your side.",
     /* 1537 */ u"Summons 4 Water Elementals per point of spell power to fight on your side.",
@@ -1550,13 +1825,16 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1541 */ u"Summons 7 Sprites per point of spell power to fight on your side.",
     /* 1542 */ u"Summons 10 Sprites per point of spell power to fight on your side.",
     /* 1543 */ u"After a generous tip, the barkeep whispers:",
-    /* 1544 */ u"Every obelisk you visit uncovers more of the puzzle map that shows where the ultimate artifact lies buried.",
-    /* 1545 */ u"The ultimate artifact is buried somewhere on clear ground. Only a hero who digs on the very spot will find it.",
+    /* 1544 */
+    u"Every obelisk you visit uncovers more of the puzzle map that shows where the ultimate artifact lies buried.",
+    /* 1545 */
+    u"The ultimate artifact is buried somewhere on clear ground. Only a hero who digs on the very spot will find it.",
     /* 1546 */ u"Digging takes a whole day. A hero who has already moved today must wait until tomorrow to dig.",
     /* 1547 */ u"The dwellings of a castle bring forth new creatures at the start of every week.",
     /* 1548 */ u"Wandering creatures grow in number every week. The longer you leave them, the harder they fight.",
     /* 1549 */ u"Creatures facing an army more than twice their strength may scatter rather than fight.",
-    /* 1550 */ u"Some wandering creatures will join a strong hero, and a hero skilled in Diplomacy wins them over more often.",
+    /* 1550 */
+    u"Some wandering creatures will join a strong hero, and a hero skilled in Diplomacy wins them over more often.",
     /* 1551 */ u"Without Wisdom a hero can learn spells of the first two levels only, however many guilds he visits.",
     /* 1552 */ u"They say only a hero of expert Wisdom can grasp the spells of the fifth level.",
     /* 1553 */ u"Each point of Knowledge lets a hero hold ten more spell points.",
@@ -1581,7 +1859,8 @@ inline constexpr const char16_t* UiTextTable[UiTextCount] = {
     /* 1572 */ u"Beating an enemy hero or storming a castle earns extra experience beyond the damage your troops deal.",
     /* 1573 */ u"A hero who surrenders pays in gold, and one with Diplomacy pays less.",
     /* 1574 */ u"Fresh horses from the stables carry a hero farther, but only until the week is out.",
-    /* 1575 */ u"A treasure chest can be taken as gold or as experience. Young heroes often do better to take the experience.",
+    /* 1575 */
+    u"A treasure chest can be taken as gold or as experience. Young heroes often do better to take the experience.",
     /* 1576 */ u"Mines keep paying their owner every day, until another kingdom takes them away.",
     /* 1577 */ u"With Town Portal a hero goes home in a blink. A master of earth magic may pick the castle.",
     /* 1578 */ u"Gems, mercury, sulfur and crystal are scarce, and the mightiest creatures and buildings demand them.",

@@ -8,8 +8,8 @@
 #include "game/screens/castle/CastleScreen.h"
 #include "game/screens/hero/HeroMeetingScreen.h"
 #include "game/screens/hero/HeroScreen.h"
-#include "game/screens/menu/MainMenuScreen.h"
 #include "game/screens/hero/WorldOverviewScreen.h"
+#include "game/screens/menu/MainMenuScreen.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "game/media/DrawingRoutines.h"
 
-ScreenPage::ScreenPage(ViewDispatcher* owner, const Rect& rect) : View(owner, rect, ViewKindPlain, 0, ViewEnabled) {}
+ScreenPage::ScreenPage(ViewDispatcher* owner, const Rect& rect) : View(owner, rect, ViewKindPlain, 0, ViewEnabled)
+{ }
 
 void ScreenPage::Draw()
 {

@@ -11,5 +11,5 @@ public:
     // The page rectangle tiled with the background and darkened to 3/4.
     void Draw() override;
     // The page became the visible one.
-    virtual void OnShow() {}
+    virtual void OnShow() { }
 };

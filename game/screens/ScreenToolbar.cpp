@@ -1,8 +1,8 @@
 #include "game/screens/ScreenToolbar.h"
 
-#include "game/widgets/IconButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
+#include "game/widgets/IconButton.h"
 #include "vuvoz/Fill.h"
 
 namespace {
@@ -13,8 +13,7 @@ constexpr SpriteId ExitSprite = UiSprite::Exit;
 
 ScreenToolbar::ScreenToolbar(ViewDispatcher* owner, const Rect& rect, int32_t id, Band band)
     : View(owner, rect, ViewKindPlain, id, ViewVisibleEnabled), m_band(band)
-{
-}
+{ }
 
 void ScreenToolbar::AddExitButton(CommandListener* listener, int32_t exitId)
 {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "device/Clock.h"
-#include "game/widgets/ToggleButton.h"
-#include "game/widgets/WidgetDialogs.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/ToggleButton.h"
+#include "game/widgets/WidgetDialogs.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 
@@ -39,9 +39,10 @@ void ArmyDragItem::DrawItem(Surface& surface, const Rect& rect) const
 
 ArmyStrip::ArmyStrip(ViewDispatcher* owner, CommandListener* listener, Point origin, ToggleButton* splitToggle,
                      Size cellSize, int32_t id)
-    : DragControl(owner, listener, Rect{origin.x, origin.y, CellCount * cellSize.w + 6, cellSize.h}, ViewKindPlain,
-                  id, ViewVisibleEnabled),
-      m_cellWidth(std::max(cellSize.w, 1)), m_splitToggle(splitToggle)
+    : DragControl(owner, listener, Rect{origin.x, origin.y, CellCount * cellSize.w + 6, cellSize.h}, ViewKindPlain, id,
+                  ViewVisibleEnabled),
+      m_cellWidth(std::max(cellSize.w, 1)),
+      m_splitToggle(splitToggle)
 {
     m_partners.push_back(this);
 }
@@ -258,7 +259,8 @@ void ArmyStrip::DropHere(ArmyDragItem& item)
 {
     ArmyStrip& source = *item.source;
     const int32_t targetIndex = item.targetIndex;
-    if (targetIndex < 0 || m_army == nullptr || source.m_army == nullptr || (this == &source && targetIndex == item.sourceIndex)) {
+    if (targetIndex < 0 || m_army == nullptr || source.m_army == nullptr ||
+        (this == &source && targetIndex == item.sourceIndex)) {
         LeaveAsTarget(item);
         return;
     }

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/widgets/DragControl.h"
 #include "game/model/armies/Army.h"
+#include "game/widgets/DragControl.h"
 
 class ArmyStrip;
 class Hero;

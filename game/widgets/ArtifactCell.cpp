@@ -4,12 +4,12 @@
 #include <functional>
 #include <utility>
 
-#include "game/widgets/IconButton.h"
-#include "game/widgets/WidgetDialogs.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/WidgetDialogs.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 
@@ -153,8 +153,7 @@ void ArtifactCell::EndDrag()
 ArtifactDollSlot::ArtifactDollSlot(ArtifactCellGroup* group, ViewDispatcher* owner, CommandListener* listener,
                                    Point origin, Size cellSize, int32_t id)
     : ArtifactCell(group, owner, listener, Rect{origin.x, origin.y, cellSize.w, cellSize.h}, cellSize, id)
-{
-}
+{ }
 
 void ArtifactDollSlot::SetHero(Hero* hero, int32_t slot)
 {
@@ -174,7 +173,7 @@ bool ArtifactDollSlot::Fits(uint16_t artifact) const
 {
     const ArtifactTemplate* record = artifact != NoArtifact ? ArtifactTemplateOf(artifact) : nullptr;
     return m_hero != nullptr && m_slot >= 0 && record != nullptr &&
-           record->bodySlotKind == m_hero->Artifacts().GetKind(m_slot) && m_hero->Artifacts().CanUse(artifact);
+        record->bodySlotKind == m_hero->Artifacts().GetKind(m_slot) && m_hero->Artifacts().CanUse(artifact);
 }
 
 bool ArtifactDollSlot::Accepts(int32_t, uint16_t artifact) const
@@ -596,7 +595,8 @@ ArtifactSlot ArtifactList::PlaceArtifact(int32_t index, const ArtifactSlot& entr
 ArtifactRow::ArtifactRow(ViewDispatcher* owner, CommandListener* listener, const std::vector<uint16_t>& ids,
                          Point origin, Size cellSize, int32_t cellCount, uint32_t orientation, int32_t id)
     : Control(owner, listener, Rect{origin.x, origin.y, 0, 0}, ViewKindPlain, id, ViewVisibleEnabled),
-      m_layout{(orientation & ArtifactCellLayout::Horizontal) != 0, cellCount, cellSize}, m_ids(ids)
+      m_layout{(orientation & ArtifactCellLayout::Horizontal) != 0, cellCount, cellSize},
+      m_ids(ids)
 {
     const Size size = m_layout.ListSize();
     SetSize(size.w, size.h);

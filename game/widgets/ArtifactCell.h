@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/widgets/DragControl.h"
 #include "game/model/heroes/ArtifactTemplate.h"
+#include "game/widgets/DragControl.h"
 
 class ArtifactCell;
 class Hero;
@@ -25,7 +25,6 @@ struct ArtifactSlot {
     int32_t slot = -1;
     uint16_t id = 0xFFFF;
 };
-
 
 class ArtifactCellGroup {
 public:
@@ -62,12 +61,16 @@ public:
     virtual void OnDrop() = 0;
     virtual void OnDragHover() = 0;
     virtual void OnDragBegin(ArtifactDragItem& item) { (void)item; }
-    virtual void OnDragEnd() {}
+    virtual void OnDragEnd() { }
     virtual ArtifactSlot TakeArtifact(int32_t sourceIndex) = 0;
     virtual ArtifactSlot PlaceArtifact(int32_t index, const ArtifactSlot& entry) = 0;
     // Whether the cell could take the artifact back at the index (the other half of a swap).
-    virtual bool Accepts(int32_t index, uint16_t artifact) const { (void)index; (void)artifact; return true; }
-
+    virtual bool Accepts(int32_t index, uint16_t artifact) const
+    {
+        (void)index;
+        (void)artifact;
+        return true;
+    }
 
 protected:
     void BeginDrag(int32_t sourceIndex, const ArtifactSlot& entry, Point pen);
@@ -188,7 +191,7 @@ public:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(ArtifactList& list) : m_list(list) {}
+        explicit InnerListener(ArtifactList& list) : m_list(list) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:
@@ -226,7 +229,7 @@ public:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(ArtifactRow& row) : m_row(row) {}
+        explicit InnerListener(ArtifactRow& row) : m_row(row) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:

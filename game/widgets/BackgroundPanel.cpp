@@ -6,8 +6,7 @@
 
 BackgroundPanel::BackgroundPanel(ViewDispatcher* owner, const Rect& rect)
     : Control(owner, nullptr, rect, ViewKindPlain, 0, ViewVisible)
-{
-}
+{ }
 
 void BackgroundPanel::Draw()
 {

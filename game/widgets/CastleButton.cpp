@@ -5,8 +5,7 @@
 
 CastleButton::CastleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : PictureButton(owner, listener, rect, id)
-{
-}
+{ }
 
 void CastleButton::SetCastle(Castle* castle)
 {

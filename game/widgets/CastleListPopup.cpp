@@ -1,14 +1,14 @@
 #include "game/widgets/CastleListPopup.h"
 
-#include "game/widgets/PictureListRow.h"
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/HeroListPopup.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/HeroListPopup.h"
+#include "game/widgets/PictureListRow.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ void CastleDailyIncome(const Castle& castle, int32_t (&amounts)[7])
 CastleListPopup::CastleListPopup(ViewDispatcher* owner)
     : PopupList(owner, &CastleListPopup::ChooseRow, PopupListPlayer() != nullptr ? PopupListPlayer()->CastleCount() : 0,
                 VisibleRows, PopupListPlayer() != nullptr ? PopupListPlayer()->CurrentCastleIndex() : -1, RowSize)
-{
-}
+{ }
 
 void CastleListPopup::ChooseRow(int32_t row)
 {

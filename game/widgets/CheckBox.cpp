@@ -1,15 +1,14 @@
 #include "game/widgets/CheckBox.h"
 
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Shade.h"
 
 CheckBox::CheckBox(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, const String& label, int32_t id,
                    uint32_t flags, bool initialState)
     : TwoStateButton(owner, listener, rect, id, flags, initialState), m_label(label)
-{
-}
+{ }
 
 void CheckBox::Draw()
 {
@@ -26,6 +25,6 @@ void CheckBox::Draw()
     if (IsPressed())
         DarkenRect75(*surface, box);
     const Rect labelRect{rect.x + LabelOffset, rect.y, rect.w - LabelOffset, rect.h};
-    TheTextComposer.Draw(ButtonTextStyle(WidgetState(*this, IsOn())), *surface, labelRect.Origin(), m_label,
-                         labelRect, AlignLeft | AlignTop, Point{});
+    TheTextComposer.Draw(ButtonTextStyle(WidgetState(*this, IsOn())), *surface, labelRect.Origin(), m_label, labelRect,
+                         AlignLeft | AlignTop, Point{});
 }

@@ -2,9 +2,9 @@
 // CheckBox: an 11 x 11 box with a tick when checked and a label to its right in the button text style.
 // Passed-on notifications carry the checked state as their value.
 
-#include "game/widgets/TwoStateButton.h"
 #include "game/media/SpriteId.h"
 #include "game/media/UiSprite.h"
+#include "game/widgets/TwoStateButton.h"
 #include "vuvoz/String.h"
 
 class CheckBox : public TwoStateButton {

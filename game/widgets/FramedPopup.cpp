@@ -4,8 +4,7 @@
 
 FramedPopup::FramedPopup(ViewDispatcher* owner, int32_t frameColourScheme)
     : PopupView(owner), m_frameColourScheme(frameColourScheme)
-{
-}
+{ }
 
 void FramedPopup::Draw()
 {

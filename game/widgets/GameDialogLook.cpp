@@ -1,10 +1,10 @@
 #include "game/widgets/GameDialogLook.h"
 
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -49,9 +49,12 @@ void GameDialogLook::DrawSprite(uint32_t sprite, Surface& surface, int32_t x, in
 const TextStyle* GameDialogLook::PresetStyle(DialogTextPreset preset)
 {
     switch (preset) {
-    case DialogTextTitle: return &TextStylePreset::Title;
-    case DialogTextBody: return &TextStylePreset::Body;
-    case DialogTextCaption: return &TextStylePreset::Caption;
+    case DialogTextTitle:
+        return &TextStylePreset::Title;
+    case DialogTextBody:
+        return &TextStylePreset::Body;
+    case DialogTextCaption:
+        return &TextStylePreset::Caption;
     }
     return &TextStylePreset::Body;
 }

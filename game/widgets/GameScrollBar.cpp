@@ -48,8 +48,7 @@ void DrawArrow(Surface& surface, const Rect& rect, uint32_t state, SpriteId glyp
 GameScrollBar::GameScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                              uint32_t orientation)
     : ScrollBar(owner, listener, rect, id, orientation)
-{
-}
+{ }
 
 void GameScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
 {
@@ -57,22 +56,32 @@ void GameScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
     if (surface == nullptr)
         return;
     switch (part) {
-    case PartTrack: DrawTrack(*surface, rect); break;
+    case PartTrack:
+        DrawTrack(*surface, rect);
+        break;
     case PartThumb:
         DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, state & ButtonDisabledFlag);
         break;
-    case PartUp: DrawArrow(*surface, rect, state, UpGlyph, true, false); break;
-    case PartDown: DrawArrow(*surface, rect, state, DownGlyph, true, true); break;
-    case PartLeft: DrawArrow(*surface, rect, state, LeftGlyph, false, false); break;
-    case PartRight: DrawArrow(*surface, rect, state, RightGlyph, false, true); break;
-    default: break;
+    case PartUp:
+        DrawArrow(*surface, rect, state, UpGlyph, true, false);
+        break;
+    case PartDown:
+        DrawArrow(*surface, rect, state, DownGlyph, true, true);
+        break;
+    case PartLeft:
+        DrawArrow(*surface, rect, state, LeftGlyph, false, false);
+        break;
+    case PartRight:
+        DrawArrow(*surface, rect, state, RightGlyph, false, true);
+        break;
+    default:
+        break;
     }
 }
 
 ArrowScrollBar::ArrowScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : ScrollBar(owner, listener, rect, id, Horizontal)
-{
-}
+{ }
 
 void ArrowScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
 {
@@ -80,10 +89,19 @@ void ArrowScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
     if (surface == nullptr)
         return;
     switch (part) {
-    case PartTrack: DrawTrack(*surface, rect); break;
-    case PartThumb: DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, 0); break;
-    case PartLeft: DrawArrow(*surface, rect, state, WideLeftGlyph, false, false); break;
-    case PartRight: DrawArrow(*surface, rect, state, WideRightGlyph, false, true); break;
-    default: break;
+    case PartTrack:
+        DrawTrack(*surface, rect);
+        break;
+    case PartThumb:
+        DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, 0);
+        break;
+    case PartLeft:
+        DrawArrow(*surface, rect, state, WideLeftGlyph, false, false);
+        break;
+    case PartRight:
+        DrawArrow(*surface, rect, state, WideRightGlyph, false, true);
+        break;
+    default:
+        break;
     }
 }

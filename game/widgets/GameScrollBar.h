@@ -10,8 +10,7 @@
 
 class GameScrollBar : public ScrollBar {
 public:
-    GameScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
-                  uint32_t orientation);
+    GameScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id, uint32_t orientation);
 
     void DrawPart(int32_t part, const Rect& rect, uint32_t state) override;
 };

@@ -5,5 +5,4 @@
 GlyphButton::GlyphButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, SpriteId sprite,
                          int32_t id, uint32_t flags)
     : SpriteFaceButton(owner, listener, rect, sprite, id, flags, DrawGlyphButton)
-{
-}
+{ }

@@ -5,8 +5,7 @@
 
 HeroButton::HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : PictureButton(owner, listener, rect, id)
-{
-}
+{ }
 
 void HeroButton::SetHero(Hero* hero)
 {

@@ -1,6 +1,5 @@
 #include "game/widgets/HeroListPopup.h"
 
-#include "game/widgets/PictureListRow.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -8,6 +7,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "game/widgets/PictureListRow.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ Player* PopupListPlayer()
 HeroListPopup::HeroListPopup(ViewDispatcher* owner)
     : PopupList(owner, &HeroListPopup::ChooseRow, HeroCountOf(PopupListPlayer()), VisibleRows,
                 PopupListPlayer() != nullptr ? PopupListPlayer()->CurrentHeroIndex() : -1, RowSize)
-{
-}
+{ }
 
 void HeroListPopup::ChooseRow(int32_t row)
 {

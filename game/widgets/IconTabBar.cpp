@@ -5,8 +5,7 @@
 
 IconTabBar::IconTabBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t count, int32_t id)
     : TabBar(owner, listener, rect, count, id, ViewVisibleEnabled)
-{
-}
+{ }
 
 void IconTabBar::DrawCell(int32_t index, uint32_t state, const Rect& rect)
 {

@@ -1,13 +1,12 @@
 #include "game/widgets/PictureButton.h"
 
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Shade.h"
 
 PictureButton::PictureButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : Button(owner, listener, rect, id, ViewVisible)
-{
-}
+{ }
 
 void PictureButton::Show(bool shown)
 {

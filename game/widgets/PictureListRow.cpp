@@ -1,10 +1,10 @@
 #include "game/widgets/PictureListRow.h"
 
-#include "game/widgets/PopupList.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/widgets/PopupList.h"
 #include "vuvoz/Fill.h"
 
 Rect DrawPictureRowFrame(Surface& surface, const Rect& rowRect, uint32_t state, int32_t boxWidth, SpriteId picture)

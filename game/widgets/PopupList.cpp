@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/widgets/GameScrollBar.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
+#include "game/widgets/GameScrollBar.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -22,10 +22,14 @@ int32_t FloorDiv(int32_t a, int32_t b)
 
 PopupList::PopupList(ViewDispatcher* owner, SelectCallback onSelect, int32_t rowCount, int32_t visibleRows,
                      int32_t selectedRow, Size rowSize)
-    : PopupView(owner), m_onSelect(onSelect), m_rowCount(std::max(rowCount, 0)), m_visibleRows(std::max(visibleRows, 1)),
-      m_selectedRow(selectedRow), m_rowWidth(rowSize.w), m_rowHeight(std::max(rowSize.h, 1))
-{
-}
+    : PopupView(owner),
+      m_onSelect(onSelect),
+      m_rowCount(std::max(rowCount, 0)),
+      m_visibleRows(std::max(visibleRows, 1)),
+      m_selectedRow(selectedRow),
+      m_rowWidth(rowSize.w),
+      m_rowHeight(std::max(rowSize.h, 1))
+{ }
 
 Size PopupList::GetSize()
 {
@@ -37,8 +41,8 @@ void PopupList::OnLayout(const Rect& rect)
 {
     if (m_rowCount <= m_visibleRows || m_scrollBar != nullptr)
         return;
-    m_scrollBar = AddNewChild<GameScrollBar>(Owner(), &m_inner, Rect{rect.w - ScrollBarWidth, 1, 15, rect.h - 2},
-                                             ScrollBarId, 0);
+    m_scrollBar =
+        AddNewChild<GameScrollBar>(Owner(), &m_inner, Rect{rect.w - ScrollBarWidth, 1, 15, rect.h - 2}, ScrollBarId, 0);
     m_scrollBar->SetRange(m_rowCount, m_visibleRows);
     if (m_selectedRow >= m_visibleRows)
         m_topRow = std::min(m_selectedRow, m_rowCount - 1) - m_visibleRows + 1;

@@ -28,7 +28,7 @@ public:
     Size GetSize() override;
     Size GetMinSize() override { return Size{10, 10}; }
     void OnLayout(const Rect& rect) override;
-    void OnClose() override {}
+    void OnClose() override { }
 
     void Draw() override;
     void OnPenDown(Point point) override;
@@ -50,7 +50,7 @@ public:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(PopupList& list) : m_list(list) {}
+        explicit InnerListener(PopupList& list) : m_list(list) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:

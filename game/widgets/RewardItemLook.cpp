@@ -4,17 +4,17 @@
 #include "game/model/armies/CreatureRecord.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/HeroTemplate.h"
+#include "game/model/program/GameServices.h"
 
 namespace {
 
-constexpr SpriteId ResourceIcon = UiSprite::ResourcePicture;      // + resource
+constexpr SpriteId ResourceIcon = UiSprite::ResourcePicture;  // + resource
 constexpr SpriteId ExperienceIcon = UiSprite::Experience;
 constexpr SpriteId SpellPointsIcon = UiSprite::SpellPoints;
 constexpr SpriteId TravelPointsIcon = UiSprite::TravelPoints;
-constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillLarge;   // + skill
-constexpr SpriteId SpellIcon = UiSprite::SpellIcon;          // + spell
+constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillLarge;  // + skill
+constexpr SpriteId SpellIcon = UiSprite::SpellIcon;  // + spell
 
 // The good, neutral and bad icon of morale or luck by the amount's sign.
 SpriteId SignedIcon(SpriteId good, int32_t amount)

@@ -1,13 +1,13 @@
 #include "game/widgets/SkillEntry.h"
 
-#include "game/widgets/ModalQuit.h"
-#include "game/widgets/WidgetDialogs.h"
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/WidgetDialogs.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Shade.h"
 
 namespace {
@@ -46,8 +46,7 @@ void DrawIconBox(Surface& surface, const Rect& box, uint32_t bevelFlags, uint32_
 SkillChoiceButton::SkillChoiceButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                      int32_t skill, int32_t level)
     : Button(owner, listener, rect, id, ViewVisibleEnabled), m_skill(skill), m_level(level)
-{
-}
+{ }
 
 void SkillChoiceButton::Draw()
 {
@@ -58,8 +57,7 @@ void SkillChoiceButton::Draw()
 SkillIconButton::SkillIconButton(ViewDispatcher* owner, const Rect& rect, int32_t id, int32_t colour, int32_t skill,
                                  int32_t level)
     : Button(owner, this, rect, id, ViewVisibleEnabled), m_colour(colour), m_skill(skill), m_level(level)
-{
-}
+{ }
 
 void SkillIconButton::Draw()
 {

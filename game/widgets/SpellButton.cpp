@@ -5,8 +5,7 @@
 
 SpellButton::SpellButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : Button(owner, listener, rect, id, ViewVisible)
-{
-}
+{ }
 
 void SpellButton::Draw()
 {

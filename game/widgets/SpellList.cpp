@@ -33,8 +33,7 @@ uint16_t SchoolColour(int32_t school)
 
 SpellList::SpellList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : ListBox(owner, listener, rect, id)
-{
-}
+{ }
 
 void SpellList::SetHero(Hero* hero)
 {
@@ -55,9 +54,8 @@ void SpellList::Fill(int32_t kindMask, int32_t tab)
             if (recent || (schools & (1 << SpellInfoOf(spell).school)) != 0)
                 chosen.push_back(spell);
         }
-        std::stable_sort(chosen.begin(), chosen.end(), [](uint16_t a, uint16_t b) {
-            return SpellInfoOf(a).level < SpellInfoOf(b).level;
-        });
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](uint16_t a, uint16_t b) { return SpellInfoOf(a).level < SpellInfoOf(b).level; });
     }
     m_spells = std::move(chosen);
     Reset();

@@ -5,8 +5,7 @@
 SpriteFaceButton::SpriteFaceButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, SpriteId sprite,
                                    int32_t id, uint32_t flags, FaceRoutine face)
     : Button(owner, listener, rect, id, flags), m_sprite(sprite), m_face(face)
-{
-}
+{ }
 
 void SpriteFaceButton::Draw()
 {

@@ -1,13 +1,12 @@
 #include "game/widgets/TextButton.h"
 
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/widgets/WidgetState.h"
 
 TextButton::TextButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t captionTextId,
                        int32_t id, uint32_t flags)
     : Button(owner, listener, rect, id, flags), m_caption(static_cast<uint16_t>(captionTextId))
-{
-}
+{ }
 
 void TextButton::Draw()
 {

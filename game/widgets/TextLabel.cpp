@@ -4,10 +4,11 @@
 
 TextLabel::TextLabel(ViewDispatcher* owner, const Rect& rect, const String& text, uint32_t alignFlags,
                      const TextStyle& style)
-    : Control(owner, nullptr, rect, ViewKindPlain, 0, ViewVisible), m_text(text), m_alignFlags(alignFlags),
+    : Control(owner, nullptr, rect, ViewKindPlain, 0, ViewVisible),
+      m_text(text),
+      m_alignFlags(alignFlags),
       m_style(style)
-{
-}
+{ }
 
 void TextLabel::Draw()
 {

@@ -1,14 +1,13 @@
 #include "game/widgets/ToggleButton.h"
 
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Line.h"
 
 ToggleButton::ToggleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, SpriteId sprite,
                            int32_t id, uint32_t flags, bool initialState)
     : TwoStateButton(owner, listener, rect, id, flags, initialState), m_sprite(sprite)
-{
-}
+{ }
 
 void ToggleButton::Draw()
 {

@@ -2,8 +2,8 @@
 // ToggleButton: an icon button that stays on or off; the on state draws the icon button's selected look,
 // and a black outline is drawn just outside the button.
 
-#include "game/widgets/TwoStateButton.h"
 #include "game/media/SpriteId.h"
+#include "game/widgets/TwoStateButton.h"
 
 class ToggleButton : public TwoStateButton {
 public:

@@ -24,7 +24,7 @@ protected:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(TwoStateButton& button) : m_button(button) {}
+        explicit InnerListener(TwoStateButton& button) : m_button(button) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:

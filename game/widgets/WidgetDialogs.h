@@ -27,8 +27,7 @@ public:
     virtual void ShowCreatureInfo(ViewDispatcher* owner, CreatureStack& stack, const CreatureStats& stats,
                                   bool dismissAllowed, int32_t moraleModifier) = 0;
     // Divides the creatures of the source between it and the target under the keep flags.
-    virtual void SplitStack(ViewDispatcher* owner, CreatureStack& source, CreatureStack& target,
-                            int32_t keepFlags) = 0;
+    virtual void SplitStack(ViewDispatcher* owner, CreatureStack& source, CreatureStack& target, int32_t keepFlags) = 0;
     // The artifact's explanation; its requirement is judged against the hero, when one is given.
     virtual void ShowArtifactInfo(ViewDispatcher* owner, uint16_t artifact, const Hero* hero) = 0;
     // The secondary skill at the level in the frame colour; the dialog's answer (-1 when the program quits).

@@ -55,7 +55,8 @@ TEST(AiHeroTurn, AHeroInItsQuietCastleTakesTheGarrisonBuysAndTakesAgainThenChoos
     EXPECT_EQ(hero.GetArmy().CountOf(1), 5);
     EXPECT_EQ(hero.GetArmy().CountOf(0), 12);
     EXPECT_EQ(castle.Garrison().StackCount(), 0);
-    EXPECT_TRUE(t.log.Contains("\t\tCastle Keep: (Normal)\nTossing armies with castle:\nRecruiting creatures:\n")) << t.log.Text();
+    EXPECT_TRUE(t.log.Contains("\t\tCastle Keep: (Normal)\nTossing armies with castle:\nRecruiting creatures:\n"))
+        << t.log.Text();
     EXPECT_TRUE(t.log.Contains("\tSelect object at (6,9), cost: "));
     EXPECT_FALSE(hero.GetPath().IsEmpty());
 }
@@ -86,7 +87,7 @@ TEST(AiHeroTurn, AThreatenedCastlesHeroWaitsFleesOrAttacksByTheStrengths)
     // The hero's strength s against the danger d: s < d flees, s < 1.5 d waits, else it attacks an
     // enemy within today's travel points and waits for one beyond.
     struct Row {
-        int32_t enemies;      // of creature 3; the hero has 40
+        int32_t enemies;  // of creature 3; the hero has 40
         int32_t travelPoints;
         const char* line;
         bool acted;

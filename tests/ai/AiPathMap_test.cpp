@@ -20,8 +20,7 @@ struct Flooded {
     PathMap map;
     Flooded(int32_t width = 16, int32_t height = 16)
         : w(width, height), red(w.AddPlayer(0, Player::KindComputer)), blue(w.AddPlayer(1)), map(width, height)
-    {
-    }
+    { }
     void Flood(MapPoint start, uint32_t strength = 1000, int32_t budget = 1000, int32_t percent = 0)
     {
         map.Flood(start, strength, percent, 0, budget);
@@ -365,7 +364,14 @@ TEST(AiPathMap, AFloodAfterOthersAnswersAsAFreshMap)
         {"narrow from elsewhere", {18, 18}, guardWorth, 30, 0, nullptr},
         {"too weak for the guard", {10, 10}, guardWorth - 1, 200, 50, nullptr},
         {"the guard beaten", {10, 10}, guardWorth - 1, 200, 50, [&] { f.w.world.RemoveGuard(&guard); }},
-        {"a wall put up", {8, 8}, guardWorth, 400, 0, [&] { f.w.Wall({{9, 9}, {10, 9}, {11, 9}, {9, 10}}); }},
+        {"a wall put up",
+         {8, 8},
+         guardWorth,
+         400,
+         0,
+         [&] {
+             f.w.Wall({{9, 9}, {10, 9}, {11, 9}, {9, 10}});
+         }},
         {"off the map", {-1, 3}, guardWorth, 400, 0, nullptr},
         {"nothing to spend", {8, 8}, guardWorth, 0, 0, nullptr},
     };

@@ -44,7 +44,8 @@ TEST(AiPlayerTurn, AKingdomWithoutHeroesOrAnAffordableHireEndsItsTurnAtTheFirstT
     ASSERT_EQ(k.w.world.CurrentPlayer(), &k.bluePlayer);
     k.w.world.Tick(0x10000);
     EXPECT_EQ(k.w.world.CurrentPlayer(), &k.red);
-    EXPECT_TRUE(k.log.Contains("-- We have not enough heroes, so, try to recruit:\n\t\tNo heroes to recruit :(\n")) << k.log.Text();
+    EXPECT_TRUE(k.log.Contains("-- We have not enough heroes, so, try to recruit:\n\t\tNo heroes to recruit :(\n"))
+        << k.log.Text();
     EXPECT_TRUE(k.log.Contains("* Green player\n")) << k.log.Text();
 }
 
@@ -133,7 +134,7 @@ TEST(AiPlayerTurn, TheUltimateSeekNarrowsWithThePiecesRevealed)
     struct Row {
         uint16_t visited;  // of 45 obelisks
         int32_t difficulty;
-        int radius;        // -1: no target
+        int radius;  // -1: no target
         const char* line;
     } rows[] = {
         {45, 0, 0, "45 of 45 obelisks opened (100%). Search with 0 cells radius. Select cell at (10,10)\n"},

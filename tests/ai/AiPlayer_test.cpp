@@ -1,5 +1,5 @@
-#include "game/model/program/HeadlessServices.h"
 #include "game/ai/AiPlayer.h"
+#include "game/model/program/HeadlessServices.h"
 #include "tests/ai/AiTestSupport.h"
 
 #include "game/model/program/GameServices.h"

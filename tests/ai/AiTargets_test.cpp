@@ -63,7 +63,8 @@ TEST(AiTargets, AGuardAsStrongAsThreeQuartersOfTheArmyIsAttackedOneCreatureMoreI
         int32_t guards;
         uint32_t index;
         const char* line;
-    } rows[] = {{30, 5 / 2, "Accepted: (Distance = 5, Index = 2)\n"}, {31, NoTargetIndex, "Declined (guard is too strong)\n"}};
+    } rows[] = {{30, 5 / 2, "Accepted: (Distance = 5, Index = 2)\n"},
+                {31, NoTargetIndex, "Declined (guard is too strong)\n"}};
     for (const Row& row : rows) {
         Targets t(40, 3);
         MapGuard& guard = t.w.AddGuard({9, 8}, 3, row.guards);
@@ -83,16 +84,16 @@ TEST(AiTargets, DwellingsAreRatedByHowTheirCreaturesCompareWithTheArmy)
         uint32_t index;
         const char* line;
     } rows[] = {
-        {static_cast<int32_t>(army / one + 1), 11 / 4, "Accepted"},   // worth more than the whole army
-        {static_cast<int32_t>(army / one / 4), 11 / 2, "Accepted"},   // a quarter of the army
-        {static_cast<int32_t>(army / one / 10), NoTargetIndex, "Declined (dweling creatures is to weak or its too far)\n"},
+        {static_cast<int32_t>(army / one + 1), 11 / 4, "Accepted"},  // worth more than the whole army
+        {static_cast<int32_t>(army / one / 4), 11 / 2, "Accepted"},  // a quarter of the army
+        {static_cast<int32_t>(army / one / 10), NoTargetIndex,
+         "Declined (dweling creatures is to weak or its too far)\n"},
         {0, NoTargetIndex, "Declined (already visited)\n"},
     };
     for (const Row& row : rows) {
         Targets t;
-        auto& site = static_cast<Dwelling&>(t.w.AddSite(VisitableKind::Dwelling, {6, 8}, [](VisitableTemplate& v) {
-            v.fields.creature = 0;
-        }));
+        auto& site = static_cast<Dwelling&>(
+            t.w.AddSite(VisitableKind::Dwelling, {6, 8}, [](VisitableTemplate& v) { v.fields.creature = 0; }));
         site.SetAvailable(row.available);
         EXPECT_EQ(t.Rate(site), row.index) << row.available;
         EXPECT_TRUE(t.log.Contains(row.line)) << t.log.Text();

@@ -7,7 +7,6 @@
 
 #include "game/ai/AiLog.h"
 #include "game/ai/AiPlayer.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/castles/CastleServices.h"
 #include "game/model/mapobjects/MapGuard.h"
@@ -16,6 +15,7 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/Terrain.h"
 
 #include <functional>
 #include <memory>

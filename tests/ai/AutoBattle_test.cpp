@@ -22,7 +22,7 @@ constexpr int32_t Armageddon = 32;
 // that it drops them.
 class LoggedAutoBattle final : public AutoCombatController {
 public:
-    explicit LoggedAutoBattle(bool keep) : AutoCombatController(nullptr, false), m_keep(keep) {}
+    explicit LoggedAutoBattle(bool keep) : AutoCombatController(nullptr, false), m_keep(keep) { }
     void AddLogLine(const String& text) override { lines.push_back(Narrow(text)); }
     bool KeepsTexts() const override { return m_keep; }
     std::vector<std::string> lines;
@@ -68,7 +68,9 @@ Fought Fight(uint32_t seed, const std::vector<CreatureStack>& army,
 
 std::function<CombatSides(AiWorld&, Hero&)> Guard(CreatureId creature, int32_t count)
 {
-    return [=](AiWorld& w, Hero& hero) { return CombatSides::HeroVsMapGuard(hero, w.AddGuard({3, 2}, creature, count)); };
+    return [=](AiWorld& w, Hero& hero) {
+        return CombatSides::HeroVsMapGuard(hero, w.AddGuard({3, 2}, creature, count));
+    };
 }
 
 std::function<CombatSides(AiWorld&, Hero&)> Hero2(std::vector<CreatureStack> army)
@@ -96,16 +98,46 @@ struct Row {
 TEST(AutoBattle, FixedSeedsGiveTheRecordedEndingsEveryTime)
 {
     const std::vector<Row> rows = {
-        {"strong against a weak guard", 7, {{Paladin, 20}}, Guard(Peasant, 10), nullptr, AttackerWon, 1, 20, 772985391u},
-        {"weak against a strong guard", 7, {{Peasant, 3}}, Guard(Troll, 20), nullptr, DefenderWon, 1, 6 + 500, 1585313417u},
-        {"shooters against walkers", 11, {{Archer, 30}}, Hero2({{Pikeman, 10}}), nullptr, AttackerWon, 3, 250 + 500, 3146953658u},
-        {"a mass spell takes both last stacks", 3, {{Genie, 1}}, Guard(Peasant, 700),
+        {"strong against a weak guard",
+         7,
+         {{Paladin, 20}},
+         Guard(Peasant, 10),
+         nullptr,
+         AttackerWon,
+         1,
+         20,
+         772985391u},
+        {"weak against a strong guard",
+         7,
+         {{Peasant, 3}},
+         Guard(Troll, 20),
+         nullptr,
+         DefenderWon,
+         1,
+         6 + 500,
+         1585313417u},
+        {"shooters against walkers",
+         11,
+         {{Archer, 30}},
+         Hero2({{Pikeman, 10}}),
+         nullptr,
+         AttackerWon,
+         3,
+         250 + 500,
+         3146953658u},
+        {"a mass spell takes both last stacks",
+         3,
+         {{Genie, 1}},
+         Guard(Peasant, 700),
          [](Hero& hero) {
              hero.LearnSpell(Armageddon);
              hero.BaseStats()[StatSpellPower] = 35;
              hero.SetSpellPoints(100);
          },
-         AttackerWon, 1, 1400, 4080724178u},
+         AttackerWon,
+         1,
+         1400,
+         4080724178u},
         {"two lone trolls", 5, {{Troll, 1}}, Guard(Troll, 1), nullptr, DefenderWon, BattleRoundCap, 11728, 3882611493u},
     };
     for (const Row& row : rows) {

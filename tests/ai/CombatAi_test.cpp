@@ -42,14 +42,15 @@ TEST_F(AiBattle, ShotValuesByReachShotDivisorShootersAndFlyers)
         int32_t divisor;
         int32_t value;
     } rows[] = {
-        {0, 1, 10 * 5},            // a full-damage shot
-        {0, 2, 0},                 // half damage, harmless walker: nothing
-        {1, 1, 10 * (5 + 3)},      // a shooter with shots left
-        {2, 2, 10 * (1 + 1)},      // a flyer, fast enough to come over
-        {3, 2, 10 * 1},            // within its reach
+        {0, 1, 10 * 5},  // a full-damage shot
+        {0, 2, 0},  // half damage, harmless walker: nothing
+        {1, 1, 10 * (5 + 3)},  // a shooter with shots left
+        {2, 2, 10 * (1 + 1)},  // a flyer, fast enough to come over
+        {3, 2, 10 * 1},  // within its reach
     };
     for (const Row& row : rows)
-        EXPECT_EQ(CombatAi::ShootTargetValue(A(0), ShotTarget{row.divisor, D(row.target).cell}, D(row.target)), row.value)
+        EXPECT_EQ(CombatAi::ShootTargetValue(A(0), ShotTarget{row.divisor, D(row.target).cell}, D(row.target)),
+                  row.value)
             << "target " << row.target << " divisor " << row.divisor;
 }
 
@@ -59,26 +60,26 @@ TEST_F(AiBattle, MeleeValuesByWhatTheTargetDoesAndTheAttackersGifts)
           {{Archer, 10}, {Plague, 10}, {Pegasus, 10}, {Peasant, 10}, {Skeleton, 10}, {Gargoyle, 10}});
     D(3).CountRetaliation();  // the peasants have struck back already this round
     A(3).SetCell({2, 5});
-    D(3).SetCell({8, 5});     // six cells from the cavalry: 25 percent
-    D(0).SetCell({12, 5});    // ten cells: 45 percent
-    D(2).SetCell({3, 5});     // next to it: no bonus
+    D(3).SetCell({8, 5});  // six cells from the cavalry: 25 percent
+    D(0).SetCell({12, 5});  // ten cells: 45 percent
+    D(2).SetCell({3, 5});  // next to it: no bonus
     struct Row {
         size_t attacker;
         size_t target;
         int32_t value;
     } rows[] = {
-        {0, 0, 20 * 10},                   // a walking shooter
-        {0, 1, 30 * 10},                   // a flying shooter
-        {0, 2, 10 * 10},                   // a flyer
-        {0, 3, 15 * 10},                   // cannot strike back
-        {4, 3, 0},                         // ... which a stack never struck back at does not care about
-        {1, 3, 20 * 10},                   // life drain on the living (a vampire fears no strike back)
-        {1, 4, 0},                         // not on the undead
-        {2, 3, (15 + 62 - 6 * 1) * 10},    // ghosts from level-1 peasants
-        {2, 5, 10 * 10},                   // not from the lifeless: a flyer's worth only
-        {3, 3, 10 * (15 + 25 / 3)},        // a charge adds a third of its distance bonus: 230
-        {3, 0, 10 * (20 + 45 / 3)},        // ... to a shooter's full worth
-        {3, 2, 10 * 10},                   // ... and a flyer's, with nothing to add next to it
+        {0, 0, 20 * 10},  // a walking shooter
+        {0, 1, 30 * 10},  // a flying shooter
+        {0, 2, 10 * 10},  // a flyer
+        {0, 3, 15 * 10},  // cannot strike back
+        {4, 3, 0},  // ... which a stack never struck back at does not care about
+        {1, 3, 20 * 10},  // life drain on the living (a vampire fears no strike back)
+        {1, 4, 0},  // not on the undead
+        {2, 3, (15 + 62 - 6 * 1) * 10},  // ghosts from level-1 peasants
+        {2, 5, 10 * 10},  // not from the lifeless: a flyer's worth only
+        {3, 3, 10 * (15 + 25 / 3)},  // a charge adds a third of its distance bonus: 230
+        {3, 0, 10 * (20 + 45 / 3)},  // ... to a shooter's full worth
+        {3, 2, 10 * 10},  // ... and a flyer's, with nothing to add next to it
     };
     for (const Row& row : rows)
         EXPECT_EQ(CombatAi::MeleeTargetValue(A(row.attacker), D(row.target)), row.value)

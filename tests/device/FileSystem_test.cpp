@@ -53,7 +53,9 @@ TEST(DevicePaths, BackslashesBecomeSlashesAndBack)
     EXPECT_EQ(device::HostPath(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
     EXPECT_EQ(device::GamePath("/usr/Games/ZorVane/zorvane"), u"\\usr\\Games\\ZorVane\\zorvane");
     EXPECT_EQ(device::GamePath("Kl\xC3\xA4nge/\xF0\x9F\x98\x80"), u"Kl\u00e4nge\\\U0001F600");
-    EXPECT_EQ(device::GamePath("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(device::GamePath("a\xFF"
+                               "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(device::GamePath("\xE2\x82"), u"\uFFFD\uFFFD");  // cut short
 }
 
@@ -202,8 +204,8 @@ TEST_F(DeviceFileSystem, DeleteMoveCopyAndFolders)
     EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(EEXIST));
     EXPECT_TRUE(fs::RemoveDirectory(Game("Save")));
     EXPECT_FALSE(std::filesystem::exists(Host("Save")));
-    EXPECT_TRUE(fs::RemoveDirectory(Game("Save")));    // not there: success
-    EXPECT_TRUE(fs::RemoveDirectory(Game("b.txt")));   // not a folder: nothing done
+    EXPECT_TRUE(fs::RemoveDirectory(Game("Save")));  // not there: success
+    EXPECT_TRUE(fs::RemoveDirectory(Game("b.txt")));  // not a folder: nothing done
     EXPECT_TRUE(std::filesystem::exists(Host("b.txt")));
     Put("Folder/inside", "x");
     EXPECT_FALSE(fs::RemoveDirectory(Game("Folder")));  // not empty

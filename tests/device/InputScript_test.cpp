@@ -87,7 +87,7 @@ device::MessageResult Record(device::WindowHandle window, uint32_t message, uint
     return 0;
 }
 
-class ScriptDeliveryTest : public DeviceTest {};
+class ScriptDeliveryTest : public DeviceTest { };
 
 TEST_F(ScriptDeliveryTest, EventsArriveWhenTheirFrameHasBeenPresented)
 {

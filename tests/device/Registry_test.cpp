@@ -17,7 +17,10 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
 
 uint32_t ReadDWord(const char16_t* key, const char16_t* name, uint32_t& type)
 {
@@ -91,18 +94,17 @@ TEST_F(RegistryTest, AKeyWithoutValuesCannotBeOpened)
 
 TEST(RegistryText, BadLinesAreSkippedAndGoodOnesKept)
 {
-    const device::RegistryStore store = device::ParseRegistryText(
-        "A\\B=dword:5\r\n"
-        "no equals sign\n"
-        "NoKey=dword:1\n"
-        "A\\C=dword:99999999999\n"
-        "A\\D=dword:-1\n"
-        "A\\E=hex(3):0g\n"
-        "A\\F=hex(3):abc\n"
-        "A\\G=hex(1):4869\n"
-        "A\\H=text\n"
-        "# A\\I=dword:1\n"
-        "A\\J=hex(x):00\n");
+    const device::RegistryStore store = device::ParseRegistryText("A\\B=dword:5\r\n"
+                                                                  "no equals sign\n"
+                                                                  "NoKey=dword:1\n"
+                                                                  "A\\C=dword:99999999999\n"
+                                                                  "A\\D=dword:-1\n"
+                                                                  "A\\E=hex(3):0g\n"
+                                                                  "A\\F=hex(3):abc\n"
+                                                                  "A\\G=hex(1):4869\n"
+                                                                  "A\\H=text\n"
+                                                                  "# A\\I=dword:1\n"
+                                                                  "A\\J=hex(x):00\n");
     ASSERT_EQ(store.size(), 2u);
     EXPECT_EQ(store.at("a\\b").data, (std::vector<uint8_t>{5, 0, 0, 0}));
     EXPECT_EQ(store.at("A\\G").type, 1u);

@@ -9,7 +9,10 @@
 
 namespace {
 
-device::MessageResult Quiet(device::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+device::MessageResult Quiet(device::WindowHandle, uint32_t, uintptr_t, intptr_t)
+{
+    return 0;
+}
 
 class ScreenTest : public DeviceTest {
 protected:
@@ -71,9 +74,9 @@ TEST_F(ScreenTest, LandscapeLayoutRowsRunUpTheScreenColumns)
     device::GapiOpenDisplay(window, 0);
     auto* frame = static_cast<uint16_t*>(device::GapiBeginDraw());
     ASSERT_NE(frame, nullptr);
-    frame[0] = 1;              // column 0, row 319
-    frame[319] = 2;            // column 0, row 0
-    frame[320] = 3;            // column 1, row 319
+    frame[0] = 1;  // column 0, row 319
+    frame[319] = 2;  // column 0, row 0
+    frame[320] = 3;  // column 1, row 319
     frame[240 * 320 - 1] = 4;  // column 239, row 0
     device::GapiEndDraw();
     const device::headless::Picture screen = device::headless::ScreenContents();

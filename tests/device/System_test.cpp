@@ -50,9 +50,9 @@ TEST_F(SystemTest, HeadlessMessageBoxesPrintAndAnswerTheirDefault)
     device::ShowMessageBox(nullptr, u"Unable to init text composer!", nullptr, 0);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed, "Startup error: Not enough mana found!\nError: Unable to init text composer!\n");
-    EXPECT_EQ(device::headless::MessageBoxLines(),
-              (std::vector<std::string>{"Startup error: Not enough mana found!",
-                                        "Error: Unable to init text composer!"}));
+    EXPECT_EQ(
+        device::headless::MessageBoxLines(),
+        (std::vector<std::string>{"Startup error: Not enough mana found!", "Error: Unable to init text composer!"}));
 }
 
 TEST_F(SystemTest, DebugOutputGoesToStandardErrorAsItIs)
@@ -90,8 +90,8 @@ TEST_F(SystemTest, LibrariesBindTheirExportsByName)
 {
     device::ModuleHandle shell = device::LoadModule(u"AYGSHELL.DLL");
     ASSERT_NE(shell, nullptr);
-    auto fullScreen = reinterpret_cast<int32_t (*)(device::WindowHandle, uint32_t)>(
-        device::FindExport(shell, "SHFullScreen"));
+    auto fullScreen =
+        reinterpret_cast<int32_t (*)(device::WindowHandle, uint32_t)>(device::FindExport(shell, "SHFullScreen"));
     ASSERT_NE(fullScreen, nullptr);
     EXPECT_EQ(device::FindExport(shell, "SHCloseApps"), nullptr) << "there are no other applications to close";
     fullScreen(nullptr, 0x2A);
@@ -129,7 +129,9 @@ TEST(Utf16, RoundTripsAndReplacesWhatIsMalformed)
     const std::u16string text = u"Zov \u00e9\u4e2d\U0001F600";
     EXPECT_EQ(device::Utf16FromUtf8(device::Utf8FromUtf16(text)), text);
     EXPECT_EQ(device::Utf8FromUtf16(std::u16string(1, char16_t(0xD800))), "\xef\xbf\xbd");
-    EXPECT_EQ(device::Utf16FromUtf8("a\xff" "b"), u"a\ufffdb");
+    EXPECT_EQ(device::Utf16FromUtf8("a\xff"
+                                    "b"),
+              u"a\ufffdb");
     EXPECT_EQ(device::Utf16FromUtf8("\xe4\xb8"), u"\ufffd\ufffd");
     EXPECT_EQ(device::Utf16FromUtf8("\xc0\xaf"), u"\ufffd\ufffd") << "overlong forms are refused";
     EXPECT_EQ(device::Utf8FromUtf16(static_cast<const char16_t*>(nullptr)), "");

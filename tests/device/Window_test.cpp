@@ -19,7 +19,8 @@ struct Seen {
 
 std::vector<Seen> windowMessages;
 
-device::MessageResult RecordWindowMessage(device::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+device::MessageResult RecordWindowMessage(device::WindowHandle window, uint32_t message, uintptr_t wParam,
+                                          intptr_t lParam)
 {
     windowMessages.push_back({window, message, wParam, lParam});
     return 7;

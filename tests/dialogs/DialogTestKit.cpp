@@ -28,7 +28,8 @@ std::ostream& operator<<(std::ostream& out, const Heard& heard)
     return out << "{id " << heard.id << ", code " << heard.code << ", value " << heard.value << "}";
 }
 
-HostScreen::HostScreen(ViewDispatcher* owner) : Screen(owner) {}
+HostScreen::HostScreen(ViewDispatcher* owner) : Screen(owner)
+{ }
 
 void HostScreen::Draw()
 {
@@ -63,8 +64,8 @@ Surface DialogFixture::ReferenceSurface()
             const uint16_t want = reference.At(x, y);
             const uint16_t got = h.Pixel(x, y);
             if (want != got)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << got
-                                                     << ", the reference has " << want;
+                return ::testing::AssertionFailure()
+                    << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", the reference has " << want;
         }
     }
     return ::testing::AssertionSuccess();

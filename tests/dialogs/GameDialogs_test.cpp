@@ -4,12 +4,12 @@
 #include <string>
 
 #include "game/dialogs/GameDialogs.h"
-#include "game/widgets/TextButton.h"
 #include "game/dialogs/visits/WitchHutDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/widgets/TextButton.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"

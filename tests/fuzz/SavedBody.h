@@ -34,7 +34,7 @@ public:
     bool Unchanged(const World& world)
     {
         return SaveScratch(world) && m_scratch.Size() == m_running.Size() &&
-               std::memcmp(m_scratch.Data(), m_running.Data(), m_running.Size()) == 0;
+            std::memcmp(m_scratch.Data(), m_running.Data(), m_running.Size()) == 0;
     }
 
 private:

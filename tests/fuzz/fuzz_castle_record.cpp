@@ -4,9 +4,9 @@
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 

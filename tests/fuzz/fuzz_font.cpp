@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Font font;
         if (!font.Load(stream, 0)) {
             if (stream.Position() != start)
-                std::abort(); // a refused record moved the stream
+                std::abort();  // a refused record moved the stream
             break;
         }
         MemoryStream written;
@@ -26,14 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (uint32_t i = 0; i < written.Size(); ++i)
             if (written.Data()[i] != bytes[start + i])
-                std::abort(); // the writer does not give back what the reader read
+                std::abort();  // the writer does not give back what the reader read
         Surface surface(Size{24, 16});
         const uint16_t ramp[] = {0x1234, 0x4321, 0xFFFF};
         DrawStyle style;
         style.gradient = f == 1 ? 1 : 0;
         style.ramp = ColourRamp{ramp, 3};
         style.alpha = uint8_t(f == 2 ? 128 : 255);
-        const char16_t characters[] = {u' ', u'A', u'~', u'\u00C0', u'\u017E', u'\u0401', u'\u045F', u'\u0500', u'\uFFFF'};
+        const char16_t characters[] = {u' ',      u'A',      u'~',      u'\u00C0', u'\u017E',
+                                       u'\u0401', u'\u045F', u'\u0500', u'\uFFFF'};
         const Point points[] = {{0, 0}, {-3, -5}, {20, 12}, {INT32_MAX - 2, 0}, {INT32_MIN, INT32_MIN}};
         for (char16_t ch : characters)
             for (Point p : points)

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         produced = DecompressStream(body.data(), length, out);
         if (produced != 0) {
-            const uint32_t declared = uint32_t{body[2]} | uint32_t{body[3]} << 8 | uint32_t{body[4]} << 16 |
-                                      uint32_t{body[5]} << 24;
+            const uint32_t declared =
+                uint32_t{body[2]} | uint32_t{body[3]} << 8 | uint32_t{body[4]} << 16 | uint32_t{body[5]} << 24;
             if (produced != declared) {
                 std::abort();
             }

@@ -8,14 +8,14 @@
 // take a few bytes of input, and the readers after them still see every cell of the size. An input that
 // ends inside its cells, or whose timed events do not read, is handed to the reader as it stands.
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
-#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/heroes/Player.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/world/TimedEvent.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/TimedEvent.h"
 #include "game/model/world/World.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"

@@ -3,12 +3,12 @@
 // constructions, the kind). A record that is read must hold only values the game may index with, and
 // must write back to a record that reads again to the same bytes.
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 
@@ -160,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         RoundTrip([&](MemoryStream& out) { return construction->Save(out); },
                   [&](MemoryStream& in, MemoryStream& out) {
-                      std::unique_ptr<OwnableConstruction> read = ReadOwnableRecord(in, fixture.database.ownableTemplates);
+                      std::unique_ptr<OwnableConstruction> read =
+                          ReadOwnableRecord(in, fixture.database.ownableTemplates);
                       return read && read->Save(out);
                   });
         break;

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GameObjectDatabase db;
     db.strings.push_back(String(u"kept"));
     if (wholeFile) {
-        if (ReadGameObjects(input, db) != ObjectsLoadResult::Ok && (db.strings.size() != 1 || !db.avatars.avatars.empty()))
+        if (ReadGameObjects(input, db) != ObjectsLoadResult::Ok &&
+            (db.strings.size() != 1 || !db.avatars.avatars.empty()))
             std::abort();
     } else if (ReadAvatars(input, db.avatars)) {
         ReadGameObjectTemplates(input, db);

@@ -15,13 +15,13 @@ bool AllZero(const std::vector<uint8_t>& bytes)
     return bytes.empty() || (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    std::vector<uint8_t> image(data, data + size); // exactly the input: reading past it is caught
+    std::vector<uint8_t> image(data, data + size);  // exactly the input: reading past it is caught
     ImageDecoder decoder;
     PixHeader header;
     if (!decoder.ReadHeader(image.data(), uint32_t(image.size()), &header))
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool components = PixFormatInfoOf(f).components == PixFormatInfoOf(header.mode).components;
         if (decoder.Decode(out.data(), out.size(), format)) {
             if (!components)
-                std::abort(); // a format that does not fit the image was accepted
+                std::abort();  // a format that does not fit the image was accepted
         } else if (components && !AllZero(out)) {
-            std::abort(); // a refused image left part of a picture behind
+            std::abort();  // a refused image left part of a picture behind
         }
     }
     std::vector<int16_t> values;

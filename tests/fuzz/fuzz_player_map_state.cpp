@@ -1,9 +1,9 @@
 // A player's block of the saved body (obelisk visits, puzzle order, fog) from untrusted bytes. A refused
 // block must leave the player exactly as it was; an accepted one must hold a reveal order of the 45
 // pieces each once, fog points of 0-2 only, and write a block that reads back the same.
+#include "game/model/heroes/Player.h"
 #include "game/model/world/FogMap.h"
 #include "game/model/world/GameRandom.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "vuvoz/MemoryStream.h"
 

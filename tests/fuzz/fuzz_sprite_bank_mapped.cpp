@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!accepted)
         return 0;
     const SpriteBank* bank = mapped.Bank(0);
-    if (!bank || bank->Mode() != SpriteBankMode::Mapped || !bank->HasPixels() ||
-        bank->Count() != read.Bank(0)->Count())
+    if (!bank || bank->Mode() != SpriteBankMode::Mapped || !bank->HasPixels() || bank->Count() != read.Bank(0)->Count())
         std::abort();
     Surface fromMapping(FuzzSurfaceSize);
     Surface fromMemory(FuzzSurfaceSize);

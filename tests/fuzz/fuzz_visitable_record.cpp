@@ -2,9 +2,9 @@
 // from untrusted bytes. A refused record must leave the construction (or the fog) as it was; an accepted
 // one holds only creatures the table knows and counts that are not negative.
 #include "game/model/armies/CreatureRecord.h"
-#include "game/model/world/FogMap.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/FogMap.h"
 
 #include "vuvoz/MemoryStream.h"
 

@@ -15,7 +15,7 @@
 // function and keeps the simulated clock moving, so that the next frame paints.
 class Harness::Client : public AppClient {
 public:
-    Client(Harness& harness, AppClient* inner) : m_harness(harness), m_inner(inner) {}
+    Client(Harness& harness, AppClient* inner) : m_harness(harness), m_inner(inner) { }
 
     void Tick(int32_t elapsed) override
     {
@@ -90,13 +90,11 @@ private:
 
 Harness::Harness(AppClient* client, const HarnessSetup& setup)
     : Harness(std::make_unique<Application>(), nullptr, client, setup)
-{
-}
+{ }
 
 Harness::Harness(Application& application, AppClient* client, const HarnessSetup& setup)
     : Harness(nullptr, &application, client, setup)
-{
-}
+{ }
 
 Harness::Harness(std::unique_ptr<Application> own, Application* given, AppClient* client, const HarnessSetup& setup)
     : m_ownApplication(std::move(own)),
@@ -126,11 +124,20 @@ Harness::~Harness()
     m_application.Shutdown();
 }
 
-Application& Harness::App() { return m_application; }
+Application& Harness::App()
+{
+    return m_application;
+}
 
-ViewDispatcher& Harness::Dispatcher() { return m_application.Dispatcher(); }
+ViewDispatcher& Harness::Dispatcher()
+{
+    return m_application.Dispatcher();
+}
 
-Surface& Harness::BackBuffer() { return *m_application.Dispatcher().BackBuffer(); }
+Surface& Harness::BackBuffer()
+{
+    return *m_application.Dispatcher().BackBuffer();
+}
 
 void Harness::BeforeTick()
 {
@@ -247,7 +254,10 @@ void Harness::After(uint32_t frames, std::function<void()> action)
     m_pending.push_back(Pending{m_frame + 1 + frames, std::move(action)});
 }
 
-void Harness::OnEveryFrame(std::function<void(uint32_t frame)> hook) { m_everyFrame = std::move(hook); }
+void Harness::OnEveryFrame(std::function<void(uint32_t frame)> hook)
+{
+    m_everyFrame = std::move(hook);
+}
 
 uint16_t Harness::Pixel(int32_t x, int32_t y)
 {

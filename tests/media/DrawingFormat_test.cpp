@@ -8,7 +8,10 @@
 
 namespace {
 
-std::string Utf8(const String& s) { return s.ToUtf8(); }
+std::string Utf8(const String& s)
+{
+    return s.ToUtf8();
+}
 
 TEST(FormatNumber, Table)
 {
@@ -18,10 +21,17 @@ TEST(FormatNumber, Table)
         const char* text;
     };
     const Case cases[] = {
-        {0, false, "0"},          {0, true, "0"},           {5, true, "+5"},
-        {-5, true, "-5"},         {99999, false, "99999"},  {100000, false, "100K"},
-        {100000, true, "+100K"},  {123456789, false, "123M"}, {99999999, false, "99999K"},
-        {-150000, false, "-150000"}, {2147483647, false, "2147M"},
+        {0, false, "0"},
+        {0, true, "0"},
+        {5, true, "+5"},
+        {-5, true, "-5"},
+        {99999, false, "99999"},
+        {100000, false, "100K"},
+        {100000, true, "+100K"},
+        {123456789, false, "123M"},
+        {99999999, false, "99999K"},
+        {-150000, false, "-150000"},
+        {2147483647, false, "2147M"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(FormatNumber(c.value, c.plus)), c.text) << c.value;
@@ -42,9 +52,9 @@ TEST(FormatCreatureCount, WordsNumbersAndUnknownModes)
         int32_t count;
         const char* word;
     };
-    const Case words[] = {{0, "Few"},     {4, "Few"},      {5, "Several"}, {9, "Several"}, {10, "Pack"},
-                          {20, "Lots"},   {50, "Horde"},   {99, "Horde"},  {100, "Throng"}, {249, "Throng"},
-                          {250, "Swarm"}, {499, "Swarm"},  {500, "Legion"}, {100000, "Legion"}};
+    const Case words[] = {{0, "Few"},     {4, "Few"},     {5, "Several"},  {9, "Several"},    {10, "Pack"},
+                          {20, "Lots"},   {50, "Horde"},  {99, "Horde"},   {100, "Throng"},   {249, "Throng"},
+                          {250, "Swarm"}, {499, "Swarm"}, {500, "Legion"}, {100000, "Legion"}};
     for (const Case& c : words)
         EXPECT_EQ(Utf8(FormatCreatureCount(c.count, 1)), c.word) << c.count;
     EXPECT_EQ(Utf8(FormatCreatureCount(123456, 2)), "123K");
@@ -67,9 +77,17 @@ TEST(FormatResources, InlineIcons)
 
 TEST(ISqrt, Floors)
 {
-    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},         {1, 1},         {3, 1},         {4, 2},
-                                                   {15, 3},        {16, 4},        {65535, 255},   {65536, 256},
-                                                   {1u << 30, 32768}, {0xFFFFFFFFu, 65535}, {4294836225u, 65535}};
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},
+                                                   {1, 1},
+                                                   {3, 1},
+                                                   {4, 2},
+                                                   {15, 3},
+                                                   {16, 4},
+                                                   {65535, 255},
+                                                   {65536, 256},
+                                                   {1u << 30, 32768},
+                                                   {0xFFFFFFFFu, 65535},
+                                                   {4294836225u, 65535}};
     for (auto [v, r] : cases)
         EXPECT_EQ(ISqrt(v), r) << v;
     for (uint32_t v = 0; v < 70000; ++v) {
@@ -95,18 +113,18 @@ TEST(TextStylePreset, ButtonStylesByState)
     EXPECT_EQ(TextStylePreset::Button.Decoration(), TextDecoration::Outline);
     EXPECT_EQ(TextStylePreset::ButtonDisabled.draw.gradient, 0);
     EXPECT_EQ(TextStylePreset::ButtonDisabled.draw.colour, 0xA304);
-    for (const TextStyle* s : {&TextStylePreset::Caption, &TextStylePreset::Title, &TextStylePreset::Body,
-                               &TextStylePreset::Button})
+    for (const TextStyle* s :
+         {&TextStylePreset::Caption, &TextStylePreset::Title, &TextStylePreset::Body, &TextStylePreset::Button})
         EXPECT_EQ(s->draw.alpha, 255);
 }
 
 TEST(UiText, TheIdsTheScreensQuote)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {39, "Auto Combat"}, {53, "Mana"},       {54, "Level"},       {314, "Water"},   {326, "Coast"},
-        {330, "Red"},        {335, "Yellow"},    {366, "Attack Skill"}, {377, "Estates"}, {398, "Armorer"},
-        {465, "Basic"},      {468, "Gold"},      {675, "Knight"},     {730, "Citadel"}, {735, "Necropolis"},
-        {1040, "Few"},       {1047, "Legion"},   {1313, "Magic Arrow"},
+        {39, "Auto Combat"}, {53, "Mana"},     {54, "Level"},         {314, "Water"},   {326, "Coast"},
+        {330, "Red"},        {335, "Yellow"},  {366, "Attack Skill"}, {377, "Estates"}, {398, "Armorer"},
+        {465, "Basic"},      {468, "Gold"},    {675, "Knight"},       {730, "Citadel"}, {735, "Necropolis"},
+        {1040, "Few"},       {1047, "Legion"}, {1313, "Magic Arrow"},
     };
     for (auto [id, text] : cases)
         EXPECT_EQ(Utf8(UiTextString(id)), text) << id;

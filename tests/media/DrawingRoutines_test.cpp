@@ -18,9 +18,18 @@ constexpr uint16_t Bg = 0x4208;
 constexpr uint16_t TileColour = 0x1234;
 constexpr uint16_t LitTileColour = 0x7BEF;
 
-uint16_t Piece(int32_t px, int32_t py) { return static_cast<uint16_t>(0x0800 * (1 + px + 3 * py)); }
-uint16_t Half(uint16_t c) { return static_cast<uint16_t>((c >> 1) & 0x7BEF); }
-uint16_t ThreeQuarters(uint16_t c) { return static_cast<uint16_t>(Half(c) + ((Half(c) >> 1) & 0x7BEF)); }
+uint16_t Piece(int32_t px, int32_t py)
+{
+    return static_cast<uint16_t>(0x0800 * (1 + px + 3 * py));
+}
+uint16_t Half(uint16_t c)
+{
+    return static_cast<uint16_t>((c >> 1) & 0x7BEF);
+}
+uint16_t ThreeQuarters(uint16_t c)
+{
+    return static_cast<uint16_t>(Half(c) + ((Half(c) >> 1) & 0x7BEF));
+}
 uint16_t Step(uint16_t d, uint16_t s, uint32_t a)
 {
     uint16_t p = d;
@@ -182,8 +191,8 @@ TEST_F(DrawingRoutinesTest, BevelLightAndDark)
 
 TEST_F(DrawingRoutinesTest, ButtonFaceByStateWithABlackRim)
 {
-    const std::pair<uint32_t, uint16_t> states[] = {{0, 2}, {ButtonPressedFlag, 1}, {ButtonDisabledFlag, 0},
-                                                    {ButtonDisabledFlag | ButtonPressedFlag, 0}};
+    const std::pair<uint32_t, uint16_t> states[] = {
+        {0, 2}, {ButtonPressedFlag, 1}, {ButtonDisabledFlag, 0}, {ButtonDisabledFlag | ButtonPressedFlag, 0}};
     for (auto [flags, face] : states) {
         Fill(Bg);
         DrawButtonFace(surface, Rect{20, 20, 9, 9}, flags);

@@ -25,7 +25,10 @@ Font SyntheticFont(uint8_t height, uint32_t glyphCount = FontGlyphCount)
     return font;
 }
 
-std::array<Font, FontCount> ThreeFonts() { return {SyntheticFont(9), SyntheticFont(11), SyntheticFont(14)}; }
+std::array<Font, FontCount> ThreeFonts()
+{
+    return {SyntheticFont(9), SyntheticFont(11), SyntheticFont(14)};
+}
 
 // A fonts.dat image around a raw unpacked body.
 std::vector<uint8_t> FileAround(const std::vector<uint8_t>& body, uint16_t version = 1)
@@ -100,20 +103,61 @@ TEST(FontFile, RejectsBadFilesAndLeavesTheFontsAlone)
     const Case cases[] = {
         {"empty", [] { return std::vector<uint8_t>(); }},
         {"header only", [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 6); }},
-        {"wrong magic", [&] { auto f = good; f[0] = 'X'; return f; }},
-        {"version 2", [&] { auto f = good; f[4] = 2; return f; }},
+        {"wrong magic",
+         [&] {
+             auto f = good;
+             f[0] = 'X';
+             return f;
+         }},
+        {"version 2",
+         [&] {
+             auto f = good;
+             f[4] = 2;
+             return f;
+         }},
         {"truncated", [&] { return std::vector<uint8_t>(good.begin(), good.end() - 3); }},
-        {"bit flipped in the block", [&] { auto f = good; f[12] ^= 0x10; return f; }},
-        {"trailing bytes", [&] { auto f = good; f.push_back(0); return f; }},
-        {"380 glyphs", [&] { auto b = body; b[0] = 0x7C; return FileAround(b); }},
-        {"huge glyph count", [&] { auto b = body; b[3] = 0x40; return FileAround(b); }},
-        {"height 0", [&] { auto b = body; b[4] = 0; return FileAround(b); }},
-        {"row size not a multiple of the height", [&] {
+        {"bit flipped in the block",
+         [&] {
+             auto f = good;
+             f[12] ^= 0x10;
+             return f;
+         }},
+        {"trailing bytes",
+         [&] {
+             auto f = good;
+             f.push_back(0);
+             return f;
+         }},
+        {"380 glyphs",
+         [&] {
+             auto b = body;
+             b[0] = 0x7C;
+             return FileAround(b);
+         }},
+        {"huge glyph count",
+         [&] {
+             auto b = body;
+             b[3] = 0x40;
+             return FileAround(b);
+         }},
+        {"height 0",
+         [&] {
+             auto b = body;
+             b[4] = 0;
+             return FileAround(b);
+         }},
+        {"row size not a multiple of the height",
+         [&] {
              auto b = body;
              b[sizeAt] = static_cast<uint8_t>(b[sizeAt] - 1);
              return FileAround(b);
          }},
-        {"glyph past its row", [&] { auto b = body; b[5 + 4 * 380 + 2] = 200; return FileAround(b); }},
+        {"glyph past its row",
+         [&] {
+             auto b = body;
+             b[5 + 4 * 380 + 2] = 200;
+             return FileAround(b);
+         }},
         {"third font cut short", [&] { return FileAround(std::vector<uint8_t>(body.begin(), body.end() - 1)); }},
         {"wrong version inside a good file", [&] { return FileAround(body, 0); }},
     };

@@ -47,7 +47,8 @@ void ExpectPrevious(const MemoryStream& stream)
 
 void PutU32(std::vector<uint8_t>& block, size_t at, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i) block[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        block[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -194,8 +195,8 @@ TEST(LzBlock, FlippedBitsNeverGiveAWrongSizedResult)
         if (produced == 0) {
             ExpectPrevious(out);
         } else {
-            const uint32_t declared = uint32_t{block[2]} | uint32_t{block[3]} << 8 | uint32_t{block[4]} << 16 |
-                                      uint32_t{block[5]} << 24;
+            const uint32_t declared =
+                uint32_t{block[2]} | uint32_t{block[3]} << 8 | uint32_t{block[4]} << 16 | uint32_t{block[5]} << 24;
             EXPECT_EQ(produced, declared);
             EXPECT_EQ(out.Size(), declared);
         }
@@ -219,8 +220,7 @@ TEST(LzBlock, DataBodyPacksThenEnciphersTheWholeBlock)
     EXPECT_EQ(enciphered, expected);  // the head is enciphered too
 
     MemoryStream out;
-    EXPECT_EQ(UnpackDataBody(DataFileKind::Objects, enciphered.data(), static_cast<uint32_t>(enciphered.size()),
-                             out),
+    EXPECT_EQ(UnpackDataBody(DataFileKind::Objects, enciphered.data(), static_cast<uint32_t>(enciphered.size()), out),
               2000u);
     EXPECT_EQ(0, std::memcmp(out.Data(), body.data(), 2000));
 

@@ -47,7 +47,7 @@ void PutWord(std::vector<uint8_t>& image, size_t at, uint32_t value)
 uint32_t GetWord(const std::vector<uint8_t>& image, size_t at)
 {
     return uint32_t(image[at]) | uint32_t(image[at + 1]) << 8 | uint32_t(image[at + 2]) << 16 |
-           uint32_t(image[at + 3]) << 24;
+        uint32_t(image[at + 3]) << 24;
 }
 
 class TempFile {
@@ -55,7 +55,8 @@ public:
     explicit TempFile(const std::string& name)
         : m_path(std::filesystem::temp_directory_path() /
                  ("zv-soundbank-" + std::to_string(std::random_device{}()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name)) {}
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name))
+    { }
     ~TempFile() { std::filesystem::remove(m_path); }
     void Write(const std::vector<uint8_t>& bytes) const
     {
@@ -256,7 +257,7 @@ TEST(SoundBank, DamagedCodesPlayNothing)
 class SilentOutput : public device::WaveOut {
 public:
     bool Write(int, const int16_t*, uint32_t) override { return true; }
-    void Reset() override {}
+    void Reset() override { }
     bool IsSilent() const override { return true; }
 };
 

@@ -75,7 +75,8 @@ TEST(SoundCodec, RoundTripIsExact)
         ASSERT_TRUE(SoundCodec::Encode(signal.samples.data(), static_cast<uint32_t>(signal.samples.size()), encoded));
         std::vector<int8_t> decoded(signal.samples.size() + 1, 99);
         uint32_t count = static_cast<uint32_t>(signal.samples.size());
-        EXPECT_EQ(SoundCodec::Decode(encoded.data(), static_cast<uint32_t>(encoded.size()), decoded.data(), count), count);
+        EXPECT_EQ(SoundCodec::Decode(encoded.data(), static_cast<uint32_t>(encoded.size()), decoded.data(), count),
+                  count);
         EXPECT_EQ(decoded.back(), 99) << "wrote past the sample count";
         decoded.pop_back();
         EXPECT_EQ(decoded, signal.samples);
@@ -133,13 +134,13 @@ TEST(SoundCodec, HandMadeResiduals)
         int8_t sample;
     };
     const Case cases[] = {
-        {"100", 0},    // q = 0, u = 0
-        {"101", 1},    // u = 1 -> +1
-        {"110", -1},   // u = 2 -> -1
-        {"111", 2},    // u = 3 -> +2
+        {"100", 0},  // q = 0, u = 0
+        {"101", 1},  // u = 1 -> +1
+        {"110", -1},  // u = 2 -> -1
+        {"111", 2},  // u = 3 -> +2
         {"0100", -2},  // q = 1: v = 0, u = v + 4 = 4 -> -2
-        {"0111", 4},   // q = 1: v = 3, u = 7 -> +4
-        {"00110", -5}, // q = 2: v = (1 << 2) + 2 = 6, u = 10 -> -5
+        {"0111", 4},  // q = 1: v = 3, u = 7 -> +4
+        {"00110", -5},  // q = 2: v = (1 << 2) + 2 = 6, u = 10 -> -5
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> in = Bits(c.bits);
@@ -151,15 +152,14 @@ TEST(SoundCodec, HandMadeResiduals)
 
 // A stream checked against a separate reading of the format, where the filter's predictions carry
 // most of the signal: the smooth wave below, 300 samples.
-const char CrossCheckStream[] =
-    "800014000000700002C00A801B046168A5CC8402E0B83E090742624E917E9389"
-    "4663716BCB9DB2BF121F0B060263265A25FD7A6A21119C93A9C343E3A303A3C3"
-    "22045728FB6A4E5E5E4ACFCD5ADF191013143C59CA857F2ADBBB76C50E98F73D"
-    "282450931E3144F4C888C8C8B9B7799103020282824598D2544A993A6CBBBFDB"
-    "52858C182C498F2AB5326448BACFB9C792C48838C29C5D0E6ABE5BD3EE33CCE1"
-    "C1C10CFBA45AED1A162CD7AF30D103828518E5621978B1E6BFFB9D3840C1C539"
-    "1CA4F6D1225E9DDE14E384087239894F259A6A777ACB1450C188E21113EF1225"
-    "A9DD8A410204315DD13AD34B4EDDC5738C291D9911AB";
+const char CrossCheckStream[] = "800014000000700002C00A801B046168A5CC8402E0B83E090742624E917E9389"
+                                "4663716BCB9DB2BF121F0B060263265A25FD7A6A21119C93A9C343E3A303A3C3"
+                                "22045728FB6A4E5E5E4ACFCD5ADF191013143C59CA857F2ADBBB76C50E98F73D"
+                                "282450931E3144F4C888C8C8B9B7799103020282824598D2544A993A6CBBBFDB"
+                                "52858C182C498F2AB5326448BACFB9C792C48838C29C5D0E6ABE5BD3EE33CCE1"
+                                "C1C10CFBA45AED1A162CD7AF30D103828518E5621978B1E6BFFB9D3840C1C539"
+                                "1CA4F6D1225E9DDE14E384087239894F259A6A777ACB1450C188E21113EF1225"
+                                "A9DD8A410204315DD13AD34B4EDDC5738C291D9911AB";
 
 TEST(SoundCodec, CrossCheckedStreamDecodesAndEncodesToTheSameBytes)
 {
@@ -195,7 +195,8 @@ TEST(SoundCodec, StreamThatRunsOutFillsTheRestWithSilence)
     std::vector<uint8_t> encoded;
     ASSERT_TRUE(SoundCodec::Encode(noise.samples.data(), static_cast<uint32_t>(noise.samples.size()), encoded));
     uint32_t count = static_cast<uint32_t>(noise.samples.size());
-    for (uint32_t cut : {0u, 1u, 7u, static_cast<uint32_t>(encoded.size() / 2), static_cast<uint32_t>(encoded.size() - 1)}) {
+    for (uint32_t cut :
+         {0u, 1u, 7u, static_cast<uint32_t>(encoded.size() / 2), static_cast<uint32_t>(encoded.size() - 1)}) {
         std::vector<uint8_t> part(encoded.begin(), encoded.begin() + cut);
         std::vector<int8_t> out(count, 77);
         uint32_t decoded = SoundCodec::Decode(part.data(), cut, out.data(), count);
@@ -251,7 +252,8 @@ TEST(SoundCodec, DamagedStreamsDecodeWithinTheirBounds)
             ASSERT_EQ(out[i], 55);
         // The same input decodes the same way again: no state is kept between calls.
         std::vector<int8_t> again(count + 16, 55);
-        EXPECT_EQ(SoundCodec::Decode(stream.data(), static_cast<uint32_t>(stream.size()), again.data(), count), decoded);
+        EXPECT_EQ(SoundCodec::Decode(stream.data(), static_cast<uint32_t>(stream.size()), again.data(), count),
+                  decoded);
         EXPECT_EQ(again, out);
     }
 }

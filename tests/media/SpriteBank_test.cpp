@@ -1,6 +1,6 @@
+#include "game/media/GammaCurves.h"
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteBankWriter.h"
-#include "game/media/GammaCurves.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,11 @@ TEST(SpriteBank, RejectsDamagedFilesAndKeepsThePreviousBank)
         {"run-length height too small", [records](std::vector<uint8_t>& f) { f[records + 7] = 4; }},
         {"run-length height too large", [records](std::vector<uint8_t>& f) { f[records + 7] = 6; }},
         {"run-length width too small", [records](std::vector<uint8_t>& f) { f[records + 5] = 5; }},
-        {"word count past the block", [](std::vector<uint8_t>& f) { f[16] = 0xFF; f[17] = 0xFF; }},
+        {"word count past the block",
+         [](std::vector<uint8_t>& f) {
+             f[16] = 0xFF;
+             f[17] = 0xFF;
+         }},
         {"word count short of the rows", [](std::vector<uint8_t>& f) { f[16] = static_cast<uint8_t>(f[16] - 1); }},
     };
 

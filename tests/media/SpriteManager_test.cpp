@@ -1,5 +1,5 @@
-#include "game/media/SpriteManager.h"
 #include "game/media/SpriteBankWriter.h"
+#include "game/media/SpriteManager.h"
 #include "vuvoz/Surface.h"
 
 #include "tests/media/SurfaceProbe.h"
@@ -64,7 +64,10 @@ std::vector<uint8_t> TestBank()
     return w.Build();
 }
 
-bool PlusAt(int x, int y) { return (y == 1 || y == 2) ? (x >= 0 && x < 5) : ((y == 0 || y == 3) && x == 2); }
+bool PlusAt(int x, int y)
+{
+    return (y == 1 || y == 2) ? (x >= 0 && x < 5) : ((y == 0 || y == 3) && x == 2);
+}
 
 class SpriteManagerTest : public ::testing::Test {
 protected:
@@ -88,7 +91,8 @@ TEST_F(SpriteManagerTest, QueriesAndUnknownIds)
     EXPECT_EQ(sprites.GetSize(0), (Size{4, 3}));
     EXPECT_EQ(sprites.GetAnchor(0), (Point{-1, -2}));
     EXPECT_EQ(sprites.GetKind(1), 3);
-    for (SpriteId bad : {SpriteId{5}, SpriteId{0xFFFF}, MakeSpriteId(1, 0), MakeSpriteId(15, 2), SpriteId{0xFFFFFFFF}}) {
+    for (SpriteId bad :
+         {SpriteId{5}, SpriteId{0xFFFF}, MakeSpriteId(1, 0), MakeSpriteId(15, 2), SpriteId{0xFFFFFFFF}}) {
         EXPECT_EQ(sprites.GetSize(bad), (Size{0, 0}));
         EXPECT_EQ(sprites.GetAnchor(bad), (Point{0, 0}));
         EXPECT_EQ(sprites.GetKind(bad), 0);

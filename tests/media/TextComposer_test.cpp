@@ -68,15 +68,15 @@ TEST_F(TextComposerTest, MeasureTable)
         {u"ab", 12},
         {u"a b", 14},
         {u"ii", 6},
-        {u"#S0ab", 2 + 4 + 4},       // font 0: advance 4
-        {u"a#S2b", 2 + 5 + 6},       // font 2 from the code on
-        {u"#FF00ab", 12},             // colours do not change widths
-        {u"a\u00A9b", 12},            // unmapped: 0
+        {u"#S0ab", 2 + 4 + 4},  // font 0: advance 4
+        {u"a#S2b", 2 + 5 + 6},  // font 2 from the code on
+        {u"#FF00ab", 12},  // colours do not change widths
+        {u"a\u00A9b", 12},  // unmapped: 0
         {u"a\r\rb", 12},
-        {u"#I05A3a", 2 + 6 + 5},      // icons count their width
-        {u"#Qa", 2 + 5 + 5},          // the '#' is dropped, the Q is text
-        {u"a #1", 2 + 5 + 2 + 5 + 5}, // before a digit the '#' is text
-        {u"##FF00a", 2 + 5 + 5},      // the first '#' is text, the second starts a code
+        {u"#I05A3a", 2 + 6 + 5},  // icons count their width
+        {u"#Qa", 2 + 5 + 5},  // the '#' is dropped, the Q is text
+        {u"a #1", 2 + 5 + 2 + 5 + 5},  // before a digit the '#' is text
+        {u"##FF00a", 2 + 5 + 5},  // the first '#' is text, the second starts a code
         {u"\u0401\u00C0", 12},
     };
     for (const Case& c : cases) {
@@ -193,19 +193,19 @@ TEST_F(TextComposerTest, WrapHeights)
         {u"ab\n", 50, 11},
         {u"ab\n\n", 50, 22},
         {u"\n", 50, 11},
-        {u"abcdefgh", 12, 44},      // no space: the line breaks before the character that does not fit
-        {u"abc", 3, 33},            // nothing fits: each character alone on its line
-        {u"#FF00#S0abc", 3, 33},     // leading codes do not make an empty line
+        {u"abcdefgh", 12, 44},  // no space: the line breaks before the character that does not fit
+        {u"abc", 3, 33},  // nothing fits: each character alone on its line
+        {u"#FF00#S0abc", 3, 33},  // leading codes do not make an empty line
         {u"aa aa aa", 24, 22},
         // Each character measures the line again in the running style: after "#S0" all of "abcde"
         // counts at font 0 (2 + 5 x 4 = 22), so it fits in 22 although "abcd" alone was 22 at font 1.
         {u"abcd#S0e", 22, 11},
         {u"abcd#S0e", 21, 22},
-        {u"ab#S2cd", 20, 22},         // "abc" at font 2 is 20; "d" goes on
+        {u"ab#S2cd", 20, 22},  // "abc" at font 2 is 20; "d" goes on
         {u"#I05A3#I05A3ab", 24, 11},  // icons count: 2 + 6 + 6 + 10
         {u"#I05A3#I05A3ab", 23, 22},
-        {u"ab #I05A3cd", 25, 22},     // 2 + 12 + 6 + 5 = 25 fits at "c"; "d" breaks after the space
-        {u"ab\n#I05A3abc", 23, 22},   // the icon starts the second line: 2 + 6 + 15
+        {u"ab #I05A3cd", 25, 22},  // 2 + 12 + 6 + 5 = 25 fits at "c"; "d" breaks after the space
+        {u"ab\n#I05A3abc", 23, 22},  // the icon starts the second line: 2 + 6 + 15
         {u"ab\n#I05A3abc", 22, 33},
     };
     for (const Case& c : cases) {

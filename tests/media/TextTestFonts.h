@@ -33,4 +33,7 @@ inline Font TestFont(int32_t index)
     return font;
 }
 
-inline std::array<Font, FontCount> TestFonts() { return {TestFont(0), TestFont(1), TestFont(2)}; }
+inline std::array<Font, FontCount> TestFonts()
+{
+    return {TestFont(0), TestFont(1), TestFont(2)};
+}

@@ -1,9 +1,9 @@
 #include "game/media/UiText.h"
-#include "game/model/heroes/ArtifactTemplate.h"
+#include "game/model/armies/CreatureRecord.h"
 #include "game/model/castles/BuildingDescriptionTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/CastleNamePool.h"
-#include "game/model/armies/CreatureRecord.h"
+#include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/SecondarySkillTable.h"
 #include "game/model/spells/SpellTable.h"
 
@@ -17,16 +17,23 @@
 
 namespace {
 
-std::string TextUtf8(int32_t id) { return UiTextString(id).ToUtf8(); }
+std::string TextUtf8(int32_t id)
+{
+    return UiTextString(id).ToUtf8();
+}
 
-bool Contains(int32_t id, const std::string& part) { return TextUtf8(id).find(part) != std::string::npos; }
+bool Contains(int32_t id, const std::string& part)
+{
+    return TextUtf8(id).find(part) != std::string::npos;
+}
 
 // Whether the number stands in the text as a whole number ("5" is in "by 5." but not in "50" or "1.5").
 bool HasNumber(const std::string& text, int32_t n)
 {
     const std::string digits = std::to_string(n);
     for (size_t at = text.find(digits); at != std::string::npos; at = text.find(digits, at + 1)) {
-        const bool digitBefore = at > 0 && (std::isdigit(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '.');
+        const bool digitBefore =
+            at > 0 && (std::isdigit(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '.');
         const size_t end = at + digits.size();
         const bool digitAfter = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
         if (!digitBefore && !digitAfter)
@@ -75,7 +82,8 @@ TEST(UiTextTable, QuotedTextsStandAsTheyAre)
         {118, "Combat Speed"},
         {157, "%s states:"},
         {198, "With neutral luck your troops' attacks will be unmodified."},
-        {201, "Neutral morale eliminates the potential for troops to freeze in combat or be endowed with extra attacks"},
+        {201,
+         "Neutral morale eliminates the potential for troops to freeze in combat or be endowed with extra attacks"},
         {238, "Battlefild Casualties"},
         {240, "Defender"},
         {245, "Bad luck descends on the %s"},
@@ -98,8 +106,9 @@ TEST(UiTextTable, QuotedTextsStandAsTheyAre)
         {488, "Artifact"},
         {815, "Restores 1 mana point each day for all friendly heroes."},
         {829, "The Right Turret provides extra firepower during castle combat."},
-        {831, "The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel "
-              "points bonus."},
+        {831,
+         "The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel "
+         "points bonus."},
         {841, "The Cover of Darkness covers your city with a permanent shroud to all other players."},
         {1092, "Young mage"},
         {1093, "Young mage"},
@@ -135,7 +144,7 @@ TEST(UiTextTable, KeyGuardAndWitchHutTextsKeepTheirQuotedEnds)
 TEST(UiTextTable, FormattedTextsTakeTheArgumentsTheirCallersPass)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {63, "s"},  {157, "s"}, {243, "s"}, {244, "s"},   {245, "s"},   {256, "d"},   {643, "s"},
+        {63, "s"},  {157, "s"}, {243, "s"},   {244, "s"},   {245, "s"},     {256, "d"},   {643, "s"},
         {644, "s"}, {145, "d"}, {167, "s,s"}, {252, "d,s"}, {261, "s,s,s"}, {269, "s,d"}, {646, "d,s"},
     };
     for (auto [id, conversions] : cases)
@@ -184,8 +193,8 @@ TEST(UiTextTable, EveryCreatureHasItsThreeNames)
         for (int32_t form = 0; form < 3; ++form)
             EXPECT_FALSE(UiTextString(1056 + 3 * c + form).IsEmpty()) << "creature " << c << " form " << form;
     const std::pair<CreatureId, const char*> singulars[] = {
-        {0, "Peasant"}, {8, "Warg rider"}, {12, "Young mage"}, {23, "Red Dragon"}, {34, "Black Knight"},
-        {36, "Rogue"},  {44, "Water Elemental"},
+        {0, "Peasant"},       {8, "Warg rider"}, {12, "Young mage"},      {23, "Red Dragon"},
+        {34, "Black Knight"}, {36, "Rogue"},     {44, "Water Elemental"},
     };
     for (auto [c, name] : singulars)
         EXPECT_EQ(TextUtf8(1056 + 3 * c), name) << "creature " << c;
@@ -233,12 +242,23 @@ TEST(UiTextTable, UltimateArtifactDescriptionsNameTheirClassBonuses)
                 continue;
             std::string fragment;
             switch (b.stat) {
-            case 38: fragment = " gold"; break;
-            case 5: fragment = "% travel points"; break;
-            case 32: fragment = "% resistance"; break;
-            case 12: fragment = "% necromancy"; break;
-            case 34: fragment = " speed"; break;
-            default: ADD_FAILURE() << "class " << heroClass << " has a bonus to stat " << b.stat << " to describe";
+            case 38:
+                fragment = " gold";
+                break;
+            case 5:
+                fragment = "% travel points";
+                break;
+            case 32:
+                fragment = "% resistance";
+                break;
+            case 12:
+                fragment = "% necromancy";
+                break;
+            case 34:
+                fragment = " speed";
+                break;
+            default:
+                ADD_FAILURE() << "class " << heroClass << " has a bonus to stat " << b.stat << " to describe";
             }
             EXPECT_TRUE(Contains(id, "+" + std::to_string(b.amount) + fragment)) << TextUtf8(id);
         }
@@ -313,7 +333,8 @@ TEST(UiTextTable, SkillDescriptionsStateTheAmountsOfTheSkillTable)
         for (int32_t level = 0; level < SkillLevelCount; ++level) {
             const SkillBonusRow& row = SkillBonusTable[static_cast<size_t>(3 * skill + level)];
             const std::string text = TextUtf8(SkillDescriptionText(skill, level));
-            const std::string where = "skill " + std::to_string(skill) + " level " + std::to_string(level) + ": " + text;
+            const std::string where =
+                "skill " + std::to_string(skill) + " level " + std::to_string(level) + ": " + text;
             if (row.stat == 16) {
                 // Wisdom: a hero learns spells up to two levels above its wisdom.
                 EXPECT_TRUE(Contains(SkillDescriptionText(skill, level), "level " + std::to_string(row.amount + 2)))
@@ -328,8 +349,10 @@ TEST(UiTextTable, SkillDescriptionsStateTheAmountsOfTheSkillTable)
             }
         }
         // A higher level says something else than the one below it.
-        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 0)), TextUtf8(SkillDescriptionText(skill, 1))) << "skill " << skill;
-        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 1)), TextUtf8(SkillDescriptionText(skill, 2))) << "skill " << skill;
+        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 0)), TextUtf8(SkillDescriptionText(skill, 1)))
+            << "skill " << skill;
+        EXPECT_NE(TextUtf8(SkillDescriptionText(skill, 1)), TextUtf8(SkillDescriptionText(skill, 2)))
+            << "skill " << skill;
     }
 }
 
@@ -350,10 +373,17 @@ TEST(UiTextTable, SpellDescriptionsFollowTheMasteryRowsOfTheSpellTable)
             case EarthquakeKind:
             case CureKind:
             case PrayerKind:
-            case VisionsKind: EXPECT_TRUE(HasNumber(text, row.valueA)) << where; break;
-            case SummonKind: EXPECT_TRUE(HasNumber(text, row.valueB)) << where; break;
-            case EffectKind: EXPECT_TRUE(HasNumber(text, std::abs(row.valueB))) << where; break;
-            default: break;
+            case VisionsKind:
+                EXPECT_TRUE(HasNumber(text, row.valueA)) << where;
+                break;
+            case SummonKind:
+                EXPECT_TRUE(HasNumber(text, row.valueB)) << where;
+                break;
+            case EffectKind:
+                EXPECT_TRUE(HasNumber(text, std::abs(row.valueB))) << where;
+                break;
+            default:
+                break;
             }
             if (row.targetMode == TargetEveryStack) {
                 std::string lower = text;
@@ -365,7 +395,7 @@ TEST(UiTextTable, SpellDescriptionsFollowTheMasteryRowsOfTheSpellTable)
             for (int other = 0; other < m; ++other) {
                 const SpellMastery& o = info.mastery[static_cast<size_t>(other)];
                 const bool sameRow = o.targetFlags == row.targetFlags && o.targetMode == row.targetMode &&
-                                     o.valueA == row.valueA && o.valueB == row.valueB;
+                    o.valueA == row.valueA && o.valueB == row.valueB;
                 EXPECT_EQ(sameRow, text == TextUtf8(SpellDescriptionText(spell, other)))
                     << "spell " << spell << " rows " << other << " and " << m;
             }

@@ -51,7 +51,7 @@ int main(int argc, char** argv)
         return 1;
 
     const bool written = Write(folder, "objects_other_version.dat", otherVersion) &&
-                         Write(folder, "objects_header_only.dat", headerOnly) &&
-                         Write(folder, "objects_bad_templates.dat", badTemplates);
+        Write(folder, "objects_header_only.dat", headerOnly) &&
+        Write(folder, "objects_bad_templates.dat", badTemplates);
     return written ? 0 : 1;
 }

@@ -15,17 +15,18 @@ inline bool ReadProgramObjects(const std::string& programFolder, GameObjectDatab
 {
     MemoryStream objects;
     return ReadWholeFile(String((programFolder + "/Data/objects.dat").c_str()), objects) &&
-           ReadGameObjects(objects, database) == ObjectsLoadResult::Ok;
+        ReadGameObjects(objects, database) == ObjectsLoadResult::Ok;
 }
 
 // Installs the World and the database for the life of the object.
 class WorldServices {
 public:
-    WorldServices(World& world, GameObjectDatabase& database) : m_scope([&](ModelServices& services) {
-        services = ModelServices{};
-        services.world = &world;
-        services.database = &database;
-    })
+    WorldServices(World& world, GameObjectDatabase& database)
+        : m_scope([&](ModelServices& services) {
+              services = ModelServices{};
+              services.world = &world;
+              services.database = &database;
+          })
     {
         InstallComputerPlayers();
     }

@@ -4,12 +4,12 @@
 // the playing hero lastses_endless_guard.zvs, the game that the peak-memory measurement resumes.
 #include "game/ai/AiPlayer.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "tests/program/ProgramFolderObjects.h"
@@ -22,7 +22,10 @@
 
 namespace {
 
-String FilePath(const std::string& path) { return String(path.c_str()); }
+String FilePath(const std::string& path)
+{
+    return String(path.c_str());
+}
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -105,7 +108,7 @@ int main(int argc, char** argv)
     std::vector<uint8_t> foreign = bytes;
     foreign[0] = 'X';
     return WriteBytes(out + "/lastses_cut.zvs", cut) && WriteBytes(out + "/lastses_flipped.zvs", flipped) &&
-                   WriteBytes(out + "/lastses_foreign.zvs", foreign)
-               ? 0
-               : 1;
+            WriteBytes(out + "/lastses_foreign.zvs", foreign)
+        ? 0
+        : 1;
 }

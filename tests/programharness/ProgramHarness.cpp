@@ -3,4 +3,5 @@
 #include "game/model/program/Globals.h"
 #include "vuvoz/Application.h"
 
-ProgramHarness::ProgramHarness(AppClient* client, const HarnessSetup& setup) : Harness(TheApplication, client, setup) {}
+ProgramHarness::ProgramHarness(AppClient* client, const HarnessSetup& setup) : Harness(TheApplication, client, setup)
+{ }

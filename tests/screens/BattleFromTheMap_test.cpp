@@ -27,7 +27,6 @@
 
 namespace {
 
-
 Point CellCentre(Point cell)
 {
     return {12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};

@@ -10,22 +10,22 @@
 #include "device/FileSystem.h"
 #include "game/combat/view/BattleView.h"
 #include "game/model/castles/Castle.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
-#include "game/model/heroes/Hero.h"
-#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/program/Settings.h"
 #include "game/model/world/World.h"
+#include "game/screens/ScreenFactory.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/castle/CastleScreen.h"
 #include "game/screens/hero/HeroMeetingScreen.h"
 #include "game/screens/hero/HeroScreen.h"
-#include "game/screens/menu/MainMenuScreen.h"
-#include "game/screens/map/MapView.h"
-#include "game/screens/ScreenFactory.h"
 #include "game/screens/hero/WorldOverviewScreen.h"
+#include "game/screens/map/MapView.h"
+#include "game/screens/menu/MainMenuScreen.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -40,7 +40,7 @@ struct ViewRow {
     bool overviewHooks;
 };
 
-class ScreenFactoryViews : public ::testing::TestWithParam<ViewRow> {};
+class ScreenFactoryViews : public ::testing::TestWithParam<ViewRow> { };
 
 TEST_P(ScreenFactoryViews, AreBuiltWithTheirReturnIndexAndFlags)
 {
@@ -139,8 +139,9 @@ TEST(AdventureScreen, CentresItsMapView)
     EXPECT_EQ(screen.MapCenterCell(), (MapPoint{17, 4}));
     EXPECT_EQ(screen.Map().CenterCell(), (MapPoint{17, 4}));
     // The pixel offset moves the origin by as much.
-    EXPECT_EQ(screen.Map().Origin(), (Point{screen.Map().OriginForCell({17, 4}, {0, 0}).x + 3,
-                                            screen.Map().OriginForCell({17, 4}, {0, 0}).y - 2}));
+    EXPECT_EQ(
+        screen.Map().Origin(),
+        (Point{screen.Map().OriginForCell({17, 4}, {0, 0}).x + 3, screen.Map().OriginForCell({17, 4}, {0, 0}).y - 2}));
 }
 
 struct ClampRow {
@@ -149,7 +150,7 @@ struct ClampRow {
     MapPoint chosen;
 };
 
-class OverviewClamp : public ::testing::TestWithParam<ClampRow> {};
+class OverviewClamp : public ::testing::TestWithParam<ClampRow> { };
 
 TEST_P(OverviewClamp, KeepsTheChosenCellOnTheMap)
 {
@@ -166,8 +167,7 @@ TEST_P(OverviewClamp, KeepsTheChosenCellOnTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OverviewClamp,
-                         ::testing::Values(ClampRow{"Inside", {5, 7}, {5, 7}},
-                                           ClampRow{"Corner", {19, 9}, {19, 9}},
+                         ::testing::Values(ClampRow{"Inside", {5, 7}, {5, 7}}, ClampRow{"Corner", {19, 9}, {19, 9}},
                                            ClampRow{"Negative", {-3, -1}, {0, 0}},
                                            ClampRow{"PastTheEdges", {20, 40}, {19, 9}},
                                            ClampRow{"Far", {-2147483647, 2147483647}, {0, 9}}),

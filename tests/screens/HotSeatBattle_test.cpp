@@ -15,15 +15,15 @@
 #include <string>
 
 #include "game/combat/rules/Battle.h"
-#include "game/combat/view/BattleToolbar.h"
 #include "game/combat/rules/BattleUnit.h"
+#include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/BattleViewGeometry.h"
 #include "game/combat/view/CombatResultDialog.h"
 #include "game/dialogs/armies/CastleSelectDialog.h"
+#include "game/dialogs/armies/SurrenderDialog.h"
 #include "game/dialogs/info/HeroInfoDialog.h"
 #include "game/dialogs/visits/LevelUpDialog.h"
-#include "game/dialogs/armies/SurrenderDialog.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -264,8 +264,9 @@ TEST_F(HotSeatBattle, ASurrenderWhoseWinnerLevelsUpReturnsToTheMapWithTheLevelTh
     EXPECT_EQ(title, "The Enemy has Surrendered!");
     // A surrender earns the damage dealt and nothing for the beaten hero's level.
     const int32_t earned = damage + damage * experiencePercent / 100;
-    EXPECT_EQ(message, "For valor in combat, " + attacker->GetName().ToUtf8() + " receives " + std::to_string(earned) +
-                           " experience.");
+    EXPECT_EQ(message,
+              "For valor in combat, " + attacker->GetName().ToUtf8() + " receives " + std::to_string(earned) +
+                  " experience.");
     // Red has its new level, one primary skill more and the skill it tapped.
     ExpectRedLevelledUp(earned);
 
@@ -362,8 +363,9 @@ TEST_F(HotSeatBattleWithComputerBlue, AComputerHeroRetreatingInItsTurnEndsTheBat
     EXPECT_EQ(title, "The Enemy has Fled!");
     // A retreat gives the damage dealt (none) and 250 for each of the fleeing hero's levels.
     const int32_t earned = 250 * blueLevel * (100 + experiencePercent) / 100;
-    EXPECT_EQ(message, "For valor in combat, " + attacker->GetName().ToUtf8() + " receives " + std::to_string(earned) +
-                           " experience.");
+    EXPECT_EQ(message,
+              "For valor in combat, " + attacker->GetName().ToUtf8() + " receives " + std::to_string(earned) +
+                  " experience.");
     ExpectRedLevelledUp(earned);
 
     // Blue's hero is at its castle with one creature; red's pikemen are all there.
@@ -398,7 +400,8 @@ TEST_F(HotSeatBattle, ALostBattleTakesTheBeatenHeroOffTheMapAndItsKingdomPlaysOn
 
     EXPECT_TRUE(resultOverBattle);
     EXPECT_EQ(title, "");
-    EXPECT_EQ(message, "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
+    EXPECT_EQ(message,
+              "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
     // Blue, not at the device, takes the damage it dealt and 500 for each of red's levels, no dialog.
     ASSERT_GT(blueDamage, 0);
     EXPECT_EQ(defender->Experience(), blueExperience + (blueDamage + 500 * redLevel) * (100 + bluePercent) / 100);
@@ -423,7 +426,10 @@ TEST_F(HotSeatBattle, ALostBattleTakesTheBeatenHeroOffTheMapAndItsKingdomPlaysOn
 // screen, the result shown before the armies are written back, then the ending applied.
 class HotSeatQuickCombat : public HotSeatBattle {
 protected:
-    HotSeatQuickCombat() : quickCombat(TheSettings.Get(SettingQuickCombat)) { TheSettings.SetClamped(SettingQuickCombat, 1); }
+    HotSeatQuickCombat() : quickCombat(TheSettings.Get(SettingQuickCombat))
+    {
+        TheSettings.SetClamped(SettingQuickCombat, 1);
+    }
     ~HotSeatQuickCombat() override { TheSettings.SetClamped(SettingQuickCombat, quickCombat); }
     // The armies set and the result dialog's answer queued, red is ready to walk into blue's hero.
     void ReadyToFight(CreatureStack redStack, CreatureStack blueStack)
@@ -435,7 +441,9 @@ protected:
         defender->GetArmy().Clear();
         defender->GetArmy()[0] = blueStack;
         attacker->SetTravelPoints(200);
-        everyFrame = [&](uint32_t) { battleScreenSeen = battleScreenSeen || TheGame.ViewAt(GameViewIndex::Battle) != nullptr; };
+        everyFrame = [&](uint32_t) {
+            battleScreenSeen = battleScreenSeen || TheGame.ViewAt(GameViewIndex::Battle) != nullptr;
+        };
         ThenOn<CombatResultDialog>([&](CombatResultDialog& result) {
             title = result.Title().ToUtf8();
             message = result.Message().ToUtf8();
@@ -505,7 +513,8 @@ TEST_F(HotSeatQuickCombat, AHeroBeatenInsideItsOwnWalkLeavesTheMapAfterTheResult
     ASSERT_NO_FATAL_FAILURE(FightItOut());
 
     EXPECT_EQ(title, "");
-    EXPECT_EQ(message, "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
+    EXPECT_EQ(message,
+              "Your forces suffer a bitter defeat, and " + attacker->GetName().ToUtf8() + " abandons your cause.");
     // The result came before the write-back: red's peasant was still in its army.
     EXPECT_EQ(redArmyAtResult.type, Peasant);
     EXPECT_EQ(redArmyAtResult.count, 1);

@@ -12,8 +12,8 @@
 
 #include "game/ProgramParts.h"
 #include "game/combat/drivers/CombatResultPresenter.h"
-#include "game/dialogs/menus/AdventureMenuCommands.h"
 #include "game/dialogs/info/MapPicturePainter.h"
+#include "game/dialogs/menus/AdventureMenuCommands.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/HeadlessServices.h"

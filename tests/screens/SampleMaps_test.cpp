@@ -8,14 +8,13 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device/FileSystem.h"
 #include "device/Window.h"
 #include "game/ai/AiPlayer.h"
-#include "game/widgets/GameDialogLook.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/model/castles/Castle.h"
@@ -30,12 +29,13 @@
 #include "game/model/program/Settings.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
+#include "game/screens/ScreenFactory.h"
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/adventure/InfoBar.h"
-#include "game/screens/map/MapView.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/screens/map/MapView.h"
+#include "game/widgets/GameDialogLook.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleGameKit.h"
 #include "vuvoz/InputEvent.h"
@@ -68,7 +68,16 @@ protected:
         return screen.CellPopup();
     }
     // The kinds of thing a person should tell apart in a picture of the map.
-    enum Kind { CastleKind, MineKind, SiteKind, HeroKind, GuardKind, WaterCell, GrassCell, KindCount };
+    enum Kind {
+        CastleKind,
+        MineKind,
+        SiteKind,
+        HeroKind,
+        GuardKind,
+        WaterCell,
+        GrassCell,
+        KindCount
+    };
     struct Thing {
         Kind kind;
         MapPoint cell;
@@ -131,9 +140,9 @@ protected:
     static std::string Told(const std::array<int, KindCount>& seen)
     {
         return "castles " + std::to_string(seen[CastleKind]) + ", mines " + std::to_string(seen[MineKind]) +
-               ", sites " + std::to_string(seen[SiteKind]) + ", heroes " +
-               std::to_string(seen[HeroKind]) + ", guards " + std::to_string(seen[GuardKind]) + ", water " +
-               std::to_string(seen[WaterCell]) + ", grass " + std::to_string(seen[GrassCell]);
+            ", sites " + std::to_string(seen[SiteKind]) + ", heroes " + std::to_string(seen[HeroKind]) + ", guards " +
+            std::to_string(seen[GuardKind]) + ", water " + std::to_string(seen[WaterCell]) + ", grass " +
+            std::to_string(seen[GrassCell]);
     }
 };
 
@@ -154,8 +163,8 @@ TEST_F(SampleMap, TheDuelHeroWalksToATappedCellAndThePictureIsKept)
     // A free cell two steps away: the first tap plans, the second walks.
     const MapPoint from = hero->Position();
     MapPoint target = InvalidMapPoint;
-    for (const MapPoint cell : {MapPoint{from.x + 2, from.y}, MapPoint{from.x, from.y + 2}, MapPoint{from.x - 2, from.y},
-                                MapPoint{from.x, from.y - 2}}) {
+    for (const MapPoint cell : {MapPoint{from.x + 2, from.y}, MapPoint{from.x, from.y + 2},
+                                MapPoint{from.x - 2, from.y}, MapPoint{from.x, from.y - 2}}) {
         Path path(Point{from.x, from.y});
         if (TheGame.GetWorld().ObjectAt(cell.x, cell.y) == nullptr && hero->PlanPathTo(path, cell.x, cell.y)) {
             target = cell;

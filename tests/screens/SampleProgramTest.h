@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "game/widgets/GameDialogLook.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/screens/ScreenFactory.h"
+#include "game/widgets/GameDialogLook.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
 #include "tests/support/ScopedWidgetDialogs.h"

@@ -3,15 +3,15 @@
 // World, and fakes of the services above the model that record what they were asked and answer from a
 // script.
 
-#include "game/model/program/HeadlessServices.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/HeadlessServices.h"
 #include "game/model/world/World.h"
 
 #include <deque>
@@ -58,8 +58,14 @@ public:
     }
     void ShowNewWeek(int32_t, const WeekInfo&) override { ++newWeekShown; }
     void MakeRoom(Hero&, const CreatureStack&) override { ++makeRoomShown; }
-    void ShowNecromancy(int32_t, CreatureId creature, int32_t count) override { necromancy.push_back({creature, count}); }
-    void ShowCapturedArtifacts(Hero&, const std::vector<uint16_t>& artifacts) override { captured.push_back(artifacts); }
+    void ShowNecromancy(int32_t, CreatureId creature, int32_t count) override
+    {
+        necromancy.push_back({creature, count});
+    }
+    void ShowCapturedArtifacts(Hero&, const std::vector<uint16_t>& artifacts) override
+    {
+        captured.push_back(artifacts);
+    }
 };
 
 class FakeGame : public NullModelGame {
@@ -123,8 +129,7 @@ public:
     template <class... BaseArgs>
     CountingConstruction(int32_t owner, std::vector<std::pair<int, int>> footprint, BaseArgs&&... baseArgs)
         : Base(std::forward<BaseArgs>(baseArgs)...), owner(owner), footprint(std::move(footprint))
-    {
-    }
+    { }
     int32_t owner;
     std::vector<std::pair<int, int>> footprint;
     int days = 0;
@@ -185,24 +190,21 @@ class TestCastle : public CountingConstruction<Castle> {
 public:
     explicit TestCastle(MapPoint at, int32_t owner = NoOwner, std::vector<std::pair<int, int>> footprint = {{0, 0}})
         : CountingConstruction<Castle>(owner, std::move(footprint), TestCastleTemplate(), at, u"Test", false)
-    {
-    }
+    { }
 };
 
 class TestOwnable : public CountingConstruction<OwnableConstruction> {
 public:
     explicit TestOwnable(MapPoint at, int32_t owner = NoOwner, std::vector<std::pair<int, int>> footprint = {{0, 0}})
         : CountingConstruction<OwnableConstruction>(owner, std::move(footprint), TestOwnableTemplate(), at)
-    {
-    }
+    { }
 };
 
 // A world of the given size with every service installed; heroes are made from the database's
 // templates (one per class, template i of class i).
 class ModelWorld {
 public:
-    explicit ModelWorld(int32_t width = 16, int32_t height = 16, uint32_t seed = 12345)
-        : m_services(MakeServices())
+    explicit ModelWorld(int32_t width = 16, int32_t height = 16, uint32_t seed = 12345) : m_services(MakeServices())
     {
         world.Reset(width, height);
         world.SetSeed(seed);

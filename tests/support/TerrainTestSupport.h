@@ -3,9 +3,9 @@
 // painted with one terrain kind, avatars and path element kinds are added as a test needs them.
 
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 
@@ -40,8 +40,8 @@ public:
     // Four corner kinds, no decoration.
     static uint32_t Corners(int a, int b, int c, int d)
     {
-        return 0xFFFF0000u | static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 4 |
-               static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(d) << 12;
+        return 0xFFFF0000u | static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 4 | static_cast<uint32_t>(c) << 8 |
+            static_cast<uint32_t>(d) << 12;
     }
     int AddAvatar(uint16_t nameText, std::vector<FootprintCell> footprint, uint16_t sprite = 1)
     {
@@ -52,10 +52,7 @@ public:
         database.avatars.avatars.push_back(avatar);
         return database.avatars.Count() - 1;
     }
-    Player& AddPlayer(int32_t colour, int kind = Player::KindHuman)
-    {
-        return *world.CreatePlayer(0, colour, 1, kind);
-    }
+    Player& AddPlayer(int32_t colour, int kind = Player::KindHuman) { return *world.CreatePlayer(0, colour, 1, kind); }
     Hero& PlaceHero(Player& player, MapPoint at, int heroClass = 0)
     {
         auto hero = std::make_unique<Hero>(database.heroTemplates[static_cast<size_t>(heroClass)]);

@@ -11,9 +11,9 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/Path.h"
-#include "game/model/mapobjects/VisitServices.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <cstring>
@@ -268,7 +268,6 @@ public:
         world.AddGuard(std::move(guard));
         return added;
     }
-
 
     FakeVisitDialogs visitDialogs;
     FakeBattles battles;

@@ -8,11 +8,11 @@
 #include "device/FileSystem.h"
 #include "game/media/UiText.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/model/mapobjects/Dwelling.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/mapobjects/Dwelling.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/Terrain.h"
 #include "tools/builder/ObjectsContent.h"
 #include "tools/builder/SpriteManifest.h"
 #include "vuvoz/FileStream.h"
@@ -101,8 +101,9 @@ TEST_F(ObjectsBuilderTest, EverySectionReadsBackAsBuilt)
 
 TEST_F(ObjectsBuilderTest, ContentMatchesTheSourceTables)
 {
-    ASSERT_EQ(db.avatars.avatars.size(), C::Decorations.size() + C::CastleRaceCount * C::CastleSizeCount +
-                                             C::Ownables.size() + C::VisitableSites.size());
+    ASSERT_EQ(db.avatars.avatars.size(),
+              C::Decorations.size() + C::CastleRaceCount * C::CastleSizeCount + C::Ownables.size() +
+                  C::VisitableSites.size());
     for (size_t i = 0; i < C::Decorations.size(); ++i) {
         const Avatar& a = db.avatars.avatars[i];
         EXPECT_EQ(a.nameTextId, C::Decorations[i].nameText) << i;
@@ -121,7 +122,9 @@ TEST_F(ObjectsBuilderTest, ContentMatchesTheSourceTables)
         EXPECT_EQ(h.skills.size(), spec.skillCount) << i;
         for (int stat = 0; stat < 4; ++stat) {
             const int extra = spec.extraStat == stat ? spec.extraAmount : 0;
-            EXPECT_EQ(h.bonus[static_cast<size_t>(stat)], C::ClassPrimarySkills[spec.heroClass][static_cast<size_t>(stat)] + extra) << i;
+            EXPECT_EQ(h.bonus[static_cast<size_t>(stat)],
+                      C::ClassPrimarySkills[spec.heroClass][static_cast<size_t>(stat)] + extra)
+                << i;
         }
         EXPECT_EQ(h.recruitCost[Gold], C::HeroRecruitGold);
     }
@@ -319,9 +322,15 @@ TEST_F(ObjectsBuilderTest, EveryVisitableKindIsPresent)
         ++kinds[t->kind];
         const VisitableKindFields& f = t->fields;
         switch (t->kind) {
-        case VisitableKind::Stables: EXPECT_GT(f.travelPointBonus, 0); break;
-        case VisitableKind::ManaSource: EXPECT_GE(f.spellPointMultiplier, 1); break;
-        case VisitableKind::LuckMoraleSite: EXPECT_TRUE(f.moraleBonus > 0 || f.luckBonus > 0); break;
+        case VisitableKind::Stables:
+            EXPECT_GT(f.travelPointBonus, 0);
+            break;
+        case VisitableKind::ManaSource:
+            EXPECT_GE(f.spellPointMultiplier, 1);
+            break;
+        case VisitableKind::LuckMoraleSite:
+            EXPECT_TRUE(f.moraleBonus > 0 || f.luckBonus > 0);
+            break;
         case VisitableKind::PrimarySkillSite: {
             int sum = 0;
             for (int32_t gain : f.primarySkillGains)
@@ -334,7 +343,9 @@ TEST_F(ObjectsBuilderTest, EveryVisitableKindIsPresent)
             EXPECT_LT(f.creature, CreatureCount);
             EXPECT_NE(QueryAs<DwellingTemplate>(t.get()), nullptr);
             break;
-        case VisitableKind::Shrine: shrineLevels.insert(f.spellLevel); break;
+        case VisitableKind::Shrine:
+            shrineLevels.insert(f.spellLevel);
+            break;
         case VisitableKind::Treasury: {
             ASSERT_FALSE(f.treasury.empty());
             uint32_t chances = 0;
@@ -356,8 +367,12 @@ TEST_F(ObjectsBuilderTest, EveryVisitableKindIsPresent)
             EXPECT_EQ(chances, 100u) << "name " << t->nameTextId;
             break;
         }
-        case VisitableKind::TravelGate: gateGroups[f.gateGroup].push_back(f.gateFlags); break;
-        case VisitableKind::KeymasterTent: keyColours.insert(f.keyColour); break;
+        case VisitableKind::TravelGate:
+            gateGroups[f.gateGroup].push_back(f.gateFlags);
+            break;
+        case VisitableKind::KeymasterTent:
+            keyColours.insert(f.keyColour);
+            break;
         case VisitableKind::ResourceCache: {
             int32_t total = 0;
             for (int r = 0; r < ResourceKindCount; ++r)
@@ -365,7 +380,8 @@ TEST_F(ObjectsBuilderTest, EveryVisitableKindIsPresent)
             EXPECT_GT(total, 0);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     for (uint32_t kind = 0; kind < VisitableKindCount; ++kind)
@@ -425,7 +441,8 @@ TEST_F(ObjectsBuilderTest, EveryResourceHasAMine)
         plain = plain || QueryAs<BonusOwnableTemplate>(t.get()) == nullptr;
     }
     EXPECT_TRUE(plain) << "a capturable construction without a bonus table";
-    EXPECT_GT(db.ownableTemplates.size(), static_cast<size_t>(ResourceKindCount) + 1) << "a kind-1 construction beside the mines";
+    EXPECT_GT(db.ownableTemplates.size(), static_cast<size_t>(ResourceKindCount) + 1)
+        << "a kind-1 construction beside the mines";
 }
 
 TEST_F(ObjectsBuilderTest, ArtifactsOfEveryLevelAndSlot)
@@ -542,8 +559,7 @@ TEST_F(ObjectsBuilderTest, EveryTextIdUsedIsFilled)
 
 TEST_F(ObjectsBuilderTest, WrittenFileReadsBack)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
         ("zv-objects-" + std::to_string(std::random_device{}()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(BuildObjectsFile(folder.string() + "/"));

@@ -6,18 +6,18 @@
 
 #include "game/model/castles/Castle.h"
 #include "game/model/files/ScenarioOpener.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "tools/builder/ObjectsBuilder.h"
 #include "vuvoz/FileStream.h"
@@ -98,7 +98,8 @@ protected:
     {
         MemoryStream file;
         file.Attach(image.data(), static_cast<uint32_t>(image.size()));
-        return ReadScenario(world, file, [](ScenarioInfo& chosen) { chosen.isMap = 1; }, infoOut);
+        return ReadScenario(
+            world, file, [](ScenarioInfo& chosen) { chosen.isMap = 1; }, infoOut);
     }
 
     std::vector<uint8_t> Fingerprint()

@@ -19,8 +19,8 @@ namespace {
 
 TEST(SoundBankBuilder, EverySoundTheGamePlaysIsInTheBank)
 {
-    std::vector<SoundId> played = {SoundBattleStart, SoundLevelUp, SoundCapture, SoundDig, SoundSea,
-                                   SoundVanish, SoundTeleport};
+    std::vector<SoundId> played = {SoundBattleStart, SoundLevelUp, SoundCapture, SoundDig,
+                                   SoundSea,         SoundVanish,  SoundTeleport};
     for (uint32_t x = 0; x < SoundPickUpCount; ++x)
         played.push_back(PickUpSoundFor(x, 0));
     for (int terrain = 0; terrain < 12; ++terrain)
@@ -89,8 +89,7 @@ TEST(SoundBankBuilder, LoopsJoinWithoutAClick)
 
 TEST(SoundBankBuilder, WrittenFileReadsBackExactly)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
         ("zv-sfx-" + std::to_string(std::random_device{}()) + "-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(BuildSoundBankFile(folder.string() + "/"));

@@ -38,13 +38,13 @@ double RowDifference(const uint16_t* a, const uint16_t* b, int32_t n)
 {
     double sum = 0;
     for (int32_t i = 0; i < n; ++i) {
-        sum += std::abs(int(a[i] >> 11) - int(b[i] >> 11)) + std::abs(int((a[i] >> 5) & 63) - int((b[i] >> 5) & 63)) / 2.0 +
-               std::abs(int(a[i] & 31) - int(b[i] & 31));
+        sum += std::abs(int(a[i] >> 11) - int(b[i] >> 11)) +
+            std::abs(int((a[i] >> 5) & 63) - int((b[i] >> 5) & 63)) / 2.0 + std::abs(int(a[i] & 31) - int(b[i] & 31));
     }
     return sum / n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TitleImageBuilder, LandscapeDecodesAsTheMenuReadsItAndScrollsRound)
 {

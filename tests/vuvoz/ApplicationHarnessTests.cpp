@@ -22,10 +22,9 @@ constexpr uint16_t Blue = MakeRgb565(0, 0, 255);
 struct TapDialog : Dialog {
     TapDialog(ViewDispatcher* owner, Size size, uint16_t colour, int32_t result)
         : Dialog(owner), m_size(size), m_colour(colour), m_result(result)
-    {
-    }
+    { }
     Size GetSize() override { return m_size; }
-    void OnCreate() override {}
+    void OnCreate() override { }
     void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), m_colour, 255); }
     void OnPenUp(Point) override
     {
@@ -42,17 +41,17 @@ private:
 };
 
 struct FullScreen : View {
-    explicit FullScreen(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, 0, 0, ViewVisibleEnabled) {}
+    explicit FullScreen(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, 0, 0, ViewVisibleEnabled) { }
     void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), Blue, 255); }
 };
 
 struct CountingClient : AppClient {
     int ticks = 0;
     void Tick(int32_t) override { ++ticks; }
-    void OnKeyDown(int32_t) override {}
-    void OnKeyUp(int32_t) override {}
-    void OnSuspend() override {}
-    void OnResume() override {}
+    void OnKeyDown(int32_t) override { }
+    void OnKeyUp(int32_t) override { }
+    void OnSuspend() override { }
+    void OnResume() override { }
 };
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "vuvoz/AppClient.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Gapi.h"
-#include "vuvoz/MainWindow.h"
 #include "vuvoz/Input.h"
+#include "vuvoz/MainWindow.h"
 #include "vuvoz/SoundDevice.h"
 #include "vuvoz/View.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -37,7 +37,7 @@ struct ListeningClient : AppClient {
 
 // A full-screen view that notes the pen events it gets.
 struct PenView : View {
-    explicit PenView(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, 0, 0, ViewVisibleEnabled) {}
+    explicit PenView(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, 0, 0, ViewVisibleEnabled) { }
     std::vector<std::pair<char, Point>> pen;
     int clicks = 0;
     void OnPenDown(Point p) override { pen.push_back({'d', p}); }
@@ -70,7 +70,10 @@ struct PlainApp {
 
 TEST(Application, ElapsedBecomesSixteenDotSixteenSecondsWithoutOverflow)
 {
-    struct { uint32_t ms; int32_t fixed; } table[] = {
+    struct {
+        uint32_t ms;
+        int32_t fixed;
+    } table[] = {
         {0, 0},
         {16, 1048},
         {1000, 65536},
@@ -193,7 +196,7 @@ TEST(Application, RunEndsAfterTheFrameInWhichQuitWasCalled)
 {
     Application application;
     struct QuitAtThird : ListeningClient {
-        explicit QuitAtThird(Application& app) : app(app) {}
+        explicit QuitAtThird(Application& app) : app(app) { }
         void Tick(int32_t elapsed) override
         {
             ListeningClient::Tick(elapsed);
@@ -362,7 +365,7 @@ struct TapWayCase {
     uint32_t flags;
 };
 
-class ApplicationTapWay : public ::testing::TestWithParam<TapWayCase> {};
+class ApplicationTapWay : public ::testing::TestWithParam<TapWayCase> { };
 
 TEST_P(ApplicationTapWay, ViewsGetThePointThatWasTapped)
 {
@@ -386,7 +389,8 @@ TEST_P(ApplicationTapWay, ViewsGetThePointThatWasTapped)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ApplicationTapWay,
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ApplicationTapWay,
     ::testing::Values(TapWayCase{240, 320, 0, Application::FlagLandscape},
                       TapWayCase{240, 320, 0, Application::FlagLandscape | Application::FlagRotation},
                       TapWayCase{240, 320, 1, Application::FlagLandscape},

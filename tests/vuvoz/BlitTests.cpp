@@ -27,7 +27,7 @@ TEST(Blit, ClippingTable)
         const char* what;
         Point point;
         Rect sourceRect;
-        int drawn; // pixels changed on a 20 x 10 destination
+        int drawn;  // pixels changed on a 20 x 10 destination
     };
     const Case cases[] = {
         {"inside", {2, 3}, {0, 0, 6, 4}, 24},
@@ -89,8 +89,8 @@ TEST(Blit, OpaqueCopiesPutEveryPixelInItsPlace)
                 const int32_t sx = x - c.point.x + c.sourceRect.x;
                 const int32_t sy = y - c.point.y + c.sourceRect.y;
                 const bool inside = sx >= c.sourceRect.x && sy >= c.sourceRect.y &&
-                                    sx < c.sourceRect.x + c.sourceRect.w && sy < c.sourceRect.y + c.sourceRect.h &&
-                                    sx < c.source.w && sy < c.source.h;
+                    sx < c.sourceRect.x + c.sourceRect.w && sy < c.sourceRect.y + c.sourceRect.h && sx < c.source.w &&
+                    sy < c.source.h;
                 ASSERT_EQ(screen.At(x, y), inside ? source.At(sx, sy) : Black) << c.what << " at " << x << "," << y;
             }
     }
@@ -131,7 +131,7 @@ TEST(Blit, EachModesColourArithmetic)
         uint16_t destination;
         uint16_t source;
         SurfaceFormat format;
-        int mode; // 0 Blit, 1 BlitAlpha, 2 BlitRect, 3 BlitKeyed (key 0x0001)
+        int mode;  // 0 Blit, 1 BlitAlpha, 2 BlitRect, 3 BlitKeyed (key 0x0001)
         uint32_t alpha;
         uint16_t expected;
     };
@@ -157,10 +157,18 @@ TEST(Blit, EachModesColourArithmetic)
         source.SetFormat(c.format);
         Surface d = MakeSurface(5, 4, c.destination);
         switch (c.mode) {
-        case 0: Blit(source, d, Point{1, 1}); break;
-        case 1: BlitAlpha(source, d, Point{1, 1}, c.alpha); break;
-        case 2: BlitRect(source, d, source.Bounds(), Point{1, 1}, c.alpha); break;
-        case 3: BlitKeyed(source, d, Point{1, 1}, 0x0001, c.alpha); break;
+        case 0:
+            Blit(source, d, Point{1, 1});
+            break;
+        case 1:
+            BlitAlpha(source, d, Point{1, 1}, c.alpha);
+            break;
+        case 2:
+            BlitRect(source, d, source.Bounds(), Point{1, 1}, c.alpha);
+            break;
+        case 3:
+            BlitKeyed(source, d, Point{1, 1}, 0x0001, c.alpha);
+            break;
         }
         EXPECT_EQ(d.At(2, 2), c.expected) << c.what << ": got " << Channels(d.At(2, 2));
         EXPECT_EQ(d.At(0, 0), c.destination) << c.what << ": outside the blit";

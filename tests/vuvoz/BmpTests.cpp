@@ -78,32 +78,34 @@ std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, uint16_t bits, const
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BmpWriter, HeaderBytesAndPixels)
 {
     Surface s = MakeSurface(3, 2, White);
     s.At(1, 0) = MakeRgb565(1, 2, 3);
-    s.At(0, 1) = 0x0041; // green 2, blue 1: green's lowest bit is dropped
+    s.At(0, 1) = 0x0041;  // green 2, blue 1: green's lowest bit is dropped
     const std::vector<uint8_t> b16 = EncodeBmp16(s);
     // Rows of 3 pixels are 6 bytes, padded to 8.
     ASSERT_EQ(b16.size(), 54u + 16u);
     const uint8_t header[54] = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                 // file header
-        40, 0, 0, 0, 3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 16, 0, // size, width, -height, planes, bits
-        0, 0, 0, 0, 0, 0, 0, 0, 0x58, 2, 0, 0, 0x58, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0,    0,    54,   0,    0,    0,  // file header
+        40,  0,   0,  0, 3, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1,    0, 16, 0,  // size, width, -height, planes, bits
+        0,   0,   0,  0, 0, 0, 0, 0, 0x58, 2,    0,    0,    0x58, 2, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0,
     };
     EXPECT_EQ(std::vector<uint8_t>(b16.begin(), b16.begin() + 54), std::vector<uint8_t>(header, header + 54));
     const std::vector<uint8_t> rows(b16.begin() + 54, b16.end());
-    EXPECT_EQ(rows, (std::vector<uint8_t>{0xFF, 0x7F, 0x23, 0x04, 0xFF, 0x7F, 0, 0, //
-                                          0x21, 0x00, 0xFF, 0x7F, 0xFF, 0x7F, 0, 0}));
+    EXPECT_EQ(rows,
+              (std::vector<uint8_t>{0xFF, 0x7F, 0x23, 0x04, 0xFF, 0x7F, 0, 0,  //
+                                    0x21, 0x00, 0xFF, 0x7F, 0xFF, 0x7F, 0, 0}));
 
     const std::vector<uint8_t> b32 = EncodeBmp32(s);
     ASSERT_EQ(b32.size(), 54u + 24u);
     EXPECT_EQ(U32(b32, 2), 78u);
     EXPECT_EQ(b32[28], 32);
     EXPECT_EQ(std::vector<uint8_t>(b32.begin() + 54, b32.begin() + 58), (std::vector<uint8_t>{0xF8, 0xFC, 0xF8, 0}));
-    EXPECT_EQ(std::vector<uint8_t>(b32.begin() + 58, b32.begin() + 62), (std::vector<uint8_t>{3 << 3, 2 << 2, 1 << 3, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(b32.begin() + 58, b32.begin() + 62),
+              (std::vector<uint8_t>{3 << 3, 2 << 2, 1 << 3, 0}));
 }
 
 TEST_F(BmpFiles, ScreenSizedFilesAndTheirSizes)
@@ -141,7 +143,7 @@ TEST_F(BmpFiles, AFailedWriteLeavesNoPartialFile)
 
 TEST_F(BmpFiles, ScreenshotsReadBackWithOurReaderAndWithAnotherLibrary)
 {
-    const Surface screen = MakePattern(321, 7); // odd width: padded rows
+    const Surface screen = MakePattern(321, 7);  // odd width: padded rows
     ASSERT_TRUE(SaveBmp16(screen, Path("screenshot.bmp")));
     auto loader = ImageLoader::Create();
     Surface back;
@@ -189,8 +191,8 @@ TEST(BmpReader, RowOrderAndPadding)
     // Two rows of three 24-bit pixels (9 bytes, padded to 12); bottom-up, then top-down.
     std::vector<uint8_t> rows(24, 0);
     rows[0] = 0xF8;  // first stored row, first pixel: blue
-    rows[12] = 0x00; // second stored row
-    rows[14] = 0xF8; // red
+    rows[12] = 0x00;  // second stored row
+    rows[14] = 0xF8;  // red
     Surface up, down;
     const std::vector<uint8_t> bottomUp = MakeBmp(3, 2, 24, rows);
     ASSERT_TRUE(ReadBmpSurface(up, bottomUp.data(), uint32_t(bottomUp.size())));
@@ -258,13 +260,13 @@ TEST_F(BmpFiles, TheLoaderPicksItsReaderByExtension)
     for (const char* name : {"PICTURE.BMP", "picture.bmp", "a.Bmp", "a.gif", "a.JPG", "a.png", "bmp"})
         Put(name, bmp);
     auto loader = ImageLoader::Create();
-    ASSERT_TRUE(loader->LoadDecoder()); // a .bmp named .gif or .jpg is still no picture to the decoder
+    ASSERT_TRUE(loader->LoadDecoder());  // a .bmp named .gif or .jpg is still no picture to the decoder
     struct Case {
         const char* name;
         bool loads;
     };
     const Case cases[] = {{"PICTURE.BMP", true}, {"picture.bmp", true}, {"a.Bmp", true}, {"a.gif", false},
-                          {"a.JPG", false},      {"a.png", false},       {"bmp", false},   {"missing.bmp", false}};
+                          {"a.JPG", false},      {"a.png", false},      {"bmp", false},  {"missing.bmp", false}};
     for (const Case& c : cases) {
         Surface s = MakePattern(2, 2);
         EXPECT_EQ(loader->Load(s, Path(c.name)), c.loads) << c.name;

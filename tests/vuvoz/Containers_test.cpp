@@ -12,9 +12,11 @@ TEST(SortedArray, EqualKeysKeepTheirInsertionOrder)
 {
     SortedArray<char> array;
     const std::pair<int32_t, char> inserts[] = {{5, 'a'}, {3, 'b'}, {5, 'c'}, {4, 'd'}, {5, 'e'}};
-    for (const auto& [key, value] : inserts) EXPECT_TRUE(array.Insert(value, key));
+    for (const auto& [key, value] : inserts)
+        EXPECT_TRUE(array.Insert(value, key));
     std::string order;
-    for (uint32_t i = 0; i < array.Size(); ++i) order += array.ValueAt(i);
+    for (uint32_t i = 0; i < array.Size(); ++i)
+        order += array.ValueAt(i);
     EXPECT_EQ(order, "bdace");
     EXPECT_EQ(array.EntryAt(0).key, 3);
     EXPECT_EQ(array.EntryAt(4).key, 5);
@@ -25,12 +27,13 @@ TEST(SortedArray, AKeyEqualToTheFirstGoesAfterIt)
     SortedArray<int> array;
     array.Insert(1, 2);
     array.Insert(2, 9);
-    array.Insert(3, 2);   // equals the first key, larger keys present: after the existing 2
+    array.Insert(3, 2);  // equals the first key, larger keys present: after the existing 2
     array.Insert(4, -7);  // below everything: to the front
     array.Insert(5, 2);
     const int expected[] = {4, 1, 3, 5, 2};
     ASSERT_EQ(array.Size(), 5u);
-    for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(array.ValueAt(i), expected[i]) << i;
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(array.ValueAt(i), expected[i]) << i;
 }
 
 TEST(SortedArray, ManyKeysStaySortedAndStable)

@@ -38,7 +38,8 @@ public:
         int32_t ItemCount() const override { return 12; }
     };
 
-    explicit ControlScreen(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, ViewKindPlain, 0, ViewVisibleEnabled)
+    explicit ControlScreen(ViewDispatcher* owner)
+        : View(owner, Rect{0, 0, 320, 240}, ViewKindPlain, 0, ViewVisibleEnabled)
     {
         button = AddNewChild<Button>(owner, this, Rect{10, 10, 60, 20}, ButtonId, ViewVisibleEnabled);
         tabs = AddNewChild<TabBar>(owner, this, Rect{100, 10, 180, 20}, 3, TabsId, ViewVisibleEnabled);
@@ -49,7 +50,10 @@ public:
         list->AttachScrollBar(bar);
     }
 
-    void OnCommand(View* sender, int32_t code, int32_t value) override { heard.push_back(Heard{sender->Id(), code, value}); }
+    void OnCommand(View* sender, int32_t code, int32_t value) override
+    {
+        heard.push_back(Heard{sender->Id(), code, value});
+    }
     std::vector<Heard> Take()
     {
         std::vector<Heard> out = std::move(heard);
@@ -93,8 +97,10 @@ TEST(ControlHarness, EveryNotificationCodeFromTapsAndDrags)
     h.Step(20);  // long enough for the next tap not to be a double click anywhere
     h.Tap(170, 20);
     h.Tap(170, 20);
-    EXPECT_EQ(screen.Take(), (std::vector<Heard>{{100, NotifyClick, 0}, {100, NotifyDoubleClick, 0},
-                                                 {200, NotifyTabSelected, 1}, {200, NotifyClick, 1}}));
+    EXPECT_EQ(
+        screen.Take(),
+        (std::vector<Heard>{
+            {100, NotifyClick, 0}, {100, NotifyDoubleClick, 0}, {200, NotifyTabSelected, 1}, {200, NotifyClick, 1}}));
 
     // List: a tap selects (9), a second quick tap on the same row activates it (10).
     h.Tap(20, 60 + 45);
@@ -113,11 +119,12 @@ TEST(ControlHarness, EveryNotificationCodeFromTapsAndDrags)
     h.PenMove(115, 60 + 50);
     h.PenUp(115, 60 + 50);
     // Every notification the bar sent (the arrows report to the bar itself, not here).
-    EXPECT_EQ(spy.heard, (std::vector<Heard>{{300, NotifyScrollLineForward, 1},
-                                             {300, NotifyScrollLineBack, 0},
-                                             {300, NotifyScrollPageForward, 5},
-                                             {300, NotifyScrollPageBack, 0},
-                                             {300, NotifyScrollThumb, 2}}));
+    EXPECT_EQ(spy.heard,
+              (std::vector<Heard>{{300, NotifyScrollLineForward, 1},
+                                  {300, NotifyScrollLineBack, 0},
+                                  {300, NotifyScrollPageForward, 5},
+                                  {300, NotifyScrollPageBack, 0},
+                                  {300, NotifyScrollThumb, 2}}));
     // The list followed the bar.
     EXPECT_EQ(screen.list->TopIndex(), 2);
     h.Dispatcher().SetMainView(nullptr);

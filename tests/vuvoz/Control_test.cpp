@@ -143,10 +143,14 @@ TEST(ControlImageButton, DrawsItsImageWithState)
     ControlFixture f;
     struct Source : ImageSource {
         std::vector<std::tuple<int32_t, Rect, uint32_t>> draws;
-        void DrawImage(int32_t image, const Rect& rect, uint32_t state) override { draws.emplace_back(image, rect, state); }
+        void DrawImage(int32_t image, const Rect& rect, uint32_t state) override
+        {
+            draws.emplace_back(image, rect, state);
+        }
     } source;
     View* panel = f.screen.AddNewChild<View>(&f.dispatcher, Rect{5, 5, 100, 100}, 0, 0, ViewVisibleEnabled);
-    ImageButton* b = panel->AddNewChild<ImageButton>(&f.dispatcher, &f.listener, Rect{10, 10, 20, 20}, 1, 3, &source, 9);
+    ImageButton* b =
+        panel->AddNewChild<ImageButton>(&f.dispatcher, &f.listener, Rect{10, 10, 20, 20}, 1, 3, &source, 9);
     Rect dirty{};
     f.dispatcher.Paint(dirty);
     f.Down(20, 20);
@@ -155,8 +159,9 @@ TEST(ControlImageButton, DrawsItsImageWithState)
     panel->SetEnabled(false);
     f.dispatcher.Paint(dirty);
     using Draw = std::tuple<int32_t, Rect, uint32_t>;
-    EXPECT_EQ(source.draws, (std::vector<Draw>{{9, Rect{15, 15, 20, 20}, 0}, {9, Rect{15, 15, 20, 20}, 1},
-                                              {9, Rect{15, 15, 20, 20}, 4}}));
+    EXPECT_EQ(
+        source.draws,
+        (std::vector<Draw>{{9, Rect{15, 15, 20, 20}, 0}, {9, Rect{15, 15, 20, 20}, 1}, {9, Rect{15, 15, 20, 20}, 4}}));
     (void)b;
 }
 
@@ -256,14 +261,11 @@ TEST(ControlScrollBar, LayoutOfTheThumb)
         int32_t after;
     };
     const Case cases[] = {
-        {138, 0, 0, 0, 100, 0, 100, 0},      // total 0: the thumb fills the track
-        {138, 10, 5, 0, 100, 0, 50, 50},
-        {138, 10, 5, 5, 100, 50, 50, 0},     // at the end
-        {138, 10, 5, 2, 100, 20, 50, 30},
-        {138, 100, 10, 0, 100, 0, 19, 81},   // 10 px computed: drawn 19 long
-        {138, 100, 10, 90, 100, 81, 19, 0},
-        {138, 5, 10, 0, 100, 0, 100, 0},     // page larger than total
-        {30, 10, 5, 0, 0, 0, 0, 0},          // too short for its arrows: no track, no negative sizes
+        {138, 0, 0, 0, 100, 0, 100, 0},  // total 0: the thumb fills the track
+        {138, 10, 5, 0, 100, 0, 50, 50},    {138, 10, 5, 5, 100, 50, 50, 0},  // at the end
+        {138, 10, 5, 2, 100, 20, 50, 30},   {138, 100, 10, 0, 100, 0, 19, 81},  // 10 px computed: drawn 19 long
+        {138, 100, 10, 90, 100, 81, 19, 0}, {138, 5, 10, 0, 100, 0, 100, 0},  // page larger than total
+        {30, 10, 5, 0, 0, 0, 0, 0},  // too short for its arrows: no track, no negative sizes
     };
     for (const Case& c : cases) {
         RecordingScrollBar bar(&f.dispatcher, &f.listener, Rect{0, 0, 12, c.length}, 10, 0);
@@ -306,11 +308,11 @@ TEST(ControlScrollBar, ArrowsPagesAndThumbDrag)
     ASSERT_EQ(bar->BackArrow()->Id(), 11);
     ASSERT_EQ(bar->ForwardArrow()->Id(), 12);
     bar->SetRange(10, 5);  // thumb 50 px
-    f.Tap(105, 130);       // forward arrow
+    f.Tap(105, 130);  // forward arrow
     f.Later(100);
-    f.Tap(105, 130);       // a quick second tap (a double click) steps again
+    f.Tap(105, 130);  // a quick second tap (a double click) steps again
     f.Later(1000);
-    f.Tap(105, 5);         // back arrow
+    f.Tap(105, 5);  // back arrow
     EXPECT_EQ(f.listener.Take(), (std::vector<Note>{{10, 5, 1}, {10, 5, 2}, {10, 4, 1}}));
     // Thumb at offset 10 (pos 1): a tap below it pages forward, above it pages back.
     f.Tap(105, 19 + 100 - 1);
@@ -334,15 +336,18 @@ TEST(ControlScrollBar, ArrowsPagesAndThumbDrag)
     f.dispatcher.Paint(dirty);
     using Part = std::tuple<int32_t, Rect, uint32_t>;
     // Track, thumb, then the two arrows (children, drawn through the bar).
-    EXPECT_EQ(bar->parts, (std::vector<Part>{{0, Rect{100, 19, 12, 100}, 0}, {1, Rect{100, 69, 12, 50}, 0},
-                                             {2, Rect{100, 0, 12, 19}, 0}, {3, Rect{100, 119, 12, 19}, 0}}));
+    EXPECT_EQ(bar->parts,
+              (std::vector<Part>{{0, Rect{100, 19, 12, 100}, 0},
+                                 {1, Rect{100, 69, 12, 50}, 0},
+                                 {2, Rect{100, 0, 12, 19}, 0},
+                                 {3, Rect{100, 119, 12, 19}, 0}}));
 }
 
 TEST(ControlScrollBar, HorizontalBar)
 {
     ControlFixture f;
     auto* bar = f.screen.AddNewChild<RecordingScrollBar>(&f.dispatcher, &f.listener, Rect{0, 200, 138, 12}, 20,
-                                                          ScrollBar::Horizontal);
+                                                         ScrollBar::Horizontal);
     EXPECT_EQ(bar->BackArrow()->GetRect(), (Rect{0, 0, 19, 12}));
     EXPECT_EQ(bar->ForwardArrow()->GetRect(), (Rect{119, 0, 19, 12}));
     bar->SetRange(10, 5);
@@ -355,8 +360,11 @@ TEST(ControlScrollBar, HorizontalBar)
     Rect dirty{};
     f.dispatcher.Paint(dirty);
     using Part = std::tuple<int32_t, Rect, uint32_t>;
-    EXPECT_EQ(bar->parts, (std::vector<Part>{{0, Rect{19, 200, 100, 12}, 0}, {1, Rect{29, 200, 50, 12}, 4},
-                                             {4, Rect{0, 200, 19, 12}, 4}, {5, Rect{119, 200, 19, 12}, 4}}));
+    EXPECT_EQ(bar->parts,
+              (std::vector<Part>{{0, Rect{19, 200, 100, 12}, 0},
+                                 {1, Rect{29, 200, 50, 12}, 4},
+                                 {4, Rect{0, 200, 19, 12}, 4},
+                                 {5, Rect{119, 200, 19, 12}, 4}}));
 }
 
 // ---- ListBox.
@@ -365,11 +373,13 @@ struct TestList : ListBox {
     TestList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id, int32_t count,
              int32_t rowHeight)
         : ListBox(owner, listener, rect, id), count(count), rowHeight(rowHeight)
-    {
-    }
+    { }
     int32_t RowHeight() const override { return rowHeight; }
     int32_t ItemCount() const override { return count; }
-    void DrawItem(int32_t index, bool selected, const Rect& rect) override { items.emplace_back(index, selected, rect); }
+    void DrawItem(int32_t index, bool selected, const Rect& rect) override
+    {
+        items.emplace_back(index, selected, rect);
+    }
     int32_t count;
     int32_t rowHeight;
     std::vector<std::tuple<int32_t, bool, Rect>> items;

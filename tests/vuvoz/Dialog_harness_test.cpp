@@ -22,7 +22,7 @@ constexpr uint16_t Yellow = MakeRgb565(255, 255, 0);
 
 class TimedScreen : public Screen {
 public:
-    explicit TimedScreen(ViewDispatcher* owner) : Screen(owner) {}
+    explicit TimedScreen(ViewDispatcher* owner) : Screen(owner) { }
     void Draw() override { FillRect(*BackBuffer(), AbsoluteRect(), DialogRed, 255); }
     void OnTimer(int32_t) override
     {
@@ -36,7 +36,7 @@ public:
 // which runs the next dialog from inside its handler.
 class ColourDialog : public Dialog {
 public:
-    ColourDialog(ViewDispatcher* owner, Size size, uint16_t colour) : Dialog(owner), m_size(size), m_colour(colour) {}
+    ColourDialog(ViewDispatcher* owner, Size size, uint16_t colour) : Dialog(owner), m_size(size), m_colour(colour) { }
     Size GetSize() override { return m_size; }
     void OnCreate() override
     {
@@ -98,7 +98,7 @@ TEST(DialogHarness, DialogInsideADialogInsideAScreen)
         m.h.After(3, [&] {
             // Three dialogs painted bottom up over the screen.
             EXPECT_EQ(m.h.Dispatcher().ModalCount(), 3u);
-            EXPECT_EQ(m.h.Pixel(2, 2), DialogRed);                         // the screen
+            EXPECT_EQ(m.h.Pixel(2, 2), DialogRed);  // the screen
             EXPECT_EQ(m.h.Pixel(outer.GetRect().x + 15, outer.GetRect().y + 15), DialogBlue);
             EXPECT_EQ(m.h.Pixel(inner.GetRect().x + 15, inner.GetRect().y + 15), Yellow);
             EXPECT_EQ(m.h.Pixel(innermost.GetRect().x + 15, innermost.GetRect().y + 5), DialogRed);

@@ -18,8 +18,7 @@ class TestDialog : public Dialog {
 public:
     TestDialog(ViewDispatcher* owner, EventLog* log, std::string name, Size size)
         : Dialog(owner), m_log(log), m_name(std::move(name)), m_size(size)
-    {
-    }
+    { }
     Size GetSize() override { return m_size; }
     void OnCreate() override
     {
@@ -88,8 +87,8 @@ TEST(Dialog, LayoutCentresOnTheLogicalScreen)
     };
     const Case cases[] = {
         {{100, 50}, {110, 95, 100, 50}},
-        {{101, 51}, {110, 95, 101, 51}},    // halves taken separately, rounded down
-        {{400, 300}, {-40, -30, 400, 300}}, // larger than the screen: still centred
+        {{101, 51}, {110, 95, 101, 51}},  // halves taken separately, rounded down
+        {{400, 300}, {-40, -30, 400, 300}},  // larger than the screen: still centred
     };
     for (const Case& c : cases) {
         DispatcherFixture f;

@@ -23,8 +23,7 @@ class PaintedView : public RecordingView {
 public:
     PaintedView(ViewDispatcher* owner, EventLog* log, std::string name, const Rect& rect, uint16_t colour)
         : RecordingView(owner, log, std::move(name), rect), colour(colour)
-    {
-    }
+    { }
     void Draw() override
     {
         ++draws;
@@ -70,14 +69,16 @@ TEST(DispatcherHarness, PenToTheViewUnderThePointAndToTheCapturedView)
 {
     HarnessFixture f;
     ASSERT_TRUE(f.h.Ready());
-    PaintedView* left = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "left", Rect{10, 10, 50, 50}, ViewBlue);
-    PaintedView* right = f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "right", Rect{200, 10, 50, 50}, ViewBlue);
+    PaintedView* left =
+        f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "left", Rect{10, 10, 50, 50}, ViewBlue);
+    PaintedView* right =
+        f.screen->AddNewChild<PaintedView>(&f.h.Dispatcher(), &f.log, "right", Rect{200, 10, 50, 50}, ViewBlue);
     f.h.Tap(20, 20);
     f.h.Tap(210, 30);
     f.h.Tap(150, 150);
-    EXPECT_EQ(f.Take(), (Log{"left down 20,20", "left up 20,20", "left click 20,20", "right down 210,30",
-                             "right up 210,30", "right click 210,30", "screen down 150,150", "screen up 150,150",
-                             "screen click 150,150"}));
+    EXPECT_EQ(f.Take(),
+              (Log{"left down 20,20", "left up 20,20", "left click 20,20", "right down 210,30", "right up 210,30",
+                   "right click 210,30", "screen down 150,150", "screen up 150,150", "screen click 150,150"}));
     // Down on the left view, dragged over the right one and released there: the left view keeps the pen.
     f.h.PenDown(20, 20);
     f.h.PenMove(210, 30);
@@ -94,8 +95,9 @@ TEST(DispatcherHarness, KeysToTheScreenThenToTheClient)
     f.h.Press(KeyArrowLeft);
     f.screen->handlesKeys = true;
     f.h.Press(KeyArrowRight);
-    EXPECT_EQ(f.Take(), (Log{"screen keydown 3", "client keydown 3", "screen keyup 3", "client keyup 3",
-                             "screen keydown 4", "screen keyup 4"}));
+    EXPECT_EQ(f.Take(),
+              (Log{"screen keydown 3", "client keydown 3", "screen keyup 3", "client keyup 3", "screen keydown 4",
+                   "screen keyup 4"}));
 }
 
 TEST(DispatcherHarness, PopupClosedByATapBesideItAndThePictureFollows)

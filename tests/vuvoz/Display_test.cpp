@@ -11,14 +11,20 @@
 
 namespace {
 
-device::MessageResult Quiet(device::WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+device::MessageResult Quiet(device::WindowHandle, uint32_t, uintptr_t, intptr_t)
+{
+    return 0;
+}
 
 constexpr uint32_t Landscape = Display::FlagLandscape;
 constexpr uint32_t Wide = Display::FlagWide;
 constexpr uint32_t Rotation = Display::FlagRotation;
 
 // A picture in which every pixel differs from its neighbours.
-uint16_t PatternAt(int32_t x, int32_t y) { return static_cast<uint16_t>((x * 131 + y * 7919 + 1) & 0xFFFF); }
+uint16_t PatternAt(int32_t x, int32_t y)
+{
+    return static_cast<uint16_t>((x * 131 + y * 7919 + 1) & 0xFFFF);
+}
 
 void FillPattern(Surface& surface)
 {
@@ -161,12 +167,9 @@ TEST_F(DisplayTest, EveryPresentPathIsUndoneByThePenTransform)
         device::headless::DeviceSetup setup;
     };
     std::vector<DeviceCase> devices = {
-        {"gapi 240x320", {240, 320, 0, false}},
-        {"gapi landscape layout", {240, 320, 0, true}},
-        {"raw 240x320", {240, 320, 1, false}},
-        {"raw 480x640", {240, 320, 2, false}},
-        {"wide 320x240", {320, 240, 0, false}},
-        {"wide raw 320x240", {320, 240, 1, false}},
+        {"gapi 240x320", {240, 320, 0, false}}, {"gapi landscape layout", {240, 320, 0, true}},
+        {"raw 240x320", {240, 320, 1, false}},  {"raw 480x640", {240, 320, 2, false}},
+        {"wide 320x240", {320, 240, 0, false}}, {"wide raw 320x240", {320, 240, 1, false}},
     };
     const uint32_t flagSets[] = {0, Rotation, Landscape, Landscape | Rotation};
     for (const DeviceCase& d : devices) {

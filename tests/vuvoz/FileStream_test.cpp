@@ -44,7 +44,7 @@ protected:
 // Counts its deletions, to watch the reference counting.
 class CountedStream : public Stream {
 public:
-    explicit CountedStream(int* deleted) : m_deleted(deleted) {}
+    explicit CountedStream(int* deleted) : m_deleted(deleted) { }
     ~CountedStream() override { ++*m_deleted; }
 
 private:

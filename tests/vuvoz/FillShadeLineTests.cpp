@@ -55,7 +55,7 @@ TEST(Fill, RectsAreCutToTheSurface)
 {
     struct Case {
         Rect rect;
-        Rect filled; // empty: nothing
+        Rect filled;  // empty: nothing
     };
     const Case cases[] = {
         {{-10, -10, 5, 5}, {0, 0, 0, 0}},
@@ -75,7 +75,7 @@ TEST(Fill, RectsAreCutToTheSurface)
             for (int y = 0; y < 10; ++y) {
                 for (int x = 0; x < 20; ++x) {
                     const bool inside = x >= c.filled.x && x < c.filled.x + c.filled.w && y >= c.filled.y &&
-                                        y < c.filled.y + c.filled.h;
+                        y < c.filled.y + c.filled.h;
                     EXPECT_EQ(s.At(x, y) != Black, inside) << x << ", " << y;
                     EXPECT_EQ(d.At(x, y) != White, inside) << x << ", " << y;
                 }
@@ -246,8 +246,8 @@ TEST(Lines, BresenhamPixels)
 TEST(Lines, ClippedLinesKeepTheWholeLinesPixels)
 {
     const std::pair<Point, Point> lines[] = {
-        {{-7, -3}, {25, 13}}, {{-30, 40}, {40, -30}}, {{5, -50}, {9, 60}}, {{-100, 5}, {100, 6}},
-        {{3, 3}, {40, 4}},    {{-5, -5}, {-1, 20}},
+        {{-7, -3}, {25, 13}},  {{-30, 40}, {40, -30}}, {{5, -50}, {9, 60}},
+        {{-100, 5}, {100, 6}}, {{3, 3}, {40, 4}},      {{-5, -5}, {-1, 20}},
     };
     for (const auto& [p0, p1] : lines) {
         // The same line drawn on a big surface, with its origin moved by (200, 200).

@@ -16,11 +16,11 @@ namespace {
 
 // The two-glyph record: height 2, rows one byte long (0x05, 0x02); glyph 0 two columns, glyph 1 one.
 const std::vector<uint8_t> TwoGlyphRecord = {
-    0x02, 0x00, 0x00, 0x00, // glyph count
-    0x02,                   // height
-    0x00, 0x00, 0x01, 0x00, // glyph 0: offset 0, last column 1
-    0x02, 0x00, 0x00, 0x07, // glyph 1: offset 2, last column 0, reserved 7
-    0x02, 0x00,             // bitmap bytes
+    0x02, 0x00, 0x00, 0x00,  // glyph count
+    0x02,  // height
+    0x00, 0x00, 0x01, 0x00,  // glyph 0: offset 0, last column 1
+    0x02, 0x00, 0x00, 0x07,  // glyph 1: offset 2, last column 0, reserved 7
+    0x02, 0x00,  // bitmap bytes
     0x05, 0x02,
 };
 
@@ -29,7 +29,6 @@ bool LoadFrom(Font& font, const std::vector<uint8_t>& bytes, MemoryStream& strea
     stream.Attach(bytes.data(), uint32_t(bytes.size()));
     return font.Load(stream, 0);
 }
-
 
 // A font of 381 glyphs, glyph g being (g % 7) + 1 columns wide and, with height rows, one ink column at its
 // left edge.
@@ -52,7 +51,7 @@ Font MakeFullFont(int32_t height)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Font, ReadsTheRecordAndFindsTheInk)
 {
@@ -83,7 +82,7 @@ TEST(Font, ReadsFontsOneAfterAnother)
 {
     std::vector<uint8_t> two = TwoGlyphRecord;
     two.insert(two.end(), TwoGlyphRecord.begin(), TwoGlyphRecord.end());
-    two[TwoGlyphRecord.size() + 4] = 1; // the second font one row high
+    two[TwoGlyphRecord.size() + 4] = 1;  // the second font one row high
     MemoryStream stream;
     stream.Attach(two.data(), uint32_t(two.size()));
     Font a, b;
@@ -118,13 +117,13 @@ TEST(Font, RefusesBadRecordsAndKeepsWhatItHad)
     std::vector<uint8_t> heightZero = TwoGlyphRecord;
     heightZero[4] = 0;
     std::vector<uint8_t> pastTheRow = TwoGlyphRecord;
-    pastTheRow[7] = 8; // glyph 0 nine columns wide in an eight-bit row
+    pastTheRow[7] = 8;  // glyph 0 nine columns wide in an eight-bit row
     std::vector<uint8_t> offsetPastTheRow = TwoGlyphRecord;
     offsetPastTheRow[9] = 8;
     std::vector<uint8_t> hugeCount = TwoGlyphRecord;
-    hugeCount[3] = 0x40; // a billion glyphs in 17 bytes
+    hugeCount[3] = 0x40;  // a billion glyphs in 17 bytes
     std::vector<uint8_t> tooTall = TwoGlyphRecord;
-    tooTall[4] = 3; // two bitmap bytes give three rows of nothing
+    tooTall[4] = 3;  // two bitmap bytes give three rows of nothing
     const Case cases[] = {
         {"empty", {}},
         {"cut in the header", {0x02, 0x00, 0x00}},
@@ -158,10 +157,21 @@ TEST(Font, CharacterMapRanges)
         uint16_t glyph;
     };
     const Case cases[] = {
-        {u' ', 0},        {u'~', 94},       {u'\u007F', Font::NoGlyph}, {u'\u00BF', Font::NoGlyph},
-        {u'\u00C0', 95},  {u'\u017E', 285}, {u'\u017F', Font::NoGlyph}, {u'\u0400', Font::NoGlyph},
-        {u'\u0401', 286}, {u'\u045F', 380}, {u'\u0460', Font::NoGlyph}, {u'\u04FF', Font::NoGlyph},
-        {u'\u0500', Font::NoGlyph},         {u'\uFFFF', Font::NoGlyph}, {u'\n', Font::NoGlyph},
+        {u' ', 0},
+        {u'~', 94},
+        {u'\u007F', Font::NoGlyph},
+        {u'\u00BF', Font::NoGlyph},
+        {u'\u00C0', 95},
+        {u'\u017E', 285},
+        {u'\u017F', Font::NoGlyph},
+        {u'\u0400', Font::NoGlyph},
+        {u'\u0401', 286},
+        {u'\u045F', 380},
+        {u'\u0460', Font::NoGlyph},
+        {u'\u04FF', Font::NoGlyph},
+        {u'\u0500', Font::NoGlyph},
+        {u'\uFFFF', Font::NoGlyph},
+        {u'\n', Font::NoGlyph},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.GlyphNumber(c.ch), c.glyph) << int(c.ch);
@@ -173,7 +183,7 @@ TEST(Font, CharactersWithoutAGlyphDrawNothing)
 {
     Font font;
     MemoryStream stream;
-    ASSERT_TRUE(LoadFrom(font, TwoGlyphRecord, stream)); // only glyphs 0 and 1
+    ASSERT_TRUE(LoadFrom(font, TwoGlyphRecord, stream));  // only glyphs 0 and 1
     DrawStyle style;
     for (char16_t ch : {u'A', u'\u00C0', u'\u0401', u'\u0500', u'\uFFFF', u'\t'}) {
         Surface s = MakeSurface(8, 8, Black);
@@ -270,8 +280,8 @@ TEST(Font, GlyphsPartlyOutsideDrawTheirVisiblePixels)
         Point at;
         int ink;
     };
-    const Case cases[] = {{{0, -2}, 2}, {{-1, 0}, 0}, {{7, 5}, 1}, {{8, 0}, 0}, {{INT32_MAX, INT32_MAX}, 0},
-                          {{INT32_MIN, INT32_MIN}, 0}};
+    const Case cases[] = {
+        {{0, -2}, 2}, {{-1, 0}, 0}, {{7, 5}, 1}, {{8, 0}, 0}, {{INT32_MAX, INT32_MAX}, 0}, {{INT32_MIN, INT32_MIN}, 0}};
     for (const Case& c : cases) {
         for (GlyphDrawMode mode : {GlyphDrawMode::Plain, GlyphDrawMode::DropShadow, GlyphDrawMode::Outline}) {
             Surface s = MakeSurface(8, 6, Black);
@@ -290,6 +300,5 @@ TEST(Font, DrawTextAdvancesGlyphByGlyph)
     Surface s = MakeSurface(40, 6, Black);
     // '!' glyph 1 (2 wide), '"' glyph 2 (3 wide), '#' glyph 3 (4 wide): ink at x 1, 3 and 6 after the offset.
     font.DrawText(s, Point{0, 1}, style, String(u"!\"#"), Point{1, 1});
-    EXPECT_EQ(PixelsNot(s, Black),
-              (std::set<std::pair<int, int>>{{1, 2}, {1, 3}, {3, 2}, {3, 3}, {6, 2}, {6, 3}}));
+    EXPECT_EQ(PixelsNot(s, Black), (std::set<std::pair<int, int>>{{1, 2}, {1, 3}, {3, 2}, {3, 3}, {6, 2}, {6, 3}}));
 }

@@ -140,17 +140,18 @@ TEST(FramedDialog, SizeClampsAndClientRects)
 {
     FramedFixture f;
     struct Sized : FramedDialog {
-        Sized(ViewDispatcher* owner, Size content) : FramedDialog(owner, -1), content(content) {}
+        Sized(ViewDispatcher* owner, Size content) : FramedDialog(owner, -1), content(content) { }
         Size GetContentSize() override { return content; }
-        void OnCreate() override {}
+        void OnCreate() override { }
         Size content;
     };
     struct Case {
         Size content;
         Size expected;
     };
-    for (Case c : {Case{{10, 2}, {80, 40}}, Case{{48, 8}, {80, 40}}, Case{{49, 9}, {81, 41}}, Case{{282, 202}, {314, 234}},
-                   Case{{283, 203}, {314, 234}}, Case{{-40, -40}, {314, 234}}, Case{{INT32_MAX, INT32_MAX}, {314, 234}}}) {
+    for (Case c :
+         {Case{{10, 2}, {80, 40}}, Case{{48, 8}, {80, 40}}, Case{{49, 9}, {81, 41}}, Case{{282, 202}, {314, 234}},
+          Case{{283, 203}, {314, 234}}, Case{{-40, -40}, {314, 234}}, Case{{INT32_MAX, INT32_MAX}, {314, 234}}}) {
         Sized d(&f.dispatcher, c.content);
         EXPECT_EQ(d.GetSize(), c.expected) << c.content.w << "x" << c.content.h;
     }
@@ -169,8 +170,9 @@ TEST(FramedDialog, DrawsFrameThenBodyAndThePixelsShowIt)
     f.dispatcher.PushModal(&d);
     Rect dirty{};
     f.dispatcher.Paint(dirty);
-    EXPECT_EQ(f.look.log, (Log{"frame 79,74,162,93 colour 2 shaded", "text Title Hi at 95,90",
-                               "text Body xxxxxxxxxxxxxxxxxxxx at 95,111"}));
+    EXPECT_EQ(f.look.log,
+              (Log{"frame 79,74,162,93 colour 2 shaded", "text Title Hi at 95,90",
+                   "text Body xxxxxxxxxxxxxxxxxxxx at 95,111"}));
     EXPECT_EQ(dirty, (Rect{79, 74, 162, 93}));
     // Frame inside the dialog, title text at the body's top-left, nothing outside the dialog.
     EXPECT_EQ(f.backBuffer.At(79, 74), FakeLook::FrameColour);

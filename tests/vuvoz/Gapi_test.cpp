@@ -59,10 +59,11 @@ TEST_F(GapiTest, OptionalFunctionsMayBeMissingAndAnswerZero)
 
 TEST_F(GapiTest, ALibraryMissingARequiredFunctionIsRefusedAndReleased)
 {
-    const char* required[] = {device::GapiOpenDisplayName, device::GapiCloseDisplayName, device::GapiBeginDrawName,
-                              device::GapiEndDrawName,     device::GapiSuspendName,      device::GapiResumeName,
+    const char* required[] = {device::GapiOpenDisplayName,       device::GapiCloseDisplayName,
+                              device::GapiBeginDrawName,         device::GapiEndDrawName,
+                              device::GapiSuspendName,           device::GapiResumeName,
                               device::GapiDisplayPropertiesName, device::GapiOpenInputName,
-                              device::GapiCloseInputName,  device::GapiDefaultKeysName};
+                              device::GapiCloseInputName,        device::GapiDefaultKeysName};
     for (const char* name : required) {
         device::headless::SetExportHidden(u"gx.dll", name, true);
         EXPECT_FALSE(Gapi.Load()) << name;

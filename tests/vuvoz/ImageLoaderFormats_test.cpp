@@ -33,7 +33,10 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-uint16_t To565(Rgb c) { return uint16_t((c.r & 0xF8) << 8 | (c.g & 0xFC) << 3 | c.b >> 3); }
+uint16_t To565(Rgb c)
+{
+    return uint16_t((c.r & 0xF8) << 8 | (c.g & 0xFC) << 3 | c.b >> 3);
+}
 
 // --- GIF files made with giflib's encoder ---
 
@@ -47,14 +50,14 @@ int GifAppend(GifFileType* file, const GifByteType* data, int n)
 struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     bool interlace = false;
-    std::vector<uint8_t> indices; // width x height, rows top first
-    int transparent = -1;         // written in a graphic control block before the frame
+    std::vector<uint8_t> indices;  // width x height, rows top first
+    int transparent = -1;  // written in a graphic control block before the frame
 };
 
 struct GifPicture {
     int width = 0, height = 0;
     int background = 0;
-    std::vector<Rgb> palette; // a power of two in size
+    std::vector<Rgb> palette;  // a power of two in size
     std::vector<GifFrame> frames;
 };
 
@@ -110,8 +113,8 @@ FileBytes WriteGif(const GifPicture& picture)
     return out;
 }
 
-const std::vector<Rgb> Palette = {{0, 0, 0},      {255, 255, 255}, {255, 0, 0},  {0, 255, 0},
-                                  {0, 0, 255},    {255, 128, 16},  {12, 200, 99}, {77, 77, 77}};
+const std::vector<Rgb> Palette = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
+                                  {0, 0, 255}, {255, 128, 16},  {12, 200, 99}, {77, 77, 77}};
 
 // A frame whose index at (x, y) is (x + 2y) mod 8: every colour, in no row the same pattern as the next.
 GifFrame IndexFrame(int left, int top, int w, int h)
@@ -143,7 +146,7 @@ struct JpegOptions {
     int quality = 95;
     bool grey = false;
     bool progressive = false;
-    bool everyCoefficientApart = false; // a valid progressive script of 380 scans
+    bool everyCoefficientApart = false;  // a valid progressive script of 380 scans
 };
 
 // Smooth colours (as a photograph has), which a JPEG keeps close at a high quality.
@@ -264,8 +267,9 @@ TEST_F(ImageFormats, GifPixelsAreThePaletteColours)
         bool interlace;
     };
     // Interlaced pictures of 1 to 17 rows cover passes that are empty, short and full.
-    const Case cases[] = {{"plain", 7, 5, false}, {"one pixel", 1, 1, false}, {"wide", 300, 2, false},
-                          {"interlaced", 5, 17, true}, {"interlaced, 3 rows", 4, 3, true}, {"interlaced, 1 row", 6, 1, true}};
+    const Case cases[] = {
+        {"plain", 7, 5, false},      {"one pixel", 1, 1, false},         {"wide", 300, 2, false},
+        {"interlaced", 5, 17, true}, {"interlaced, 3 rows", 4, 3, true}, {"interlaced, 1 row", 6, 1, true}};
     for (const Case& c : cases) {
         GifPicture picture = SimpleGif(c.w, c.h);
         picture.frames[0].interlace = c.interlace;
@@ -287,10 +291,10 @@ TEST_F(ImageFormats, GifFrameOnItsScreenWithBackgroundAndTransparency)
     GifPicture picture;
     picture.width = 6;
     picture.height = 4;
-    picture.background = 4; // blue
+    picture.background = 4;  // blue
     picture.palette = Palette;
     GifFrame frame = IndexFrame(2, 1, 3, 2);
-    frame.indices[0] = 7; // the frame's top-left pixel: transparent
+    frame.indices[0] = 7;  // the frame's top-left pixel: transparent
     frame.transparent = 7;
     picture.frames.push_back(frame);
     // A later frame of an animation is not drawn.
@@ -319,7 +323,7 @@ TEST_F(ImageFormats, JpegPixelsCloseToTheOriginal)
         const char* what;
         int w, h;
         JpegOptions options;
-        int tolerance; // per channel, in 8-bit steps
+        int tolerance;  // per channel, in 8-bit steps
     };
     const Case cases[] = {{"colour", 40, 24, {}, 24},
                           {"odd size", 17, 9, {}, 24},
@@ -349,15 +353,18 @@ TEST_F(ImageFormats, TheLoaderReadsGifAndJpgFilesByExtension)
     const FileBytes jpg = WriteJpeg(16, 8);
     Put("PICTURE.GIF", gif);
     Put("photo.Jpg", jpg);
-    Put("photo.jpeg", jpg);   // the extension is the last four characters: ".jpeg" is none of ours
+    Put("photo.jpeg", jpg);  // the extension is the last four characters: ".jpeg" is none of ours
     Put("swapped.gif", jpg);  // the decoder goes by the content, whatever the name says
     struct Case {
         const char* name;
         bool loads;
         int width;
     };
-    const Case cases[] = {{"PICTURE.GIF", true, 7}, {"photo.Jpg", true, 16}, {"photo.jpeg", false, 3},
-                          {"swapped.gif", true, 16}, {"missing.gif", false, 3}};
+    const Case cases[] = {{"PICTURE.GIF", true, 7},
+                          {"photo.Jpg", true, 16},
+                          {"photo.jpeg", false, 3},
+                          {"swapped.gif", true, 16},
+                          {"missing.gif", false, 3}};
     for (const Case& c : cases) {
         Surface s = MakePattern(3, 2);
         EXPECT_EQ(m_loader->Load(s, Path(c.name)), c.loads) << c.name;
@@ -437,7 +444,7 @@ TEST_F(ImageFormats, DamagedFilesAreRefused)
         {"GIF image separator", &gif, frame, 0x01},
         {"GIF frame wider than the limit", &gif, frame + 6, 0x80},
         {"GIF code size past 8 bits", &gif, frame + 10, 0x08},
-        {"GIF code size below 2", &gif, frame + 10, 0x02}, // 3 -> 1
+        {"GIF code size below 2", &gif, frame + 10, 0x02},  // 3 -> 1
         {"GIF trailer", &gif, gif.size() - 1, 0x01},
         {"JPEG start marker", &jpg, 1, 0x01},
         {"JPEG frame precision", &jpg, sof + 4, 0x01},
@@ -511,10 +518,10 @@ TEST_F(ImageFormats, OversizedAndForeignFilesAreRefused)
     EXPECT_TRUE(Decode(WriteJpeg(ImageLoader::MaxDecodedSide, 1), s));
     EXPECT_EQ(s.Width(), ImageLoader::MaxDecodedSide);
     GifPicture wide = SimpleGif(1, 1);
-    wide.width = ImageLoader::MaxDecodedSide + 1; // the screen, not the frame, is too wide
+    wide.width = ImageLoader::MaxDecodedSide + 1;  // the screen, not the frame, is too wide
     EXPECT_FALSE(Decode(WriteGif(wide), s));
     GifPicture tall = SimpleGif(1, 1);
-    tall.frames[0].top = ImageLoader::MaxDecodedSide; // a frame past its screen widens it
+    tall.frames[0].top = ImageLoader::MaxDecodedSide;  // a frame past its screen widens it
     EXPECT_FALSE(Decode(WriteGif(tall), s));
 
     // A progressive file of far more scans than any real picture has (each scan costs a pass over the
@@ -534,7 +541,7 @@ TEST_F(ImageFormats, OversizedAndForeignFilesAreRefused)
 struct Pull {
     const FileBytes* file;
     size_t at = 0;
-    size_t chunk = 1024; // the most handed over per call
+    size_t chunk = 1024;  // the most handed over per call
     int progress = 0, completes = 0;
     bool completeLast = false;
 };
@@ -625,7 +632,7 @@ TEST_F(SystemImageDecoder, DataAlreadyInTheBufferComesFirst)
 TEST_F(SystemImageDecoder, TransparentColourOverride)
 {
     GifPicture picture = SimpleGif(2, 1);
-    picture.frames[0].transparent = 0; // the pixel at (0, 0)
+    picture.frames[0].transparent = 0;  // the pixel at (0, 0)
     const FileBytes gif = WriteGif(picture);
     Pull pull{&gif};
     device::DecompressImageRequest r = Request(pull);
@@ -671,4 +678,4 @@ TEST_F(SystemImageDecoder, RequestsItCannotServeAreRefused)
     EXPECT_FALSE(device::DecompressImageIndirect(nullptr));
 }
 
-} // namespace
+}  // namespace

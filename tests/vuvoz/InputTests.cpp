@@ -54,7 +54,7 @@ struct DirectionCase {
     int32_t logical;
 };
 
-class InputDirections : public ::testing::TestWithParam<DirectionCase> {};
+class InputDirections : public ::testing::TestWithParam<DirectionCase> { };
 
 TEST_P(InputDirections, DeviceKeysTurnWithThePicture)
 {
@@ -66,23 +66,41 @@ TEST_P(InputDirections, DeviceKeysTurnWithThePicture)
 // In landscape with rotation clear the device's left, up, right and down keys mean up, right, down and
 // left; with rotation set its right, down, left and up keys do.
 INSTANTIATE_TEST_SUITE_P(Table, InputDirections,
-    ::testing::Values(
-        DirectionCase{0, 0x26, KeyArrowUp}, DirectionCase{0, 0x27, KeyArrowRight},
-        DirectionCase{0, 0x28, KeyArrowDown}, DirectionCase{0, 0x25, KeyArrowLeft},
-        DirectionCase{InputLandscape, 0x25, KeyArrowUp}, DirectionCase{InputLandscape, 0x26, KeyArrowRight},
-        DirectionCase{InputLandscape, 0x27, KeyArrowDown}, DirectionCase{InputLandscape, 0x28, KeyArrowLeft},
-        DirectionCase{LandscapeRotated, 0x27, KeyArrowUp}, DirectionCase{LandscapeRotated, 0x28, KeyArrowRight},
-        DirectionCase{LandscapeRotated, 0x25, KeyArrowDown}, DirectionCase{LandscapeRotated, 0x26, KeyArrowLeft}));
+                         ::testing::Values(DirectionCase{0, 0x26, KeyArrowUp}, DirectionCase{0, 0x27, KeyArrowRight},
+                                           DirectionCase{0, 0x28, KeyArrowDown}, DirectionCase{0, 0x25, KeyArrowLeft},
+                                           DirectionCase{InputLandscape, 0x25, KeyArrowUp},
+                                           DirectionCase{InputLandscape, 0x26, KeyArrowRight},
+                                           DirectionCase{InputLandscape, 0x27, KeyArrowDown},
+                                           DirectionCase{InputLandscape, 0x28, KeyArrowLeft},
+                                           DirectionCase{LandscapeRotated, 0x27, KeyArrowUp},
+                                           DirectionCase{LandscapeRotated, 0x28, KeyArrowRight},
+                                           DirectionCase{LandscapeRotated, 0x25, KeyArrowDown},
+                                           DirectionCase{LandscapeRotated, 0x26, KeyArrowLeft}));
 
 TEST(Input, DefaultKeyMapGivesEveryFixedCodeItsLogicalKey)
 {
     OpenInput open(InputLandscape);
-    struct { int32_t code; int32_t logical; } table[] = {
-        {0x86, KeyAction}, {0x0D, KeyAction}, {0xC1, KeyA}, {0xC2, KeyB}, {0xC3, KeyC},
-        {0xC4, KeyApp1},   {0xC5, KeyApp2},   {0xC6, KeyApp3}, {0x79, KeyF10}, {0x72, KeyF3},
-        {0x73, KeyF4},     {0x1B, KeyEscape}, {0x70, KeyF1},   {0x71, KeyF2},
+    struct {
+        int32_t code;
+        int32_t logical;
+    } table[] = {
+        {0x86, KeyAction},
+        {0x0D, KeyAction},
+        {0xC1, KeyA},
+        {0xC2, KeyB},
+        {0xC3, KeyC},
+        {0xC4, KeyApp1},
+        {0xC5, KeyApp2},
+        {0xC6, KeyApp3},
+        {0x79, KeyF10},
+        {0x72, KeyF3},
+        {0x73, KeyF4},
+        {0x1B, KeyEscape},
+        {0x70, KeyF1},
+        {0x71, KeyF2},
         // The start key has no entry, and the code of logical key 15 cannot be matched.
-        {0x99FF, -1},      {0x41, -1},
+        {0x99FF, -1},
+        {0x41, -1},
     };
     for (const auto& row : table)
         EXPECT_EQ(open.input.MapKey(row.code), row.logical) << std::hex << row.code;
@@ -129,7 +147,7 @@ struct PenCase {
     int16_t lx, ly;
 };
 
-class InputPen : public ::testing::TestWithParam<PenCase> {};
+class InputPen : public ::testing::TestWithParam<PenCase> { };
 
 TEST_P(InputPen, PhysicalPointsBecomeLogical)
 {
@@ -145,13 +163,12 @@ TEST_P(InputPen, PhysicalPointsBecomeLogical)
 
 // The logical top-left is the physical bottom-left with rotation clear and the physical top-right with
 // it set; in portrait nothing turns.
-INSTANTIATE_TEST_SUITE_P(Rotations, InputPen,
-    ::testing::Values(
-        PenCase{InputLandscape, 0, 319, 0, 0}, PenCase{InputLandscape, 239, 0, 319, 239},
-        PenCase{InputLandscape, 100, 200, 119, 100},
-        PenCase{LandscapeRotated, 239, 0, 0, 0}, PenCase{LandscapeRotated, 0, 319, 319, 239},
-        PenCase{LandscapeRotated, 100, 200, 200, 139},
-        PenCase{0, 17, 300, 17, 300}));
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, InputPen,
+    ::testing::Values(PenCase{InputLandscape, 0, 319, 0, 0}, PenCase{InputLandscape, 239, 0, 319, 239},
+                      PenCase{InputLandscape, 100, 200, 119, 100}, PenCase{LandscapeRotated, 239, 0, 0, 0},
+                      PenCase{LandscapeRotated, 0, 319, 319, 239}, PenCase{LandscapeRotated, 100, 200, 200, 139},
+                      PenCase{0, 17, 300, 17, 300}));
 
 TEST(Input, DragMergesPenMovesSoTheRingNeverFills)
 {
@@ -206,7 +223,7 @@ TEST(Input, DroppedEventsLeaveKeysAndPenAsTheViewsKnowThem)
     open.input.OnKeyDown(0x1B);
     EXPECT_EQ(open.input.Count(), Input::RingSize);
     open.input.OnKeyDown(0xC2);  // dropped: B must not count as held
-    open.input.OnKeyUp(0xC1);    // dropped: A stays held, its release still owed
+    open.input.OnKeyUp(0xC1);  // dropped: A stays held, its release still owed
     EXPECT_FALSE(open.input.IsHeld(KeyB));
     EXPECT_TRUE(open.input.IsHeld(KeyA));
     Drain(open.input);

@@ -32,7 +32,10 @@ Pairs ParseText(const std::string& text)
 
 TEST(KeyValueReader, LineTable)
 {
-    struct Case { std::string text; Pairs want; };
+    struct Case {
+        std::string text;
+        Pairs want;
+    };
     const Case cases[] = {
         {"  speed = 5 \n", {{"speed", "5"}}},
         {"=5\n", {}},
@@ -44,17 +47,17 @@ TEST(KeyValueReader, LineTable)
         {"no equals sign\n", {}},
         {"\n\n\r\n  \t\n", {}},
         {"", {}},
-        {"last=line", {{"last", "line"}}},                 // no final newline
+        {"last=line", {{"last", "line"}}},  // no final newline
         {"a=1\r\nb=2\r\n", {{"a", "1"}, {"b", "2"}}},
         {"key \t= \t value with spaces\n", {{"key", "value with spaces"}}},
-        {" = x\n", {}},                                       // the key trims to nothing
+        {" = x\n", {}},  // the key trims to nothing
         {"k =  \t\r\n", {}},
-        {"/x=1\n", {{"/x", "1"}}},                            // one slash is not a comment
+        {"/x=1\n", {{"/x", "1"}}},  // one slash is not a comment
         {"caf\xC3\xA9=cr\xC3\xA8me\n", {{"caf\xC3\xA9", "cr\xC3\xA8me"}}},  // bytes pass through
         {"\xFF\xFE=\x80\n", {{"\xFF\xFE", "\x80"}}},
         {std::string("ab\0=1\ncd=2\n", 11), {{"cd", "2"}}},  // a zero byte ends the line's text
         {std::string("x=1\0junk\n", 9), {{"x", "1"}}},
-        {"a=1\rb=2\n", {{"a", "1\rb=2"}}},                    // a lone CR is not a line end
+        {"a=1\rb=2\n", {{"a", "1\rb=2"}}},  // a lone CR is not a line end
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseText(c.text), c.want) << "text: " << c.text;
@@ -89,8 +92,8 @@ protected:
     void SetUp() override
     {
         m_dir = std::filesystem::temp_directory_path() /
-                ("zv-kv-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("zv-kv-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override
@@ -174,4 +177,4 @@ TEST(NarrowString, TwinOfString)
     EXPECT_EQ(self, "longer");
 }
 
-} // namespace
+}  // namespace

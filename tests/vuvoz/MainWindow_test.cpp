@@ -16,9 +16,9 @@ namespace {
 
 class QuietClient : public AppClient {
 public:
-    void Tick(int32_t) override {}
-    void OnKeyDown(int32_t) override {}
-    void OnKeyUp(int32_t) override {}
+    void Tick(int32_t) override { }
+    void OnKeyDown(int32_t) override { }
+    void OnKeyUp(int32_t) override { }
     void OnSuspend() override { ++suspends; }
     void OnResume() override { ++resumes; }
     int32_t suspends = 0;
@@ -214,8 +214,8 @@ TEST_F(MainWindowTest, APresentedPointTouchedOnTheScreenComesBackUnchanged)
 {
     const device::headless::DeviceSetup setups[] = {
         {240, 320, 0, false}, {240, 320, 0, true}, {240, 320, 1, false}, {240, 320, 2, false}, {320, 240, 0, false}};
-    const uint32_t flagSets[] = {Application::FlagLandscape, Application::FlagLandscape | Application::FlagRotation,
-                                 0, Application::FlagRotation};
+    const uint32_t flagSets[] = {Application::FlagLandscape, Application::FlagLandscape | Application::FlagRotation, 0,
+                                 Application::FlagRotation};
     for (const auto& setup : setups) {
         for (uint32_t flags : flagSets) {
             m_app->Shutdown();

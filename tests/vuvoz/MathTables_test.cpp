@@ -6,7 +6,11 @@ namespace {
 
 TEST(PositionHash, KnownValues)
 {
-    struct Case { Point p; uint32_t n; uint32_t want; };
+    struct Case {
+        Point p;
+        uint32_t n;
+        uint32_t want;
+    };
     const Case cases[] = {
         {{0, 0}, 1000, 443},
         {{3, 7}, 4, 0},
@@ -50,7 +54,11 @@ TEST(Crc32Table, StandardEntries)
 TEST(SinCosTables, KnownEntries)
 {
     InitSinCosTables();
-    struct Case { int i; int32_t fixedSin; int32_t fixedCos; };
+    struct Case {
+        int i;
+        int32_t fixedSin;
+        int32_t fixedCos;
+    };
     const Case cases[] = {
         {0, -65535, 0},
         {64, 0, 65536},
@@ -70,4 +78,4 @@ TEST(SinCosTables, KnownEntries)
         EXPECT_NEAR(SinTable[i] * SinTable[i] + CosTable[i] * CosTable[i], 1.0f, 1e-5f);
 }
 
-} // namespace
+}  // namespace

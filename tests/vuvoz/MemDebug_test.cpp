@@ -9,10 +9,13 @@ namespace {
 
 TEST(MemDbg, SizeClassTable)
 {
-    struct Case { size_t size; uint32_t cls; };
+    struct Case {
+        size_t size;
+        uint32_t cls;
+    };
     const Case cases[] = {
-        {0, 0}, {1, 0}, {8, 0}, {9, 1}, {16, 1}, {17, 2}, {64, 3}, {65, 4},
-        {512, 6}, {513, 7}, {1023, 7}, {1024, 8}, {1u << 20, 8},
+        {0, 0},  {1, 0},   {8, 0},   {9, 1},    {16, 1},   {17, 2},       {64, 3},
+        {65, 4}, {512, 6}, {513, 7}, {1023, 7}, {1024, 8}, {1u << 20, 8},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MemDbg::SizeClass(c.size), c.cls) << c.size;
@@ -217,4 +220,4 @@ TEST(VmArena, TrimAndRelease)
     EXPECT_FALSE(arena.Reserve(0, 0));
 }
 
-} // namespace
+}  // namespace

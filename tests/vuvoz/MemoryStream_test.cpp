@@ -1,5 +1,5 @@
-#include "vuvoz/MemoryStream.h"
 #include "tests/support/StreamTestSupport.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(MemoryStream, ValuesAreLittleEndian)
     stream.WriteU32(0x07060504);
     stream.WriteI16(-2);
     stream.WriteI32(-3);
-    EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFE, 0xFF, 0xFD, 0xFF,
-                                                   0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(stream),
+              (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
 
     stream.Rewind();
     uint8_t a = 0;

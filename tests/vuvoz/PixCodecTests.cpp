@@ -13,12 +13,12 @@
 namespace {
 
 const std::vector<uint8_t> WorkedExample = {
-    0x00, 0x80, 0x08, 0x03, 0x88,             // 8 x 8, mode 3, quality 0x88
-    0x02, 0x00, 0x01, 0x01, 0x08,             // DC of Y: one 1-bit code for symbol 8
-    0x02, 0x00, 0x01, 0x00,                   // AC of Y: one 1-bit code, symbol 0 trimmed
-    0x02, 0x00, 0x01, 0x01, 0x08,             // DC of Co and Cg
-    0x02, 0x00, 0x01, 0x00,                   // AC of Co and Cg
-    0x40, 0x10, 0x04, 0x00,                   // three blocks: DC 128, end of block
+    0x00, 0x80, 0x08, 0x03, 0x88,  // 8 x 8, mode 3, quality 0x88
+    0x02, 0x00, 0x01, 0x01, 0x08,  // DC of Y: one 1-bit code for symbol 8
+    0x02, 0x00, 0x01, 0x00,  // AC of Y: one 1-bit code, symbol 0 trimmed
+    0x02, 0x00, 0x01, 0x01, 0x08,  // DC of Co and Cg
+    0x02, 0x00, 0x01, 0x00,  // AC of Co and Cg
+    0x40, 0x10, 0x04, 0x00,  // three blocks: DC 128, end of block
 };
 
 // Deterministic pixels: a smooth pattern with some texture, in the byte layout of a format.
@@ -114,7 +114,6 @@ std::vector<uint8_t> CraftedImage(int w, int h, const std::vector<uint8_t>& data
     return image;
 }
 
-
 // Blocks whose DC values walk through the whole 16-bit range, so that the transform's wrapping shows, in an
 // image of three (mode 3) or four (mode 5) components at quality 0x11 (factor 1: coefficient 0 is the DC
 // value itself). The DC tables hold symbols 0 and 16 (codes 0, 1), the AC tables the end of block and
@@ -167,7 +166,7 @@ std::vector<uint8_t> WideDcImage(uint8_t mode, uint32_t withAc)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PixDecoder, ReadsTheHeaderFields)
 {
@@ -305,8 +304,8 @@ TEST(PixDecoder, RefusesBadTables)
     for (const Case& c : cases) {
         std::vector<uint8_t> image = {0x00, 0x80, 0x08, 0x03, 0x88};
         image.insert(image.end(), c.dcTable.begin(), c.dcTable.end());
-        const uint8_t rest[] = {0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x01, 0x01, 0x08, 0x02, 0x00, 0x01, 0x00,
-                                0x40, 0x10, 0x04, 0x00};
+        const uint8_t rest[] = {0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x01, 0x01, 0x08,
+                                0x02, 0x00, 0x01, 0x00, 0x40, 0x10, 0x04, 0x00};
         if (std::string(c.what) != "counts cut off" && std::string(c.what) != "symbols cut off")
             image.insert(image.end(), rest, rest + sizeof rest);
         std::vector<uint8_t> rgb;
@@ -379,8 +378,8 @@ TEST(PixDecoder, BlocksWithoutAcCodesComeOutAsTheFullTransformMakesThem)
         PixFormat format;
     };
     const Case cases[] = {
-        {3, PixFormat::Rgb565}, {3, PixFormat::Rgb24}, {3, PixFormat::Bgrx32},
-        {5, PixFormat::Bgra32}, {5, PixFormat::Rgb565AlphaPairs},
+        {3, PixFormat::Rgb565},           {3, PixFormat::Rgb24}, {3, PixFormat::Bgrx32}, {5, PixFormat::Bgra32},
+        {5, PixFormat::Rgb565AlphaPairs},
     };
     for (const Case& c : cases) {
         const uint32_t all = c.mode == 5 ? 0x9 : 0x1;
@@ -434,7 +433,7 @@ TEST(PixCodec, CodedValuesRoundTripExactlyAtEveryQuality)
         bool noise;
     };
     const Case cases[] = {
-        {PixFormat::Rgb24, 0x11, true},  {PixFormat::Rgb24, 0x88, false}, {PixFormat::Bgrx32, 0x2F, true},
+        {PixFormat::Rgb24, 0x11, true},  {PixFormat::Rgb24, 0x88, false},  {PixFormat::Bgrx32, 0x2F, true},
         {PixFormat::Bgra32, 0x11, true}, {PixFormat::Bgra32, 0xFF, false}, {PixFormat::Bgra32, 0x1F, false},
     };
     for (const Case& c : cases) {
@@ -476,8 +475,8 @@ std::vector<uint8_t> MakeSparseBlocks(int w, int h)
                     double first = std::cos((2 * x + 1) * u * pi / 16) * std::cos((2 * y + 1) * v * pi / 16);
                     if (square)
                         first = first > 0 ? 1 : (first < 0 ? -1 : 0);
-                    const double value =
-                        128 + a * first + b * std::cos((2 * x + 1) * u2 * pi / 16) * std::cos((2 * y + 1) * v2 * pi / 16);
+                    const double value = 128 + a * first +
+                        b * std::cos((2 * x + 1) * u2 * pi / 16) * std::cos((2 * y + 1) * v2 * pi / 16);
                     const int p = std::clamp(int(std::lround(value)), 0, 255);
                     uint8_t* out = &px[(size_t(by + y) * w + bx + x) * 3];
                     out[0] = uint8_t(p);

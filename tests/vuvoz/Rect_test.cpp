@@ -38,14 +38,18 @@ TEST(Rect, NoneValues)
 
 TEST(Rect, IntersectAndOverlap)
 {
-    struct Case { Rect a, b; bool hit; Rect out; };
+    struct Case {
+        Rect a, b;
+        bool hit;
+        Rect out;
+    };
     const Case cases[] = {
         {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}},
-        {{0, 0, 10, 10}, {10, 0, 5, 5}, false, {}},   // touching at an edge
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, false, {}},  // touching at an edge
         {{0, 0, 10, 10}, {0, 10, 5, 5}, false, {}},
         {{0, 0, 10, 10}, {9, 9, 5, 5}, true, {9, 9, 1, 1}},
         {{0, 0, 10, 10}, {2, 2, 3, 3}, true, {2, 2, 3, 3}},
-        {{0, 0, 0, 10}, {0, 0, 10, 10}, false, {}},    // empty
+        {{0, 0, 0, 10}, {0, 0, 10, 10}, false, {}},  // empty
         {{INT32_MAX - 5, 0, 100, 10}, {INT32_MAX - 10, 0, 8, 10}, true, {INT32_MAX - 5, 0, 3, 10}},
     };
     for (const Case& c : cases) {
@@ -62,7 +66,11 @@ TEST(Rect, IntersectAndOverlap)
 
 TEST(Rect, ClipRectTable)
 {
-    struct Case { Rect in; bool kept; Rect out; };
+    struct Case {
+        Rect in;
+        bool kept;
+        Rect out;
+    };
     const Case cases[] = {
         {{-5, 0, 5, 10}, false, {}},
         {{-5, 0, 6, 10}, true, {0, 0, 1, 10}},
@@ -84,7 +92,13 @@ TEST(Rect, ClipRectTable)
 
 TEST(Rect, ClipBlitRects)
 {
-    struct Case { int32_t x, y; Rect src; Size image; bool kept; Rect dstOut, srcOut; };
+    struct Case {
+        int32_t x, y;
+        Rect src;
+        Size image;
+        bool kept;
+        Rect dstOut, srcOut;
+    };
     const Case cases[] = {
         {-3, 238, {0, 0, 10, 10}, {10, 10}, true, {0, 238, 7, 2}, {3, 0, 7, 2}},
         {5, 6, {0, 0, 10, 10}, {10, 10}, true, {5, 6, 10, 10}, {0, 0, 10, 10}},
@@ -108,14 +122,14 @@ TEST(Rect, ClipBlitRects)
 
 TEST(Rect, ClipSpans)
 {
-    struct Case { int32_t x0, y, x1; bool kept; int32_t outX0, outX1; };
+    struct Case {
+        int32_t x0, y, x1;
+        bool kept;
+        int32_t outX0, outX1;
+    };
     const Case rows[] = {
-        {-10, 5, 0, false, 0, 0},
-        {3, 5, 3, false, 3, 3},
-        {3, 5, 4, true, 3, 4},
-        {-10, 5, 400, true, 0, 319},
-        {400, 5, 500, false, 319, 319},
-        {3, -1, 10, false, 3, 10},
+        {-10, 5, 0, false, 0, 0},    {3, 5, 3, false, 3, 3},         {3, 5, 4, true, 3, 4},
+        {-10, 5, 400, true, 0, 319}, {400, 5, 500, false, 319, 319}, {3, -1, 10, false, 3, 10},
         {3, 240, 10, false, 3, 10},
     };
     for (const Case& c : rows) {
@@ -147,7 +161,11 @@ TEST(Rect, ClampPoint)
 TEST(Rect, ClipLineTable)
 {
     const Rect box{0, 0, 11, 11};  // edges 0 and 10
-    struct Case { Point p0, p1; bool kept; Point q0, q1; };
+    struct Case {
+        Point p0, p1;
+        bool kept;
+        Point q0, q1;
+    };
     const Case cases[] = {
         {{2, 2}, {8, 8}, true, {2, 2}, {8, 8}},
         {{-5, 5}, {15, 5}, true, {0, 5}, {10, 5}},
@@ -171,7 +189,10 @@ TEST(Rect, ClipLineTable)
 
 TEST(Rect, PlaceRectTable)
 {
-    struct Case { uint32_t flags; Rect out; };
+    struct Case {
+        uint32_t flags;
+        Rect out;
+    };
     const Case cases[] = {
         {0, {2, 3, 7, 5}},
         {AlignLeft, {0, 3, 7, 5}},
@@ -197,19 +218,21 @@ TEST(Rect, PlaceRectTable)
 
 TEST(Rect, SegmentHitsCircleTable)
 {
-    struct Case { Point p0, p1; bool hit; };
+    struct Case {
+        Point p0, p1;
+        bool hit;
+    };
     // Circle at (0, 0) with radius 5.
     const Case cases[] = {
-        {{-10, 0}, {10, 0}, true},    // through the centre
-        {{-10, 4}, {10, 4}, true},    // closest 4
-        {{-10, 5}, {10, 5}, false},   // tangent: on the circle does not count
-        {{-10, 6}, {10, 6}, false},
-        {{3, 0}, {3, 0}, true},       // a point: strictly inside
-        {{5, 0}, {5, 0}, false},      // a point on the circle
-        {{6, 0}, {20, 0}, false},     // closest approach before p0, p0 outside
-        {{4, 0}, {20, 0}, true},      // p0 inside
-        {{-20, 0}, {-6, 0}, false},   // closest beyond p1
-        {{-20, 0}, {-4, 0}, true},    // p1 inside
+        {{-10, 0}, {10, 0}, true},  // through the centre
+        {{-10, 4}, {10, 4}, true},  // closest 4
+        {{-10, 5}, {10, 5}, false},  // tangent: on the circle does not count
+        {{-10, 6}, {10, 6}, false}, {{3, 0}, {3, 0}, true},  // a point: strictly inside
+        {{5, 0}, {5, 0}, false},  // a point on the circle
+        {{6, 0}, {20, 0}, false},  // closest approach before p0, p0 outside
+        {{4, 0}, {20, 0}, true},  // p0 inside
+        {{-20, 0}, {-6, 0}, false},  // closest beyond p1
+        {{-20, 0}, {-4, 0}, true},  // p1 inside
     };
     for (const Case& c : cases)
         EXPECT_EQ(SegmentHitsCircle(0, 0, 5, c.p0, c.p1), c.hit) << c.p0.x << "," << c.p0.y << " " << c.p1.x;
@@ -224,4 +247,4 @@ TEST(Rect, SegmentHitsCircleIsExactForLargeCoordinates)
     EXPECT_FALSE(SegmentHitsCircle(0, 0, 1000, Point{INT32_MIN, 2000}, Point{INT32_MAX, 2000}));
 }
 
-} // namespace
+}  // namespace

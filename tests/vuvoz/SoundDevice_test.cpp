@@ -62,8 +62,8 @@ TEST(SoundMixing, MasterVolumeScalesAndShiftsDown)
         int16_t expected;
     };
     const Case cases[] = {
-        {256, 100, 25600}, {128, 100, 12800}, {0, 100, 0}, {1, 100, 100}, {64, -128, -8192},
-        {300, 100, 25600},  // out of range masters are clamped
+        {256, 100, 25600}, {128, 100, 12800}, {0, 100, 0},
+        {1, 100, 100},     {64, -128, -8192}, {300, 100, 25600},  // out of range masters are clamped
         {-5, 100, 0},
     };
     for (const Case& c : cases) {
@@ -214,9 +214,9 @@ TEST(SoundMixing, EmptySamplesNeverStart)
 {
     SoundChannel channel;
     const int8_t one = 1;
-    EXPECT_FALSE(channel.Start(&one, 0, true));   // a zero-length loop would never end
+    EXPECT_FALSE(channel.Start(&one, 0, true));  // a zero-length loop would never end
     EXPECT_FALSE(channel.Start(nullptr, 1, true));
-    EXPECT_FALSE(channel.Start(&one, 1, true));   // no buffer reserved yet
+    EXPECT_FALSE(channel.Start(&one, 1, true));  // no buffer reserved yet
     EXPECT_FALSE(channel.IsActive());
     std::vector<int16_t> block = MixOne(&channel, 1, 256);
     EXPECT_EQ(block[0], 0);
@@ -247,7 +247,8 @@ public:
     };
 
     ManualOutput(device::WaveOutListener& listener, std::shared_ptr<Record> record)
-        : m_listener(listener), m_record(std::move(record)) {}
+        : m_listener(listener), m_record(std::move(record))
+    { }
     ~ManualOutput() override
     {
         std::lock_guard<std::mutex> guard(m_record->lock);
@@ -262,7 +263,7 @@ public:
         m_record->written.notify_all();
         return true;
     }
-    void Reset() override {}
+    void Reset() override { }
     bool IsSilent() const override { return true; }
 
     void Finish(int block) { m_listener.OnBlockDone(block); }
@@ -447,9 +448,8 @@ TEST_F(SoundDeviceTest, FailedOpenLeavesTheDeviceClosed)
 
     auto record = std::make_shared<ManualOutput::Record>();
     record->refuseWrites = true;
-    EXPECT_FALSE(m_device.Open([record](device::WaveOutListener& listener) {
-        return std::make_unique<ManualOutput>(listener, record);
-    }));
+    EXPECT_FALSE(m_device.Open(
+        [record](device::WaveOutListener& listener) { return std::make_unique<ManualOutput>(listener, record); }));
     EXPECT_FALSE(m_device.IsOpen());
     EXPECT_TRUE(record->destroyed);
     const int8_t one = 1;
@@ -476,8 +476,8 @@ TEST_F(SoundDeviceTest, VolumeChangesWhileTheMixerRuns)
     EXPECT_EQ(m_device.MasterVolume(), 199);
     // Every finished block was mixed and written again: the three silent ones, then one per report.
     std::unique_lock<std::mutex> lock(m_record->lock);
-    EXPECT_TRUE(m_record->written.wait_for(lock, std::chrono::seconds(20),
-                                           [&] { return m_record->blocks.size() == 23; }));
+    EXPECT_TRUE(
+        m_record->written.wait_for(lock, std::chrono::seconds(20), [&] { return m_record->blocks.size() == 23; }));
     lock.unlock();
     m_device.Close();
     EXPECT_FALSE(m_device.IsOpen());

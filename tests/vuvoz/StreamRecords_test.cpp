@@ -1,5 +1,5 @@
-#include "vuvoz/StreamRecords.h"
 #include "tests/support/StreamTestSupport.h"
+#include "vuvoz/StreamRecords.h"
 
 #include <gtest/gtest.h>
 

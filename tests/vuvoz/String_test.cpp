@@ -55,7 +55,10 @@ TEST(String, AssignFromAnOddAddressCopiesTheUnits)
 
 TEST(String, ReserveRoundsToSixteenAndKeepsTheLength)
 {
-    struct Case { uint32_t n; uint32_t capacity; };
+    struct Case {
+        uint32_t n;
+        uint32_t capacity;
+    };
     const Case cases[] = {{1, 16}, {14, 16}, {15, 32}, {30, 32}, {31, 48}};
     for (const Case& c : cases) {
         String s;
@@ -221,7 +224,9 @@ TEST(String, Utf8RoundTrip)
     String s("Caf\xC3\xA9 \xF0\x9F\x98\x80");
     EXPECT_EQ(Utf16(s), u"Caf\u00E9 \U0001F600");
     EXPECT_EQ(s.ToUtf8(), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
-    EXPECT_EQ(Utf16(String::FromUtf8("a\xFF" "b")), u"a\uFFFDb");
+    EXPECT_EQ(Utf16(String::FromUtf8("a\xFF"
+                                     "b")),
+              u"a\uFFFDb");
     // A sequence cut short by the end of the text becomes replacement characters only.
     String cut = String::FromUtf8("\xE2\x82");
     ASSERT_GE(cut.Length(), 1u);
@@ -247,7 +252,10 @@ String Fmt(const char16_t* format, ...)
 
 TEST(StringFormat, TableOfFormats)
 {
-    struct Case { String got; const char16_t* want; };
+    struct Case {
+        String got;
+        const char16_t* want;
+    };
     int anInt = 42;
     const Case cases[] = {
         {Fmt(u"%d", 0), u"0"},
@@ -345,7 +353,9 @@ TEST(StringFormat, LongOutputKeepsTheFirst8911Characters)
 // The formatter never writes past the limit it is given, whatever the format asks for.
 TEST(StringFormat, FormatTextHonoursItsLimit)
 {
-    struct Call { const char16_t* format; };
+    struct Call {
+        const char16_t* format;
+    };
     for (uint32_t limit : {0u, 1u, 3u, 5u}) {
         std::vector<char16_t> out(limit + 8, u'#');
         bool truncated = false;
@@ -376,4 +386,4 @@ TEST(StringFormat, FormatTextHonoursItsLimit)
     EXPECT_FALSE(truncated);
 }
 
-} // namespace
+}  // namespace

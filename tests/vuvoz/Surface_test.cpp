@@ -11,7 +11,9 @@ namespace {
 constexpr uint16_t White = 0xFFFF;
 constexpr uint16_t Black = 0x0000;
 
-struct Channels { uint32_t r, g, b; };
+struct Channels {
+    uint32_t r, g, b;
+};
 
 void ExpectChannels(uint16_t p, uint32_t r, uint32_t g, uint32_t b)
 {
@@ -34,13 +36,20 @@ Surface Numbered(int32_t w, int32_t h)
 
 TEST(ColourMath, WeightedBlendTable)
 {
-    struct Case { uint16_t d, s; uint32_t a; Channels want; };
+    struct Case {
+        uint16_t d, s;
+        uint32_t a;
+        Channels want;
+    };
     const Case cases[] = {
-        {White, Black, 0, {30, 62, 30}},    // the destination loses a step at alpha 0
+        {White, Black, 0, {30, 62, 30}},  // the destination loses a step at alpha 0
         {Black, White, 255, {30, 62, 30}},  // and the source never quite arrives
         {Black, White, 128, {15, 31, 15}},
         {White, White, 0x1FF, {30, 62, 30}},  // only the low byte of alpha counts (255)
-        {MakeRgb565(10, 20, 30), MakeRgb565(20, 40, 0), 0x80, {(10 * 127 + 20 * 128) >> 8, (20 * 127 + 40 * 128) >> 8, (30 * 127) >> 8}},
+        {MakeRgb565(10, 20, 30),
+         MakeRgb565(20, 40, 0),
+         0x80,
+         {(10 * 127 + 20 * 128) >> 8, (20 * 127 + 40 * 128) >> 8, (30 * 127) >> 8}},
     };
     for (const Case& c : cases) {
         uint16_t out = Blend565(c.d, c.s, c.a);
@@ -53,11 +62,15 @@ TEST(ColourMath, WeightedBlendTable)
 
 TEST(ColourMath, StepBlendTable)
 {
-    struct Case { uint16_t d, s; uint32_t a; Channels want; };
+    struct Case {
+        uint16_t d, s;
+        uint32_t a;
+        Channels want;
+    };
     const Case cases[] = {
         {Black, White, 255, {30, 62, 30}},  // toward a larger value stops a step short
-        {White, Black, 255, {0, 0, 0}},     // toward a smaller value arrives
-        {White, Black, 0, {31, 63, 31}},    // alpha 0 changes nothing
+        {White, Black, 255, {0, 0, 0}},  // toward a smaller value arrives
+        {White, Black, 0, {31, 63, 31}},  // alpha 0 changes nothing
         {Black, White, 128, {15, 31, 15}},
         {White, Black, 128, {15, 31, 15}},  // floor of a negative step: 31 - 16 = 15
         {MakeRgb565(31, 0, 1), MakeRgb565(0, 63, 0), 1, {30, 0, 0}},
@@ -90,14 +103,17 @@ TEST(ColourMath, BlendRowAlphaUsesEachSourcePixel)
 
 TEST(ColourMath, Rgba4444Table)
 {
-    struct Case { uint16_t d, s; uint16_t want; };
+    struct Case {
+        uint16_t d, s;
+        uint16_t want;
+    };
     const Case cases[] = {
-        {Black, 0xFFFF, MakeRgb565(30, 60, 30)},   // opaque: expansion leaves low bits 0
-        {0x1234, 0xFFF0, 0x1234},                  // alpha 0: untouched
-        {Black, 0xF008, MakeRgb565(15, 0, 0)},     // half: 30 * 32 / 64
-        {White, 0x0008, MakeRgb565(15, 31, 15)},   // half toward black: 31 + floor(-31 / 2) = 15
-        {Black, 0xF001, MakeRgb565(1, 0, 0)},      // 30 * 4 / 64 = 1
-        {White, 0x0001, MakeRgb565(29, 59, 29)},   // 31 + floor(-31 * 4 / 64) = 29
+        {Black, 0xFFFF, MakeRgb565(30, 60, 30)},  // opaque: expansion leaves low bits 0
+        {0x1234, 0xFFF0, 0x1234},  // alpha 0: untouched
+        {Black, 0xF008, MakeRgb565(15, 0, 0)},  // half: 30 * 32 / 64
+        {White, 0x0008, MakeRgb565(15, 31, 15)},  // half toward black: 31 + floor(-31 / 2) = 15
+        {Black, 0xF001, MakeRgb565(1, 0, 0)},  // 30 * 4 / 64 = 1
+        {White, 0x0001, MakeRgb565(29, 59, 29)},  // 31 + floor(-31 * 4 / 64) = 29
     };
     for (const Case& c : cases) {
         uint16_t dst[2] = {c.d, 0x5555};
@@ -230,7 +246,11 @@ TEST(Surface, CopyRectFromInsideTheSource)
 TEST(Surface, CopyRectFromClipsToTheSource)
 {
     Surface src = Numbered(10, 8);
-    struct Case { Rect rect; Size size; uint16_t first; };
+    struct Case {
+        Rect rect;
+        Size size;
+        uint16_t first;
+    };
     const Case cases[] = {
         {{-2, -1, 5, 4}, {3, 3}, 0},
         {{8, 6, 10, 10}, {2, 2}, 608},
@@ -310,4 +330,4 @@ TEST(IndexedImage, CreateAndFree)
     EXPECT_EQ(bytes.Data()[3], 0);
 }
 
-} // namespace
+}  // namespace

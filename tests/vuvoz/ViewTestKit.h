@@ -28,8 +28,7 @@ public:
     RecordingView(ViewDispatcher* owner, EventLog* log, std::string name, const Rect& rect,
                   uint32_t flags = ViewVisibleEnabled, int32_t id = 0)
         : View(owner, rect, ViewKindPlain, id, flags), m_log(log), m_name(std::move(name))
-    {
-    }
+    { }
     ~RecordingView() override
     {
         if (destroyed != nullptr) {
@@ -101,12 +100,12 @@ private:
 
 class RecordingClient : public AppClient {
 public:
-    explicit RecordingClient(EventLog* log) : m_log(log) {}
-    void Tick(int32_t) override {}
+    explicit RecordingClient(EventLog* log) : m_log(log) { }
+    void Tick(int32_t) override { }
     void OnKeyDown(int32_t key) override { m_log->push_back("client keydown " + std::to_string(key)); }
     void OnKeyUp(int32_t key) override { m_log->push_back("client keyup " + std::to_string(key)); }
-    void OnSuspend() override {}
-    void OnResume() override {}
+    void OnSuspend() override { }
+    void OnResume() override { }
 
 private:
     EventLog* m_log;
@@ -116,8 +115,7 @@ class TestPopup : public PopupView {
 public:
     TestPopup(ViewDispatcher* owner, EventLog* log, Size size, Size minSize = Size{0, 0})
         : PopupView(owner), m_log(log), m_size(size), m_minSize(minSize)
-    {
-    }
+    { }
     ~TestPopup() override
     {
         if (destroyed != nullptr) {
@@ -177,7 +175,8 @@ public:
         std::function<void()> action;  // runs at the start of the frame (the client's tick)
     };
 
-    explicit ScriptedFrames(ViewDispatcher& dispatcher, uint32_t stepMs = 10) : m_dispatcher(dispatcher), m_stepMs(stepMs)
+    explicit ScriptedFrames(ViewDispatcher& dispatcher, uint32_t stepMs = 10)
+        : m_dispatcher(dispatcher), m_stepMs(stepMs)
     {
         dispatcher.SetFrameFunction([this] { return RunFrame(); });
     }

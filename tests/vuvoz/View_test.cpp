@@ -83,8 +83,9 @@ TEST(View, PenDownFindsTheDeepestTopmostViewAndCapturesIt)
     // The panel beside its children, then the root outside the panel.
     t.Tap(20 + 150, 10 + 90);
     t.Tap(300, 200);
-    EXPECT_EQ(t.TakeLog(), (Log{"panel down 170,100", "panel up 170,100", "panel click 170,100", "root down 300,200",
-                                "root up 300,200", "root click 300,200"}));
+    EXPECT_EQ(t.TakeLog(),
+              (Log{"panel down 170,100", "panel up 170,100", "panel click 170,100", "root down 300,200",
+                   "root up 300,200", "root click 300,200"}));
 }
 
 TEST(View, ReleaseBackInsideAfterLeavingStillClicks)
@@ -216,10 +217,10 @@ TEST(View, UnionRect)
         Rect expected;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, {5, 6, 7, 8}, {5, 6, 7, 8}},             // empty start: exactly the first rect
-        {{3, 3, 0, 9}, {5, 6, 7, 8}, {5, 6, 7, 8}},             // zero width counts as empty
+        {{0, 0, 0, 0}, {5, 6, 7, 8}, {5, 6, 7, 8}},  // empty start: exactly the first rect
+        {{3, 3, 0, 9}, {5, 6, 7, 8}, {5, 6, 7, 8}},  // zero width counts as empty
         {{0, 0, 10, 10}, {20, 30, 5, 5}, {0, 0, 25, 35}},
-        {{10, 10, 10, 10}, {0, 0, 0, 0}, {0, 0, 20, 20}},       // the other rect is not tested for emptiness
+        {{10, 10, 10, 10}, {0, 0, 0, 0}, {0, 0, 20, 20}},  // the other rect is not tested for emptiness
         {{-5, -5, 10, 10}, {0, 0, 2, 2}, {-5, -5, 10, 10}},
     };
     for (const Case& c : cases) {
@@ -244,8 +245,7 @@ TEST(View, HandleEventFeedsOneViewDirectly)
     v.HandleEvent(InputEvent::Key(InputKeyDown, 14));
     v.HandleEvent(InputEvent::Key(InputKeyUp, 14));
     v.HandleEvent(InputEvent::Key(static_cast<InputEventType>(9), 14));
-    EXPECT_EQ(f.TakeLog(),
-              (Log{"v down 1,2", "v move -3,2", "v up 3,4", "v click 3,4", "v keydown 14", "v keyup 14"}));
+    EXPECT_EQ(f.TakeLog(), (Log{"v down 1,2", "v move -3,2", "v up 3,4", "v click 3,4", "v keydown 14", "v keyup 14"}));
     // Keys fed this way go nowhere else, even unhandled.
 }
 

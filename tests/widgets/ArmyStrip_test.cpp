@@ -8,34 +8,41 @@
 #include <vector>
 
 #include "device/Window.h"
-#include "game/widgets/ArmyStrip.h"
-#include "game/dialogs/info/CreatureInfoDialog.h"
 #include "game/dialogs/GameDialogs.h"
-#include "game/widgets/GameScrollBar.h"
 #include "game/dialogs/armies/MakeRoomDialog.h"
 #include "game/dialogs/armies/SplitStackDialog.h"
-#include "game/widgets/ToggleButton.h"
+#include "game/dialogs/info/CreatureInfoDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/ToggleButton.h"
+#include "tests/support/TestCreatures.h"
 #include "tests/widgets/DragTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
-#include "tests/support/TestCreatures.h"
 
 namespace {
 
 constexpr CreatureId Monk = 3;
 constexpr Size Cell{35, 35};
 
-enum class Side { Garrison, Hero, Outside };
+enum class Side {
+    Garrison,
+    Hero,
+    Outside
+};
 
 struct Spot {
     Side side;
     int32_t cell;
 };
 
-enum class Split { None, ToTheRightEnd };
+enum class Split {
+    None,
+    ToTheRightEnd
+};
 
 struct DragRow {
     const char* name;
@@ -110,7 +117,7 @@ protected:
     ArmyStrip* heroStrip = nullptr;
 };
 
-class ArmyDrags : public StripHost, public ::testing::WithParamInterface<DragRow> {};
+class ArmyDrags : public StripHost, public ::testing::WithParamInterface<DragRow> { };
 
 TEST_P(ArmyDrags, MoveWhatTheRulesAllowAndConserveCreatures)
 {
@@ -168,36 +175,129 @@ TEST_P(ArmyDrags, MoveWhatTheRulesAllowAndConserveCreatures)
 
 const CreatureStack E{};
 
-INSTANTIATE_TEST_SUITE_P(
-    ArmyStrip, ArmyDrags,
-    ::testing::Values(
-        DragRow{"HeroSingleStackToAnEmptyGarrisonCell", {{Pikeman, 5}}, {{Archer, 3}}, {Side::Hero, 0},
-                {Side::Garrison, 3}, false, Tint::Red, Split::None, {{Pikeman, 5}}, {{Archer, 3}}},
-        DragRow{"HeroSingleStackOntoTheSameCreature", {{Archer, 4}}, {{Archer, 3}}, {Side::Hero, 0},
-                {Side::Garrison, 0}, false, Tint::Red, Split::None, {{Archer, 4}}, {{Archer, 3}}},
-        DragRow{"HeroSingleStackSwapsWithAnotherCreature", {{Pikeman, 5}}, {{Archer, 3}}, {Side::Hero, 0},
-                {Side::Garrison, 0}, false, Tint::Green, Split::None, {{Archer, 3}}, {{Pikeman, 5}}},
-        DragRow{"HeroSingleStackMovesWithinItsStrip", {}, {{Archer, 3}}, {Side::Hero, 0}, {Side::Hero, 4}, false,
-                Tint::Green, Split::None, {}, {E, E, E, E, {Archer, 3}}},
-        DragRow{"GarrisonLastStackGoesAnywhere", {{Pikeman, 5}}, {{Archer, 3}}, {Side::Garrison, 0}, {Side::Hero, 2},
-                false, Tint::Green, Split::None, {}, {{Archer, 3}, E, {Pikeman, 5}}},
-        DragRow{"SameCreatureMerges", {E, {Archer, 4}}, {{Archer, 3}, {Pikeman, 2}}, {Side::Hero, 0},
-                {Side::Garrison, 1}, false, Tint::Green, Split::None, {E, {Archer, 7}}, {E, {Pikeman, 2}}},
-        DragRow{"DropOnItsOwnCellMovesNothing", {}, {{Archer, 3}, {Monk, 1}}, {Side::Hero, 1}, {Side::Hero, 1}, false,
-                Tint::Green, Split::None, {}, {{Archer, 3}, {Monk, 1}}},
-        DragRow{"DropOutsideEveryStrip", {}, {{Archer, 3}, {Monk, 1}}, {Side::Hero, 0}, {Side::Outside, 0}, false,
-                Tint::Red, Split::None, {}, {{Archer, 3}, {Monk, 1}}},
-        DragRow{"SplitOntoAnotherCreatureRefused", {{Pikeman, 5}}, {{Archer, 3}, {Monk, 1}}, {Side::Hero, 0},
-                {Side::Garrison, 0}, true, Tint::Red, Split::None, {{Pikeman, 5}}, {{Archer, 3}, {Monk, 1}}},
-        DragRow{"SplitOntoAnEmptyCellOpensTheDialog", {{Pikeman, 5}}, {{Archer, 3}, {Monk, 1}}, {Side::Hero, 0},
-                {Side::Garrison, 3}, true, Tint::Green, Split::ToTheRightEnd, {{Pikeman, 5}, E, E, {Archer, 3}},
-                {E, {Monk, 1}}},
-        // The hero's only stack split off: it keeps one.
-        DragRow{"SplitTheHerosOnlyStackKeepsOne", {}, {{Archer, 3}}, {Side::Hero, 0}, {Side::Garrison, 2}, true,
-                Tint::Green, Split::ToTheRightEnd, {E, E, {Archer, 2}}, {{Archer, 1}}},
-        DragRow{"SplitOntoTheSameCreatureInTheHerosOnlyStack", {{Archer, 2}}, {{Archer, 3}}, {Side::Hero, 0},
-                {Side::Garrison, 0}, true, Tint::Green, Split::ToTheRightEnd, {{Archer, 4}}, {{Archer, 1}}}),
-    [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ArmyStrip, ArmyDrags,
+                         ::testing::Values(DragRow{"HeroSingleStackToAnEmptyGarrisonCell",
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 3},
+                                                   false,
+                                                   Tint::Red,
+                                                   Split::None,
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}}},
+                                           DragRow{"HeroSingleStackOntoTheSameCreature",
+                                                   {{Archer, 4}},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 0},
+                                                   false,
+                                                   Tint::Red,
+                                                   Split::None,
+                                                   {{Archer, 4}},
+                                                   {{Archer, 3}}},
+                                           DragRow{"HeroSingleStackSwapsWithAnotherCreature",
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 0},
+                                                   false,
+                                                   Tint::Green,
+                                                   Split::None,
+                                                   {{Archer, 3}},
+                                                   {{Pikeman, 5}}},
+                                           DragRow{"HeroSingleStackMovesWithinItsStrip",
+                                                   {},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Hero, 4},
+                                                   false,
+                                                   Tint::Green,
+                                                   Split::None,
+                                                   {},
+                                                   {E, E, E, E, {Archer, 3}}},
+                                           DragRow{"GarrisonLastStackGoesAnywhere",
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}},
+                                                   {Side::Garrison, 0},
+                                                   {Side::Hero, 2},
+                                                   false,
+                                                   Tint::Green,
+                                                   Split::None,
+                                                   {},
+                                                   {{Archer, 3}, E, {Pikeman, 5}}},
+                                           DragRow{"SameCreatureMerges",
+                                                   {E, {Archer, 4}},
+                                                   {{Archer, 3}, {Pikeman, 2}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 1},
+                                                   false,
+                                                   Tint::Green,
+                                                   Split::None,
+                                                   {E, {Archer, 7}},
+                                                   {E, {Pikeman, 2}}},
+                                           DragRow{"DropOnItsOwnCellMovesNothing",
+                                                   {},
+                                                   {{Archer, 3}, {Monk, 1}},
+                                                   {Side::Hero, 1},
+                                                   {Side::Hero, 1},
+                                                   false,
+                                                   Tint::Green,
+                                                   Split::None,
+                                                   {},
+                                                   {{Archer, 3}, {Monk, 1}}},
+                                           DragRow{"DropOutsideEveryStrip",
+                                                   {},
+                                                   {{Archer, 3}, {Monk, 1}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Outside, 0},
+                                                   false,
+                                                   Tint::Red,
+                                                   Split::None,
+                                                   {},
+                                                   {{Archer, 3}, {Monk, 1}}},
+                                           DragRow{"SplitOntoAnotherCreatureRefused",
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}, {Monk, 1}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 0},
+                                                   true,
+                                                   Tint::Red,
+                                                   Split::None,
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}, {Monk, 1}}},
+                                           DragRow{"SplitOntoAnEmptyCellOpensTheDialog",
+                                                   {{Pikeman, 5}},
+                                                   {{Archer, 3}, {Monk, 1}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 3},
+                                                   true,
+                                                   Tint::Green,
+                                                   Split::ToTheRightEnd,
+                                                   {{Pikeman, 5}, E, E, {Archer, 3}},
+                                                   {E, {Monk, 1}}},
+                                           // The hero's only stack split off: it keeps one.
+                                           DragRow{"SplitTheHerosOnlyStackKeepsOne",
+                                                   {},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 2},
+                                                   true,
+                                                   Tint::Green,
+                                                   Split::ToTheRightEnd,
+                                                   {E, E, {Archer, 2}},
+                                                   {{Archer, 1}}},
+                                           DragRow{"SplitOntoTheSameCreatureInTheHerosOnlyStack",
+                                                   {{Archer, 2}},
+                                                   {{Archer, 3}},
+                                                   {Side::Hero, 0},
+                                                   {Side::Garrison, 0},
+                                                   true,
+                                                   Tint::Green,
+                                                   Split::ToTheRightEnd,
+                                                   {{Archer, 4}},
+                                                   {{Archer, 1}}}),
+                         [](const ::testing::TestParamInfo<DragRow>& info) { return std::string(info.param.name); });
 
 using ArmyStripInput = StripHost;
 
@@ -252,7 +352,7 @@ struct TapRow {
     std::vector<CreatureId> opened;  // the creature of each information dialog, in order
 };
 
-class ArmyStripTaps : public StripHost, public ::testing::WithParamInterface<TapRow> {};
+class ArmyStripTaps : public StripHost, public ::testing::WithParamInterface<TapRow> { };
 
 TEST_P(ArmyStripTaps, OnlyASecondTapOnTheSameStackIsADoubleTap)
 {

@@ -6,13 +6,12 @@
 // goes away mid-drag.
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "device/FileSystem.h"
-#include "game/widgets/ArtifactCell.h"
 #include "game/dialogs/info/ArtifactInfoDialog.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
@@ -21,6 +20,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/program/GameServices.h"
+#include "game/widgets/ArtifactCell.h"
 #include "tests/widgets/DragTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -33,10 +33,7 @@ constexpr Size ArtifactSlotSize{24, 24};
 struct Cast {
     uint16_t x = NoArtifact, y = NoArtifact, r = NoArtifact, z = NoArtifact;
     uint32_t kind = 0;
-    uint16_t Of(char symbol) const
-    {
-        return symbol == 'X' ? x : symbol == 'Y' ? y : symbol == 'R' ? r : z;
-    }
+    uint16_t Of(char symbol) const { return symbol == 'X' ? x : symbol == 'Y' ? y : symbol == 'R' ? r : z; }
 };
 
 bool FindCast(const GameObjectDatabase& database, Cast& cast)
@@ -67,7 +64,13 @@ bool FindCast(const GameObjectDatabase& database, Cast& cast)
     return false;
 }
 
-enum class Where { Doll, ListA, ListB, BackButtonB, Outside };
+enum class Where {
+    Doll,
+    ListA,
+    ListB,
+    BackButtonB,
+    Outside
+};
 
 struct ArtifactSpot {
     Where where;
@@ -75,7 +78,7 @@ struct ArtifactSpot {
 };
 
 struct Carry {
-    std::string doll;   // symbol worn in the first slot of the cast's kind, or empty
+    std::string doll;  // symbol worn in the first slot of the cast's kind, or empty
     std::string packA;  // backpack symbols in order
     std::string packB;
 };
@@ -99,12 +102,15 @@ protected:
         baseB = Stats(heroB);
         for (int slot = 0; slot < ArtifactSlotCount; ++slot) {
             doll[slot] = host->AddNewChild<ArtifactDollSlot>(&group, &h.Dispatcher(), &listener,
-                                                            Point{10 + 26 * (slot % 7), 10 + 30 * (slot / 7)}, ArtifactSlotSize, 200 + slot);
+                                                             Point{10 + 26 * (slot % 7), 10 + 30 * (slot / 7)},
+                                                             ArtifactSlotSize, 200 + slot);
             doll[slot]->SetHero(&heroA, slot);
         }
-        listA = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 90}, ArtifactSlotSize, 5, 1, 300);
+        listA = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 90}, ArtifactSlotSize, 5,
+                                                1, 300);
         listA->SetHero(&heroA);
-        listB = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 150}, ArtifactSlotSize, 5, 1, 301);
+        listB = host->AddNewChild<ArtifactList>(&group, &h.Dispatcher(), &listener, Point{10, 150}, ArtifactSlotSize, 5,
+                                                1, 301);
         listB->SetHero(&heroB);
     }
     void SetUp() override
@@ -148,7 +154,9 @@ protected:
         if (spot.where == Where::Outside)
             return Point{300, 220};
         if (spot.where == Where::Doll) {
-            const int32_t slot = spot.index == -1 ? SlotOfKind(true) : spot.index == -2 ? SlotOfKind(false) : spot.index;
+            const int32_t slot = spot.index == -1 ? SlotOfKind(true)
+                : spot.index == -2                ? SlotOfKind(false)
+                                                  : spot.index;
             const Rect r = doll[slot]->AbsoluteRect();
             return Point{r.x + r.w / 2, r.y + r.h / 2};
         }
@@ -218,7 +226,7 @@ protected:
     ArtifactList* listB = nullptr;
 };
 
-class ArtifactDrags : public ArtifactHost, public ::testing::WithParamInterface<ArtifactDragRow> {};
+class ArtifactDrags : public ArtifactHost, public ::testing::WithParamInterface<ArtifactDragRow> { };
 
 TEST_P(ArtifactDrags, MoveOnlyWhatFitsAndConserveEverything)
 {
@@ -256,35 +264,89 @@ TEST_P(ArtifactDrags, MoveOnlyWhatFitsAndConserveEverything)
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ArtifactCells, ArtifactDrags,
-    ::testing::Values(
-        ArtifactDragRow{"BackpackToItsEmptySlot", {"", "XZ", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Green, {"X", "Z", ""}},
-        ArtifactDragRow{"BackpackToAnotherKindsSlot", {"", "X", ""}, {Where::ListA, 0}, {Where::Doll, -2}, Tint::Red, {"", "X", ""}},
-        ArtifactDragRow{"BackpackOntoAnOccupiedSlotSwaps", {"Y", "ZX", ""}, {Where::ListA, 1}, {Where::Doll, -1}, Tint::Green,
-                {"X", "ZY", ""}},
-        ArtifactDragRow{"BeyondTheHerosLevelFitsNothing", {"", "R", ""}, {Where::ListA, 0}, {Where::Doll, -1}, Tint::Red,
-                {"", "R", ""}},
-        ArtifactDragRow{"DollToAnEmptyBackpackCellAppends", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 4}, Tint::Green,
-                {"", "ZXY", ""}},
-        ArtifactDragRow{"DollToAnOccupiedBackpackCellInserts", {"Y", "ZX", ""}, {Where::Doll, -1}, {Where::ListA, 1},
-                Tint::Green, {"", "ZYX", ""}},
-        ArtifactDragRow{"WithinTheBackpackExchanges", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 2}, Tint::Green,
-                {"", "YZX", ""}},
-        ArtifactDragRow{"WithinTheBackpackToAnEmptyCellGoesLast", {"", "XZY", ""}, {Where::ListA, 0}, {Where::ListA, 4},
-                Tint::Green, {"", "ZYX", ""}},
-        ArtifactDragRow{"ToTheOtherHerosBackpack", {"", "XZ", "Y"}, {Where::ListA, 0}, {Where::ListB, 3}, Tint::Green,
-                {"", "Z", "YX"}},
-        ArtifactDragRow{"FromTheOtherHerosBackpackToTheDoll", {"", "", "X"}, {Where::ListB, 0}, {Where::Doll, -1}, Tint::Green,
-                {"X", "", ""}},
-        ArtifactDragRow{"DollToTheOtherHerosBackpackInserts", {"Y", "", "XZ"}, {Where::Doll, -1}, {Where::ListB, 1},
-                Tint::Green, {"", "", "XYZ"}},
-        // Over the scroll button before the first cell: no cell, nothing moves.
-        ArtifactDragRow{"OverTheFirstScrollButtonMovesNothing", {"", "X", "Y"}, {Where::ListA, 0}, {Where::BackButtonB, 0},
-                Tint::Red, {"", "X", "Y"}},
-        ArtifactDragRow{"OutsideEveryCellMovesNothing", {"Y", "X", ""}, {Where::Doll, -1}, {Where::Outside, 0}, Tint::Red,
-                {"Y", "X", ""}}),
-    [](const ::testing::TestParamInfo<ArtifactDragRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ArtifactCells, ArtifactDrags,
+                         ::testing::Values(ArtifactDragRow{"BackpackToItsEmptySlot",
+                                                           {"", "XZ", ""},
+                                                           {Where::ListA, 0},
+                                                           {Where::Doll, -1},
+                                                           Tint::Green,
+                                                           {"X", "Z", ""}},
+                                           ArtifactDragRow{"BackpackToAnotherKindsSlot",
+                                                           {"", "X", ""},
+                                                           {Where::ListA, 0},
+                                                           {Where::Doll, -2},
+                                                           Tint::Red,
+                                                           {"", "X", ""}},
+                                           ArtifactDragRow{"BackpackOntoAnOccupiedSlotSwaps",
+                                                           {"Y", "ZX", ""},
+                                                           {Where::ListA, 1},
+                                                           {Where::Doll, -1},
+                                                           Tint::Green,
+                                                           {"X", "ZY", ""}},
+                                           ArtifactDragRow{"BeyondTheHerosLevelFitsNothing",
+                                                           {"", "R", ""},
+                                                           {Where::ListA, 0},
+                                                           {Where::Doll, -1},
+                                                           Tint::Red,
+                                                           {"", "R", ""}},
+                                           ArtifactDragRow{"DollToAnEmptyBackpackCellAppends",
+                                                           {"Y", "ZX", ""},
+                                                           {Where::Doll, -1},
+                                                           {Where::ListA, 4},
+                                                           Tint::Green,
+                                                           {"", "ZXY", ""}},
+                                           ArtifactDragRow{"DollToAnOccupiedBackpackCellInserts",
+                                                           {"Y", "ZX", ""},
+                                                           {Where::Doll, -1},
+                                                           {Where::ListA, 1},
+                                                           Tint::Green,
+                                                           {"", "ZYX", ""}},
+                                           ArtifactDragRow{"WithinTheBackpackExchanges",
+                                                           {"", "XZY", ""},
+                                                           {Where::ListA, 0},
+                                                           {Where::ListA, 2},
+                                                           Tint::Green,
+                                                           {"", "YZX", ""}},
+                                           ArtifactDragRow{"WithinTheBackpackToAnEmptyCellGoesLast",
+                                                           {"", "XZY", ""},
+                                                           {Where::ListA, 0},
+                                                           {Where::ListA, 4},
+                                                           Tint::Green,
+                                                           {"", "ZYX", ""}},
+                                           ArtifactDragRow{"ToTheOtherHerosBackpack",
+                                                           {"", "XZ", "Y"},
+                                                           {Where::ListA, 0},
+                                                           {Where::ListB, 3},
+                                                           Tint::Green,
+                                                           {"", "Z", "YX"}},
+                                           ArtifactDragRow{"FromTheOtherHerosBackpackToTheDoll",
+                                                           {"", "", "X"},
+                                                           {Where::ListB, 0},
+                                                           {Where::Doll, -1},
+                                                           Tint::Green,
+                                                           {"X", "", ""}},
+                                           ArtifactDragRow{"DollToTheOtherHerosBackpackInserts",
+                                                           {"Y", "", "XZ"},
+                                                           {Where::Doll, -1},
+                                                           {Where::ListB, 1},
+                                                           Tint::Green,
+                                                           {"", "", "XYZ"}},
+                                           // Over the scroll button before the first cell: no cell, nothing moves.
+                                           ArtifactDragRow{"OverTheFirstScrollButtonMovesNothing",
+                                                           {"", "X", "Y"},
+                                                           {Where::ListA, 0},
+                                                           {Where::BackButtonB, 0},
+                                                           Tint::Red,
+                                                           {"", "X", "Y"}},
+                                           ArtifactDragRow{"OutsideEveryCellMovesNothing",
+                                                           {"Y", "X", ""},
+                                                           {Where::Doll, -1},
+                                                           {Where::Outside, 0},
+                                                           Tint::Red,
+                                                           {"Y", "X", ""}}),
+                         [](const ::testing::TestParamInfo<ArtifactDragRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 using ArtifactCellsInput = ArtifactHost;
 

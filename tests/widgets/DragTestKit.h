@@ -7,7 +7,11 @@
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
-enum class Tint { Green, Red, Neither };
+enum class Tint {
+    Green,
+    Red,
+    Neither
+};
 
 inline const char* TintName(Tint tint)
 {

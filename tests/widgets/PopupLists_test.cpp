@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "game/dialogs/menus/AdventureMenuCommands.h"
-#include "game/widgets/CastleListPopup.h"
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/HeroListPopup.h"
 #include "game/dialogs/menus/MainMenuPopup.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
+#include "game/media/TextStylePreset.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/heroes/Player.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "game/media/DrawingRoutines.h"
-#include "game/media/TextStylePreset.h"
+#include "game/widgets/CastleListPopup.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/HeroListPopup.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/MessageDialog.h"
@@ -87,7 +87,7 @@ struct SizeRow {
     int topRow;
 };
 
-class HeroListSizes : public PopupListTest, public ::testing::WithParamInterface<SizeRow> {};
+class HeroListSizes : public PopupListTest, public ::testing::WithParamInterface<SizeRow> { };
 
 TEST_P(HeroListSizes, SizeScrollBarAndFirstRow)
 {
@@ -116,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(PopupLists, HeroListSizes,
                                            SizeRow{20, 19, {183, 184}, true, 13}, SizeRow{20, 9, {183, 184}, true, 3}),
                          [](const ::testing::TestParamInfo<SizeRow>& info) {
                              return std::to_string(info.param.heroes) + "HeroesCurrent" +
-                                    std::to_string(info.param.current);
+                                 std::to_string(info.param.current);
                          });
 
 // Rows are hit where they are drawn: one pixel under the popup's top, 26 pixels each.
 struct PopupTapRow {
     int32_t y;  // from the popup's top
-    int chosen; // -1: nothing chosen, the popup stays
+    int chosen;  // -1: nothing chosen, the popup stays
 };
 
-class HeroListTaps : public PopupListTest, public ::testing::WithParamInterface<PopupTapRow> {};
+class HeroListTaps : public PopupListTest, public ::testing::WithParamInterface<PopupTapRow> { };
 
 TEST_P(HeroListTaps, TapHeightChoosesTheRowDrawnThere)
 {
@@ -146,8 +146,9 @@ TEST_P(HeroListTaps, TapHeightChoosesTheRowDrawnThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(PopupLists, HeroListTaps,
-                         ::testing::Values(PopupTapRow{0, -1}, PopupTapRow{1, 1}, PopupTapRow{2, 1}, PopupTapRow{26, 1}, PopupTapRow{27, 2},
-                                           PopupTapRow{28, 2}, PopupTapRow{52, 2}, PopupTapRow{53, 3}, PopupTapRow{182, 7}),
+                         ::testing::Values(PopupTapRow{0, -1}, PopupTapRow{1, 1}, PopupTapRow{2, 1}, PopupTapRow{26, 1},
+                                           PopupTapRow{27, 2}, PopupTapRow{28, 2}, PopupTapRow{52, 2},
+                                           PopupTapRow{53, 3}, PopupTapRow{182, 7}),
                          [](const ::testing::TestParamInfo<PopupTapRow>& info) {
                              return "Y" + std::to_string(info.param.y);
                          });

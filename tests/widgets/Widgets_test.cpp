@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/media/DrawingRoutines.h"
+#include "game/media/SpriteManager.h"
+#include "game/media/TextComposer.h"
+#include "game/media/TextStylePreset.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/HeroTemplate.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/spells/Spell.h"
 #include "game/widgets/BackgroundPanel.h"
 #include "game/widgets/CastleButton.h"
 #include "game/widgets/CheckBox.h"
@@ -19,15 +28,6 @@
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
 #include "game/widgets/ToggleButton.h"
-#include "game/media/DrawingRoutines.h"
-#include "game/media/SpriteManager.h"
-#include "game/media/TextComposer.h"
-#include "game/media/TextStylePreset.h"
-#include "game/model/castles/Castle.h"
-#include "game/model/heroes/Hero.h"
-#include "game/model/mapobjects/ObjectTemplate.h"
-#include "game/model/heroes/HeroTemplate.h"
-#include "game/model/spells/Spell.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
@@ -38,7 +38,12 @@ namespace {
 constexpr Rect At{100, 100, 60, 24};
 constexpr int32_t WidgetId = 7;
 
-enum class Taps { Once, Twice, OnceDisabled, OnceUnderDisabledParent };
+enum class Taps {
+    Once,
+    Twice,
+    OnceDisabled,
+    OnceUnderDisabledParent
+};
 
 struct WidgetRow {
     const char* name;
@@ -52,7 +57,7 @@ struct WidgetRow {
 // A parent that covers the widget's rect, so that disabling it disables the widget up the chain.
 class Parent : public View {
 public:
-    explicit Parent(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, ViewKindPlain, 0, ViewVisibleEnabled) {}
+    explicit Parent(ViewDispatcher* owner) : View(owner, Rect{0, 0, 320, 240}, ViewKindPlain, 0, ViewVisibleEnabled) { }
 };
 
 void IconFace(Surface& s, uint32_t flags)
@@ -89,61 +94,94 @@ Button* MakeCheckBox(View& parent, ViewDispatcher* owner, CommandListener* liste
 const std::vector<WidgetRow>& WidgetRows()
 {
     static const std::vector<WidgetRow> rows = {
-        {"ToggleFlipsOnATap", MakeToggle, Taps::Once, {{WidgetId, 3, 1}, {WidgetId, 0, 0}},
+        {"ToggleFlipsOnATap",
+         MakeToggle,
+         Taps::Once,
+         {{WidgetId, 3, 1}, {WidgetId, 0, 0}},
          [](Surface& s) { ToggleFace(s, 2); }},
         // The second tap arrives as a double click: passed on, no flip.
-        {"ToggleFlipsOnceOnADoubleTap", MakeToggle, Taps::Twice, {{WidgetId, 3, 1}, {WidgetId, 0, 0}, {WidgetId, 1, 0}},
+        {"ToggleFlipsOnceOnADoubleTap",
+         MakeToggle,
+         Taps::Twice,
+         {{WidgetId, 3, 1}, {WidgetId, 0, 0}, {WidgetId, 1, 0}},
          [](Surface& s) { ToggleFace(s, 2); }},
         {"DisabledToggleSendsNothing", MakeToggle, Taps::OnceDisabled, {}, [](Surface& s) { ToggleFace(s, 4); }},
-        {"ToggleUnderADisabledParentSendsNothing", MakeToggle, Taps::OnceUnderDisabledParent, {},
+        {"ToggleUnderADisabledParentSendsNothing",
+         MakeToggle,
+         Taps::OnceUnderDisabledParent,
+         {},
          [](Surface& s) { ToggleFace(s, 4); }},
-        {"CheckBoxFlipsOnATap", MakeCheckBox, Taps::Once, {{WidgetId, 3, 1}, {WidgetId, 0, 1}},
+        {"CheckBoxFlipsOnATap",
+         MakeCheckBox,
+         Taps::Once,
+         {{WidgetId, 3, 1}, {WidgetId, 0, 1}},
          [](Surface& s) { CheckFace(s, true, 2); }},
-        {"CheckBoxFlipsOnceOnADoubleTap", MakeCheckBox, Taps::Twice,
-         {{WidgetId, 3, 1}, {WidgetId, 0, 1}, {WidgetId, 1, 1}}, [](Surface& s) { CheckFace(s, true, 2); }},
-        {"DisabledCheckBoxSendsNothing", MakeCheckBox, Taps::OnceDisabled, {},
+        {"CheckBoxFlipsOnceOnADoubleTap",
+         MakeCheckBox,
+         Taps::Twice,
+         {{WidgetId, 3, 1}, {WidgetId, 0, 1}, {WidgetId, 1, 1}},
+         [](Surface& s) { CheckFace(s, true, 2); }},
+        {"DisabledCheckBoxSendsNothing",
+         MakeCheckBox,
+         Taps::OnceDisabled,
+         {},
          [](Surface& s) { CheckFace(s, false, 4); }},
         {"TextButtonClicks",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<TextButton>(o, l, At, 3, WidgetId, ViewVisibleEnabled);
          },
-         Taps::Once, {{WidgetId, 0, 0}}, [](Surface& s) { DrawTextButton(s, At, 0, 3); }},
+         Taps::Once,
+         {{WidgetId, 0, 0}},
+         [](Surface& s) { DrawTextButton(s, At, 0, 3); }},
         {"TextButtonDoubleClicks",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<TextButton>(o, l, At, 3, WidgetId, ViewVisibleEnabled);
          },
-         Taps::Twice, {{WidgetId, 0, 0}, {WidgetId, 1, 0}}, [](Surface& s) { DrawTextButton(s, At, 0, 3); }},
+         Taps::Twice,
+         {{WidgetId, 0, 0}, {WidgetId, 1, 0}},
+         [](Surface& s) { DrawTextButton(s, At, 0, 3); }},
         {"DisabledTextButtonSendsNothing",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<TextButton>(o, l, At, 3, WidgetId, ViewVisibleEnabled);
          },
-         Taps::OnceDisabled, {}, [](Surface& s) { DrawTextButton(s, At, 4, 3); }},
+         Taps::OnceDisabled,
+         {},
+         [](Surface& s) { DrawTextButton(s, At, 4, 3); }},
         {"IconButtonClicks",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<IconButton>(o, l, At, 55, WidgetId, ViewVisibleEnabled);
          },
-         Taps::Once, {{WidgetId, 0, 0}}, [](Surface& s) { IconFace(s, 0); }},
+         Taps::Once,
+         {{WidgetId, 0, 0}},
+         [](Surface& s) { IconFace(s, 0); }},
         {"IconButtonUnderADisabledParent",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<IconButton>(o, l, At, 55, WidgetId, ViewVisibleEnabled);
          },
-         Taps::OnceUnderDisabledParent, {}, [](Surface& s) { IconFace(s, 4); }},
+         Taps::OnceUnderDisabledParent,
+         {},
+         [](Surface& s) { IconFace(s, 4); }},
         {"GlyphButtonClicks",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<GlyphButton>(o, l, At, 80, WidgetId, ViewVisibleEnabled);
          },
-         Taps::Once, {{WidgetId, 0, 0}}, [](Surface& s) { DrawGlyphButton(s, At, 0, 80); }},
+         Taps::Once,
+         {{WidgetId, 0, 0}},
+         [](Surface& s) { DrawGlyphButton(s, At, 0, 80); }},
         {"DisabledGlyphButton",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<GlyphButton>(o, l, At, 80, WidgetId, ViewVisibleEnabled);
          },
-         Taps::OnceDisabled, {}, [](Surface& s) { DrawGlyphButton(s, At, 4, 80); }},
+         Taps::OnceDisabled,
+         {},
+         [](Surface& s) { DrawGlyphButton(s, At, 4, 80); }},
         // Without a hero the button is disabled: the empty portrait, darkened.
         {"HeroButtonWithoutAHero",
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<HeroButton>(o, l, Rect{At.x, At.y, 32, 20}, WidgetId);
          },
-         Taps::Once, {},
+         Taps::Once,
+         {},
          [](Surface& s) {
              const Rect r{At.x, At.y, 32, 20};
              TheSpriteManager.Draw(137, s, r.x, r.y);
@@ -154,7 +192,8 @@ const std::vector<WidgetRow>& WidgetRows()
          [](View& p, ViewDispatcher* o, CommandListener* l) -> Button* {
              return p.AddNewChild<CastleButton>(o, l, Rect{At.x, At.y, 32, 20}, WidgetId);
          },
-         Taps::Once, {},
+         Taps::Once,
+         {},
          [](Surface& s) {
              const Rect r{At.x, At.y, 32, 20};
              TheSpriteManager.Draw(138, s, r.x, r.y);
@@ -165,7 +204,7 @@ const std::vector<WidgetRow>& WidgetRows()
     return rows;
 }
 
-class WidgetTable : public DialogFixture, public ::testing::WithParamInterface<WidgetRow> {};
+class WidgetTable : public DialogFixture, public ::testing::WithParamInterface<WidgetRow> { };
 
 TEST_P(WidgetTable, NotifiesAndDraws)
 {
@@ -197,19 +236,22 @@ using WidgetBehaviour = DialogFixture;
 // Two taps far enough apart are two clicks: the toggle flips back.
 TEST_F(WidgetBehaviour, ToggleTappedTwiceSlowlyFlipsTwice)
 {
-    auto* toggle = host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, true);
+    auto* toggle =
+        host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, true);
     h.Tap(At.x + 5, At.y + 5);
     h.Step(20);
     h.Tap(At.x + 5, At.y + 5);
     EXPECT_TRUE(toggle->IsOn());
-    EXPECT_EQ(listener.heard, (std::vector<Heard>{{WidgetId, 3, 0}, {WidgetId, 0, 0}, {WidgetId, 3, 1}, {WidgetId, 0, 0}}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<Heard>{{WidgetId, 3, 0}, {WidgetId, 0, 0}, {WidgetId, 3, 1}, {WidgetId, 0, 0}}));
 }
 
 TEST_F(WidgetBehaviour, SetStateNotifiesOnlyWhenAsked)
 {
-    auto* toggle = host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, false);
+    auto* toggle =
+        host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, false);
     auto* box = host->AddNewChild<CheckBox>(&h.Dispatcher(), &listener, Rect{10, 10, 80, 13}, String(u"x"), 8,
-                                             ViewVisibleEnabled, false);
+                                            ViewVisibleEnabled, false);
     host->Invalidate();
     h.Step(1);
     toggle->SetState(true, false);
@@ -228,7 +270,8 @@ TEST_F(WidgetBehaviour, SetStateNotifiesOnlyWhenAsked)
 // widget.
 TEST_F(WidgetBehaviour, ToggleDeletedByItsListenerOnTheFlipSendsNoMore)
 {
-    auto* toggle = host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, false);
+    auto* toggle =
+        host->AddNewChild<ToggleButton>(&h.Dispatcher(), &listener, At, 55, WidgetId, ViewVisibleEnabled, false);
     listener.onCommand = [&](View* sender, int32_t code, int32_t) {
         if (code == NotifyToggleChanged)
             h.Dispatcher().DeleteLater(host->RemoveChild(sender));
@@ -291,7 +334,7 @@ TEST_F(WidgetBehaviour, CastleButtonShowsTheBuiltTodayMarkOnlyAfterABuild)
 
 class SmallPopup : public FramedPopup {
 public:
-    explicit SmallPopup(ViewDispatcher* owner) : FramedPopup(owner, 2) {}
+    explicit SmallPopup(ViewDispatcher* owner) : FramedPopup(owner, 2) { }
     void DrawContent(const Rect& contentRect) override { drawnIn = contentRect; }
     Size GetContentSize() override { return Size{10, 10}; }
     Rect drawnIn;

@@ -22,7 +22,10 @@ namespace {
 constexpr int32_t Zoom = 2;
 constexpr int32_t LabelHeight = 10;
 
-SpriteTarget TargetOf(SpriteImage& canvas) { return {canvas.pixels.data(), canvas.width, canvas.height}; }
+SpriteTarget TargetOf(SpriteImage& canvas)
+{
+    return {canvas.pixels.data(), canvas.width, canvas.height};
+}
 
 bool WritePicture(const SpriteImage& canvas, const std::string& path)
 {
@@ -243,7 +246,8 @@ bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string&
         std::fprintf(stderr, "contact sheets: the sprite bank does not load\n");
         return false;
     }
-    std::string index = "<!doctype html>\n<title>game.gfx contact sheets</title>\n<body style=\"background:#222;color:#eee\">\n";
+    std::string index =
+        "<!doctype html>\n<title>game.gfx contact sheets</title>\n<body style=\"background:#222;color:#eee\">\n";
     auto add = [&](const SpriteImage& canvas, const std::string& name) {
         index += "<h2>" + name + "</h2>\n<img src=\"" + name + ".png\">\n";
         return WritePicture(canvas, folder + name + ".png");
@@ -253,7 +257,8 @@ bool WriteContactSheets(const std::vector<uint8_t>& bankFile, const std::string&
     static constexpr int32_t pairs[3][2] = {{0, 3}, {1, 2}, {5, 4}};
     for (const auto& pair : pairs)
         ok = add(MockBattle(sprites, pair[0], pair[1]),
-                 "mock-battle-" + std::to_string(pair[0] + 1) + "-" + std::to_string(pair[1] + 1)) && ok;
+                 "mock-battle-" + std::to_string(pair[0] + 1) + "-" + std::to_string(pair[1] + 1)) &&
+            ok;
     for (const SheetGroup& group : SheetGroups)
         ok = add(Sheet(sprites, group), group.name) && ok;
     ok = add(PortraitSheet(bankFile), "creature-portraits") && ok;

@@ -58,8 +58,8 @@ bool GlyphRasteriser::Render(char32_t codePoint, RasterGlyph& out)
     for (int32_t y = 0; y < out.rows; ++y) {
         const uint8_t* row = bitmap.buffer + y * bitmap.pitch;
         for (int32_t x = 0; x < out.width; ++x) {
-            const bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
-                                                                      : row[x] >= 128;
+            const bool set =
+                bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
             out.ink[size_t(y) * out.width + x] = set ? 1 : 0;
         }
     }
@@ -78,8 +78,8 @@ bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
 
     struct Cell {
         RasterGlyph glyph;
-        int32_t width;   // columns of the glyph cell, its advance
-        int32_t inkAt;   // column of the ink's left edge inside the cell
+        int32_t width;  // columns of the glyph cell, its advance
+        int32_t inkAt;  // column of the ink's left edge inside the cell
     };
     std::vector<Cell> cells(FontGlyphCount);
     uint32_t totalColumns = 0;

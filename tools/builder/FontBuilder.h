@@ -10,10 +10,10 @@
 #include <vector>
 
 struct FontSpec {
-    const char* face;      // file name in the font folder
-    uint32_t pixelSize;    // FreeType pixel size (em height)
-    uint8_t height;        // rows of every glyph
-    int32_t baseline;      // row of the baseline, from the top
+    const char* face;  // file name in the font folder
+    uint32_t pixelSize;  // FreeType pixel size (em height)
+    uint8_t height;  // rows of every glyph
+    int32_t baseline;  // row of the baseline, from the top
     // When set, the figures 0-9 come from this face at the same size, all as wide as the widest of them
     // counting its left bearing but no room on its right: narrow tabular figures.
     const char* figuresFace = nullptr;

@@ -1,6 +1,7 @@
 #include "tools/builder/MapBuilder.h"
 
 #include "game/model/castles/Castle.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
@@ -8,7 +9,6 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
-#include "game/model/files/GameStreamRecords.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ bool Append(MemoryStream& to, const MemoryStream& from)
 }  // namespace
 
 MapBuilder::MapBuilder(const GameObjectDatabase& database, const ScenarioInfo& header)
-    : m_database(database), m_header(header),
+    : m_database(database),
+      m_header(header),
       m_cells(static_cast<size_t>(header.width) * static_cast<size_t>(header.height), EmptyCell)
-{
-}
+{ }
 
 void MapBuilder::SetCell(int32_t x, int32_t y, uint32_t value)
 {

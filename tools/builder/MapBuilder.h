@@ -47,7 +47,11 @@ public:
     // The hero's record with the owner's colour (-1 for a hero that waits in the pool).
     bool AddHero(const Hero& hero, int32_t owner);
     bool AddPooledHero(const Hero& hero);
-    void SetUltimate(MapPoint cell, uint8_t searchHalfSize) { m_ultimate = cell; m_halfSize = searchHalfSize; }
+    void SetUltimate(MapPoint cell, uint8_t searchHalfSize)
+    {
+        m_ultimate = cell;
+        m_halfSize = searchHalfSize;
+    }
     // The obelisk count is the number of obelisks placed.
     int ObeliskCount() const { return m_obelisks; }
 
@@ -60,8 +64,8 @@ private:
     ScenarioInfo m_header;
     std::vector<uint32_t> m_cells;
     std::vector<TimedEvent> m_timedEvents;
-    MemoryStream m_visitables, m_unownedOwnables, m_ownedOwnables, m_unownedCastles, m_ownedCastles, m_items,
-        m_events, m_guards, m_heroes, m_pool;
+    MemoryStream m_visitables, m_unownedOwnables, m_ownedOwnables, m_unownedCastles, m_ownedCastles, m_items, m_events,
+        m_guards, m_heroes, m_pool;
     uint16_t m_visitableCount = 0, m_ownableCount = 0, m_castleCount = 0, m_itemCount = 0, m_eventCount = 0,
              m_guardCount = 0, m_heroCount = 0, m_poolCount = 0;
     int m_obelisks = 0;

@@ -162,23 +162,40 @@ void SetKindFields(const C::VisitableSpec& site, VisitableKindFields& f)
 {
     const std::array<int32_t, 4>& v = site.values;
     switch (site.kind) {
-    case VisitableKind::Stables: f.travelPointBonus = v[0]; break;
-    case VisitableKind::ManaSource: f.spellPointMultiplier = v[0]; break;
+    case VisitableKind::Stables:
+        f.travelPointBonus = v[0];
+        break;
+    case VisitableKind::ManaSource:
+        f.spellPointMultiplier = v[0];
+        break;
     case VisitableKind::LuckMoraleSite:
         f.moraleBonus = static_cast<int8_t>(v[0]);
         f.luckBonus = static_cast<int8_t>(v[1]);
         break;
-    case VisitableKind::PrimarySkillSite: f.primarySkillGains = v; break;
-    case VisitableKind::Dwelling: f.creature = v[0]; break;
-    case VisitableKind::Shrine: f.spellLevel = static_cast<uint8_t>(v[0]); break;
-    case VisitableKind::Treasury: f.treasury = MakeTreasury(C::Treasuries[static_cast<size_t>(v[0])]); break;
+    case VisitableKind::PrimarySkillSite:
+        f.primarySkillGains = v;
+        break;
+    case VisitableKind::Dwelling:
+        f.creature = v[0];
+        break;
+    case VisitableKind::Shrine:
+        f.spellLevel = static_cast<uint8_t>(v[0]);
+        break;
+    case VisitableKind::Treasury:
+        f.treasury = MakeTreasury(C::Treasuries[static_cast<size_t>(v[0])]);
+        break;
     case VisitableKind::TravelGate:
         f.gateFlags = static_cast<uint8_t>(v[0]);
         f.gateGroup = static_cast<uint8_t>(v[1]);
         break;
-    case VisitableKind::KeymasterTent: f.keyColour = static_cast<uint8_t>(v[0]); break;
-    case VisitableKind::ResourceCache: f.resources = C::CacheContents[static_cast<size_t>(v[0])]; break;
-    default: break;
+    case VisitableKind::KeymasterTent:
+        f.keyColour = static_cast<uint8_t>(v[0]);
+        break;
+    case VisitableKind::ResourceCache:
+        f.resources = C::CacheContents[static_cast<size_t>(v[0])];
+        break;
+    default:
+        break;
     }
 }
 

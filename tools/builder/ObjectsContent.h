@@ -6,10 +6,10 @@
 // indexes given here, so both agree on what each index is.
 
 #include "game/media/SoundIds.h"
+#include "game/model/armies/ResourceSet.h"
 #include "game/model/heroes/HeroStat.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
-#include "game/model/armies/ResourceSet.h"
 #include "game/model/mapobjects/RewardItem.h"
 #include "tools/builder/SpriteManifest.h"
 
@@ -214,8 +214,8 @@ struct DecorationSpec {
     Footprint cells{};
 };
 
-constexpr DecorationSpec Decoration(uint16_t name, uint16_t sound, uint32_t sprite, uint8_t layer,
-                                    uint8_t cellCount, const Footprint& cells)
+constexpr DecorationSpec Decoration(uint16_t name, uint16_t sound, uint32_t sprite, uint8_t layer, uint8_t cellCount,
+                                    const Footprint& cells)
 {
     return {name, sound, 1, {{{static_cast<uint16_t>(sprite), layer, 0, 0}}}, cellCount, cells};
 }
@@ -274,18 +274,18 @@ inline constexpr std::array<DecorationSpec, 32> Decorations = {{
 }};
 
 // Avatar indexes of the decoration families (the sample maps scatter these).
-inline constexpr uint16_t TreeAvatars = 0;         // 6
-inline constexpr uint16_t PineTreeAvatars = 6;     // 4
-inline constexpr uint16_t RockAvatars = 10;        // 4
-inline constexpr uint16_t MountainAvatars = 14;    // 4
-inline constexpr uint16_t LakeAvatars = 18;        // 2
-inline constexpr uint16_t DuneAvatars = 20;        // 2
+inline constexpr uint16_t TreeAvatars = 0;  // 6
+inline constexpr uint16_t PineTreeAvatars = 6;  // 4
+inline constexpr uint16_t RockAvatars = 10;  // 4
+inline constexpr uint16_t MountainAvatars = 14;  // 4
+inline constexpr uint16_t LakeAvatars = 18;  // 2
+inline constexpr uint16_t DuneAvatars = 20;  // 2
 inline constexpr uint16_t LavaFissureAvatar = 22;
 inline constexpr uint16_t SnowDriftAvatar = 23;
 inline constexpr uint16_t ForestAvatar = 24;
 inline constexpr uint16_t PineForestAvatar = 25;
 inline constexpr uint16_t BouldersAvatar = 26;
-inline constexpr uint16_t HoleAvatars = 27;        // one per hole sprite
+inline constexpr uint16_t HoleAvatars = 27;  // one per hole sprite
 // The avatars of constructions follow the decorations, in the order the builder makes them: castles,
 // capturable constructions, then one per visitable template (exit gates show the gate exit picture).
 inline constexpr uint16_t ConstructionAvatars = static_cast<uint16_t>(Decorations.size());
@@ -319,48 +319,66 @@ inline constexpr int16_t NoSpell = -1;
 
 struct HeroSpec {
     uint8_t heroClass = 0;
-    uint8_t look = 0;           // which of the class's four portraits and pictures
-    int8_t extraStat = -1;      // the hero's own strength, added to the class's skills
+    uint8_t look = 0;  // which of the class's four portraits and pictures
+    int8_t extraStat = -1;  // the hero's own strength, added to the class's skills
     int8_t extraAmount = 0;
     std::array<SkillEntry, 2> skills{};
     uint8_t skillCount = 0;
-    int16_t spell = NoSpell;    // the spell the hero starts with
+    int16_t spell = NoSpell;  // the spell the hero starts with
 };
 
 // Secondary skill ids (name text 377 + id).
 enum SkillId : uint8_t {
-    Estates = 0, Leadership = 1, LuckSkill = 2, Diplomacy = 3, AirMagic = 4, EarthMagic = 5, FireMagic = 6,
-    WaterMagic = 7, Wisdom = 8, Necromancy = 9, Mysticism = 10, Intelligence = 11, ResistanceSkill = 12,
-    Sorcery = 13, Learning = 14, Scouting = 15, Logistics = 16, Pathfinding = 17, Archery = 18,
-    Ballistics = 19, Offense = 20, Armorer = 21,
+    Estates = 0,
+    Leadership = 1,
+    LuckSkill = 2,
+    Diplomacy = 3,
+    AirMagic = 4,
+    EarthMagic = 5,
+    FireMagic = 6,
+    WaterMagic = 7,
+    Wisdom = 8,
+    Necromancy = 9,
+    Mysticism = 10,
+    Intelligence = 11,
+    ResistanceSkill = 12,
+    Sorcery = 13,
+    Learning = 14,
+    Scouting = 15,
+    Logistics = 16,
+    Pathfinding = 17,
+    Archery = 18,
+    Ballistics = 19,
+    Offense = 20,
+    Armorer = 21,
 };
 
 // Heroes by template index; the name of hero i is text HeroNameBase + i.
 inline constexpr std::array<HeroSpec, 24> Heroes = {{
-    {0, 0, StatAttack, 1, {{{Leadership, 0}, {Ballistics, 0}}}, 2, NoSpell},        // Aldric
-    {0, 1, StatKnowledge, 1, {{{Leadership, 0}, {Estates, 0}}}, 2, 34},              // Brenna: Bless
-    {0, 2, StatDefence, 1, {{{Armorer, 0}, {Leadership, 0}}}, 2, NoSpell},          // Corvin
-    {0, 3, StatSpellPower, 1, {{{LuckSkill, 0}, {Diplomacy, 0}}}, 2, 37},            // Elowen: Cure
-    {1, 0, StatAttack, 1, {{{Offense, 0}, {Pathfinding, 0}}}, 2, NoSpell},          // Grom
-    {1, 1, StatDefence, 1, {{{Archery, 0}, {Offense, 0}}}, 2, NoSpell},             // Hakka
+    {0, 0, StatAttack, 1, {{{Leadership, 0}, {Ballistics, 0}}}, 2, NoSpell},  // Aldric
+    {0, 1, StatKnowledge, 1, {{{Leadership, 0}, {Estates, 0}}}, 2, 34},  // Brenna: Bless
+    {0, 2, StatDefence, 1, {{{Armorer, 0}, {Leadership, 0}}}, 2, NoSpell},  // Corvin
+    {0, 3, StatSpellPower, 1, {{{LuckSkill, 0}, {Diplomacy, 0}}}, 2, 37},  // Elowen: Cure
+    {1, 0, StatAttack, 1, {{{Offense, 0}, {Pathfinding, 0}}}, 2, NoSpell},  // Grom
+    {1, 1, StatDefence, 1, {{{Archery, 0}, {Offense, 0}}}, 2, NoSpell},  // Hakka
     {1, 2, StatTravelPercent, 5, {{{Pathfinding, 0}, {Scouting, 0}}}, 2, NoSpell},  // Tarrun
-    {1, 3, StatMorale, 1, {{{Offense, 1}}}, 1, NoSpell},                            // Vesk
-    {2, 0, StatKnowledge, 1, {{{Wisdom, 0}, {AirMagic, 0}}}, 2, 0},                  // Isolde: Magic Arrow
-    {2, 1, StatSpellPointRegeneration, 1, {{{Wisdom, 0}, {Intelligence, 0}}}, 2, 2}, // Merrick: Haste
-    {2, 2, StatSpellPower, 1, {{{Wisdom, 0}, {Learning, 0}}}, 2, 3},                 // Quillon: Shield
-    {2, 3, StatDefence, 1, {{{Wisdom, 0}, {WaterMagic, 0}}}, 2, 38},                 // Thessaly: Cold Ray
-    {3, 0, StatAttack, 1, {{{Wisdom, 0}, {FireMagic, 0}}}, 2, 22},                   // Malgar: Bloodlust
-    {3, 1, StatKnowledge, 1, {{{Wisdom, 0}, {Scouting, 0}}}, 2, 24},                 // Nyx: Curse
-    {3, 2, StatSpellPower, 1, {{{Wisdom, 0}, {Mysticism, 0}}}, 2, 26},               // Sorvath: Weakness
-    {3, 3, StatDefence, 1, {{{FireMagic, 0}, {Sorcery, 0}}}, 2, 25},                 // Zerath: Blind
-    {4, 0, StatKnowledge, 1, {{{Wisdom, 0}, {EarthMagic, 0}}}, 2, 14},               // Fenna: Stone Skin
-    {4, 1, StatAttack, 1, {{{Archery, 0}, {Wisdom, 0}}}, 2, 34},                     // Liria: Bless
-    {4, 2, StatLuck, 1, {{{WaterMagic, 0}, {LuckSkill, 0}}}, 2, 37},                 // Sylvane: Cure
-    {4, 3, StatSpellPower, 1, {{{Logistics, 0}, {Wisdom, 0}}}, 2, 2},                // Wren: Haste
-    {5, 0, StatKnowledge, 1, {{{Necromancy, 0}, {Wisdom, 0}}}, 2, 27},               // Mordekai: Death Ripple
-    {5, 1, StatSpellPower, 1, {{{Necromancy, 0}, {EarthMagic, 0}}}, 2, 13},          // Ossia: Slow
-    {5, 2, StatAttack, 1, {{{Necromancy, 0}, {Offense, 0}}}, 2, 24},                 // Vorne: Curse
-    {5, 3, StatDefence, 1, {{{Necromancy, 0}, {Mysticism, 0}}}, 2, 0},               // Xandrel: Magic Arrow
+    {1, 3, StatMorale, 1, {{{Offense, 1}}}, 1, NoSpell},  // Vesk
+    {2, 0, StatKnowledge, 1, {{{Wisdom, 0}, {AirMagic, 0}}}, 2, 0},  // Isolde: Magic Arrow
+    {2, 1, StatSpellPointRegeneration, 1, {{{Wisdom, 0}, {Intelligence, 0}}}, 2, 2},  // Merrick: Haste
+    {2, 2, StatSpellPower, 1, {{{Wisdom, 0}, {Learning, 0}}}, 2, 3},  // Quillon: Shield
+    {2, 3, StatDefence, 1, {{{Wisdom, 0}, {WaterMagic, 0}}}, 2, 38},  // Thessaly: Cold Ray
+    {3, 0, StatAttack, 1, {{{Wisdom, 0}, {FireMagic, 0}}}, 2, 22},  // Malgar: Bloodlust
+    {3, 1, StatKnowledge, 1, {{{Wisdom, 0}, {Scouting, 0}}}, 2, 24},  // Nyx: Curse
+    {3, 2, StatSpellPower, 1, {{{Wisdom, 0}, {Mysticism, 0}}}, 2, 26},  // Sorvath: Weakness
+    {3, 3, StatDefence, 1, {{{FireMagic, 0}, {Sorcery, 0}}}, 2, 25},  // Zerath: Blind
+    {4, 0, StatKnowledge, 1, {{{Wisdom, 0}, {EarthMagic, 0}}}, 2, 14},  // Fenna: Stone Skin
+    {4, 1, StatAttack, 1, {{{Archery, 0}, {Wisdom, 0}}}, 2, 34},  // Liria: Bless
+    {4, 2, StatLuck, 1, {{{WaterMagic, 0}, {LuckSkill, 0}}}, 2, 37},  // Sylvane: Cure
+    {4, 3, StatSpellPower, 1, {{{Logistics, 0}, {Wisdom, 0}}}, 2, 2},  // Wren: Haste
+    {5, 0, StatKnowledge, 1, {{{Necromancy, 0}, {Wisdom, 0}}}, 2, 27},  // Mordekai: Death Ripple
+    {5, 1, StatSpellPower, 1, {{{Necromancy, 0}, {EarthMagic, 0}}}, 2, 13},  // Ossia: Slow
+    {5, 2, StatAttack, 1, {{{Necromancy, 0}, {Offense, 0}}}, 2, 24},  // Vorne: Curse
+    {5, 3, StatDefence, 1, {{{Necromancy, 0}, {Mysticism, 0}}}, 2, 0},  // Xandrel: Magic Arrow
 }};
 
 // ---- visitable constructions ----
@@ -399,10 +417,22 @@ using TreasurySpec = std::array<TreasuryVariantSpec, 3>;
 
 // Reward items: a resource (sub-type the resource), an artifact (sub-type the level to draw), a spell
 // (sub-type the spell level 1-5 to draw), creatures (sub-type the creature, amount the count).
-constexpr RewardItem GoldReward(int32_t amount) { return {RewardKind::Resource, Gold, amount}; }
-constexpr RewardItem ResourceReward(int32_t kind, int32_t amount) { return {RewardKind::Resource, kind, amount}; }
-constexpr RewardItem ArtifactReward(int32_t level) { return {RewardKind::Artifact, level, 1}; }
-constexpr RewardItem SpellReward(int32_t level) { return {RewardKind::Spell, level, 1}; }
+constexpr RewardItem GoldReward(int32_t amount)
+{
+    return {RewardKind::Resource, Gold, amount};
+}
+constexpr RewardItem ResourceReward(int32_t kind, int32_t amount)
+{
+    return {RewardKind::Resource, kind, amount};
+}
+constexpr RewardItem ArtifactReward(int32_t level)
+{
+    return {RewardKind::Artifact, level, 1};
+}
+constexpr RewardItem SpellReward(int32_t level)
+{
+    return {RewardKind::Spell, level, 1};
+}
 constexpr RewardItem CreatureReward(CreatureId creature, int32_t count)
 {
     return {RewardKind::Creatures, creature, count};
@@ -433,7 +463,7 @@ inline constexpr std::array<TreasurySpec, 5> Treasuries = {{
 
 // What each resource cache holds again every week.
 inline constexpr std::array<ResourceSet, 2> CacheContents = {{
-    {{0, 3, 6, 0, 0, 0, 0}},    // lumber camp: ore and wood
+    {{0, 3, 6, 0, 0, 0, 0}},  // lumber camp: ore and wood
     {{750, 0, 0, 0, 1, 0, 0}},  // merchant's cart: gold and a gem
 }};
 
@@ -461,14 +491,14 @@ inline constexpr std::array<VisitableSpec, 60> VisitableSites = {{
     Site(VK::LuckMoraleSite, Text::Fountain, Text::FountainFirst, Text::FountainAgain, SoundAmbientStream, 0, 1),
     Site(VK::LuckMoraleSite, Text::Temple, Text::TempleFirst, Text::TempleAgain, SoundAmbientChimes, 2, 0),
     Site(VK::LuckMoraleSite, Text::Idol, Text::IdolFirst, Text::IdolAgain, SoundNone, 1, 1),
-    Site(VK::PrimarySkillSite, Text::DuellingGround, Text::DuellingGroundFirst, Text::TeachingSiteAgain, SoundNone,
-         1, 0, 0, 0),
-    Site(VK::PrimarySkillSite, Text::IronBastion, Text::IronBastionFirst, Text::TeachingSiteAgain, SoundAmbientForge,
-         0, 1, 0, 0),
+    Site(VK::PrimarySkillSite, Text::DuellingGround, Text::DuellingGroundFirst, Text::TeachingSiteAgain, SoundNone, 1,
+         0, 0, 0),
+    Site(VK::PrimarySkillSite, Text::IronBastion, Text::IronBastionFirst, Text::TeachingSiteAgain, SoundAmbientForge, 0,
+         1, 0, 0),
     Site(VK::PrimarySkillSite, Text::MoonstoneCircle, Text::MoonstoneCircleFirst, Text::TeachingSiteAgain,
          SoundAmbientHum, 0, 0, 1, 0),
-    Site(VK::PrimarySkillSite, Text::SagesLibrary, Text::SagesLibraryFirst, Text::TeachingSiteAgain, SoundNone,
-         0, 0, 0, 1),
+    Site(VK::PrimarySkillSite, Text::SagesLibrary, Text::SagesLibraryFirst, Text::TeachingSiteAgain, SoundNone, 0, 0, 0,
+         1),
     Site(VK::Obelisk, Text::Obelisk, Text::ObeliskFirst, Text::ObeliskAgain, SoundNone),
     DwellingSite(Text::ThievesDen, 36),
     DwellingSite(Text::NomadCamp, 37, SoundAmbientWind),
@@ -498,13 +528,19 @@ inline constexpr std::array<VisitableSpec, 60> VisitableSites = {{
     Site(VK::Treasury, Text::ArcaneSanctum, Text::TreasuryFirst, Text::TreasuryAgain, SoundAmbientHum, 4),
     // Travel gates: four groups of two-way gates (two gates of a group lead to each other), and two
     // groups of one-way pairs, an entrance and an exit each.
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay, 0),
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay, 1),
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay, 2),
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay, 3),
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateEntrance, 4),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay,
+         0),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay,
+         1),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay,
+         2),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateTwoWay,
+         3),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateEntrance,
+         4),
     Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateExit, 4),
-    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateEntrance, 5),
+    Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateEntrance,
+         5),
     Site(VK::TravelGate, Text::TravelGate, Text::TravelGateFirst, Text::TravelGateAgain, SoundAmbientHum, GateExit, 5),
     Site(VK::KeymasterTent, Text::KeymasterRed, Text::KeymasterRedFirst, Text::KeymasterAgain, SoundNone, 0),
     Site(VK::KeymasterTent, Text::KeymasterGreen, Text::KeymasterGreenFirst, Text::KeymasterAgain, SoundNone, 1),
@@ -523,12 +559,15 @@ inline constexpr std::array<VisitableSpec, 60> VisitableSites = {{
 // ---- capturable constructions ----
 
 // The daily income stat of a resource.
-constexpr int8_t IncomeStat(ResourceKind resource) { return static_cast<int8_t>(StatGoldIncome + static_cast<int>(resource)); }
+constexpr int8_t IncomeStat(ResourceKind resource)
+{
+    return static_cast<int8_t>(StatGoldIncome + static_cast<int>(resource));
+}
 
 // Shapes of construction footprints: the entrance is the construction's own cell, the rest is blocked.
 enum class BuildingShape : uint8_t {
     Small,  // the entrance and the cell behind it
-    Wide,   // the entrance and the three cells behind and beside it
+    Wide,  // the entrance and the three cells behind and beside it
 };
 
 struct OwnableSpec {
@@ -554,16 +593,16 @@ inline constexpr std::array<OwnableSpec, 9> Ownables = {{
      BuildingShape::Wide, 42, -28},
     {Text::Sawmill, Text::SawmillCapture, M::Mine + Wood, true, 2, SoundAmbientMill, IncomeStat(Wood), 2,
      BuildingShape::Wide, 42, -28},
-    {Text::MercuryMine, Text::MercuryMineCapture, M::Mine + Mercury, true, 2, SoundAmbientBubbles,
-     IncomeStat(Mercury), 1, BuildingShape::Wide, 42, -28},
+    {Text::MercuryMine, Text::MercuryMineCapture, M::Mine + Mercury, true, 2, SoundAmbientBubbles, IncomeStat(Mercury),
+     1, BuildingShape::Wide, 42, -28},
     {Text::GemMine, Text::GemMineCapture, M::Mine + Gems, true, 2, SoundAmbientForge, IncomeStat(Gems), 1,
      BuildingShape::Wide, 42, -28},
-    {Text::CrystalMine, Text::CrystalMineCapture, M::Mine + Crystal, true, 2, SoundAmbientChimes,
-     IncomeStat(Crystal), 1, BuildingShape::Wide, 42, -28},
-    {Text::SulfurMine, Text::SulfurMineCapture, M::Mine + Sulfur, true, 2, SoundAmbientBubbles,
-     IncomeStat(Sulfur), 1, BuildingShape::Wide, 42, -28},
-    {Text::Watchtower, Text::WatchtowerCapture, M::Watchtower, false, 10, SoundAmbientWind, -1, 0,
-     BuildingShape::Small, 26, -40},
+    {Text::CrystalMine, Text::CrystalMineCapture, M::Mine + Crystal, true, 2, SoundAmbientChimes, IncomeStat(Crystal),
+     1, BuildingShape::Wide, 42, -28},
+    {Text::SulfurMine, Text::SulfurMineCapture, M::Mine + Sulfur, true, 2, SoundAmbientBubbles, IncomeStat(Sulfur), 1,
+     BuildingShape::Wide, 42, -28},
+    {Text::Watchtower, Text::WatchtowerCapture, M::Watchtower, false, 10, SoundAmbientWind, -1, 0, BuildingShape::Small,
+     26, -40},
     {Text::Lighthouse, Text::LighthouseCapture, M::Lighthouse, true, 6, SoundAmbientStream, StatSightBonus, 1,
      BuildingShape::Small, 26, -40},
 }};
@@ -600,7 +639,15 @@ struct ArtifactSpec {
 
 // Body slot kinds of the hero's doll.
 enum BodySlot : uint8_t {
-    Head = 0, Neck = 1, Torso = 2, Shoulders = 3, Hand = 4, Finger = 5, Waist = 6, Feet = 7, Pack = 8,
+    Head = 0,
+    Neck = 1,
+    Torso = 2,
+    Shoulders = 3,
+    Hand = 4,
+    Finger = 5,
+    Waist = 6,
+    Feet = 7,
+    Pack = 8,
 };
 inline constexpr uint8_t BodySlotKindCount = 9;
 
@@ -614,61 +661,64 @@ constexpr ArtifactSpec Bonus(uint8_t level, uint8_t slot, int8_t stat, int16_t a
 // ArtifactDescriptionBase + i and its picture SpriteManifest::Artifact + i. Every level 1-4 has an
 // artifact for every body slot kind.
 inline constexpr std::array<ArtifactSpec, 48> Artifacts = {{
-    Bonus(1, Head, StatDefence, 1),                                 // Leather Cap
-    Bonus(1, Neck, StatKnowledge, 1),                               // Copper Amulet
-    Bonus(1, Torso, StatDefence, 1),                                // Padded Jerkin
-    Bonus(1, Shoulders, StatTravelPercent, 5),                      // Traveller's Cloak
-    Bonus(1, Hand, StatAttack, 1),                                  // Short Sword
-    Bonus(1, Hand, StatDefence, 1),                                 // Wooden Buckler
-    Bonus(1, Finger, StatSpellPower, 1),                            // Ring of Wit
-    Bonus(1, Waist, StatTravelBonus, 10),                           // Rope Belt
-    Bonus(1, Feet, StatTravelPercent, 5),                           // Soft Boots
-    Bonus(1, Pack, StatLuck, 1),                                    // Rabbit's Foot
-    Bonus(1, Pack, StatMorale, 1),                                  // Pilgrim's Badge
-    Bonus(2, Head, StatDefence, 2),                                 // Iron Helm
-    Bonus(2, Neck, StatSpellPower, 1, StatKnowledge, 1),            // Amulet of Focus
-    Bonus(2, Torso, StatDefence, 2),                                // Chain Mail
-    Bonus(2, Shoulders, StatTravelPercent, 10),                     // Cloak of the Wind
-    Bonus(2, Hand, StatAttack, 2),                                  // Broadsword
-    Bonus(2, Hand, StatDefence, 2),                                 // Kite Shield
-    Bonus(2, Finger, StatSpellPower, 2),                            // Ring of Power
-    Bonus(2, Waist, StatAttack, 1, StatDefence, 1),                 // Champion's Belt
-    Bonus(2, Feet, StatTravelPercent, 15),                          // Boots of Speed
-    Bonus(2, Pack, StatSightBonus, 2),                              // Spyglass
-    Bonus(2, Pack, IncomeStat(Gold), 250),                     // Golden Goose
-    Bonus(2, Pack, StatExperiencePercent, 10),                      // Scholar's Tome
-    {3, 2, Pack},                                                   // Shackles of War
-    Bonus(3, Head, StatAttack, 2, StatMorale, 1),                   // Helm of Valour
-    Bonus(3, Neck, StatKnowledge, 3),                               // Pendant of Wisdom
-    Bonus(3, Torso, StatDefence, 4),                                // Dragonscale Armour
-    {4, 3, Shoulders},                                              // Cloak of Shadows
-    Bonus(3, Hand, StatAttack, 4),                                  // Flaming Sword
-    Bonus(3, Hand, StatDefence, 4),                                 // Tower Shield
-    Bonus(3, Finger, StatSpellPointRegeneration, 2),                // Ring of Mana
-    Bonus(3, Waist, StatAttack, 2, StatDefence, 2),                 // Belt of the Giant
+    Bonus(1, Head, StatDefence, 1),  // Leather Cap
+    Bonus(1, Neck, StatKnowledge, 1),  // Copper Amulet
+    Bonus(1, Torso, StatDefence, 1),  // Padded Jerkin
+    Bonus(1, Shoulders, StatTravelPercent, 5),  // Traveller's Cloak
+    Bonus(1, Hand, StatAttack, 1),  // Short Sword
+    Bonus(1, Hand, StatDefence, 1),  // Wooden Buckler
+    Bonus(1, Finger, StatSpellPower, 1),  // Ring of Wit
+    Bonus(1, Waist, StatTravelBonus, 10),  // Rope Belt
+    Bonus(1, Feet, StatTravelPercent, 5),  // Soft Boots
+    Bonus(1, Pack, StatLuck, 1),  // Rabbit's Foot
+    Bonus(1, Pack, StatMorale, 1),  // Pilgrim's Badge
+    Bonus(2, Head, StatDefence, 2),  // Iron Helm
+    Bonus(2, Neck, StatSpellPower, 1, StatKnowledge, 1),  // Amulet of Focus
+    Bonus(2, Torso, StatDefence, 2),  // Chain Mail
+    Bonus(2, Shoulders, StatTravelPercent, 10),  // Cloak of the Wind
+    Bonus(2, Hand, StatAttack, 2),  // Broadsword
+    Bonus(2, Hand, StatDefence, 2),  // Kite Shield
+    Bonus(2, Finger, StatSpellPower, 2),  // Ring of Power
+    Bonus(2, Waist, StatAttack, 1, StatDefence, 1),  // Champion's Belt
+    Bonus(2, Feet, StatTravelPercent, 15),  // Boots of Speed
+    Bonus(2, Pack, StatSightBonus, 2),  // Spyglass
+    Bonus(2, Pack, IncomeStat(Gold), 250),  // Golden Goose
+    Bonus(2, Pack, StatExperiencePercent, 10),  // Scholar's Tome
+    {3, 2, Pack},  // Shackles of War
+    Bonus(3, Head, StatAttack, 2, StatMorale, 1),  // Helm of Valour
+    Bonus(3, Neck, StatKnowledge, 3),  // Pendant of Wisdom
+    Bonus(3, Torso, StatDefence, 4),  // Dragonscale Armour
+    {4, 3, Shoulders},  // Cloak of Shadows
+    Bonus(3, Hand, StatAttack, 4),  // Flaming Sword
+    Bonus(3, Hand, StatDefence, 4),  // Tower Shield
+    Bonus(3, Finger, StatSpellPointRegeneration, 2),  // Ring of Mana
+    Bonus(3, Waist, StatAttack, 2, StatDefence, 2),  // Belt of the Giant
     Bonus(3, Feet, StatTravelPercent, 20, StatPathfindingPercent, 25),  // Pilgrim's Sandals
-    {2, 3, Pack},                                                   // Sphere of Negation
-    {1, 3, Pack, 0, Necromancy, {{{StatNecromancyPercent, 10}}}},   // Necromancer's Skull
-    Bonus(3, Pack, StatMorale, 2),                                  // War Horn
-    Bonus(3, Pack, IncomeStat(Gems), 1),                       // Bag of Gems
+    {2, 3, Pack},  // Sphere of Negation
+    {1, 3, Pack, 0, Necromancy, {{{StatNecromancyPercent, 10}}}},  // Necromancer's Skull
+    Bonus(3, Pack, StatMorale, 2),  // War Horn
+    Bonus(3, Pack, IncomeStat(Gems), 1),  // Bag of Gems
     {1, 4, Head, 10, -1, {{{StatSpellPower, 3}, {StatKnowledge, 3}}}},  // Helm of the Archmage
-    Bonus(4, Neck, StatResistance, 20),                             // Talisman of Warding
-    {1, 4, Torso, 10, -1, {{{StatAttack, 3}, {StatDefence, 5}}}},   // Armour of the Titans
+    Bonus(4, Neck, StatResistance, 20),  // Talisman of Warding
+    {1, 4, Torso, 10, -1, {{{StatAttack, 3}, {StatDefence, 5}}}},  // Armour of the Titans
     {1, 4, Shoulders, 0, Wisdom, {{{StatSpellPower, 3}, {StatSpellEffectPercent, 10}}}},  // Mantle of Stars
-    {1, 4, Hand, 12, -1, {{{StatSpellPower, 5}}}},                  // Staff of the Archmage
-    Bonus(4, Hand, StatAttack, 6),                                  // Blade of Kings
-    Bonus(4, Finger, StatLuck, 2, StatMorale, 1),                   // Ring of Fortune
-    Bonus(4, Waist, StatAttack, 3, StatDefence, 3),                 // Girdle of Might
-    Bonus(4, Feet, StatTravelPercent, 30, StatTravelBonus, 20),     // Boots of the Wind Walker
+    {1, 4, Hand, 12, -1, {{{StatSpellPower, 5}}}},  // Staff of the Archmage
+    Bonus(4, Hand, StatAttack, 6),  // Blade of Kings
+    Bonus(4, Finger, StatLuck, 2, StatMorale, 1),  // Ring of Fortune
+    Bonus(4, Waist, StatAttack, 3, StatDefence, 3),  // Girdle of Might
+    Bonus(4, Feet, StatTravelPercent, 30, StatTravelBonus, 20),  // Boots of the Wind Walker
     {1, 4, Pack, 0, -1, {{{StatAirSchool, 1}, {StatEarthSchool, 1}, {StatFireSchool, 1}, {StatWaterSchool, 1}}}},
     // Orb of the Elements
-    Bonus(4, Pack, IncomeStat(Gold), 1000),                    // Dragon King's Chest
+    Bonus(4, Pack, IncomeStat(Gold), 1000),  // Dragon King's Chest
 }};
 
 // ---- battlefield obstacles ----
 
 // Terrain bits of the battlefields (the map's terrain kinds 1-11; battles are never fought on water).
-constexpr uint16_t TerrainBit(int kind) { return static_cast<uint16_t>(1u << kind); }
+constexpr uint16_t TerrainBit(int kind)
+{
+    return static_cast<uint16_t>(1u << kind);
+}
 inline constexpr uint16_t AnyLand = 0x0FFE;
 inline constexpr uint16_t Woodland = TerrainBit(1) | TerrainBit(2) | TerrainBit(3) | TerrainBit(4);
 inline constexpr uint16_t Highland = TerrainBit(2) | TerrainBit(3) | TerrainBit(8) | TerrainBit(11);

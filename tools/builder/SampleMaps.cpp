@@ -2,12 +2,12 @@
 
 #include "device/FileSystem.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "tools/builder/MapBuilder.h"
@@ -27,7 +27,7 @@ inline constexpr uint32_t RiverKind = 1;
 uint32_t CellOf(int corner0, int corner1, int corner2, int corner3, uint32_t decoration = NoDecoration)
 {
     return static_cast<uint32_t>(corner0) | static_cast<uint32_t>(corner1) << 4 | static_cast<uint32_t>(corner2) << 8 |
-           static_cast<uint32_t>(corner3) << 12 | decoration << 16;
+        static_cast<uint32_t>(corner3) << 12 | decoration << 16;
 }
 
 uint32_t Plain(int kind, uint32_t decoration = NoDecoration)
@@ -38,7 +38,7 @@ uint32_t Plain(int kind, uint32_t decoration = NoDecoration)
 // The templates the maps place, found by what they are.
 class Catalogue {
 public:
-    explicit Catalogue(const GameObjectDatabase& db) : m_db(db) {}
+    explicit Catalogue(const GameObjectDatabase& db) : m_db(db) { }
 
     const VisitableTemplate* Visitable(VisitableKind kind, int nth = 0) const
     {
@@ -111,8 +111,8 @@ PlayerSlot Slot(int32_t colour, int32_t race, int32_t control, int32_t typeByte 
     return slot;
 }
 
-ScenarioInfo Header(const char16_t* name, const char16_t* description, int32_t side, int32_t sizeClass,
-                    uint32_t seed, std::vector<PlayerSlot> slots)
+ScenarioInfo Header(const char16_t* name, const char16_t* description, int32_t side, int32_t sizeClass, uint32_t seed,
+                    std::vector<PlayerSlot> slots)
 {
     ScenarioInfo info;
     info.kind = 0;
@@ -337,7 +337,7 @@ bool BuildMainMap(const Catalogue& c, MapBuilder& map)
         const OwnableTemplate* t = c.Ownable(i);
         ok = map.AddOwnable(*t, {static_cast<int32_t>(3 + 5 * i), 44}, i < 2 ? static_cast<int32_t>(i) : -1,
                             Guards(static_cast<CreatureId>(i), 0)) &&
-             ok;
+            ok;
     }
 
     ok = AddItemsOfEveryKind(map, c, 26) && ok;
@@ -482,25 +482,31 @@ bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& m
     ScopedServices installed(services);
     const Catalogue catalogue(database);
 
-    ScenarioInfo mainHeader = Header(u"Twin Rivers", u"Four kingdoms share a land of every kind.", 48, 1, 48101,
-                                     {Slot(0, 0, PlayerSlot::ControlOpen, 0), Slot(1, PlayerSlot::RandomRace, 2, 1),
-                                      Slot(2, 3, PlayerSlot::ControlComputer, 1), Slot(3, 5, PlayerSlot::ControlOpen, 1)});
+    ScenarioInfo mainHeader =
+        Header(u"Twin Rivers", u"Four kingdoms share a land of every kind.", 48, 1, 48101,
+               {Slot(0, 0, PlayerSlot::ControlOpen, 0), Slot(1, PlayerSlot::RandomRace, 2, 1),
+                Slot(2, 3, PlayerSlot::ControlComputer, 1), Slot(3, 5, PlayerSlot::ControlOpen, 1)});
     const HeroTemplate* named = catalogue.HeroOfClass(0);
     if (!named)
         return false;
     mainHeader.slots[0].heroId = named->templateIndex;
     MapBuilder main(database, mainHeader);
-    MapBuilder duel(database, Header(u"Duel", u"Two lords, one valley.", 36, 0, 3636,
-                                     {Slot(0, PlayerSlot::RandomRace, PlayerSlot::ControlHuman),
-                                      Slot(4, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
-    MapBuilder hotSeat(database, Header(u"Three Crowns", u"Three players at one table.", 40, 1, 4040,
-                                        {Slot(0, 1, PlayerSlot::ControlHuman), Slot(1, 2, PlayerSlot::ControlHuman, 2),
-                                         Slot(2, 3, PlayerSlot::ControlHuman)}));
-    MapBuilder largest(database, Header(u"Endless Plains", u"As far as the eye can see.", LargestSampleMapSide, 3,
-                                        768768, {Slot(2, 2, PlayerSlot::ControlHuman), Slot(5, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
+    MapBuilder duel(database,
+                    Header(u"Duel", u"Two lords, one valley.", 36, 0, 3636,
+                           {Slot(0, PlayerSlot::RandomRace, PlayerSlot::ControlHuman),
+                            Slot(4, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
+    MapBuilder hotSeat(database,
+                       Header(u"Three Crowns", u"Three players at one table.", 40, 1, 4040,
+                              {Slot(0, 1, PlayerSlot::ControlHuman), Slot(1, 2, PlayerSlot::ControlHuman, 2),
+                               Slot(2, 3, PlayerSlot::ControlHuman)}));
+    MapBuilder largest(database,
+                       Header(u"Endless Plains", u"As far as the eye can see.", LargestSampleMapSide, 3, 768768,
+                              {Slot(2, 2, PlayerSlot::ControlHuman),
+                               Slot(5, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
     return BuildMainMap(catalogue, main) && Finish(main, "twinrivers.zvm", maps) && BuildDuel(catalogue, duel) &&
-           Finish(duel, "duel.zvm", maps) && BuildHotSeat(catalogue, hotSeat) && Finish(hotSeat, "threecrowns.zvm", maps) &&
-           BuildLargest(catalogue, largest) && Finish(largest, "endless.zvm", maps);
+        Finish(duel, "duel.zvm", maps) && BuildHotSeat(catalogue, hotSeat) &&
+        Finish(hotSeat, "threecrowns.zvm", maps) && BuildLargest(catalogue, largest) &&
+        Finish(largest, "endless.zvm", maps);
 }
 
 bool BuildSampleMapFiles(const std::string& mapsFolder)

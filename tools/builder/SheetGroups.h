@@ -51,6 +51,6 @@ inline constexpr std::array<SheetGroup, 30> SheetGroups = {{
     {"roads-and-rivers", SpriteManifest::Road, 32, 1, 16, SheetGrass},
     {"hero-portraits", SpriteManifest::HeroPortrait, 24, 1, 4, SheetGrey},
     {"hero-pictures", SpriteManifest::HeroPicture, 24, 1, 4, SheetGrey},
-    {"artifacts-and-obstacles", SpriteManifest::Artifact, SpriteManifest::ArtifactCount + SpriteManifest::ObstacleCount, 1,
-     16, SheetSand},
+    {"artifacts-and-obstacles", SpriteManifest::Artifact, SpriteManifest::ArtifactCount + SpriteManifest::ObstacleCount,
+     1, 16, SheetSand},
 }};

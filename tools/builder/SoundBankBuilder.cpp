@@ -24,11 +24,11 @@ double Sine(double cycles)
 {
     double x = cycles - std::floor(cycles);  // 0 .. 1
     if (x >= 0.5)
-        x -= 1.0;                            // -0.5 .. 0.5
+        x -= 1.0;  // -0.5 .. 0.5
     if (x > 0.25)
         x = 0.5 - x;
     else if (x < -0.25)
-        x = -0.5 - x;                        // -0.25 .. 0.25, same sine
+        x = -0.5 - x;  // -0.25 .. 0.25, same sine
     double a = x * 2.0 * Pi;
     double a2 = a * a;
     return a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42 * (1 - a2 / 72 * (1 - a2 / 110)))));
@@ -37,7 +37,7 @@ double Sine(double cycles)
 // The game's own generator, for noise.
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : m_seed(seed) {}
+    explicit Noise(uint32_t seed) : m_seed(seed) { }
     double Next()  // -1 .. 1
     {
         m_seed = m_seed * 214013u + 2531011u;
@@ -271,18 +271,18 @@ Buffer Step(SoundId id)
     case SoundStepGrass:  // a soft swish
         NoiseBurst(b, 0.0, 0.09, 0.7, 0.35, noise, 2, true, 0.02);
         break;
-    case SoundStepSand:   // a dry hiss
+    case SoundStepSand:  // a dry hiss
         NoiseBurst(b, 0.0, 0.11, 0.6, 0.7, noise, 2, true, 0.015);
         break;
-    case SoundStepLava:   // a low crunch
+    case SoundStepLava:  // a low crunch
         NoiseBurst(b, 0.0, 0.12, 0.8, 0.12, noise, 2);
         Thump(b, 0.0, 60, 0.35, noise);
         break;
-    case SoundStepSnow:   // a granular crunch
+    case SoundStepSnow:  // a granular crunch
         for (int i = 0; i < 6; ++i)
             NoiseBurst(b, 0.015 * i, 0.03, 0.5 + 0.08 * noise.Below(4), 0.5, noise, 2, true, 0.002);
         break;
-    default:              // roads and firm ground: a thump
+    default:  // roads and firm ground: a thump
         Thump(b, 0.0, 110, 0.7, noise);
         break;
     }
@@ -366,8 +366,8 @@ Buffer Ambient(SoundId id)
     }
     // Continuous sounds fade their tail into their head; the others fall silent before the loop's end,
     // so their first events keep their full level.
-    const bool continuous = id == SoundAmbientWind || id == SoundAmbientStream || id == SoundAmbientFire ||
-                            id == SoundAmbientHum;
+    const bool continuous =
+        id == SoundAmbientWind || id == SoundAmbientStream || id == SoundAmbientFire || id == SoundAmbientHum;
     if (!continuous) {
         b.resize(Samples(2.0), 0.0);
         return b;
@@ -382,19 +382,28 @@ std::vector<int8_t> SynthesiseSound(SoundId id)
 {
     // Peaks: effects clear but not loud; loops that play for long softer still.
     switch (id) {
-    case SoundBattleStart: return Quantise(BattleStart(), 0.7);
-    case SoundLevelUp: return Quantise(LevelUp(), 0.65);
-    case SoundCapture: return Quantise(Capture(), 0.65);
-    case SoundDig: return Quantise(Dig(), 0.6);
-    case SoundSea: return Quantise(Sea(), 0.4);
-    case SoundVanish: return Quantise(Vanish(), 0.6);
-    case SoundTeleport: return Quantise(Teleport(), 0.6);
+    case SoundBattleStart:
+        return Quantise(BattleStart(), 0.7);
+    case SoundLevelUp:
+        return Quantise(LevelUp(), 0.65);
+    case SoundCapture:
+        return Quantise(Capture(), 0.65);
+    case SoundDig:
+        return Quantise(Dig(), 0.6);
+    case SoundSea:
+        return Quantise(Sea(), 0.4);
+    case SoundVanish:
+        return Quantise(Vanish(), 0.6);
+    case SoundTeleport:
+        return Quantise(Teleport(), 0.6);
     case SoundStepGrass:
     case SoundStepSand:
     case SoundStepLava:
     case SoundStepSnow:
-    case SoundStepRoad: return Quantise(Step(id), 0.45);
-    default: break;
+    case SoundStepRoad:
+        return Quantise(Step(id), 0.45);
+    default:
+        break;
     }
     if (id >= SoundPickUpFirst && id < SoundPickUpFirst + SoundPickUpCount)
         return Quantise(PickUp(id - SoundPickUpFirst), 0.55);

@@ -9,9 +9,18 @@
 
 namespace {
 
-int R8(uint16_t c) { return (c >> 11) * 255 / 31; }
-int G8(uint16_t c) { return ((c >> 5) & 63) * 255 / 63; }
-int B8(uint16_t c) { return (c & 31) * 255 / 31; }
+int R8(uint16_t c)
+{
+    return (c >> 11) * 255 / 31;
+}
+int G8(uint16_t c)
+{
+    return ((c >> 5) & 63) * 255 / 63;
+}
+int B8(uint16_t c)
+{
+    return (c & 31) * 255 / 31;
+}
 
 }  // namespace
 
@@ -101,7 +110,10 @@ void FillEllipse(SpriteImage& s, int32_t cx, int32_t cy, int32_t rx, int32_t ry,
                 s.Put(cx + x, cy + y, c);
 }
 
-void FillCircle(SpriteImage& s, int32_t cx, int32_t cy, int32_t r, uint16_t c) { FillEllipse(s, cx, cy, r, r, c); }
+void FillCircle(SpriteImage& s, int32_t cx, int32_t cy, int32_t r, uint16_t c)
+{
+    FillEllipse(s, cx, cy, r, r, c);
+}
 
 void FillTriangle(SpriteImage& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t c)
 {
@@ -113,7 +125,8 @@ void FillTriangle(SpriteImage& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1
     const int32_t area = edge(x0, y0, x1, y1, x2, y2);
     for (int32_t y = minY; y <= maxY; ++y)
         for (int32_t x = minX; x <= maxX; ++x) {
-            const int32_t a = edge(x0, y0, x1, y1, x, y), b = edge(x1, y1, x2, y2, x, y), d = edge(x2, y2, x0, y0, x, y);
+            const int32_t a = edge(x0, y0, x1, y1, x, y), b = edge(x1, y1, x2, y2, x, y),
+                          d = edge(x2, y2, x0, y0, x, y);
             if (area >= 0 ? (a >= 0 && b >= 0 && d >= 0) : (a <= 0 && b <= 0 && d <= 0))
                 s.Put(x, y, c);
         }
@@ -316,9 +329,13 @@ int32_t CornerWeight(int32_t mask, int32_t x, int32_t y)
     v = std::clamp(v, 0, 256);
     const int32_t w1 = (256 - u) * (256 - v), w2 = u * (256 - v), w4 = u * v, w8 = (256 - u) * v;
     int32_t sum = 0;
-    if (mask & 1) sum += w1;
-    if (mask & 2) sum += w2;
-    if (mask & 4) sum += w4;
-    if (mask & 8) sum += w8;
+    if (mask & 1)
+        sum += w1;
+    if (mask & 2)
+        sum += w2;
+    if (mask & 4)
+        sum += w4;
+    if (mask & 8)
+        sum += w8;
     return sum / 256;
 }

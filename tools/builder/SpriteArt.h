@@ -24,7 +24,7 @@ uint16_t PlayerTint(int32_t player);
 // A small deterministic generator for textures.
 class ArtRandom {
 public:
-    explicit ArtRandom(uint32_t seed) : m_state(seed * 2654435761u + 12345u) {}
+    explicit ArtRandom(uint32_t seed) : m_state(seed * 2654435761u + 12345u) { }
     uint32_t Next()
     {
         m_state = m_state * 1103515245u + 12345u;
@@ -37,8 +37,7 @@ private:
 };
 
 // A picture to paint into: raw pictures start opaque, run-length ones transparent.
-SpriteImage NewSprite(int32_t w, int32_t h, bool rle, int32_t anchorX = 0, int32_t anchorY = 0,
-                      uint16_t fill = 0);
+SpriteImage NewSprite(int32_t w, int32_t h, bool rle, int32_t anchorX = 0, int32_t anchorY = 0, uint16_t fill = 0);
 
 void FillRect(SpriteImage& s, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t c);
 void FrameRect(SpriteImage& s, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t c);
@@ -99,15 +98,49 @@ void PaintResource(SpriteImage& s, int32_t resource, int32_t x, int32_t y, int32
 
 // Figures that icons are made of, painted into a box in a colour (some keep colours of their own).
 enum class Glyph {
-    Flame, Drop, Swirl, Rock, Skull, Book, Clover, Shield, Sword, Boot, Eye, Star, Heart, Bow, Banner, Orb,
-    Arrow, Bolt, Snowflake, Cross, Ring, Burst, Hourglass, Hand, Key, Crown, Shovel, Gear, Puzzle, Tower, Helmet,
-    Amulet, Armour, Cloak, Belt, Staff, Coins, Gem,
+    Flame,
+    Drop,
+    Swirl,
+    Rock,
+    Skull,
+    Book,
+    Clover,
+    Shield,
+    Sword,
+    Boot,
+    Eye,
+    Star,
+    Heart,
+    Bow,
+    Banner,
+    Orb,
+    Arrow,
+    Bolt,
+    Snowflake,
+    Cross,
+    Ring,
+    Burst,
+    Hourglass,
+    Hand,
+    Key,
+    Crown,
+    Shovel,
+    Gear,
+    Puzzle,
+    Tower,
+    Helmet,
+    Amulet,
+    Armour,
+    Cloak,
+    Belt,
+    Staff,
+    Coins,
+    Gem,
 };
 void PaintFigureGlyph(SpriteImage& s, Glyph glyph, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour);
 // An icon's figure in a box, outlined dark, with its corner figure (if any) at the bottom right.
 struct IconGlyph;
-void PaintIconGlyph(SpriteImage& s, const IconGlyph& icon, int32_t x, int32_t y, int32_t w, int32_t h,
-                    uint16_t colour);
+void PaintIconGlyph(SpriteImage& s, const IconGlyph& icon, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour);
 
 // A creature's figure facing right in its battle canvas (40 x 44, two-cell creatures 64 x 44), standing
 // or striking.

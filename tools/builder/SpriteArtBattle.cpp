@@ -3,8 +3,8 @@
 #include "tools/builder/CreatureLooks.h"
 #include "tools/builder/SpriteArt.h"
 
-#include "game/combat/view/BattleViewGeometry.h"
 #include "game/combat/rules/SiegeLayout.h"
+#include "game/combat/view/BattleViewGeometry.h"
 #include "game/media/CreaturePortraitCrop.h"
 #include "game/model/armies/CreatureTable.h"
 
@@ -16,10 +16,16 @@ namespace {
 constexpr uint16_t FactionColours[7] = {
     Rgb(170, 170, 170),  // neutral
     Rgb(210, 200, 170),  // the first race
-    Rgb(120, 160, 60),   Rgb(110, 140, 230), Rgb(190, 110, 50), Rgb(80, 200, 120), Rgb(150, 150, 170),
+    Rgb(120, 160, 60),  Rgb(110, 140, 230), Rgb(190, 110, 50), Rgb(80, 200, 120), Rgb(150, 150, 170),
 };
 
-enum class Pose { Stand, Attack, Hit, Corpse, Selected };
+enum class Pose {
+    Stand,
+    Attack,
+    Hit,
+    Corpse,
+    Selected
+};
 
 // A fallen creature in the lower half of its canvas, darkened: figures on two legs lie on their back
 // (turned a quarter, the head to the right), animals roll over with their legs up, elementals sink into
@@ -40,7 +46,9 @@ SpriteImage Fallen(const SpriteImage& standing, CreatureBody body)
                 if (standing.IsOpaque(x, y))
                     turned.Put(x, standing.height - 1 - y, standing.pixels[size_t(y) * standing.width + x]);
         break;
-    case CreatureBody::Elemental: turned = standing; break;
+    case CreatureBody::Elemental:
+        turned = standing;
+        break;
     default:
         turned = NewSprite(standing.height, standing.width, true);
         for (int32_t y = 0; y < standing.height; ++y)
@@ -56,7 +64,8 @@ SpriteImage Fallen(const SpriteImage& standing, CreatureBody body)
         return s;
     const int32_t left = box.left, top = box.top, bw = box.Width(), bh = box.Height();
     const int32_t ow = std::min(bw, standing.width - 2);
-    const int32_t oh = std::max(4, std::min(bh, body == CreatureBody::Elemental ? standing.height / 3 : standing.height / 2));
+    const int32_t oh =
+        std::max(4, std::min(bh, body == CreatureBody::Elemental ? standing.height / 3 : standing.height / 2));
     const int32_t ox = (standing.width - ow) / 2, oy = standing.height - 3 - oh;
     for (int32_t y = 0; y < oh; ++y)
         for (int32_t x = 0; x < ow; ++x) {
@@ -73,9 +82,13 @@ SpriteImage Creature(int32_t id, Pose pose)
     SpriteImage s = CreatureFigure(id, pose == Pose::Attack);
     switch (pose) {
     case Pose::Stand:
-    case Pose::Attack: break;
-    case Pose::Hit: Tint(s, Rgb(255, 80, 60), 50); break;
-    case Pose::Corpse: return Fallen(s, CreatureLooks[size_t(id)].body);
+    case Pose::Attack:
+        break;
+    case Pose::Hit:
+        Tint(s, Rgb(255, 80, 60), 50);
+        break;
+    case Pose::Corpse:
+        return Fallen(s, CreatureLooks[size_t(id)].body);
     case Pose::Selected:
         Outline(s, Rgb(255, 240, 80));
         KeepOutline(s, Rgb(255, 240, 80));

@@ -45,7 +45,8 @@ void PaintWeapon(SpriteImage& s, const Frame& f, Gear gear, bool attacking, uint
     WeaponHand(f, attacking, hx, hy);
     const int32_t top = f.headCy - f.headR - 6;
     switch (gear) {
-    case Gear::None: break;
+    case Gear::None:
+        break;
     case Gear::Sword:
         if (attacking)
             Line(s, hx, hy, hx + 12, hy - 4, Steel, 2);
@@ -131,7 +132,8 @@ void PaintHead(SpriteImage& s, const Frame& f, const CreatureLook& look)
         s.Put(cx + r / 2 + 1, cy - 1, Ink);
     }
     switch (look.head) {
-    case Headgear::Bare: break;
+    case Headgear::Bare:
+        break;
     case Headgear::Helmet:
         FillRect(s, cx - r, cy - r, 2 * r + 1, r, look.second);
         s.Put(cx + r, cy, look.second);
@@ -263,7 +265,8 @@ void PaintBeast(SpriteImage& s, int32_t cx, int32_t ground, int32_t size, const 
         const int32_t wx = cx - 2, wy = by - ry;
         const int32_t lift = attacking ? 6 : 0;
         FillTriangle(s, wx - 6, wy, wx + 6, wy, wx - 10, wy - size - 4 + lift, look.second);
-        FillTriangle(s, wx - 6, wy, wx - 10, wy - size - 4 + lift, wx - 16, wy - size / 2 + lift, Shade(look.second, 85));
+        FillTriangle(s, wx - 6, wy, wx - 10, wy - size - 4 + lift, wx - 16, wy - size / 2 + lift,
+                     Shade(look.second, 85));
     }
 }
 
@@ -290,8 +293,8 @@ void PaintRider(SpriteImage& s, int32_t w, const CreatureLook& look, bool attack
     Line(s, f.cx + f.halfWidth, f.shoulderY + 1, hx, hy, Shade(joined ? look.skin : look.main, 110), 2);
     PaintWeapon(s, upper, look.gear, attacking, look.gear == Gear::Lance ? Rgb(230, 230, 235) : look.second);
     if (rider.traits & Cape)
-        FillTriangle(s, f.cx - f.halfWidth, f.shoulderY, f.cx - f.halfWidth - 7, f.hipY + 3, f.cx - f.halfWidth,
-                     f.hipY, Rgb(180, 30, 30));
+        FillTriangle(s, f.cx - f.halfWidth, f.shoulderY, f.cx - f.halfWidth - 7, f.hipY + 3, f.cx - f.halfWidth, f.hipY,
+                     Rgb(180, 30, 30));
 }
 
 void PaintDragon(SpriteImage& s, int32_t w, const CreatureLook& look, bool attacking, bool manyHeads)
@@ -335,7 +338,8 @@ void PaintDragon(SpriteImage& s, int32_t w, const CreatureLook& look, bool attac
         if (look.head == Headgear::Horns)
             Line(s, hx, hy - 2, hx - 3, hy - 6, Rgb(240, 230, 200));
         if (attacking && !manyHeads) {  // breath
-            FillTriangle(s, hx + 8, hy, hx + 18, hy - 5, hx + 18, hy + 5, bony ? Rgb(150, 230, 120) : Rgb(255, 150, 30));
+            FillTriangle(s, hx + 8, hy, hx + 18, hy - 5, hx + 18, hy + 5,
+                         bony ? Rgb(150, 230, 120) : Rgb(255, 150, 30));
             FillTriangle(s, hx + 8, hy, hx + 14, hy - 2, hx + 14, hy + 2, Rgb(255, 240, 120));
         }
     }
@@ -477,7 +481,7 @@ void PaintElemental(SpriteImage& s, int32_t w, const CreatureLook& look, bool at
         FillCircle(s, cx - 5, Ground - 4, 4, look.second);
         FillCircle(s, cx + 5, Ground - 4, 4, look.second);
         FillCircle(s, cx, Ground - 15, 9, look.main);
-        FillCircle(s, cx - 9 , Ground - 19, 4, Shade(look.main, 90));
+        FillCircle(s, cx - 9, Ground - 19, 4, Shade(look.main, 90));
         FillCircle(s, cx + 10 + reach, Ground - 19 + (attacking ? -3 : 0), 4, Shade(look.main, 90));
         FillCircle(s, cx + 1, Ground - 28, 5, Shade(look.main, 110));
         Line(s, cx - 4, Ground - 18, cx + 3, Ground - 11, look.second);
@@ -491,7 +495,8 @@ void PaintElemental(SpriteImage& s, int32_t w, const CreatureLook& look, bool at
             const int32_t half = 2 + (Ground - y) * 10 / (Ground - 6);
             const int32_t sway = (y / 6) % 2 ? 1 : -1;
             for (int32_t x = -half; x <= half; ++x)
-                s.Put(cx + x + sway + (attacking ? (Ground - y) / 6 : 0), y, ((y + x / 3) % 6) < 2 ? look.second : look.main);
+                s.Put(cx + x + sway + (attacking ? (Ground - y) / 6 : 0), y,
+                      ((y + x / 3) % 6) < 2 ? look.second : look.main);
         }
         for (int32_t k = 0; k < 3; ++k)
             Line(s, cx - 14, 12 + 8 * k, cx - 8, 10 + 8 * k, Shade(look.second, 80));
@@ -536,21 +541,45 @@ SpriteImage CreatureFigure(int32_t id, bool attacking)
         PaintFigure(s, FigureFrame(w / 2, Ground, (look.traits & Stocky) ? 27 : 32, (look.traits & Stocky) != 0), look,
                     attacking, false);
         break;
-    case CreatureBody::Caster: PaintFigure(s, FigureFrame(w / 2, Ground, 32, false), look, attacking, true); break;
-    case CreatureBody::Giant: PaintFigure(s, FigureFrame(w / 2 - 2, Ground, 40, true), look, attacking, false); break;
-    case CreatureBody::Rider: PaintRider(s, w, look, attacking); break;
+    case CreatureBody::Caster:
+        PaintFigure(s, FigureFrame(w / 2, Ground, 32, false), look, attacking, true);
+        break;
+    case CreatureBody::Giant:
+        PaintFigure(s, FigureFrame(w / 2 - 2, Ground, 40, true), look, attacking, false);
+        break;
+    case CreatureBody::Rider:
+        PaintRider(s, w, look, attacking);
+        break;
     case CreatureBody::Beast:
         PaintBeast(s, w / 2 - 2, Ground, w > 40 ? 15 : 11, look, look.variant, attacking, look.main, look.second);
         break;
-    case CreatureBody::Dragon: PaintDragon(s, w, look, attacking, false); break;
-    case CreatureBody::Hydra: PaintDragon(s, w, look, attacking, true); break;
-    case CreatureBody::Bird: PaintBird(s, w, look, attacking); break;
-    case CreatureBody::Flyer: PaintFlyer(s, w, look, attacking); break;
-    case CreatureBody::Skeleton: PaintSkeleton(s, w, look, attacking); break;
-    case CreatureBody::Zombie: PaintZombie(s, w, look, attacking); break;
-    case CreatureBody::Ghost: PaintGhost(s, w, look, attacking); break;
-    case CreatureBody::Serpent: PaintSerpent(s, w, look, attacking); break;
-    case CreatureBody::Elemental: PaintElemental(s, w, look, attacking); break;
+    case CreatureBody::Dragon:
+        PaintDragon(s, w, look, attacking, false);
+        break;
+    case CreatureBody::Hydra:
+        PaintDragon(s, w, look, attacking, true);
+        break;
+    case CreatureBody::Bird:
+        PaintBird(s, w, look, attacking);
+        break;
+    case CreatureBody::Flyer:
+        PaintFlyer(s, w, look, attacking);
+        break;
+    case CreatureBody::Skeleton:
+        PaintSkeleton(s, w, look, attacking);
+        break;
+    case CreatureBody::Zombie:
+        PaintZombie(s, w, look, attacking);
+        break;
+    case CreatureBody::Ghost:
+        PaintGhost(s, w, look, attacking);
+        break;
+    case CreatureBody::Serpent:
+        PaintSerpent(s, w, look, attacking);
+        break;
+    case CreatureBody::Elemental:
+        PaintElemental(s, w, look, attacking);
+        break;
     }
     // Lower levels stand smaller; the strongest fill their cell.
     const int32_t percent = std::min(100, 70 + 6 * c.level);

@@ -173,7 +173,8 @@ void PaintMapObjectSprites(SpriteBankWriter& bank)
     for (int32_t a = 0; a < static_cast<int32_t>(M::ArtifactCount); ++a)
         bank.Set(M::Artifact + a, ArtifactPicture(a));
     for (int32_t o = 0; o < static_cast<int32_t>(M::ObstacleCount); ++o) {
-        SpriteImage s = o % 3 == 0 ? Tree(2000 + o, o % 2 == 0) : Rock(2100 + o, 30 + o % 3 * 5, 22, Rgb(120, 110, 100));
+        SpriteImage s =
+            o % 3 == 0 ? Tree(2000 + o, o % 2 == 0) : Rock(2100 + o, 30 + o % 3 * 5, 22, Rgb(120, 110, 100));
         s.anchorX = 0;
         s.anchorY = static_cast<int16_t>(10 - s.height);
         bank.Set(M::Obstacle + o, s);

@@ -113,12 +113,26 @@ void PaintResource(SpriteImage& s, int32_t resource, int32_t x, int32_t y, int32
 {
     const Box b{x, y, w, h};
     switch (resource) {
-    case 0: PaintCoins(s, b); break;
-    case 1: Lumps(s, b, ResourceColour(1), true); break;
-    case 2: Logs(s, b); break;
-    case 3: Flask(s, b, ResourceColour(3)); break;
-    case 4: PaintGem(s, b, ResourceColour(4)); break;
-    case 5: Crystals(s, b, ResourceColour(5)); break;
-    default: Sulfur(s, b); break;
+    case 0:
+        PaintCoins(s, b);
+        break;
+    case 1:
+        Lumps(s, b, ResourceColour(1), true);
+        break;
+    case 2:
+        Logs(s, b);
+        break;
+    case 3:
+        Flask(s, b, ResourceColour(3));
+        break;
+    case 4:
+        PaintGem(s, b, ResourceColour(4));
+        break;
+    case 5:
+        Crystals(s, b, ResourceColour(5));
+        break;
+    default:
+        Sulfur(s, b);
+        break;
     }
 }

@@ -34,7 +34,8 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
     FillCircle(s, cx - r * 85 / 100, cy, std::max(1, r / 5), Shade(skin, 90));
     FillCircle(s, cx + r * 85 / 100, cy, std::max(1, r / 5), Shade(skin, 90));
     const int32_t eyeY = cy - r / 10, eyeDx = r * 35 / 100;
-    const uint16_t eyeColour = heroClass == 3 ? Rgb(230, 40, 30) : (heroClass == 4 ? Rgb(40, 160, 90) : Rgb(40, 60, 120));
+    const uint16_t eyeColour =
+        heroClass == 3 ? Rgb(230, 40, 30) : (heroClass == 4 ? Rgb(40, 160, 90) : Rgb(40, 60, 120));
     for (int32_t side : {-1, 1}) {
         if (r >= 8) {
             FillRect(s, cx + side * eyeDx - 1, eyeY, 3, 2, 0xFFFF);
@@ -49,7 +50,9 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
     Line(s, cx - r / 4, cy + r * 6 / 10, cx + r / 4, cy + r * 6 / 10, Rgb(150, 60, 60));
     // Hair on top.
     switch (face.style) {
-    case HeroFace::Short: FillEllipse(s, cx, cy - r * 7 / 10, r * 8 / 10, r * 4 / 10, face.hair); break;
+    case HeroFace::Short:
+        FillEllipse(s, cx, cy - r * 7 / 10, r * 8 / 10, r * 4 / 10, face.hair);
+        break;
     case HeroFace::Long:
         FillEllipse(s, cx, cy - r * 7 / 10, r * 9 / 10, r * 4 / 10, face.hair);
         FillRect(s, cx - r * 9 / 10, cy - r / 2, std::max(1, r / 4), r * 12 / 10, face.hair);
@@ -57,7 +60,8 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
         break;
     case HeroFace::Curly:
         for (int32_t k = -2; k <= 2; ++k)
-            FillCircle(s, cx + k * r * 35 / 100, cy - r * 8 / 10 + (k * k) * r / 10, std::max(1, r * 3 / 10), face.hair);
+            FillCircle(s, cx + k * r * 35 / 100, cy - r * 8 / 10 + (k * k) * r / 10, std::max(1, r * 3 / 10),
+                       face.hair);
         break;
     case HeroFace::Bald:
         FillRect(s, cx - r * 85 / 100, cy - r / 4, std::max(1, r / 5), r / 2, face.hair);
@@ -78,8 +82,10 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
         break;
     case HeroLook::HornedHelm:
         FillEllipse(s, cx, cy - r * 6 / 10, r * 85 / 100, r * 5 / 10, hat);
-        Line(s, cx - r * 7 / 10, cy - r * 8 / 10, cx - r * 12 / 10, cy - r * 16 / 10, Rgb(245, 240, 225), std::max(1, r / 4));
-        Line(s, cx + r * 7 / 10, cy - r * 8 / 10, cx + r * 12 / 10, cy - r * 16 / 10, Rgb(245, 240, 225), std::max(1, r / 4));
+        Line(s, cx - r * 7 / 10, cy - r * 8 / 10, cx - r * 12 / 10, cy - r * 16 / 10, Rgb(245, 240, 225),
+             std::max(1, r / 4));
+        Line(s, cx + r * 7 / 10, cy - r * 8 / 10, cx + r * 12 / 10, cy - r * 16 / 10, Rgb(245, 240, 225),
+             std::max(1, r / 4));
         break;
     case HeroLook::PointedHat:
         FillTriangle(s, cx - r * 12 / 10, cy - r / 2, cx + r * 12 / 10, cy - r / 2, cx - r / 3, cy - r * 22 / 10, hat);
@@ -115,7 +121,8 @@ SpriteImage HalfSize(const SpriteImage& big)
     SpriteImage s = NewSprite(big.width / 2, big.height / 2, false);
     for (int32_t y = 0; y < s.height; ++y)
         for (int32_t x = 0; x < s.width; ++x) {
-            const uint16_t a = Mix(big.pixels[size_t(2 * y) * big.width + 2 * x], big.pixels[size_t(2 * y) * big.width + 2 * x + 1], 50);
+            const uint16_t a = Mix(big.pixels[size_t(2 * y) * big.width + 2 * x],
+                                   big.pixels[size_t(2 * y) * big.width + 2 * x + 1], 50);
             const uint16_t b = Mix(big.pixels[size_t(2 * y + 1) * big.width + 2 * x],
                                    big.pixels[size_t(2 * y + 1) * big.width + 2 * x + 1], 50);
             s.At(x, y) = Mix(a, b, 50);

@@ -375,8 +375,8 @@ SpriteImage Scroll()
 // reads on every ground.
 SpriteImage KeyGuard(int32_t colour)
 {
-    static constexpr uint16_t keyColours[8] = {Rgb(230, 40, 40),  Rgb(40, 200, 40),  Rgb(40, 80, 230),
-                                               Rgb(40, 210, 230), Rgb(200, 40, 220), Rgb(240, 220, 40),
+    static constexpr uint16_t keyColours[8] = {Rgb(230, 40, 40),   Rgb(40, 200, 40),  Rgb(40, 80, 230),
+                                               Rgb(40, 210, 230),  Rgb(200, 40, 220), Rgb(240, 220, 40),
                                                Rgb(245, 245, 245), Rgb(45, 45, 50)};
     const uint16_t c = keyColours[colour];
     SpriteImage s = NewSprite(30, 40, true, CellMiddleX - 15, CellMiddleY - 32);

@@ -22,7 +22,10 @@ Colour Mix(Colour a, Colour b, double t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double Clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 double SmoothStep(double edge0, double edge1, double x)
 {
@@ -30,7 +33,10 @@ double SmoothStep(double edge0, double edge1, double x)
     return t * t * (3 - 2 * t);
 }
 
-uint8_t Byte(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 255.0))); }
+uint8_t Byte(double v)
+{
+    return uint8_t(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 // A value from 0 to 1 for a lattice point, the same on every build.
 double Hash(int32_t x, int32_t y, uint32_t seed)
@@ -103,7 +109,7 @@ double IslandHeight(int32_t x)
 
 Colour Sea(int32_t x, int32_t y)
 {
-    const double depth = double(y - Horizon) / 220.0; // 0 at the horizon, 1 at the beach
+    const double depth = double(y - Horizon) / 220.0;  // 0 at the horizon, 1 at the beach
     Colour c = Mix(Colour{104, 150, 190}, Colour{26, 82, 138}, SmoothStep(0, 1, depth));
     // Swell: crests get longer and brighter toward the viewer.
     const double frequency = 0.09 / (0.25 + depth);
@@ -115,9 +121,18 @@ Colour Sea(int32_t x, int32_t y)
     return Mix(c, Colour{255, 240, 200}, path * (0.75 - 0.4 * depth));
 }
 
-double ShoreLine(int32_t x) { return 522 + 5 * std::sin(x / 31.0) + 3 * std::sin(x / 11.0 + 1.3); }
-double BackHill(int32_t x) { return 560 + 18 * std::sin(2 * Pi * x / 320 + 1.0) + 8 * std::sin(2 * Pi * x / 80 + 0.4); }
-double FrontHill(int32_t x) { return 606 + 22 * std::sin(2 * Pi * x / 160 + 2.2) + 6 * std::sin(2 * Pi * x / 64); }
+double ShoreLine(int32_t x)
+{
+    return 522 + 5 * std::sin(x / 31.0) + 3 * std::sin(x / 11.0 + 1.3);
+}
+double BackHill(int32_t x)
+{
+    return 560 + 18 * std::sin(2 * Pi * x / 320 + 1.0) + 8 * std::sin(2 * Pi * x / 80 + 0.4);
+}
+double FrontHill(int32_t x)
+{
+    return 606 + 22 * std::sin(2 * Pi * x / 160 + 2.2) + 6 * std::sin(2 * Pi * x / 64);
+}
 
 Colour Land(int32_t x, int32_t y)
 {
@@ -173,7 +188,7 @@ Colour Landscape(int32_t x, int32_t y)
     return Mix(c, Mist, SmoothStep(652, TitleLandscapeHeight - 1, y));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> PaintTitleLandscape()
 {
@@ -193,7 +208,7 @@ std::vector<uint8_t> PaintTitleLandscape()
 bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixels)
 {
     constexpr int32_t W = TitleOverlayWidth, H = TitleOverlayHeight;
-    constexpr int32_t Super = 4; // the title is rasterised four times larger and averaged down
+    constexpr int32_t Super = 4;  // the title is rasterised four times larger and averaged down
     // The title at the largest size (44 pixels at most) whose letters keep clear of the plate's rim.
     constexpr int32_t Margin = 14;
     GlyphRasteriser rasteriser;
@@ -264,7 +279,7 @@ bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixe
             constexpr double P = TitlePlateWidth;
             const double qx = std::max(std::abs(x + 0.5 - P / 2.0) - (P / 2.0 - inset - radius), 0.0);
             const double qy = std::max(std::abs(y + 0.5 - H / 2.0) - (H / 2.0 - inset - radius), 0.0);
-            const double inside = radius - std::hypot(qx, qy); // > 0 inside the plate
+            const double inside = radius - std::hypot(qx, qy);  // > 0 inside the plate
             const double edge = Clamp01(inside / 3.0);
 
             // The plate: a deep blue, a little lighter at the top, seen through a little.

@@ -12,7 +12,7 @@ struct CombatSides;
 
 class CombatBattleStarter final : public BattleStarter {
 public:
-    explicit CombatBattleStarter(Game& game) : m_game(game) {}
+    explicit CombatBattleStarter(Game& game) : m_game(game) { }
     void HeroVsHero(Hero& attacker, Hero& defender) override;
     void HeroVsCastle(Hero& attacker, MapConstruction& castle) override;
     void HeroVsOwnable(Hero& hero, OwnableConstruction& construction) override;

@@ -5,8 +5,7 @@
 #include "game/model/program/Game.h"
 
 CombatController::CombatController(Game* game) : m_game(game), m_battle(*this)
-{
-}
+{ }
 
 CombatController::~CombatController() = default;
 

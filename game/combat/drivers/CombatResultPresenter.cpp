@@ -6,7 +6,10 @@ CombatResultPresenter* installed = nullptr;
 
 }  // namespace
 
-CombatResultPresenter* GetCombatResultPresenter() { return installed; }
+CombatResultPresenter* GetCombatResultPresenter()
+{
+    return installed;
+}
 
 void SetCombatResultPresenter(CombatResultPresenter* presenter)
 {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/combat/rules/BattleRandom.h"
-#include "game/combat/view/BattleToolbar.h"
 #include "game/combat/drivers/CombatChooser.h"
 #include "game/combat/drivers/CombatResultPresenter.h"
+#include "game/combat/rules/BattleRandom.h"
+#include "game/combat/view/BattleToolbar.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapObject.h"
@@ -24,9 +24,9 @@ constexpr int MaxObstacleDraws = 1000;
 
 }  // namespace
 
-CombatSession::CombatSession(Game* game, CombatChooser& chooser) : CombatController(game), m_game(game), m_chooser(&chooser)
-{
-}
+CombatSession::CombatSession(Game* game, CombatChooser& chooser)
+    : CombatController(game), m_game(game), m_chooser(&chooser)
+{ }
 
 bool CombatSession::ComputerControlled(const CombatParticipant& side) const
 {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/combat/drivers/CombatController.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/BattleViewDriver.h"
-#include "game/combat/drivers/CombatController.h"
 
 class Castle;
 class CombatChooser;

@@ -11,8 +11,9 @@
 class Army;
 
 // Weight flags of a toss.
-inline constexpr uint32_t TossByValue = 1;         // a stack weighs count x creature value (else 1)
-inline constexpr uint32_t TossBySpeed = 2;         // ... times the creature's speed / 2
-inline constexpr uint32_t TossLeaveOneBehind = 4;  // an emptied second army keeps one creature of the first's weakest slot
+inline constexpr uint32_t TossByValue = 1;  // a stack weighs count x creature value (else 1)
+inline constexpr uint32_t TossBySpeed = 2;  // ... times the creature's speed / 2
+inline constexpr uint32_t TossLeaveOneBehind =
+    4;  // an emptied second army keeps one creature of the first's weakest slot
 
 void TossArmies(Army& first, Army& second, uint32_t flags, uint32_t targetPower);

@@ -233,8 +233,8 @@ void Battle::UpdateCellMaps()
         ByteGrid& field = m_sideField[side];
         ByteGrid& marked = m_sideMarked[side];
         if (participant != nullptr) {
-            if (!field.HasCells() && (!field.Init(BattleFieldWidth, BattleFieldHeight) ||
-                                      !marked.Init(BattleFieldWidth, BattleFieldHeight)))
+            if (!field.HasCells() &&
+                (!field.Init(BattleFieldWidth, BattleFieldHeight) || !marked.Init(BattleFieldWidth, BattleFieldHeight)))
                 participant = nullptr;
         }
         // How many of the side's standing stacks stand on each cell, and where an enemy stands.
@@ -346,7 +346,8 @@ void Battle::GateCheck(MoveEvent& move)
     const bool two = s.Size() == 2;
     const bool inNow = s.CellCode(s.cell) == CellGate || (two && s.CellCode(s.TailCell()) == CellGate);
     const Point d = move.Destination();
-    const bool inAfter = s.CellCode(d) == CellGate || (two && s.CellCode({d.x + TailOffset(s.Facing()), d.y}) == CellGate);
+    const bool inAfter =
+        s.CellCode(d) == CellGate || (two && s.CellCode({d.x + TailOffset(s.Facing()), d.y}) == CellGate);
     if (inNow && !inAfter) {
         move.SetGateHandled();
         InsertAfter(move, std::make_unique<GateEvent>(s, m_siege->Gate(), false));

@@ -92,7 +92,8 @@ public:
     bool CurrentCanWait() const;
     void CatapultTurn(int target);
     void TurretTurn(BattleUnit& target);
-    MeleeEvent& Melee(BattleUnit& attacker, BattleUnit& target, Point cell, int32_t divisor, int sector, bool retaliation);
+    MeleeEvent& Melee(BattleUnit& attacker, BattleUnit& target, Point cell, int32_t divisor, int sector,
+                      bool retaliation);
     ShootEvent& Shoot(BattleUnit& shooter, BattleUnit& target, Point cell, int32_t divisor);
     void QueueMoatDamage(BattleUnit& stack, bool stoodInMoat);
     int32_t ShotDivisor(const BattleUnit& shooter, Point cell) const;

@@ -191,7 +191,8 @@ void Battle::MeleeActive(Point p, int sector)
         PumpEvents();
 }
 
-MeleeEvent& Battle::Melee(BattleUnit& attacker, BattleUnit& target, Point p, int32_t divisor, int sector, bool retaliation)
+MeleeEvent& Battle::Melee(BattleUnit& attacker, BattleUnit& target, Point p, int32_t divisor, int sector,
+                          bool retaliation)
 {
     const LuckResult luck = attacker.RollLuck();
     if (luck == LuckResult::Good)

@@ -17,7 +17,7 @@ struct CreatureStack;
 
 class BattleArmy {
 public:
-    BattleArmy(BattleLog& log, CombatSpellBattle& battle) : m_log(&log), m_battle(&battle) {}
+    BattleArmy(BattleLog& log, CombatSpellBattle& battle) : m_log(&log), m_battle(&battle) { }
 
     // One stack for each occupied slot of the army, slot 0 first.
     void Populate(const Army& army, CombatParticipant& participant);

@@ -13,7 +13,6 @@ static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in floa
 
 namespace {
 
-
 // A percent step on the damage, taken in 64 bits and truncated toward zero.
 int32_t Percent(int32_t damage, int32_t percent)
 {

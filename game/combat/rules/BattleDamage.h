@@ -18,8 +18,8 @@ struct DamageInputs {
     bool meleePenalty = false;  // a shooter without the hand-to-hand ability, fighting in melee
     int32_t ownBonusPercent = 0;
     int32_t extraPercent = 0;
-    int32_t reductionPercent = 0;     // the target's reduction against every attack
-    int32_t kindReductionPercent = 0; // the target's ranged or melee reduction
+    int32_t reductionPercent = 0;  // the target's reduction against every attack
+    int32_t kindReductionPercent = 0;  // the target's ranged or melee reduction
 };
 
 // The attack-defence factor, 0.2 to 3.0.

@@ -32,10 +32,16 @@ constexpr bool InBattleField(int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < BattleFieldWidth && y < BattleFieldHeight;
 }
-constexpr bool InBattleField(Point cell) { return InBattleField(cell.x, cell.y); }
+constexpr bool InBattleField(Point cell)
+{
+    return InBattleField(cell.x, cell.y);
+}
 
 // A two-cell stack's tail lies one column behind its head: left of it facing right, right facing left.
-constexpr int32_t TailOffset(int32_t facing) { return facing == FacingRight ? -1 : 1; }
+constexpr int32_t TailOffset(int32_t facing)
+{
+    return facing == FacingRight ? -1 : 1;
+}
 
 constexpr bool CanStandOn(uint8_t code)
 {
@@ -43,8 +49,14 @@ constexpr bool CanStandOn(uint8_t code)
     return c == CellMoat || c == CellFree || c == CellGate;
 }
 
-constexpr Point Offset(Point cell, HexOffset d) { return {cell.x + d.dx, cell.y + d.dy}; }
-constexpr Point Neighbour(Point cell, int direction) { return Offset(cell, HexNeighbours[cell.y & 1][direction]); }
+constexpr Point Offset(Point cell, HexOffset d)
+{
+    return {cell.x + d.dx, cell.y + d.dy};
+}
+constexpr Point Neighbour(Point cell, int direction)
+{
+    return Offset(cell, HexNeighbours[cell.y & 1][direction]);
+}
 constexpr Point ForwardStep(Point cell, int32_t facing, int step)
 {
     return Offset(cell, ForwardSteps[cell.y & 1][facing & 1][step]);
@@ -52,7 +64,10 @@ constexpr Point ForwardStep(Point cell, int32_t facing, int step)
 
 // The exact number of steps between two cells of this battlefield.
 int HexDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-inline int HexDistance(Point a, Point b) { return HexDistance(a.x, a.y, b.x, b.y); }
+inline int HexDistance(Point a, Point b)
+{
+    return HexDistance(a.x, a.y, b.x, b.y);
+}
 // The rough measure a flyer uses to pick where to land on its way to a target.
 int ApproachDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 

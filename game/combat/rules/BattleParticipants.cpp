@@ -52,7 +52,8 @@ Hero* WinningHero(const BattleResult& result)
 
 // ---- A hero.
 
-HeroParticipant::HeroParticipant(Hero& hero, int32_t side) : CombatParticipant(ParticipantKind::Hero, side), m_hero(hero)
+HeroParticipant::HeroParticipant(Hero& hero, int32_t side)
+    : CombatParticipant(ParticipantKind::Hero, side), m_hero(hero)
 {
     hero.GetAllStats(Stats());
 }
@@ -168,9 +169,9 @@ void CastleParticipant::OnLose(const BattleResult& result)
 // ---- Guards of map objects.
 
 OwnableConstructionParticipant::OwnableConstructionParticipant(OwnableConstruction& construction)
-    : GuardParticipant(ParticipantKind::OwnableConstruction, construction, construction.Guards()), m_construction(construction)
-{
-}
+    : GuardParticipant(ParticipantKind::OwnableConstruction, construction, construction.Guards()),
+      m_construction(construction)
+{ }
 
 int32_t OwnableConstructionParticipant::OwnerPlayerId() const
 {
@@ -185,8 +186,7 @@ void OwnableConstructionParticipant::OnLose(const BattleResult& result)
 
 VisitableConstructionParticipant::VisitableConstructionParticipant(VisitableConstruction& site)
     : GuardParticipant(ParticipantKind::VisitableConstruction, site, site.Guards()), m_site(site)
-{
-}
+{ }
 
 void VisitableConstructionParticipant::OnLose(const BattleResult& result)
 {
@@ -196,8 +196,7 @@ void VisitableConstructionParticipant::OnLose(const BattleResult& result)
 
 MapItemParticipant::MapItemParticipant(MapItem& item)
     : GuardParticipant(ParticipantKind::MapItem, item, item.Guards()), m_item(item)
-{
-}
+{ }
 
 void MapItemParticipant::OnLose(const BattleResult& result)
 {
@@ -207,8 +206,7 @@ void MapItemParticipant::OnLose(const BattleResult& result)
 
 MapEventParticipant::MapEventParticipant(MapEvent& event)
     : GuardParticipant(ParticipantKind::MapEvent, event, event.Guards()), m_event(event)
-{
-}
+{ }
 
 void MapEventParticipant::OnLose(const BattleResult& result)
 {
@@ -218,7 +216,8 @@ void MapEventParticipant::OnLose(const BattleResult& result)
 
 // ---- A wandering group.
 
-MapGuardParticipant::MapGuardParticipant(MapGuard& guard) : CombatParticipant(ParticipantKind::MapGuard, 1), m_guard(guard)
+MapGuardParticipant::MapGuardParticipant(MapGuard& guard)
+    : CombatParticipant(ParticipantKind::MapGuard, 1), m_guard(guard)
 {
     m_army.Clear();
     m_army[0] = guard.Stack();

@@ -53,7 +53,9 @@ private:
 // they win; the winning hero's visit follows their defeat.
 class GuardParticipant : public CombatParticipant {
 public:
-    GuardParticipant(ParticipantKind kind, MapEntity& owner, Army& guards) : CombatParticipant(kind, 1), m_owner(owner), m_guards(guards) {}
+    GuardParticipant(ParticipantKind kind, MapEntity& owner, Army& guards)
+        : CombatParticipant(kind, 1), m_owner(owner), m_guards(guards)
+    { }
     Army& GetArmy() override { return m_guards; }
     MapEntity* Owner() const override { return &m_owner; }
     Hero* GetHero() const override { return nullptr; }

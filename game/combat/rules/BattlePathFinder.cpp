@@ -242,7 +242,8 @@ void BattlePathFinder::QueuePathSmall(Point target, int32_t facing, std::vector<
     Prepend(steps, back);
 }
 
-void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtEnd, std::vector<BattleStep>& steps) const
+void BattlePathFinder::QueuePathLarge(Point target, int32_t facing, bool turnAtEnd,
+                                      std::vector<BattleStep>& steps) const
 {
     std::vector<BattleStep> back;
     int32_t current = facing;

@@ -17,7 +17,10 @@ struct FloodEntry;
 
 // One step of a path: a step forward onto the cell, or a turn in place.
 struct BattleStep {
-    enum class Kind : uint8_t { Move, TurnAround };
+    enum class Kind : uint8_t {
+        Move,
+        TurnAround
+    };
     Kind kind = Kind::Move;
     Point cell;  // the head cell after a move
 
@@ -26,7 +29,7 @@ struct BattleStep {
 
 class BattlePathFinder {
 public:
-    explicit BattlePathFinder(BattleUnit& stack) : m_stack(stack) {}
+    explicit BattlePathFinder(BattleUnit& stack) : m_stack(stack) { }
 
     // Limited floods stop at the stack's speed; unlimited ones cover the whole field (the computer plans
     // beyond this turn with them). The cell map must be fresh.

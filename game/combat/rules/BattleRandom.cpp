@@ -1,7 +1,7 @@
 #include "game/combat/rules/BattleRandom.h"
 
-#include "game/model/world/GameRandom.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 
 namespace {
 

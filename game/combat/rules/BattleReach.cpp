@@ -15,13 +15,13 @@ struct SectorTest {
 
 // The six edges of a target cell: right-hand ones are attacked facing left, left-hand ones facing right.
 constexpr SectorTest EdgeSectors[] = {
-    {UpperRight, 2, FacingLeft}, {Right, 4, FacingLeft},     {LowerRight, 6, FacingLeft},
-    {UpperLeft, 0, FacingRight}, {Left, 10, FacingRight},    {LowerLeft, 8, FacingRight},
+    {UpperRight, 2, FacingLeft}, {Right, 4, FacingLeft},  {LowerRight, 6, FacingLeft},
+    {UpperLeft, 0, FacingRight}, {Left, 10, FacingRight}, {LowerLeft, 8, FacingRight},
 };
 
 class ReachTester {
 public:
-    explicit ReachTester(BattleUnit& stack) : m_s(stack), m_speed(stack.Speed()) {}
+    explicit ReachTester(BattleUnit& stack) : m_s(stack), m_speed(stack.Speed()) { }
 
     bool Within(Point c, int32_t f) const { return m_s.CostAt(c, f).cost <= m_speed; }
     bool Reachable(Point c) const { return m_s.CanReach(c.x, c.y); }

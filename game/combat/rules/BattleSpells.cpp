@@ -68,10 +68,17 @@ bool SpellTargetsStacks(const CombatSpell& spell, int level)
 void Battle::SpellAreaCells(const CombatSpell& spell, int level, Point centre, std::vector<Point>& cells) const
 {
     switch (ShapeAt(spell, level)) {
-    case TargetArea7: AddArea(SpellAreaSeven, centre, cells); break;
-    case TargetArea19: AddArea(SpellAreaNineteen, centre, cells); break;
-    case TargetArea6: AddArea(SpellAreaRing, centre, cells); break;
-    default: break;
+    case TargetArea7:
+        AddArea(SpellAreaSeven, centre, cells);
+        break;
+    case TargetArea19:
+        AddArea(SpellAreaNineteen, centre, cells);
+        break;
+    case TargetArea6:
+        AddArea(SpellAreaRing, centre, cells);
+        break;
+    default:
+        break;
     }
 }
 
@@ -151,8 +158,11 @@ void CollectShapeTargets(Battle& battle, const CombatSpell& spell, int level, Po
         if (battle.AttackerArmy().Size() > 0)
             targets.push_back(&battle.AttackerArmy()[0]);
         break;
-    case TargetEveryStack: battle.CollectMassSpellTargets(spell, targets); break;
-    default: break;
+    case TargetEveryStack:
+        battle.CollectMassSpellTargets(spell, targets);
+        break;
+    default:
+        break;
     }
 }
 

@@ -560,10 +560,22 @@ void BattleUnit::LogWithIcon(int textId, uint32_t sprite)
     m_log->ShowFloatingText(String::Format(u"#I%04X", sprite), cell);
 }
 
-void BattleUnit::LogHighMorale() { LogWithIcon(242, UiSprite::LogHighMorale); }
-void BattleUnit::LogLowMorale() { LogWithIcon(243, UiSprite::LogLowMorale); }
-void BattleUnit::LogGoodLuck() { LogWithIcon(244, UiSprite::LogGoodLuck); }
-void BattleUnit::LogBadLuck() { LogWithIcon(245, UiSprite::LogBadLuck); }
+void BattleUnit::LogHighMorale()
+{
+    LogWithIcon(242, UiSprite::LogHighMorale);
+}
+void BattleUnit::LogLowMorale()
+{
+    LogWithIcon(243, UiSprite::LogLowMorale);
+}
+void BattleUnit::LogGoodLuck()
+{
+    LogWithIcon(244, UiSprite::LogGoodLuck);
+}
+void BattleUnit::LogBadLuck()
+{
+    LogWithIcon(245, UiSprite::LogBadLuck);
+}
 
 void BattleUnit::TakeTurretShot(const CombatParticipant& castleSide)
 {

@@ -140,7 +140,8 @@ public:
 
     // ---- Combat.
     int32_t DistanceBonusPercent(const BattleUnit& target) const;
-    int32_t Damage(const BattleUnit& target, int32_t roll, bool ranged, int32_t shotDivisor, int32_t extraPercent) const;
+    int32_t Damage(const BattleUnit& target, int32_t roll, bool ranged, int32_t shotDivisor,
+                   int32_t extraPercent) const;
     void Attack(BattleUnit& target, uint32_t flags, int32_t shotDivisor, int32_t extraPercent, LuckResult luck);
     int32_t KillHalf(int32_t& hitPoints);
     int32_t RestorableCount(int32_t hitPoints) const;

@@ -7,10 +7,10 @@
 #include "game/combat/rules/BattleRandom.h"
 #include "game/combat/rules/BattleUnit.h"
 #include "game/combat/rules/Siege.h"
-#include "game/model/spells/CombatSpell.h"
-#include "game/model/program/Globals.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 
 namespace {
@@ -26,9 +26,9 @@ int32_t CombatSpeedFactor(int32_t setting)
 }
 
 CombatEvent::CombatEvent(int32_t baseDuration)
-    : m_duration(static_cast<int32_t>((int64_t{baseDuration} * CombatSpeedFactor(TheSettings.Get(SettingCombatSpeed))) >> 16))
-{
-}
+    : m_duration(
+          static_cast<int32_t>((int64_t{baseDuration} * CombatSpeedFactor(TheSettings.Get(SettingCombatSpeed))) >> 16))
+{ }
 
 bool StackEvent::IsValid() const
 {
@@ -64,8 +64,7 @@ void TurnAroundEvent::OnFinish(Battle&)
 StrikeEvent::StrikeEvent(int32_t baseDuration, BattleUnit& attacker, Point target, BattleUnit& first, int32_t divisor,
                          LuckResult luck)
     : StackEvent(baseDuration, attacker), m_luck(luck), m_divisor(divisor), m_targetCell(target), m_targets{&first}
-{
-}
+{ }
 
 bool StrikeEvent::Ready()
 {
@@ -81,9 +80,10 @@ void StrikeEvent::AddTarget(BattleUnit& stack)
 
 MeleeEvent::MeleeEvent(BattleUnit& attacker, Point target, BattleUnit& first, int32_t divisor, int32_t extraPercent,
                        bool retaliation, LuckResult luck)
-    : StrikeEvent(EventBlowTime, attacker, target, first, divisor, luck), m_retaliation(retaliation), m_extraPercent(extraPercent)
-{
-}
+    : StrikeEvent(EventBlowTime, attacker, target, first, divisor, luck),
+      m_retaliation(retaliation),
+      m_extraPercent(extraPercent)
+{ }
 
 void MeleeEvent::OnStart(Battle&)
 {
@@ -126,10 +126,22 @@ void ShootEvent::OnFinish(Battle&)
 
 // ---- Messages.
 
-void HighMoraleEvent::OnStart(Battle&) { Stack().LogHighMorale(); }
-void LowMoraleEvent::OnStart(Battle&) { Stack().LogLowMorale(); }
-void GoodLuckEvent::OnStart(Battle&) { Stack().LogGoodLuck(); }
-void BadLuckEvent::OnStart(Battle&) { Stack().LogBadLuck(); }
+void HighMoraleEvent::OnStart(Battle&)
+{
+    Stack().LogHighMorale();
+}
+void LowMoraleEvent::OnStart(Battle&)
+{
+    Stack().LogLowMorale();
+}
+void GoodLuckEvent::OnStart(Battle&)
+{
+    Stack().LogGoodLuck();
+}
+void BadLuckEvent::OnStart(Battle&)
+{
+    Stack().LogBadLuck();
+}
 
 // ---- Spells.
 

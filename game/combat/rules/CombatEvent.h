@@ -20,11 +20,11 @@ class GateElement;
 class SiegeElement;
 enum class LuckResult : int32_t;
 
-inline constexpr int32_t EventStepTime = 19661;     // 0.3 s
-inline constexpr int32_t EventShotTime = 32768;     // 0.5 s
-inline constexpr int32_t EventBlowTime = 39322;     // 0.6 s
+inline constexpr int32_t EventStepTime = 19661;  // 0.3 s
+inline constexpr int32_t EventShotTime = 32768;  // 0.5 s
+inline constexpr int32_t EventBlowTime = 39322;  // 0.6 s
 inline constexpr int32_t EventMessageTime = 58982;  // 0.9 s
-inline constexpr int32_t EventCatapultTime = 65536; // 1.0 s
+inline constexpr int32_t EventCatapultTime = 65536;  // 1.0 s
 
 // The factor of each combat speed setting, 16.16.
 int32_t CombatSpeedFactor(int32_t setting);
@@ -47,7 +47,7 @@ private:
 // An event of one stack; it no longer makes sense once the stack is gone.
 class StackEvent : public CombatEvent {
 public:
-    StackEvent(int32_t baseDuration, BattleUnit& stack) : CombatEvent(baseDuration), m_stack(&stack) {}
+    StackEvent(int32_t baseDuration, BattleUnit& stack) : CombatEvent(baseDuration), m_stack(&stack) { }
     bool IsValid() const override;
     BattleUnit& Stack() const { return *m_stack; }
 
@@ -58,7 +58,7 @@ private:
 class MoveEvent final : public StackEvent {
     ZV_TYPED_OBJECT(MoveEvent)
 public:
-    MoveEvent(BattleUnit& stack, Point destination) : StackEvent(EventStepTime, stack), m_destination(destination) {}
+    MoveEvent(BattleUnit& stack, Point destination) : StackEvent(EventStepTime, stack), m_destination(destination) { }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
     Point Destination() const { return m_destination; }
@@ -73,7 +73,7 @@ private:
 class TurnAroundEvent final : public StackEvent {
     ZV_TYPED_OBJECT(TurnAroundEvent)
 public:
-    explicit TurnAroundEvent(BattleUnit& stack) : StackEvent(EventStepTime, stack) {}
+    explicit TurnAroundEvent(BattleUnit& stack) : StackEvent(EventStepTime, stack) { }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
 };
@@ -81,7 +81,8 @@ public:
 // A blow or a shot: the targets it still has when it starts.
 class StrikeEvent : public StackEvent {
 public:
-    StrikeEvent(int32_t baseDuration, BattleUnit& attacker, Point target, BattleUnit& first, int32_t divisor, LuckResult luck);
+    StrikeEvent(int32_t baseDuration, BattleUnit& attacker, Point target, BattleUnit& first, int32_t divisor,
+                LuckResult luck);
     bool Ready() override;
     void AddTarget(BattleUnit& stack);
     const std::vector<BattleUnit*>& Targets() const { return m_targets; }
@@ -115,8 +116,7 @@ class ShootEvent final : public StrikeEvent {
 public:
     ShootEvent(BattleUnit& shooter, Point target, BattleUnit& first, int32_t divisor, LuckResult luck)
         : StrikeEvent(EventShotTime, shooter, target, first, divisor, luck)
-    {
-    }
+    { }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
 };
@@ -124,34 +124,34 @@ public:
 class PauseEvent final : public CombatEvent {
     ZV_TYPED_OBJECT(PauseEvent)
 public:
-    PauseEvent() : CombatEvent(EventMessageTime) {}
+    PauseEvent() : CombatEvent(EventMessageTime) { }
 };
 
 class HighMoraleEvent final : public StackEvent {
     ZV_TYPED_OBJECT(HighMoraleEvent)
 public:
-    explicit HighMoraleEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) {}
+    explicit HighMoraleEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) { }
     void OnStart(Battle& battle) override;
 };
 
 class LowMoraleEvent final : public StackEvent {
     ZV_TYPED_OBJECT(LowMoraleEvent)
 public:
-    explicit LowMoraleEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) {}
+    explicit LowMoraleEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) { }
     void OnStart(Battle& battle) override;
 };
 
 class GoodLuckEvent final : public StackEvent {
     ZV_TYPED_OBJECT(GoodLuckEvent)
 public:
-    explicit GoodLuckEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) {}
+    explicit GoodLuckEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) { }
     void OnStart(Battle& battle) override;
 };
 
 class BadLuckEvent final : public StackEvent {
     ZV_TYPED_OBJECT(BadLuckEvent)
 public:
-    explicit BadLuckEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) {}
+    explicit BadLuckEvent(BattleUnit& stack) : StackEvent(EventMessageTime, stack) { }
     void OnStart(Battle& battle) override;
 };
 
@@ -160,8 +160,7 @@ class SpellEvent final : public CombatEvent {
 public:
     SpellEvent(SpellCasterTurn& caster, const CombatSpell& spell, Point target)
         : CombatEvent(EventBlowTime), m_caster(&caster), m_spell(&spell), m_target(target)
-    {
-    }
+    { }
     bool IsValid() const override { return m_caster->IsValid(); }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
@@ -183,7 +182,9 @@ private:
 class CatapultEvent final : public CombatEvent {
     ZV_TYPED_OBJECT(CatapultEvent)
 public:
-    CatapultEvent(TurnEntry& catapult, int target) : CombatEvent(EventCatapultTime), m_catapult(&catapult), m_target(target) {}
+    CatapultEvent(TurnEntry& catapult, int target)
+        : CombatEvent(EventCatapultTime), m_catapult(&catapult), m_target(target)
+    { }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
     int Target() const { return m_target; }
@@ -196,7 +197,9 @@ private:
 class TurretShotEvent final : public CombatEvent {
     ZV_TYPED_OBJECT(TurretShotEvent)
 public:
-    TurretShotEvent(TurnEntry& turret, BattleUnit& target) : CombatEvent(EventShotTime), m_turret(&turret), m_target(&target) {}
+    TurretShotEvent(TurnEntry& turret, BattleUnit& target)
+        : CombatEvent(EventShotTime), m_turret(&turret), m_target(&target)
+    { }
     bool IsValid() const override { return m_turret->IsValid(); }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
@@ -212,8 +215,7 @@ class GateEvent final : public StackEvent {
 public:
     GateEvent(BattleUnit& stack, GateElement& gate, bool entering)
         : StackEvent(EventStepTime, stack), m_gate(&gate), m_entering(entering)
-    {
-    }
+    { }
     void OnFinish(Battle& battle) override;
     bool Entering() const { return m_entering; }
 
@@ -225,7 +227,8 @@ private:
 class MoatDamageEvent final : public StackEvent {
     ZV_TYPED_OBJECT(MoatDamageEvent)
 public:
-    MoatDamageEvent(const TurnEntry& source, BattleUnit& stack) : StackEvent(EventStepTime, stack), m_source(&source) {}
+    MoatDamageEvent(const TurnEntry& source, BattleUnit& stack)
+        : StackEvent(EventStepTime, stack), m_source(&source) { }
     void OnStart(Battle& battle) override;
     void OnFinish(Battle& battle) override;
 

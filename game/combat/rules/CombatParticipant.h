@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "game/combat/rules/BattleResult.h"
-#include "game/model/program/GameBattles.h"
 #include "game/model/heroes/SkillList.h"
+#include "game/model/program/GameBattles.h"
 
 class Army;
 class Hero;
@@ -32,7 +32,7 @@ inline constexpr int32_t DefenderSide = 1;
 
 class CombatParticipant : public BattleParticipant {
 public:
-    CombatParticipant(ParticipantKind kind, int32_t side) : m_kind(kind), m_side(side) {}
+    CombatParticipant(ParticipantKind kind, int32_t side) : m_kind(kind), m_side(side) { }
 
     ParticipantKind Kind() const { return m_kind; }
     int32_t Side() const { return m_side; }

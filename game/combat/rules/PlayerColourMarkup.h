@@ -13,6 +13,6 @@ inline constexpr const char16_t* NeutralColourMarkup = u"#FAAA";
 constexpr const char16_t* PlayerColourMarkup(int32_t player)
 {
     return player >= 0 && player < static_cast<int32_t>(PlayerColourMarkups.size())
-               ? PlayerColourMarkups[static_cast<size_t>(player)]
-               : NeutralColourMarkup;
+        ? PlayerColourMarkups[static_cast<size_t>(player)]
+        : NeutralColourMarkup;
 }

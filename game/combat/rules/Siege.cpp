@@ -93,8 +93,8 @@ Siege::Siege(const SiegeWorks& works) : m_moat(works.moat)
         std::unique_ptr<SiegeElement>& element = m_elements[static_cast<size_t>(i)];
         switch (SiegeElementPlaces[static_cast<size_t>(i)].kind) {
         case SiegeElementKind::Tower: {
-            const bool turret = (i == RightTowerIndex && works.rightTurret) || (i == MainTowerIndex && works.mainTurret) ||
-                                (i == LeftTowerIndex && works.leftTurret);
+            const bool turret = (i == RightTowerIndex && works.rightTurret) ||
+                (i == MainTowerIndex && works.mainTurret) || (i == LeftTowerIndex && works.leftTurret);
             element = std::make_unique<TowerElement>(i, hitPoints, turret);
             break;
         }
@@ -131,7 +131,7 @@ bool Siege::TurretStands(int tower) const
 {
     const SiegeElement& element = Element(tower);
     return element.Kind() == SiegeElementKind::Tower && static_cast<const TowerElement&>(element).HasTurret() &&
-           !element.Destroyed();
+        !element.Destroyed();
 }
 
 int Siege::PickCatapultTarget(int given, int keepChance) const
@@ -156,7 +156,8 @@ int Siege::PickCatapultTarget(int given, int keepChance) const
 
 bool Siege::HasStandingWall() const
 {
-    return std::any_of(WallElements.begin(), WallElements.end(), [this](int wall) { return !Element(wall).Destroyed(); });
+    return std::any_of(WallElements.begin(), WallElements.end(),
+                       [this](int wall) { return !Element(wall).Destroyed(); });
 }
 
 bool Siege::AnyStanding() const

@@ -25,7 +25,7 @@ enum SiegeElementState : int32_t {
 
 class SiegeElement {
 public:
-    SiegeElement(int index, int32_t hitPoints) : m_hitPoints(hitPoints), m_index(index) {}
+    SiegeElement(int index, int32_t hitPoints) : m_hitPoints(hitPoints), m_index(index) { }
     virtual ~SiegeElement() = default;
 
     virtual void MarkGrid(ByteGrid& map, bool castleSide) const = 0;

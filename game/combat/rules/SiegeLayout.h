@@ -14,7 +14,11 @@ inline constexpr int MainTowerIndex = 6;
 inline constexpr int RightTowerIndex = 0;
 inline constexpr int LeftTowerIndex = 11;
 
-enum class SiegeElementKind : uint8_t { Tower, Wall, Gate };
+enum class SiegeElementKind : uint8_t {
+    Tower,
+    Wall,
+    Gate
+};
 
 struct SiegeElementPlace {
     SiegeElementKind kind;
@@ -22,14 +26,32 @@ struct SiegeElementPlace {
 };
 
 inline constexpr std::array<SiegeElementPlace, SiegeElementCount> SiegeElementPlaces = {{
-    {SiegeElementKind::Tower, {9, 0}},  {SiegeElementKind::Wall, {9, 1}},  {SiegeElementKind::Tower, {8, 2}},
-    {SiegeElementKind::Wall, {8, 3}},   {SiegeElementKind::Tower, {7, 4}}, {SiegeElementKind::Gate, {7, 5}},
-    {SiegeElementKind::Tower, {13, 5}}, {SiegeElementKind::Tower, {7, 6}}, {SiegeElementKind::Wall, {8, 7}},
-    {SiegeElementKind::Tower, {8, 8}},  {SiegeElementKind::Wall, {9, 9}},  {SiegeElementKind::Tower, {9, 10}},
+    {SiegeElementKind::Tower, {9, 0}},
+    {SiegeElementKind::Wall, {9, 1}},
+    {SiegeElementKind::Tower, {8, 2}},
+    {SiegeElementKind::Wall, {8, 3}},
+    {SiegeElementKind::Tower, {7, 4}},
+    {SiegeElementKind::Gate, {7, 5}},
+    {SiegeElementKind::Tower, {13, 5}},
+    {SiegeElementKind::Tower, {7, 6}},
+    {SiegeElementKind::Wall, {8, 7}},
+    {SiegeElementKind::Tower, {8, 8}},
+    {SiegeElementKind::Wall, {9, 9}},
+    {SiegeElementKind::Tower, {9, 10}},
 }};
 
 inline constexpr std::array<Point, 11> MoatCells = {{
-    {8, 0}, {8, 1}, {7, 2}, {7, 3}, {6, 4}, {7, 5}, {6, 6}, {7, 7}, {7, 8}, {8, 9}, {8, 10},
+    {8, 0},
+    {8, 1},
+    {7, 2},
+    {7, 3},
+    {6, 4},
+    {7, 5},
+    {6, 6},
+    {7, 7},
+    {7, 8},
+    {8, 9},
+    {8, 10},
 }};
 
 // The walls in the order the catapult considers them.
@@ -44,7 +66,10 @@ struct CatapultRow {
 };
 inline constexpr int BallisticsLevels = 4;
 inline constexpr std::array<CatapultRow, BallisticsLevels> CatapultTable = {{
-    {50, 150, 1}, {100, 200, 1}, {100, 200, 2}, {200, 250, 2},
+    {50, 150, 1},
+    {100, 200, 1},
+    {100, 200, 2},
+    {200, 250, 2},
 }};
 
 // Castle buildings the siege reads.

@@ -25,7 +25,7 @@ inline constexpr int32_t FortificationSpeed = 255;
 class TurnEntry : public TypedObject {
     ZV_TYPED_OBJECT(TurnEntry)
 public:
-    TurnEntry(CombatParticipant& participant, TurnKind kind) : m_participant(&participant), m_kind(kind) {}
+    TurnEntry(CombatParticipant& participant, TurnKind kind) : m_participant(&participant), m_kind(kind) { }
 
     virtual bool IsValid() const { return true; }
     virtual bool CanWait() const { return false; }
@@ -44,7 +44,9 @@ private:
 class UnitTurn final : public TurnEntry {
     ZV_TYPED_OBJECT(UnitTurn)
 public:
-    UnitTurn(CombatParticipant& participant, BattleUnit& stack) : TurnEntry(participant, TurnKind::Unit), m_stack(&stack) {}
+    UnitTurn(CombatParticipant& participant, BattleUnit& stack)
+        : TurnEntry(participant, TurnKind::Unit), m_stack(&stack)
+    { }
     bool IsValid() const override;
     bool CanWait() const override;
     int32_t Speed() const override;
@@ -57,17 +59,18 @@ private:
 class CatapultTurn final : public TurnEntry {
     ZV_TYPED_OBJECT(CatapultTurn)
 public:
-    explicit CatapultTurn(CombatParticipant& attacker) : TurnEntry(attacker, TurnKind::Catapult) {}
+    explicit CatapultTurn(CombatParticipant& attacker) : TurnEntry(attacker, TurnKind::Catapult) { }
 };
 
 class TurretTurn : public TurnEntry {
     ZV_TYPED_OBJECT(TurretTurn)
 public:
-    TurretTurn(CombatParticipant& castleSide, int tower) : TurretTurn(castleSide, tower, TurnKind::Turret) {}
+    TurretTurn(CombatParticipant& castleSide, int tower) : TurretTurn(castleSide, tower, TurnKind::Turret) { }
     int Tower() const { return m_tower; }
 
 protected:
-    TurretTurn(CombatParticipant& castleSide, int tower, TurnKind kind) : TurnEntry(castleSide, kind), m_tower(tower) {}
+    TurretTurn(CombatParticipant& castleSide, int tower, TurnKind kind)
+        : TurnEntry(castleSide, kind), m_tower(tower) { }
 
 private:
     int m_tower;
@@ -76,7 +79,8 @@ private:
 // The castle's fortifications as the source of moat damage; it never takes a turn of its own.
 class FortificationSource final : public TurretTurn {
 public:
-    explicit FortificationSource(CombatParticipant& castleSide) : TurretTurn(castleSide, -1, TurnKind::Fortification) {}
+    explicit FortificationSource(CombatParticipant& castleSide)
+        : TurretTurn(castleSide, -1, TurnKind::Fortification) { }
 };
 
 // A hero's spell while it is being cast; the acting turn continues after it.
@@ -85,8 +89,7 @@ class SpellCasterTurn final : public TurnEntry, public SpellCaster {
 public:
     SpellCasterTurn(CombatParticipant& participant, CombatSpellBattle& battle)
         : TurnEntry(participant, TurnKind::Spell), m_battle(&battle)
-    {
-    }
+    { }
     const Hero* CasterHero() const override { return GetHero(); }
     int32_t Side() const override { return Participant().Side(); }
     void AddDamageDealt(int32_t damage) override { Participant().AddDamage(damage); }

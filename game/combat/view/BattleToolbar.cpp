@@ -1,16 +1,16 @@
 #include "game/combat/view/BattleToolbar.h"
 
-#include "game/widgets/BackgroundPanel.h"
-#include "game/widgets/HeroButton.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/IconTabBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/widgets/BackgroundPanel.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Fill.h"
 
 namespace {

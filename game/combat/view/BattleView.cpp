@@ -4,20 +4,19 @@
 #include <memory>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleViewDriver.h"
 #include "game/combat/view/BattleViewGeometry.h"
-#include "game/combat/rules/CombatSides.h"
 #include "game/combat/view/SpellTargetDialog.h"
 #include "game/combat/view/UnitInfoPopup.h"
 #include "game/dialogs/armies/CastleSelectDialog.h"
-#include "game/dialogs/info/CombatLogDialog.h"
-#include "game/dialogs/menus/GameMenuCommands.h"
-#include "game/dialogs/menus/GameSettingsDialog.h"
-#include "game/dialogs/info/HeroInfoDialog.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/armies/SpellBookDialog.h"
 #include "game/dialogs/armies/SurrenderDialog.h"
+#include "game/dialogs/info/CombatLogDialog.h"
+#include "game/dialogs/info/HeroInfoDialog.h"
+#include "game/dialogs/menus/GameMenuCommands.h"
+#include "game/dialogs/menus/GameSettingsDialog.h"
 #include "game/media/SoundBank.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
@@ -34,6 +33,7 @@
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellObjectTable.h"
 #include "game/model/world/World.h"
+#include "game/widgets/IconTabBar.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -51,9 +51,9 @@ constexpr int32_t CastAtText = 259;
 constexpr int32_t NegationText = 274;
 constexpr int32_t ShacklesText = 275;
 constexpr int32_t NoGoldText = 276;
-constexpr int32_t ShacklesOfWar = 3;   // artifact types
+constexpr int32_t ShacklesOfWar = 3;  // artifact types
 constexpr int32_t SphereOfNegation = 2;
-constexpr int32_t ChooseStack = 3;     // spell shapes
+constexpr int32_t ChooseStack = 3;  // spell shapes
 constexpr int32_t ResurrectSpell = 10;
 constexpr int32_t BattleStartSound = 0;
 // The area a stack's information may take, and the column from which it opens to the left.
@@ -79,7 +79,8 @@ std::optional<Record> RecordAt(const std::vector<Record>& records, Point cell)
 BattleView::BattleView(ViewDispatcher* owner) : GameView(owner, GameViewIndex::Adventure, false)
 {
     const Rect r = GetRect();
-    m_toolbar = AddNewChild<BattleToolbar>(owner, this, Rect{0, r.h - BattleToolbar::Height, r.w, BattleToolbar::Height});
+    m_toolbar =
+        AddNewChild<BattleToolbar>(owner, this, Rect{0, r.h - BattleToolbar::Height, r.w, BattleToolbar::Height});
     m_toolbar->SetState(0);
 }
 
@@ -160,7 +161,7 @@ bool BattleView::HumanInput() const
     const Battle* battle = GetBattle();
     const CombatParticipant* side = CurrentSide();
     return side != nullptr && side->OwnerPlayerId() >= 0 && !m_driver->ComputerControlled(*side) &&
-           !battle->EventsQueued() && battle->RunningEvent() == nullptr && battle->Outcome() == 0;
+        !battle->EventsQueued() && battle->RunningEvent() == nullptr && battle->Outcome() == 0;
 }
 
 bool BattleView::ReadyForTaps() const
@@ -183,7 +184,8 @@ void BattleView::ShowMessage(int32_t textId, const Hero* hero)
 {
     const CombatParticipant* side = CurrentSide();
     const int32_t colour = side != nullptr ? side->OwnerPlayerId() : -1;
-    const String text = hero != nullptr ? String::Format(UiText(textId), hero->GetName().Chars()) : UiTextString(textId);
+    const String text =
+        hero != nullptr ? String::Format(UiText(textId), hero->GetName().Chars()) : UiTextString(textId);
     MessageDialog dialog(Owner(), String(), text,
                          MessageDialogStyle{colour, &TextStylePreset::Title, &TextStylePreset::Body});
     dialog.DoModal();
@@ -201,8 +203,8 @@ bool BattleView::Update(int32_t elapsed)
             continue;
         }
         const int64_t scaled = int64_t{255} * it->remaining;
-        it->fade = static_cast<int32_t>(std::min<int64_t>(255, (scaled + BattleFloatingText::Lifetime - 1) /
-                                                                   BattleFloatingText::Lifetime));
+        it->fade = static_cast<int32_t>(
+            std::min<int64_t>(255, (scaled + BattleFloatingText::Lifetime - 1) / BattleFloatingText::Lifetime));
         ++it;
     }
     if (m_driver != nullptr && !m_driver->Update(elapsed))
@@ -238,8 +240,8 @@ void BattleView::SetSpellHint()
     }
     const bool candidate = std::find(m_spellCells.begin(), m_spellCells.end(), m_penCell) != m_spellCells.end();
     const BattleUnit* stack = candidate ? GetBattle()->StackAt(m_penCell, m_spell->CanTargetDestroyed()) : nullptr;
-    m_hint = stack != nullptr ? String::Format(UiText(CastAtText), name.Chars(), CreatureGroup(*stack).Chars())
-                              : String();
+    m_hint =
+        stack != nullptr ? String::Format(UiText(CastAtText), name.Chars(), CreatureGroup(*stack).Chars()) : String();
 }
 
 void BattleView::UpdateShotTarget()
@@ -497,7 +499,8 @@ void BattleView::HeroCommand(int32_t sideIndex)
         return;
     const CombatParticipant* current = CurrentSide();
     const bool ownTurn = current == participant && m_inputEnabled;
-    const bool inCastle = participant->Kind() == ParticipantKind::Castle || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
+    const bool inCastle =
+        participant->Kind() == ParticipantKind::Castle || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
     CombatParticipant* enemy = sideIndex == AttackerSide ? sides.defender.get() : sides.attacker.get();
     uint32_t flags = 0;
     if (ownTurn && !inCastle) {
@@ -544,7 +547,8 @@ void BattleView::HeroCommand(int32_t sideIndex)
             return;  // Cancel, or a quit: the battle goes on
         destination = select.ChosenCastle();
     }
-    const BattleEnding ending = answer == HeroInfoDialog::RetreatId ? BattleEnding::Retreated : BattleEnding::Surrendered;
+    const BattleEnding ending =
+        answer == HeroInfoDialog::RetreatId ? BattleEnding::Retreated : BattleEnding::Surrendered;
     m_driver->EndBattle(losing, ending, destination, price);  // this view is retired: return at once
 }
 

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/TurnEntry.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/BattleViewDriver.h"
 #include "game/combat/view/BattleViewGeometry.h"
 #include "game/combat/view/BattleViewTables.h"
-#include "game/combat/rules/TurnEntry.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -36,7 +36,7 @@ constexpr SpriteId GridCell = 181;
 constexpr SpriteId AreaCell = 182;
 constexpr SpriteId TargetCell = 183;
 constexpr SpriteId SectorArrow = 184;  // + sector
-constexpr SpriteId ShotCursor = 196;   // + divisor / 2
+constexpr SpriteId ShotCursor = 196;  // + divisor / 2
 constexpr SpriteId SpellCursor = 199;
 constexpr SpriteId CatapultIcon = UiSprite::CatapultTurn;
 constexpr SpriteId TurretIcon = UiSprite::TurretTurn;
@@ -49,7 +49,11 @@ constexpr int32_t BandHeight = 30;
 constexpr int32_t ChooseStack = 3;
 constexpr TextStyle BadgeStyle{1, 0xFFF8, 0x3188, TextDecoration::DropShadow};
 
-enum DrawKind : int32_t { DrawFortification = 0, DrawStack = 1, DrawObstacle = 2 };
+enum DrawKind : int32_t {
+    DrawFortification = 0,
+    DrawStack = 1,
+    DrawObstacle = 2
+};
 
 int32_t DepthKey(Point cell)
 {
@@ -63,12 +67,13 @@ bool Attacking(const BattleUnit& stack)
 
 void DrawStackShadow(Surface& surface, const BattleUnit& stack, Point at)
 {
-    const SpriteId base = (stack.Facing() == FacingRight ? BattleSpriteRight : BattleSpriteLeft) +
-                          static_cast<SpriteId>(stack.creature);
+    const SpriteId base =
+        (stack.Facing() == FacingRight ? BattleSpriteRight : BattleSpriteLeft) + static_cast<SpriteId>(stack.creature);
     if (stack.IsGone())
         TheSpriteManager.Draw(base + 135, surface, at.x, at.y);
     else
-        TheSpriteManager.DrawEffect(base + (Attacking(stack) ? 45 : 0), surface, at.x, at.y, SpriteEffect::SlantedShadow);
+        TheSpriteManager.DrawEffect(base + (Attacking(stack) ? 45 : 0), surface, at.x, at.y,
+                                    SpriteEffect::SlantedShadow);
 }
 
 void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, Point at, bool outline)
@@ -121,8 +126,8 @@ void BattleView::DrawBackground()
     const int32_t terrain = std::clamp(m_terrain, 0, 11);
     for (int32_t row = 0; row < 20; ++row)
         for (int32_t column = 0; column < 10; ++column) {
-            const SpriteId tile = TerrainTile + static_cast<SpriteId>(4 * terrain) +
-                                  PositionHash(Point{column, row}, 4);
+            const SpriteId tile =
+                TerrainTile + static_cast<SpriteId>(4 * terrain) + PositionHash(Point{column, row}, 4);
             const int32_t x = ((row & 1) != 0 ? -60 : -40) + 40 * column;
             TheSpriteManager.DrawThroughMask(tile, TileMask, m_background, x, 20 + 10 * row);
         }
@@ -261,7 +266,8 @@ void BattleView::DrawField(Surface& surface, bool human)
     if (siege != nullptr)
         for (int32_t e = 0; e < static_cast<int32_t>(FortificationLooks.size()); ++e) {
             const SiegeElement& element = siege->Element(e);
-            const FortificationLook& look = FortificationLooks[static_cast<size_t>(e)][static_cast<size_t>(std::clamp(element.State(), 0, 3))];
+            const FortificationLook& look =
+                FortificationLooks[static_cast<size_t>(e)][static_cast<size_t>(std::clamp(element.State(), 0, 3))];
             insert(Item{look.flat ? 0 : DepthKey(element.Cell()), DrawFortification, e, nullptr, false});
         }
     const BattleUnit* current = CurrentStack();
@@ -279,8 +285,8 @@ void BattleView::DrawField(Surface& surface, bool human)
     auto obstacleKind = [&](int32_t index) -> const BattleObstacleKind* {
         const int32_t kind = m_obstacles[static_cast<size_t>(index)].kind;
         return database != nullptr && kind >= 0 && kind < static_cast<int32_t>(database->obstacleKinds.size())
-                   ? &database->obstacleKinds[static_cast<size_t>(kind)]
-                   : nullptr;
+            ? &database->obstacleKinds[static_cast<size_t>(kind)]
+            : nullptr;
     };
     auto stackPoint = [](const BattleUnit& stack) {
         const Point at = BattleCellPoint(stack.cell);
@@ -308,7 +314,8 @@ void BattleView::DrawField(Surface& surface, bool human)
             } else {
                 const SiegeElement& element = siege->Element(item.index);
                 const FortificationLook& look =
-                    FortificationLooks[static_cast<size_t>(item.index)][static_cast<size_t>(std::clamp(element.State(), 0, 3))];
+                    FortificationLooks[static_cast<size_t>(item.index)]
+                                      [static_cast<size_t>(std::clamp(element.State(), 0, 3))];
                 const Point at = BattleCellPoint(element.Cell());
                 if ((pass == 0) == look.flat)
                     TheSpriteManager.Draw(look.sprite, surface, at.x, at.y);

@@ -22,7 +22,8 @@ bool Has(uint16_t mask, int32_t sector)
 Point BattleCellPoint(Point cell)
 {
     const int32_t shift = (cell.y & 1) != 0 ? BattleOddRowShift : 0;
-    return Point{BattleFieldOrigin.x + BattleCellStepX * cell.x - shift, BattleFieldOrigin.y + BattleCellStepY * cell.y};
+    return Point{BattleFieldOrigin.x + BattleCellStepX * cell.x - shift,
+                 BattleFieldOrigin.y + BattleCellStepY * cell.y};
 }
 
 Point BattleCellAt(Point point)

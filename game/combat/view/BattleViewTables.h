@@ -37,7 +37,7 @@ inline constexpr std::array<std::array<FortificationLook, 4>, 12> FortificationL
     {{{1401, false}, {1401, false}, {1402, false}, {1403, false}}},  // 2
     {{{1395, false}, {1395, false}, {1396, false}, {1397, false}}},  // 3
     {{{1407, false}, {1407, false}, {1407, false}, {1407, false}}},  // 4
-    {{{1415, false}, {1416, true}, {1415, true}, {1417, true}}},     // 5, the gate
+    {{{1415, false}, {1416, true}, {1415, true}, {1417, true}}},  // 5, the gate
     {{{1401, false}, {1409, false}, {1402, false}, {1403, false}}},  // 6, the main tower
     {{{1408, false}, {1408, false}, {1408, false}, {1408, false}}},  // 7
     {{{1398, false}, {1398, false}, {1399, false}, {1400, false}}},  // 8

@@ -6,9 +6,9 @@
 CaptionButton::CaptionButton(ViewDispatcher* owner, CommandListener* listener, Point point, int32_t id,
                              const BattleUnit* value, const String& caption)
     : Control(owner, listener, Rect{point.x, point.y, Side, Side}, ViewKindPlain, id, ViewVisibleEnabled),
-      m_value(value), m_caption(caption)
-{
-}
+      m_value(value),
+      m_caption(caption)
+{ }
 
 void CaptionButton::Draw()
 {

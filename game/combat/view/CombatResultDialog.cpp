@@ -4,13 +4,13 @@
 
 #include "game/combat/rules/Battle.h"
 #include "game/combat/rules/CombatSides.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& batt
     : FramedDialog(owner, BattleSideColour(battle)), m_result(result)
 {
     const bool attackerIsComputer = IsComputerSide(battle.Attacker());
-    const bool won = (result.outcome == AttackerWon && !attackerIsComputer) ||
-                     (result.outcome == DefenderWon && attackerIsComputer);
+    const bool won =
+        (result.outcome == AttackerWon && !attackerIsComputer) || (result.outcome == DefenderWon && attackerIsComputer);
     const Hero* hero = HeroOf(HumanSide(battle));
     const size_t ending = std::min<size_t>(static_cast<size_t>(result.ending), 2);
     if (won) {
@@ -86,12 +86,13 @@ CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& batt
 
 Size CombatResultDialog::GetContentSize()
 {
-    int32_t width = CellWidth * static_cast<int32_t>(std::max(m_attackerCasualties.Size(), m_defenderCasualties.Size()));
+    int32_t width =
+        CellWidth * static_cast<int32_t>(std::max(m_attackerCasualties.Size(), m_defenderCasualties.Size()));
     width = std::max(width, 150);
     if (!m_title.IsEmpty())
         width = std::max(width, TheTextComposer.Measure(m_title, TextStylePreset::Title).w);
     const int32_t height = (m_title.IsEmpty() ? 0 : 15) +
-                           TheTextComposer.MeasureWrapped(m_message, width, TextStylePreset::SmallBody).h + 145;
+        TheTextComposer.MeasureWrapped(m_message, width, TextStylePreset::SmallBody).h + 145;
     return Size{width, height};
 }
 

@@ -1,14 +1,11 @@
 #include "game/combat/view/SpellTargetDialog.h"
 
 #include "game/combat/view/CaptionButton.h"
+#include "game/media/UiTextIds.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/TextButton.h"
-#include "game/media/UiTextIds.h"
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 SpellTargetDialog::SpellTargetDialog(ViewDispatcher* owner, const std::vector<BattleUnit*>& candidates,
                                      const std::vector<String>& captions, int32_t colour, int32_t* chosenIndex)

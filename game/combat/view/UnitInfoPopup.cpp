@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr SpriteId AbilityIcon = UiSprite::AbilityIcon;          // + ability bit
+constexpr SpriteId AbilityIcon = UiSprite::AbilityIcon;  // + ability bit
 constexpr int32_t AbilityBits = 21;
 constexpr int32_t RowStep = 10;
 constexpr int32_t MaxEffectLines = 5;
@@ -48,8 +48,7 @@ String EffectName(const SpellEffectEntry& effect)
 
 UnitInfoPopup::UnitInfoPopup(ViewDispatcher* owner, int32_t colour, const BattleUnit& stack)
     : FramedPopup(owner, colour), m_stack(stack)
-{
-}
+{ }
 
 Size UnitInfoPopup::GetContentSize()
 {
@@ -72,8 +71,8 @@ void UnitInfoPopup::DrawContent(const Rect& contentRect)
     const int32_t x = contentRect.x, w = contentRect.w;
     int32_t y = contentRect.y;
     y += TheTextComposer.DrawWrapped(TextStylePreset::Caption, *surface, NameOf(stack), Rect{x, y, w, contentRect.h});
-    DrawSpriteCentered(*surface, UiSprite::CreaturePortrait + static_cast<uint32_t>(stack.creature),
-                       Rect{x, y, w, 45}, SpriteAlphaOpaque, Point{});
+    DrawSpriteCentered(*surface, UiSprite::CreaturePortrait + static_cast<uint32_t>(stack.creature), Rect{x, y, w, 45},
+                       SpriteAlphaOpaque, Point{});
     y += 45;
     int32_t icons = 0;
     for (int32_t bit = 0; bit < AbilityBits; ++bit)
@@ -98,9 +97,9 @@ void UnitInfoPopup::DrawContent(const Rect& contentRect)
     row(Label(UiText(DefenseText)), String::Format(u"%d (%d)", record.defence, stack.DefenseSkill()));
     if (record.shots != 0)
         row(Label(UiText(ShotsText)), String::Format(u"%d/%d", stack.Shots(), record.shots));
-    row(Label(UiText(DamageText)), record.damageMin == record.damageMax
-                                       ? String::Format(u"%d", record.damageMin)
-                                       : String::Format(u"%d-%d", record.damageMin, record.damageMax));
+    row(Label(UiText(DamageText)),
+        record.damageMin == record.damageMax ? String::Format(u"%d", record.damageMin)
+                                             : String::Format(u"%d-%d", record.damageMin, record.damageMax));
     row(Label(UiText(HealthText)), String::Format(u"%d/%d", stack.topHitPoints, stack.FullHitPoints()));
     row(Label(UiText(SpeedText)), String::Format(u"%d (%d)", record.speed, stack.Speed()));
     row(Label(UiText(MoraleText)), FormatNumber(stack.Morale(), false));

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -13,6 +10,9 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
@@ -30,8 +30,7 @@ constexpr TextStyle UnoccupiedStyle{0, 0x87F0, 0, TextDecoration::DropShadow};
 CastleSelectList::CastleSelectList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                    const std::vector<Castle*>& castles)
     : ListBox(owner, listener, rect, id), m_castles(castles)
-{
-}
+{ }
 
 Castle* CastleSelectList::CastleAt(int32_t row) const
 {
@@ -71,18 +70,19 @@ void CastleSelectList::DrawItem(int32_t index, bool selected, const Rect& rect)
         TheTextComposer.Draw(VisitorStyle, *surface, visitorRect.Origin(), visitor->GetName(), visitorRect, AlignTop,
                              Point{});
     else
-        TheTextComposer.Draw(UnoccupiedStyle, *surface, visitorRect.Origin(), UiTextString(UnoccupiedText),
-                             visitorRect, AlignTop, Point{});
+        TheTextComposer.Draw(UnoccupiedStyle, *surface, visitorRect.Origin(), UiTextString(UnoccupiedText), visitorRect,
+                             AlignTop, Point{});
 }
 
 // ---- CastleSelectDialog.
 
-CastleSelectDialog::CastleSelectDialog(ViewDispatcher* owner, const std::vector<Castle*>& castles,
-                                       int32_t frameColour, const String& title, int32_t confirmCaption)
-    : FramedDialog(owner, frameColour), m_castles(castles), m_title(title),
+CastleSelectDialog::CastleSelectDialog(ViewDispatcher* owner, const std::vector<Castle*>& castles, int32_t frameColour,
+                                       const String& title, int32_t confirmCaption)
+    : FramedDialog(owner, frameColour),
+      m_castles(castles),
+      m_title(title),
       m_confirmCaption(static_cast<int16_t>(confirmCaption))
-{
-}
+{ }
 
 void CastleSelectDialog::OnCreate()
 {

@@ -1,24 +1,20 @@
 #include "game/dialogs/armies/LeaveGuardsDialog.h"
 
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/ToggleButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/ToggleButton.h"
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 LeaveGuardsDialog::LeaveGuardsDialog(ViewDispatcher* owner, Hero& hero, OwnableConstruction& site)
     : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_site(site)
-{
-}
+{ }
 
 void LeaveGuardsDialog::OnCreate()
 {
@@ -26,8 +22,7 @@ void LeaveGuardsDialog::OnCreate()
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
     m_toggle = AddNewChild<ToggleButton>(Owner(), this, Rect{x + 257, y + 20, 18, 69}, SplitSprite, SplitToggleId,
                                          ViewVisibleEnabled, false);
-    m_garrisonStrip =
-        AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 20}, m_toggle, CellSize, GarrisonStripId);
+    m_garrisonStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 20}, m_toggle, CellSize, GarrisonStripId);
     m_garrisonStrip->SetArmy(&m_site.Guards(), nullptr, true);
     m_heroStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 55}, m_toggle, CellSize, HeroStripId);
     m_heroStrip->SetArmy(&m_hero.GetArmy(), &m_hero, false);

@@ -1,13 +1,13 @@
 #include "game/dialogs/armies/MakeRoomDialog.h"
 
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/ToggleButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/ToggleButton.h"
 
 namespace {
 
@@ -16,8 +16,10 @@ constexpr int32_t MakeRoomText = 156;
 }  // namespace
 
 MakeRoomDialog::MakeRoomDialog(ViewDispatcher* owner, Hero& hero, const CreatureStack& group)
-    : FramedDialog(owner, hero.OwnerColour()), m_hero(hero),
-      m_message(group.IsEmpty() ? String() : String::Format(UiText(MakeRoomText), UiText(CreatureGroupText(group.type))))
+    : FramedDialog(owner, hero.OwnerColour()),
+      m_hero(hero),
+      m_message(group.IsEmpty() ? String()
+                                : String::Format(UiText(MakeRoomText), UiText(CreatureGroupText(group.type))))
 {
     m_group[0] = group;
 }

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "game/dialogs/info/CreatureInfoDialog.h"
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/GlyphButton.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
@@ -16,6 +12,10 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/GlyphButton.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {
@@ -53,8 +53,7 @@ void DrawBox(Surface& surface, Rect box, int32_t firstLabel, int32_t number, int
 
 RecruitDialog::RecruitDialog(ViewDispatcher* owner, CreatureStack& stack, Army& target, int32_t frameColour)
     : FramedDialog(owner, frameColour), m_buyer(frameColour), m_stack(stack), m_target(target)
-{
-}
+{ }
 
 Player* RecruitDialog::Buyer() const
 {
@@ -67,16 +66,18 @@ void RecruitDialog::OnCreate()
     m_available = std::max(m_stack.count, 0);
     m_cost = IsCreature(m_stack.type) ? CreatureOf(m_stack.type).cost : ResourceSet{};
     const Player* buyer = Buyer();
-    m_max = buyer != nullptr && IsCreature(m_stack.type) ? std::min(m_available, buyer->Resources().AffordableCount(m_cost))
-                                                         : 0;
+    m_max = buyer != nullptr && IsCreature(m_stack.type)
+        ? std::min(m_available, buyer->Resources().AffordableCount(m_cost))
+        : 0;
     m_max = std::max(m_max, 0);
     const Rect c = GetClientRect();
     const int32_t m = c.x + c.w / 2, bottom = c.y + c.h;
-    m_creatureButton = AddNewChild<IconButton>(Owner(), this, Rect{m - 22, 34, 44, 56},
-                                               UiSprite::CreaturePortrait + static_cast<uint32_t>(std::max(m_stack.type, 0)),
-                                               CreatureButtonId, ViewVisibleEnabled);
-    m_slider = AddNewChild<GameScrollBar>(Owner(), this, Rect{m - 80, bottom - 46, 160, 15}, SliderId,
-                                          ScrollBar::Horizontal);
+    m_creatureButton =
+        AddNewChild<IconButton>(Owner(), this, Rect{m - 22, 34, 44, 56},
+                                UiSprite::CreaturePortrait + static_cast<uint32_t>(std::max(m_stack.type, 0)),
+                                CreatureButtonId, ViewVisibleEnabled);
+    m_slider =
+        AddNewChild<GameScrollBar>(Owner(), this, Rect{m - 80, bottom - 46, 160, 15}, SliderId, ScrollBar::Horizontal);
     m_slider->SetRange(m_max + 1, 1);
     m_maxButton = AddNewChild<GlyphButton>(Owner(), this, Rect{m - 65, bottom - 20, 40, 19}, MaxGlyph, MaxId,
                                            m_max != 0 ? ViewVisibleEnabled : ViewVisible);
@@ -121,7 +122,8 @@ void RecruitDialog::OnCommand(View* sender, int32_t code, int32_t value)
         info.DoModal();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -139,7 +141,8 @@ void RecruitDialog::Buy()
     m_target.AddCreatures(m_stack.type, m_count);
     m_stack.count -= m_count;
     for (int kind = 0; kind < ResourceKindCount; ++kind)
-        buyer->AddResource(kind, static_cast<int32_t>(std::clamp<int64_t>(-int64_t{m_count} * m_cost[kind], INT32_MIN, 0)));
+        buyer->AddResource(kind,
+                           static_cast<int32_t>(std::clamp<int64_t>(-int64_t{m_count} * m_cost[kind], INT32_MIN, 0)));
     (void)EndDialog(DialogOk);
 }
 

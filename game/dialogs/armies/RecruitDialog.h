@@ -24,7 +24,7 @@ public:
     Size GetContentSize() override { return Size{220, 129}; }
     void OnCreate() override;
     void DrawBody(const Rect& bodyRect) override;
-    void OnPenUp(Point) override {}
+    void OnPenUp(Point) override { }
     void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     int32_t Available() const { return m_available; }

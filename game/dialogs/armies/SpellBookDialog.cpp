@@ -1,13 +1,13 @@
 #include "game/dialogs/armies/SpellBookDialog.h"
 
-#include "game/widgets/HeroHeading.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/spells/Spell.h"
+#include "game/widgets/HeroHeading.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ constexpr int32_t KeyDown = 2;
 
 SpellBookDialog::SpellBookDialog(ViewDispatcher* owner, Hero& hero, int32_t context)
     : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_context(context)
-{
-}
+{ }
 
 void SpellBookDialog::OnCreate()
 {

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/IconTabBar.h"
-#include "game/widgets/SpellButton.h"
 #include "game/dialogs/info/SpellInfoDialog.h"
-#include "game/widgets/SpellList.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
@@ -17,14 +13,18 @@
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellTable.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/SpellButton.h"
+#include "game/widgets/SpellList.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
 
 namespace {
 
-constexpr SpriteId TabIcons[6] = {UiSprite::AllSchoolsTab,         UiSprite::SchoolMarkKnown,
-                                UiSprite::SchoolMarkKnown + 1,     UiSprite::SchoolMarkKnown + 2,
-                                UiSprite::SchoolMarkKnown + 3,     UiSprite::RecentSpellsTab};
+constexpr SpriteId TabIcons[6] = {UiSprite::AllSchoolsTab,       UiSprite::SchoolMarkKnown,
+                                  UiSprite::SchoolMarkKnown + 1, UiSprite::SchoolMarkKnown + 2,
+                                  UiSprite::SchoolMarkKnown + 3, UiSprite::RecentSpellsTab};
 constexpr int32_t NoSpellText = 177;
 constexpr int32_t NoManaText = 171;
 constexpr uint16_t WarningColour = 0xFB00;
@@ -40,7 +40,9 @@ const Spell* SpellObject(int32_t spell)
 
 SpellBookPanel::SpellBookPanel(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                Hero* hero, bool sixthTab)
-    : View(owner, rect, ViewKindPlain, id, ViewVisibleEnabled), m_hero(hero), m_outer(listener),
+    : View(owner, rect, ViewKindPlain, id, ViewVisibleEnabled),
+      m_hero(hero),
+      m_outer(listener),
       m_tabCount(sixthTab ? 6 : 5)
 {
     const int32_t w = rect.w, h = rect.h, n = m_tabCount;
@@ -145,7 +147,8 @@ void SpellBookPanel::DrawSpellDetails(Surface& surface, Rect content)
     String level = UiTextString(UiTextId::Level);
     level.AppendFormat(u": %d", info.level + 1);
     TheTextComposer.DrawCentredRow(small, surface, level, content, 56);
-    DrawSpellLevelMarks(surface, content, info.school, m_hero != nullptr ? GetSpellSchoolLevel(m_selectedSpell, m_hero) : 0);
+    DrawSpellLevelMarks(surface, content, info.school,
+                        m_hero != nullptr ? GetSpellSchoolLevel(m_selectedSpell, m_hero) : 0);
     content.y += 12;
     content.h -= 12;
     const int32_t cost = GetSpellManaCost(m_selectedSpell, m_hero);

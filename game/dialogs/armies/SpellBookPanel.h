@@ -42,8 +42,11 @@ public:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(SpellBookPanel& panel) : m_panel(panel) {}
-        void OnCommand(View* sender, int32_t code, int32_t value) override { m_panel.OnChildCommand(sender, code, value); }
+        explicit InnerListener(SpellBookPanel& panel) : m_panel(panel) { }
+        void OnCommand(View* sender, int32_t code, int32_t value) override
+        {
+            m_panel.OnChildCommand(sender, code, value);
+        }
 
     private:
         SpellBookPanel& m_panel;

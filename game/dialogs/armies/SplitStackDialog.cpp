@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -25,11 +25,13 @@ int32_t JoinedCount(const CreatureStack& source, const CreatureStack& target)
 
 SplitStackDialog::SplitStackDialog(ViewDispatcher* owner, int32_t frameColour, CreatureStack& source,
                                    CreatureStack& target, int32_t keepFlags)
-    : FramedDialog(owner, frameColour), m_keepFlags(keepFlags),
-      m_total(std::max(source.count, 0) + std::max(JoinedCount(source, target), 0)), m_left(std::max(source.count, 0)),
-      m_source(source), m_target(target)
-{
-}
+    : FramedDialog(owner, frameColour),
+      m_keepFlags(keepFlags),
+      m_total(std::max(source.count, 0) + std::max(JoinedCount(source, target), 0)),
+      m_left(std::max(source.count, 0)),
+      m_source(source),
+      m_target(target)
+{ }
 
 void SplitStackDialog::OnCreate()
 {

@@ -1,6 +1,5 @@
 #include "game/dialogs/armies/SurrenderDialog.h"
 
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -9,16 +8,13 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
+#include "game/widgets/TextButton.h"
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 SurrenderDialog::SurrenderDialog(ViewDispatcher* owner, const Hero& enemy, int32_t price)
     : FramedDialog(owner, -1), m_enemy(enemy), m_price(price)
-{
-}
+{ }
 
 void SurrenderDialog::OnCreate()
 {

@@ -1,12 +1,12 @@
 #include "game/dialogs/files/HallOfFameDialog.h"
 
-#include "game/widgets/ModalQuit.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/files/SaveSlots.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/Surface.h"
 
@@ -35,8 +35,8 @@ struct Column {
     int32_t headText;
 };
 // Rank, land, date, days, score, from the client's left edge.
-constexpr Column Columns[] = {{0, 30, RankHead}, {30, 120, LandHead}, {150, 50, DateHead}, {200, 40, DaysHead},
-                              {240, 40, ScoreHead}};
+constexpr Column Columns[] = {
+    {0, 30, RankHead}, {30, 120, LandHead}, {150, 50, DateHead}, {200, 40, DaysHead}, {240, 40, ScoreHead}};
 
 }  // namespace
 
@@ -94,8 +94,8 @@ void HallOfFameDialog::DrawBody(const Rect& body)
     };
     draw(TextStylePreset::Title, UiTextString(HallOfFameTitle), Rect{body.x, body.y, body.w, 15}, AlignNone);
     for (const Column& column : Columns)
-        draw(TextStylePreset::Caption, UiTextString(column.headText), Rect{body.x + column.x, body.y + 17, column.width, 15},
-             AlignTop);
+        draw(TextStylePreset::Caption, UiTextString(column.headText),
+             Rect{body.x + column.x, body.y + 17, column.width, 15}, AlignTop);
     const std::vector<HighScoreEntry>& entries = m_table.Entries();
     for (int32_t row = 0; row < Rows; ++row) {
         const TextStyle& style = row == m_highlight ? HighlightStyle : RowStyle;

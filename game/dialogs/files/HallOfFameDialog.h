@@ -40,7 +40,7 @@ private:
 // The Game's hall of fame: the dialog with the finished game's entry, on the program's dispatcher.
 class HallOfFameEntry : public HallOfFame {
 public:
-    explicit HallOfFameEntry(ViewDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
+    explicit HallOfFameEntry(ViewDispatcher& dispatcher) : m_dispatcher(dispatcher) { }
     void EnterFinishedGame(const String& path, const HighScoreEntry& entry) override;
 
 private:

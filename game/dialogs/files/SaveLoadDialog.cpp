@@ -1,14 +1,14 @@
 #include "game/dialogs/files/SaveLoadDialog.h"
 
-#include "game/widgets/ModalQuit.h"
 #include "game/dialogs/files/ScenarioRows.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Globals.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/Shade.h"
@@ -17,20 +17,20 @@
 namespace {
 
 enum SaveLoadText : int32_t {
-    LoadCaption = 30,        // "Load"
-    SaveCaption = 31,        // "Save"
-    EmptySlotText = 32,      // "<...>"
-    LoadHeading = 33,        // "Load a Saved Game:"
-    SaveHeading = 34,        // "Save the Current Game:"
+    LoadCaption = 30,  // "Load"
+    SaveCaption = 31,  // "Save"
+    EmptySlotText = 32,  // "<...>"
+    LoadHeading = 33,  // "Load a Saved Game:"
+    SaveHeading = 34,  // "Save the Current Game:"
     CancelCaption = UiTextId::Cancel,  // "Cancel"
-    GameDateLabel = 59,      // "Game Date"
-    SavedAtLabel = 58,       // "Saved at"
-    OverwriteQuestion = 140, // "The selected slot already used. Overwrite?"
+    GameDateLabel = 59,  // "Game Date"
+    SavedAtLabel = 58,  // "Saved at"
+    OverwriteQuestion = 140,  // "The selected slot already used. Overwrite?"
     DifficultyLabel = UiTextId::DifficultyLevel,  // "Difficulty Level"
     DifficultyNames = UiTextId::DifficultyNames,  // + difficulty
-    MonthLetter = 352,       // "M"
-    WeekLetter = 353,        // "W"
-    DayLetter = 354,         // "D"
+    MonthLetter = 352,  // "M"
+    WeekLetter = 353,  // "W"
+    DayLetter = 354,  // "D"
 };
 
 constexpr TextStyle PanelLabelStyle{0, 0xFFF0, 0, TextDecoration::DropShadow};
@@ -64,8 +64,7 @@ void ScanSaveSlots(const String& saveFolder, SaveSlotRecords& out)
 SaveSlotList::SaveSlotList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                            const SaveSlotRecords& slots)
     : ListBox(owner, listener, rect, id), m_slots(slots)
-{
-}
+{ }
 
 void SaveSlotList::DrawBackground(const Rect& rect)
 {
@@ -98,7 +97,8 @@ void SaveSlotList::DrawItem(int32_t index, bool selected, const Rect& rect)
     TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info->name, name, AlignLeft, Point{0, 0});
 }
 
-SaveLoadDialog::SaveLoadDialog(ViewDispatcher* owner, bool saveMode) : FramedDialog(owner, -1), m_saveMode(saveMode) {}
+SaveLoadDialog::SaveLoadDialog(ViewDispatcher* owner, bool saveMode) : FramedDialog(owner, -1), m_saveMode(saveMode)
+{ }
 
 void SaveLoadDialog::OnCreate()
 {
@@ -107,8 +107,8 @@ void SaveLoadDialog::OnCreate()
     AddNewChild<SaveSlotList>(Owner(), this, Rect{c.x, c.y + 22, 150, 120}, ListId, m_slots);
     m_confirm = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 65, c.y + c.h - 20, 60, 19},
                                         m_saveMode ? SaveCaption : LoadCaption, DialogOk, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 60, 19}, CancelCaption,
-                            DialogCancel, ViewVisibleEnabled);
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 60, 19}, CancelCaption, DialogCancel,
+                            ViewVisibleEnabled);
 }
 
 const ScenarioInfo* SaveLoadDialog::SelectedSlot() const
@@ -170,8 +170,8 @@ void SaveLoadDialog::DrawBody(const Rect& body)
     DarkenRect75(*surface, Rect{panel.x + 1, panel.y + 1, panel.w - 2, panel.h - 2});
     const ScenarioInfo* info = SelectedSlot();
     if (info == nullptr) {
-        TheTextComposer.Draw(TextStylePreset::Body, *surface, Point{panel.x, panel.y}, String(u"-"), panel,
-                             AlignNone, Point{0, 0});
+        TheTextComposer.Draw(TextStylePreset::Body, *surface, Point{panel.x, panel.y}, String(u"-"), panel, AlignNone,
+                             Point{0, 0});
         return;
     }
     const int32_t difficulty = info->difficulty >= 0 && info->difficulty <= 4 ? info->difficulty : 1;

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int32_t SizeLetterText = 282;  // + size class: "S", "M", "L", "XL"
-constexpr int32_t AuthorText = 15;       // "Author"
+constexpr int32_t AuthorText = 15;  // "Author"
 
 }  // namespace
 

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/GlyphButton.h"
-#include "game/widgets/ModalQuit.h"
 #include "game/dialogs/files/ScenarioRows.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiSprite.h"
@@ -14,6 +10,10 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/GlyphButton.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/Shade.h"
@@ -26,7 +26,7 @@ enum SelectText : int32_t {
     CancelCaption = UiTextId::Cancel,
     InfoCaption = UiTextId::Info,
     MapNameCaption = 38,  // "Map Name"
-    Heading = 35,         // "Select a Scenario to Play:"
+    Heading = 35,  // "Select a Scenario to Play:"
 };
 
 constexpr SpriteId SortBySizeGlyph = UiSprite::SortBySize;
@@ -60,8 +60,7 @@ void SortMaps(std::vector<ScenarioInfo>& maps, MapSortKey key)
 ScenarioList::ScenarioList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                            const std::vector<ScenarioInfo>& maps)
     : ListBox(owner, listener, rect, id), m_maps(maps)
-{
-}
+{ }
 
 void ScenarioList::DrawBackground(const Rect& rect)
 {
@@ -88,7 +87,8 @@ void ScenarioList::DrawItem(int32_t index, bool selected, const Rect& rect)
     TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info.name, name, AlignLeft, Point{0, 0});
 }
 
-ScenarioSelectDialog::ScenarioSelectDialog(ViewDispatcher* owner) : FramedDialog(owner, -1) {}
+ScenarioSelectDialog::ScenarioSelectDialog(ViewDispatcher* owner) : FramedDialog(owner, -1)
+{ }
 
 const ScenarioInfo* ScenarioSelectDialog::SelectedScenario() const
 {
@@ -108,8 +108,8 @@ void ScenarioSelectDialog::OnCreate()
                             ViewVisibleEnabled);
     m_list = AddNewChild<ScenarioList>(Owner(), this, Rect{c.x, c.y + 38, 264, 120}, ListId, m_maps);
     auto* bar = AddNewChild<GameScrollBar>(Owner(), this, Rect{c.x + c.w - 15, c.y + 18, 15, 140}, ScrollBarId, 0);
-    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, OkCaption,
-                                   DialogOk, ViewVisible);
+    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
+                                   ViewVisible);
     m_info = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 25, c.y + c.h - 20, 50, 19}, InfoCaption,
                                      InfoId, ViewVisible);
     AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 30, c.y + c.h - 20, 50, 19}, CancelCaption,

@@ -1,15 +1,15 @@
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
 
-#include "game/widgets/ModalQuit.h"
-#include "game/widgets/PlayerColours.h"
 #include "game/dialogs/files/ScenarioRows.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/TextLabel.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/world/ScenarioInfo.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/PlayerColours.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
@@ -29,7 +29,7 @@ constexpr int32_t DifficultyCount = 5;
 constexpr SpriteId DifficultyIcons = UiSprite::Difficulty;  // + difficulty
 constexpr SpriteId ComputerIcon = UiSprite::ComputerPlayer;
 constexpr SpriteId HumanIcon = UiSprite::HumanPlayer;
-constexpr SpriteId RaceIcons = 774;        // + race, 6 the random race
+constexpr SpriteId RaceIcons = 774;  // + race, 6 the random race
 constexpr uint16_t DisabledCover = 0x4208;
 constexpr uint16_t SelectedCellFrame = 0xF800;
 
@@ -60,8 +60,7 @@ String FormatDifficulty(int32_t difficulty)
 PlayerTypeButton::PlayerTypeButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                    int32_t colour, int32_t type, uint32_t flags)
     : Button(owner, listener, rect, id, flags), m_colour(colour), m_type(type)
-{
-}
+{ }
 
 void PlayerTypeButton::Flip()
 {
@@ -85,7 +84,9 @@ void PlayerTypeButton::Draw()
 
 PlayerRaceButton::PlayerRaceButton(ViewDispatcher* owner, const Rect& rect, int32_t id, int32_t colour, int32_t race)
     : Button(owner, nullptr, rect, id, race == PlayerSlot::RandomRace ? ViewVisibleEnabled : ViewVisible),
-      m_fixed(race != PlayerSlot::RandomRace), m_colour(colour), m_race(race)
+      m_fixed(race != PlayerSlot::RandomRace),
+      m_colour(colour),
+      m_race(race)
 {
     SetListener(&m_stepper);
 }
@@ -113,8 +114,7 @@ void PlayerRaceButton::Draw()
 DifficultyTabBar::DifficultyTabBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                    uint32_t flags)
     : TabBar(owner, listener, rect, DifficultyCount, id, flags)
-{
-}
+{ }
 
 void DifficultyTabBar::DrawCell(int32_t index, uint32_t state, const Rect& rect)
 {
@@ -131,8 +131,7 @@ void DifficultyTabBar::DrawCell(int32_t index, uint32_t state, const Rect& rect)
 
 ScenarioSettingsDialog::ScenarioSettingsDialog(ViewDispatcher* owner, ScenarioInfo* info, bool savedGame)
     : FramedDialog(owner, -1), m_info(info), m_savedGame(savedGame)
-{
-}
+{ }
 
 void ScenarioSettingsDialog::OnCreate()
 {
@@ -142,9 +141,9 @@ void ScenarioSettingsDialog::OnCreate()
     AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, m_info->name, AlignNone, TextStylePreset::Title);
     if (m_info->difficulty < 0 || m_info->difficulty >= DifficultyCount)
         m_info->difficulty = ScenarioInfo::DifficultyNormal;
-    m_difficultyLabel = AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y + 20, c.w, 15},
-                                               FormatDifficulty(m_info->difficulty), AlignNone,
-                                               TextStylePreset::Caption);
+    m_difficultyLabel =
+        AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y + 20, c.w, 15}, FormatDifficulty(m_info->difficulty), AlignNone,
+                               TextStylePreset::Caption);
     m_difficultyBar = AddNewChild<DifficultyTabBar>(Owner(), this, Rect{c.x + c.w / 2 - 95, c.y + 35, 190, 38},
                                                     DifficultyBarId, m_savedGame ? ViewVisible : ViewVisibleEnabled);
     m_difficultyBar->SetSelected(m_info->difficulty);
@@ -153,8 +152,8 @@ void ScenarioSettingsDialog::OnCreate()
     for (int32_t i = 0; i < n; ++i) {
         const PlayerSlot& slot = m_info->slots[static_cast<size_t>(i)];
         const int32_t x = c.x + c.w / 2 - (37 * n - 3) / 2 + 37 * i;
-        m_raceButtons.push_back(
-            AddNewChild<PlayerRaceButton>(Owner(), Rect{x, c.y + 80, 34, 22}, RaceButtonIds + i, slot.colour, slot.race));
+        m_raceButtons.push_back(AddNewChild<PlayerRaceButton>(Owner(), Rect{x, c.y + 80, 34, 22}, RaceButtonIds + i,
+                                                              slot.colour, slot.race));
         int32_t type = slot.control;
         if (!m_savedGame) {
             if (slot.typeByte == PlayerSlot::AllowedHuman)

@@ -45,7 +45,7 @@ public:
 private:
     class Stepper : public CommandListener {
     public:
-        explicit Stepper(PlayerRaceButton& button) : m_button(button) {}
+        explicit Stepper(PlayerRaceButton& button) : m_button(button) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:

@@ -39,8 +39,11 @@ int32_t WrappedHeight(const String& text, const TextStyle& style)
 }  // namespace
 
 ArtifactInfoDialog::ArtifactInfoDialog(ViewDispatcher* owner, uint16_t artifact, const Hero* hero)
-    : FramedDialog(owner, hero != nullptr ? hero->OwnerColour() : -1), m_artifact(artifact), m_hero(hero),
-      m_template(ArtifactTemplateOf(artifact)), m_requirement(RequirementOf(m_template)),
+    : FramedDialog(owner, hero != nullptr ? hero->OwnerColour() : -1),
+      m_artifact(artifact),
+      m_hero(hero),
+      m_template(ArtifactTemplateOf(artifact)),
+      m_requirement(RequirementOf(m_template)),
       m_requirementStyle(TextStylePreset::SmallBody)
 {
     const bool met = hero != nullptr && m_template != nullptr && m_template->IsAllowedFor(*hero);
@@ -59,8 +62,8 @@ String ArtifactInfoDialog::Description() const
 
 Size ArtifactInfoDialog::GetContentSize()
 {
-    int32_t height = WrappedHeight(Name(), TextStylePreset::Caption) +
-                     WrappedHeight(Description(), TextStylePreset::Body) + 10;
+    int32_t height =
+        WrappedHeight(Name(), TextStylePreset::Caption) + WrappedHeight(Description(), TextStylePreset::Body) + 10;
     if (!m_requirement.IsEmpty())
         height += WrappedHeight(m_requirement, m_requirementStyle);
     if (m_template != nullptr)
@@ -74,12 +77,14 @@ void ArtifactInfoDialog::DrawBody(const Rect& bodyRect)
     if (surface == nullptr || m_template == nullptr)
         return;
     const int32_t x = bodyRect.x, y = bodyRect.y, w = bodyRect.w;
-    const int32_t n = TheTextComposer.DrawWrapped(TextStylePreset::Caption, *surface, Name(), Rect{x + 5, y, w - 10, 400});
-    const int32_t m =
-        TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, Description(), Rect{x + 5, y + n + 5, w - 10, 400});
+    const int32_t n =
+        TheTextComposer.DrawWrapped(TextStylePreset::Caption, *surface, Name(), Rect{x + 5, y, w - 10, 400});
+    const int32_t m = TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, Description(),
+                                                  Rect{x + 5, y + n + 5, w - 10, 400});
     int32_t t = n + m + 10;
     if (!m_requirement.IsEmpty())
-        t += TheTextComposer.DrawWrapped(m_requirementStyle, *surface, m_requirement, Rect{x + 5, y + t, w - 10, 400}) + 5;
+        t += TheTextComposer.DrawWrapped(m_requirementStyle, *surface, m_requirement, Rect{x + 5, y + t, w - 10, 400}) +
+            5;
     const uint32_t sprite = m_template->spriteId;
     const Size size = TheSpriteManager.GetSize(sprite);
     const Point anchor = TheSpriteManager.GetAnchor(sprite);

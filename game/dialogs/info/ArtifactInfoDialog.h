@@ -19,7 +19,7 @@ public:
     ArtifactInfoDialog(ViewDispatcher* owner, uint16_t artifact, const Hero* hero);
 
     Size GetContentSize() override;
-    void OnCreate() override {}
+    void OnCreate() override { }
     void DrawBody(const Rect& bodyRect) override;
     void OnPenUp(Point point) override;
 

@@ -1,28 +1,24 @@
 #include "game/dialogs/info/CombatLogDialog.h"
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ScrollBar.h"
 
-namespace {
-
-
-}  // namespace
+namespace { }  // namespace
 
 // ---- CombatLogList.
 
 CombatLogList::CombatLogList(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                              const std::vector<String>& log)
     : ListBox(owner, listener, rect, id), m_log(log)
-{
-}
+{ }
 
 void CombatLogList::DrawBackground(const Rect& rect)
 {
@@ -39,7 +35,8 @@ void CombatLogList::DrawItem(int32_t index, bool selected, const Rect& rect)
         DrawSelectedRow(*surface, rect);
     Rect r = rect;
     r.Deflate(2);
-    const String shown = TheTextComposer.TruncateToWidth(m_log[static_cast<size_t>(index)], r.w, TextStylePreset::SmallBody);
+    const String shown =
+        TheTextComposer.TruncateToWidth(m_log[static_cast<size_t>(index)], r.w, TextStylePreset::SmallBody);
     TheTextComposer.DrawDefault(*surface, r.Origin(), shown, r, AlignLeft, Point{});
 }
 
@@ -47,8 +44,7 @@ void CombatLogList::DrawItem(int32_t index, bool selected, const Rect& rect)
 
 CombatLogDialog::CombatLogDialog(ViewDispatcher* owner, int32_t colour, const std::vector<String>& log)
     : FramedDialog(owner, colour), m_log(log)
-{
-}
+{ }
 
 void CombatLogDialog::OnCreate()
 {

@@ -1,6 +1,5 @@
 #include "game/dialogs/info/CreatureInfoDialog.h"
 
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -9,6 +8,7 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {
@@ -45,10 +45,12 @@ std::vector<uint16_t> CreatureAbilityBits(int32_t creature)
 
 CreatureInfoDialog::CreatureInfoDialog(ViewDispatcher* owner, int32_t frameColour, CreatureStack& stack,
                                        const CreatureStats& stats, bool dismissAllowed, int32_t moraleModifier)
-    : FramedDialog(owner, frameColour), m_moraleModifier(moraleModifier), m_stack(stack), m_stats(stats),
+    : FramedDialog(owner, frameColour),
+      m_moraleModifier(moraleModifier),
+      m_stack(stack),
+      m_stats(stats),
       m_dismissAllowed(dismissAllowed)
-{
-}
+{ }
 
 bool CreatureInfoDialog::HasAbilities() const
 {
@@ -98,8 +100,8 @@ void CreatureInfoDialog::DrawBody(const Rect& bodyRect)
         return;
     const int32_t x = bodyRect.x, y = bodyRect.y, w = bodyRect.w;
     const Rect nameRect{x, y, w, 15};
-    TheTextComposer.Draw(TextStylePreset::Title, *surface, nameRect.Origin(), UiTextString(CreatureTitleText(m_stack.type)),
-                         nameRect, AlignNone, Point{});
+    TheTextComposer.Draw(TextStylePreset::Title, *surface, nameRect.Origin(),
+                         UiTextString(CreatureTitleText(m_stack.type)), nameRect, AlignNone, Point{});
     DrawSpriteCentered(*surface, UiSprite::CreaturePortrait + static_cast<uint32_t>(m_stack.type),
                        Rect{x, y + 15, w, 45}, 63, Point{});
     const std::array<String, 8> values = ValueTexts();
@@ -108,7 +110,8 @@ void CreatureInfoDialog::DrawBody(const Rect& bodyRect)
         String label = UiTextString(LineLabels[line]);
         label.Append(u" :");
         const Rect labelRect{x, lineY, 90, 12};
-        TheTextComposer.Draw(LabelStyle, *surface, labelRect.Origin(), label, labelRect, AlignRight | AlignTop, Point{});
+        TheTextComposer.Draw(LabelStyle, *surface, labelRect.Origin(), label, labelRect, AlignRight | AlignTop,
+                             Point{});
         const Rect valueRect{x + 95, lineY, w - 105, 12};
         TheTextComposer.Draw(ValueStyle, *surface, valueRect.Origin(), values[static_cast<size_t>(line)], valueRect,
                              AlignLeft | AlignTop, Point{});
@@ -136,7 +139,8 @@ void CreatureInfoDialog::OnCommand(View* sender, int32_t code, int32_t value)
 // ---- CreatureAbilityIcons.
 
 CreatureAbilityIcons::CreatureAbilityIcons(ViewDispatcher* owner, const Rect& rect, int32_t creature, int32_t id)
-    : Button(owner, nullptr, rect, id, ViewVisibleEnabled), m_creature(creature),
+    : Button(owner, nullptr, rect, id, ViewVisibleEnabled),
+      m_creature(creature),
       m_abilities(CreatureAbilityBits(creature))
 {
     SetListener(&m_inner);
@@ -166,15 +170,16 @@ void CreatureAbilityIcons::InnerListener::OnCommand(View*, int32_t, int32_t)
 
 CreatureAbilitiesDialog::CreatureAbilitiesDialog(ViewDispatcher* owner, int32_t creature)
     : FramedDialog(owner, -1), m_creature(creature), m_abilities(CreatureAbilityBits(creature))
-{
-}
+{ }
 
 Size CreatureAbilitiesDialog::GetContentSize()
 {
     int32_t height = 20;
     for (uint16_t bit : m_abilities)
-        height += TheTextComposer.MeasureWrapped(UiTextString(AbilityTexts + bit), DescriptionWidth,
-                                                 TextStylePreset::Body).h + 8;
+        height +=
+            TheTextComposer.MeasureWrapped(UiTextString(AbilityTexts + bit), DescriptionWidth, TextStylePreset::Body)
+                .h +
+            8;
     return Size{155, height + 19};
 }
 
@@ -191,13 +196,13 @@ void CreatureAbilitiesDialog::DrawBody(const Rect& bodyRect)
     if (surface == nullptr || m_creature < 0 || m_creature >= CreatureCount)
         return;
     const int32_t x = bodyRect.x, y = bodyRect.y;
-    TheTextComposer.Draw(TextStylePreset::Title, *surface, bodyRect.Origin(), UiTextString(CreatureTitleText(m_creature)),
-                         bodyRect, AlignTop, Point{});
+    TheTextComposer.Draw(TextStylePreset::Title, *surface, bodyRect.Origin(),
+                         UiTextString(CreatureTitleText(m_creature)), bodyRect, AlignTop, Point{});
     int32_t rowY = y + 20;
     for (uint16_t bit : m_abilities) {
         const String text = UiTextString(AbilityTexts + bit);
-        const int32_t height =
-            TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, text, Rect{x + 30, rowY, DescriptionWidth, 400});
+        const int32_t height = TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, text,
+                                                           Rect{x + 30, rowY, DescriptionWidth, 400});
         DrawSpriteCentered(*surface, CreatureAbilityIcons::IconSprite + bit, Rect{x, rowY, 30, height}, 63, Point{});
         rowY += height + 8;
     }

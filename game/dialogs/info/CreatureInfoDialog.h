@@ -55,7 +55,7 @@ public:
 private:
     class InnerListener : public CommandListener {
     public:
-        explicit InnerListener(CreatureAbilityIcons& icons) : m_icons(icons) {}
+        explicit InnerListener(CreatureAbilityIcons& icons) : m_icons(icons) { }
         void OnCommand(View* sender, int32_t code, int32_t value) override;
 
     private:

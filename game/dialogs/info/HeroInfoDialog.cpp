@@ -1,13 +1,13 @@
 #include "game/dialogs/info/HeroInfoDialog.h"
 
-#include "game/widgets/HeroHeading.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/HeroHeading.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -23,17 +23,15 @@ struct StatCell {
     bool plus;
 };
 // Rows at y' + 0, 10 and 25: attack and defence, spell power and knowledge, morale and luck.
-constexpr StatCell StatCells[3][2] = {{{355, 0, false}, {356, 1, false}},
-                                      {{357, 2, false}, {358, 3, false}},
-                                      {{364, 35, true}, {365, 36, true}}};
+constexpr StatCell StatCells[3][2] = {
+    {{355, 0, false}, {356, 1, false}}, {{357, 2, false}, {358, 3, false}}, {{364, 35, true}, {365, 36, true}}};
 constexpr int32_t RowOffsets[3] = {0, 10, 25};
 
 }  // namespace
 
 HeroInfoDialog::HeroInfoDialog(ViewDispatcher* owner, const Hero& hero, uint32_t buttonFlags)
     : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_buttonFlags(buttonFlags)
-{
-}
+{ }
 
 void HeroInfoDialog::OnCreate()
 {
@@ -71,8 +69,9 @@ void HeroInfoDialog::DrawBody(const Rect& bodyRect)
             TheTextComposer.Draw(row == 2 ? LuckLabelStyle : LabelStyle, *surface, labelRect.Origin(), label, labelRect,
                                  AlignRight | AlignTop, Point{});
             const Rect valueRect{left + b / 2 - 15, rowY, 15, 10};
-            TheTextComposer.Draw(ValueStyle, *surface, valueRect.Origin(), FormatNumber(m_hero.GetStat(cell.stat), cell.plus),
-                                 valueRect, AlignLeft | AlignTop, Point{});
+            TheTextComposer.Draw(ValueStyle, *surface, valueRect.Origin(),
+                                 FormatNumber(m_hero.GetStat(cell.stat), cell.plus), valueRect, AlignLeft | AlignTop,
+                                 Point{});
         }
     }
     String mana = UiTextString(UiTextId::Mana);

@@ -15,10 +15,10 @@ class InfoDialog : public FramedDialog {
 public:
     static constexpr int32_t TextGap = 10;
 
-    InfoDialog(ViewDispatcher* owner, int32_t frameColour) : FramedDialog(owner, frameColour) {}
+    InfoDialog(ViewDispatcher* owner, int32_t frameColour) : FramedDialog(owner, frameColour) { }
 
     void OnPenUp(Point point) override;
-    void OnCreate() override {}
+    void OnCreate() override { }
 };
 
 // The height of the text wrapped at the width (0 for an empty text).

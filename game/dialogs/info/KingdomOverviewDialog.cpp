@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t TitleText = 40;        // "Kingdom Overview"
+constexpr int32_t TitleText = 40;  // "Kingdom Overview"
 constexpr int32_t DailyIncomeText = 43;  // "Daily Income:"
 constexpr SpriteId ResourceIcons = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t CellWidth = 40;
@@ -40,8 +40,7 @@ std::array<int32_t, ResourceKindCount> DailyIncome(const Player& player)
 
 KingdomOverviewDialog::KingdomOverviewDialog(ViewDispatcher* owner, const Player& player)
     : FramedDialog(owner, player.Colour()), m_player(player)
-{
-}
+{ }
 
 void KingdomOverviewDialog::OnPenUp(Point)
 {
@@ -61,7 +60,8 @@ void KingdomOverviewDialog::DrawBody(const Rect& body)
     for (int r = 0; r < ResourceKindCount; ++r) {
         // Gold, ore, wood and mercury in the first row; gems, crystal and sulfur below.
         const bool firstRow = r < 4;
-        const int32_t x = firstRow ? body.x + body.w / 2 - 80 + CellWidth * r : body.x + body.w / 2 - 60 + CellWidth * (r - 4);
+        const int32_t x =
+            firstRow ? body.x + body.w / 2 - 80 + CellWidth * r : body.x + body.w / 2 - 60 + CellWidth * (r - 4);
         const int32_t y = firstRow ? top : top + 50;
         const Rect cell{x, y, CellWidth, CellHeight};
         DrawSpriteCentered(*surface, ResourceIcons + static_cast<SpriteId>(r), cell, 63, Point{0, 0});

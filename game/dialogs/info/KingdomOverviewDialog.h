@@ -20,7 +20,7 @@ public:
     KingdomOverviewDialog(ViewDispatcher* owner, const Player& player);
 
     Size GetContentSize() override { return Size{180, 154}; }
-    void OnCreate() override {}
+    void OnCreate() override { }
     void DrawBody(const Rect& bodyRect) override;
     void OnPenUp(Point point) override;
 

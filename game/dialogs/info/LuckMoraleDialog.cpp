@@ -16,11 +16,12 @@ int32_t SignRow(int8_t value)
 }  // namespace
 
 LuckMoraleDialog::LuckMoraleDialog(ViewDispatcher* owner, bool luck, int8_t value, int32_t frameColour)
-    : InfoDialog(owner, frameColour), m_luck(luck), m_value(value),
+    : InfoDialog(owner, frameColour),
+      m_luck(luck),
+      m_value(value),
       m_title(UiTextString(luck ? LuckTitle : MoraleTitle)),
       m_text(UiTextString((luck ? GoodLuckText : GoodMoraleText) + SignRow(value)))
-{
-}
+{ }
 
 Size LuckMoraleDialog::GetContentSize()
 {

@@ -119,7 +119,8 @@ void PuzzleMapDialog::DrawBody(const Rect& body)
     const int32_t revealed = std::clamp(RevealedPuzzlePieces(m_player), 0, PuzzlePieceCount);
     auto pieceAt = [&](int32_t i, int32_t inset) {
         const int32_t p = order[static_cast<size_t>(i)] % PuzzlePieceCount;
-        return Point{frame.x + inset + PiecePitch * (p % PieceColumns), frame.y + inset + PiecePitch * (p / PieceColumns)};
+        return Point{frame.x + inset + PiecePitch * (p % PieceColumns),
+                     frame.y + inset + PiecePitch * (p / PieceColumns)};
     };
     for (int32_t i = revealed; i < PuzzlePieceCount; ++i)
         Blit(m_pieceImage, *surface, pieceAt(i, 1));

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "game/widgets/SpellButton.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/widgets/SpellButton.h"
 
 SpellInfoDialog::SpellInfoDialog(ViewDispatcher* owner, int32_t spell, int32_t row, int32_t frameColour)
     : MessageDialog(owner, UiTextString(SpellNames + spell),
                     UiTextString(SpellDescriptions + 4 * spell + std::clamp(row, 0, 3)),
                     MessageDialogStyle{frameColour, &TextStylePreset::Title, &TextStylePreset::Body}),
       m_spell(spell)
-{
-}
+{ }
 
 Size SpellInfoDialog::GetContentSize()
 {

@@ -26,12 +26,12 @@ bool SaveQuitSession(World& world, const String& saveFolder);
 
 class GameMenuCommands : public AdventureMenuCommands {
 public:
-    static constexpr int32_t GameSavedText = 141;      // "Game saved..."
-    static constexpr int32_t LoadQuestionText = 136;   // "Your current game will be lost. ... load ..."
-    static constexpr int32_t QuitQuestionText = 138;   // "Are you sure you want to quit?"
-    static constexpr int32_t ExitQuestionText = 139;   // "Your current game will be lost. ... main menu?"
+    static constexpr int32_t GameSavedText = 141;  // "Game saved..."
+    static constexpr int32_t LoadQuestionText = 136;  // "Your current game will be lost. ... load ..."
+    static constexpr int32_t QuitQuestionText = 138;  // "Are you sure you want to quit?"
+    static constexpr int32_t ExitQuestionText = 139;  // "Your current game will be lost. ... main menu?"
 
-    GameMenuCommands(ViewDispatcher& dispatcher, Game& game) : m_dispatcher(dispatcher), m_game(game) {}
+    GameMenuCommands(ViewDispatcher& dispatcher, Game& game) : m_dispatcher(dispatcher), m_game(game) { }
 
     void Run(AdventureMenuCommand command) override;
     // The system menu's answer (a GameMenuCommand; -1, the program quitting, does nothing).

@@ -12,18 +12,19 @@ struct GameMenuEntry {
 
 // From the client's top; the gap before "Return to Game" sets it apart.
 constexpr GameMenuEntry GameMenuEntries[] = {
-    {0, 299, GameMenuSave},             // "Save game"
-    {24, 298, GameMenuLoad},            // "Load Saved Game"
+    {0, 299, GameMenuSave},  // "Save game"
+    {24, 298, GameMenuLoad},  // "Load Saved Game"
     {48, 304, GameMenuExitToMainMenu},  // "Exit to Main Menu"
-    {72, 305, GameMenuQuit},            // "Quit"
-    {106, 306, GameMenuReturnToGame},   // "Return to Game"
+    {72, 305, GameMenuQuit},  // "Quit"
+    {106, 306, GameMenuReturnToGame},  // "Return to Game"
 };
 
 constexpr int32_t ButtonHeight = 21;
 
 }  // namespace
 
-GameMenuDialog::GameMenuDialog(ViewDispatcher* owner, bool inBattle) : FramedDialog(owner, -1), m_inBattle(inBattle) {}
+GameMenuDialog::GameMenuDialog(ViewDispatcher* owner, bool inBattle) : FramedDialog(owner, -1), m_inBattle(inBattle)
+{ }
 
 void GameMenuDialog::OnCreate()
 {

@@ -1,13 +1,8 @@
 #include "game/dialogs/menus/GameSettingsDialog.h"
 
-#include "game/widgets/CheckBox.h"
 #include "game/dialogs/menus/GameMenuDialog.h"
-#include "game/widgets/GameScrollBar.h"
 #include "game/dialogs/menus/GameSettingsRows.h"
 #include "game/dialogs/menus/KeyMapDialog.h"
-#include "game/widgets/ModalQuit.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/TextLabel.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
@@ -20,6 +15,11 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/widgets/CheckBox.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/Display.h"
 #include "vuvoz/SoundDevice.h"
@@ -28,8 +28,8 @@ namespace {
 
 constexpr int32_t KeyMapCaption = 79;
 constexpr int32_t SystemMenuCaption = 42;
-constexpr int32_t SoundText = 77;   // "Sound"
-constexpr int32_t OffText = 78;     // "Off"
+constexpr int32_t SoundText = 77;  // "Sound"
+constexpr int32_t OffText = 78;  // "Off"
 constexpr int32_t SpeedWords = 119;  // + position: "Very Slow" ... "Very Fast"
 constexpr int32_t UnityVolume = 256;
 
@@ -52,13 +52,11 @@ bool IsScroll(int32_t code)
 
 GameSettingsDialog::GameSettingsDialog(ViewDispatcher* owner, bool fromBattle, Game& game)
     : FramedDialog(owner, -1), m_fromBattle(fromBattle), m_game(game)
-{
-}
+{ }
 
 GameSettingsDialog::GameSettingsDialog(ViewDispatcher* owner, bool fromBattle)
     : GameSettingsDialog(owner, fromBattle, TheGame)
-{
-}
+{ }
 
 ArrowScrollBar* GameSettingsDialog::Slider(int32_t sliderId) const
 {
@@ -84,10 +82,11 @@ void GameSettingsDialog::OnCreate()
     for (size_t i = 0; i < SettingsSliderRows.size(); ++i) {
         const SettingsSliderRow& row = SettingsSliderRows[i];
         const int32_t top = t + 18 + 28 * static_cast<int32_t>(i);
-        m_labels[i] = AddNewChild<TextLabel>(Owner(), Rect{l + 10, top, 120, 12}, String(), AlignTop,
-                                             TextStylePreset::SmallBody);
+        m_labels[i] =
+            AddNewChild<TextLabel>(Owner(), Rect{l + 10, top, 120, 12}, String(), AlignTop, TextStylePreset::SmallBody);
         const int32_t id = FirstSliderId + static_cast<int32_t>(i);
-        ArrowScrollBar* slider = AddNewChild<ArrowScrollBar>(Owner(), this, Rect{l + 10, top + 13, 120, row.height}, id);
+        ArrowScrollBar* slider =
+            AddNewChild<ArrowScrollBar>(Owner(), this, Rect{l + 10, top + 13, 120, row.height}, id);
         slider->SetRange(row.positions, 1);
         const bool silenced = id == VolumeSliderId && TheSettings.NoSound();
         slider->SetPos(silenced ? 0 : TheSettings.Get(row.setting));

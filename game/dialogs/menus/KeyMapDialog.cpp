@@ -1,14 +1,14 @@
 #include "game/dialogs/menus/KeyMapDialog.h"
 
 #include "game/dialogs/menus/KeyPromptDialog.h"
-#include "game/widgets/ModalQuit.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/TextLabel.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/widgets/ModalQuit.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ int32_t KeyOfRow(int32_t row)
 
 }  // namespace
 
-KeyMapDialog::KeyMapDialog(ViewDispatcher* owner) : FramedDialog(owner, -1) {}
+KeyMapDialog::KeyMapDialog(ViewDispatcher* owner) : FramedDialog(owner, -1)
+{ }
 
 int32_t KeyMapDialog::KeyCaption(int32_t key)
 {
@@ -31,14 +32,14 @@ int32_t KeyMapDialog::KeyCaption(int32_t key)
 void KeyMapDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, UiTextString(TitleText), AlignTop,
-                           TextStylePreset::Title);
+    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, UiTextString(TitleText), AlignTop, TextStylePreset::Title);
     for (int32_t row = 0; row < RowCount; ++row) {
         const int32_t top = c.y + 20 + RowPitch * row;
         AddNewChild<TextLabel>(Owner(), Rect{c.x + 10, top, 80, 19}, UiTextString(FunctionNames + row), AlignRight,
                                TextStylePreset::Caption);
-        m_rows[static_cast<size_t>(row)] = AddNewChild<TextButton>(
-            Owner(), this, Rect{c.x + 95, top, 70, 19}, KeyCaption(KeyOfRow(row)), FirstRowId + row, ViewVisibleEnabled);
+        m_rows[static_cast<size_t>(row)] =
+            AddNewChild<TextButton>(Owner(), this, Rect{c.x + 95, top, 70, 19}, KeyCaption(KeyOfRow(row)),
+                                    FirstRowId + row, ViewVisibleEnabled);
     }
     AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 20, c.y + c.h - 20, 40, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);

@@ -1,11 +1,11 @@
 #include "game/dialogs/menus/KeyPromptDialog.h"
 
-#include "game/widgets/TextButton.h"
-#include "game/widgets/TextLabel.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ constexpr int32_t LastDirectionKey = 4;
 }  // namespace
 
 KeyPromptDialog::KeyPromptDialog(ViewDispatcher* owner, const String& title) : FramedDialog(owner, -1), m_title(title)
-{
-}
+{ }
 
 Size KeyPromptDialog::GetContentSize()
 {

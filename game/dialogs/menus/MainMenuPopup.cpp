@@ -28,8 +28,7 @@ AdventureMenuCommands* GetAdventureMenuCommands()
 
 MainMenuPopup::MainMenuPopup(ViewDispatcher* owner)
     : PopupList(owner, &MainMenuPopup::OnSelect, static_cast<int32_t>(MainMenuRows.size()), VisibleRows, -1, RowSize)
-{
-}
+{ }
 
 void MainMenuPopup::OnSelect(int32_t row)
 {
@@ -48,6 +47,6 @@ void MainMenuPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect,
     DrawSpriteCentered(surface, MainMenuRows[static_cast<size_t>(row)].icon, Rect{r.x, r.y, IconColumn, r.h}, 63,
                        Point{});
     const Rect textRect{r.x + IconColumn, r.y, r.w - IconColumn, r.h};
-    TheTextComposer.Draw(RowTextStyle, surface, textRect.Origin(), UiTextString(MainMenuRows[static_cast<size_t>(row)].textId),
-                         textRect, AlignLeft, Point{});
+    TheTextComposer.Draw(RowTextStyle, surface, textRect.Origin(),
+                         UiTextString(MainMenuRows[static_cast<size_t>(row)].textId), textRect, AlignLeft, Point{});
 }

@@ -12,8 +12,8 @@ struct MainMenuRow {
 };
 
 inline constexpr std::array<MainMenuRow, 4> MainMenuRows = {{
-    {40, UiSprite::KingdomOverviewRow},   // "Kingdom Overview"
-    {41, UiSprite::PuzzleMapRow},   // "Puzzle Map"
+    {40, UiSprite::KingdomOverviewRow},  // "Kingdom Overview"
+    {41, UiSprite::PuzzleMapRow},  // "Puzzle Map"
     {302, UiSprite::MenuButton},  // "Game Settings"
-    {42, UiSprite::SystemMenuRow},   // "System Menu"
+    {42, UiSprite::SystemMenuRow},  // "System Menu"
 }};

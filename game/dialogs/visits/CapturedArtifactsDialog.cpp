@@ -1,8 +1,6 @@
 #include "game/dialogs/visits/CapturedArtifactsDialog.h"
 
-#include "game/widgets/ArtifactCell.h"
 #include "game/dialogs/info/ArtifactInfoDialog.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
@@ -10,6 +8,8 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/ArtifactCell.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -22,12 +22,13 @@ String Description(const ArtifactTemplate* artifact, const Hero& hero)
 
 CapturedArtifactsDialog::CapturedArtifactsDialog(ViewDispatcher* owner, const Hero& hero,
                                                  const std::vector<uint16_t>& artifacts)
-    : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_single(artifacts.size() == 1),
+    : FramedDialog(owner, hero.OwnerColour()),
+      m_hero(hero),
+      m_single(artifacts.size() == 1),
       m_message(m_single ? UiTextString(OneText)
                          : String::Format(UiText(SeveralText), static_cast<int32_t>(artifacts.size()))),
       m_artifacts(artifacts)
-{
-}
+{ }
 
 const ArtifactTemplate* CapturedArtifactsDialog::SingleTemplate() const
 {
@@ -69,8 +70,8 @@ void CapturedArtifactsDialog::DrawBody(const Rect& bodyRect)
         return;
     DrawSpriteCentered(*surface, artifact->spriteId, Rect{x, y + d, w, 32}, 63, Point{});
     const Rect nameRect{x + 5, y + d + 32, w - 10, 30};
-    TheTextComposer.Draw(TextStylePreset::Caption, *surface, nameRect.Origin(),
-                         UiTextString(artifact->NameTextId()), nameRect, AlignTop, Point{});
+    TheTextComposer.Draw(TextStylePreset::Caption, *surface, nameRect.Origin(), UiTextString(artifact->NameTextId()),
+                         nameRect, AlignTop, Point{});
     TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, Description(artifact, m_hero),
                                 Rect{x + 5, y + d + 47, w - 10, 30});
 }

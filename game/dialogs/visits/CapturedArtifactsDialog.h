@@ -16,7 +16,7 @@ class Hero;
 class CapturedArtifactsDialog : public FramedDialog {
 public:
     static constexpr int32_t RowId = 101;
-    static constexpr int32_t OneText = 264;      // "You have captured an enemy artifact!"
+    static constexpr int32_t OneText = 264;  // "You have captured an enemy artifact!"
     static constexpr int32_t SeveralText = 265;  // "You have captured %d enemy artifacts!"
 
     // The ids stay the caller's while the dialog runs.
@@ -32,7 +32,6 @@ public:
     const ArtifactTemplate* SingleTemplate() const;
 
 private:
-
     const Hero& m_hero;
     bool m_single;
     String m_message;

@@ -1,18 +1,20 @@
 #include "game/dialogs/visits/GuardsDialog.h"
 
 #include "game/dialogs/info/InfoDialog.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/widgets/TextButton.h"
 
 GuardsDialog::GuardsDialog(ViewDispatcher* owner, const String& siteName, const Army& guards, int32_t frameColour,
                            int32_t countMode)
-    : FramedDialog(owner, frameColour), m_siteName(siteName),
-      m_dismay(String::Format(UiText(DismayText), siteName.Chars())), m_guards(guards), m_countMode(countMode)
-{
-}
+    : FramedDialog(owner, frameColour),
+      m_siteName(siteName),
+      m_dismay(String::Format(UiText(DismayText), siteName.Chars())),
+      m_guards(guards),
+      m_countMode(countMode)
+{ }
 
 std::vector<String> GuardsDialog::GuardLines() const
 {
@@ -26,9 +28,9 @@ std::vector<String> GuardsDialog::GuardLines() const
 Size GuardsDialog::GetContentSize()
 {
     const int32_t height = WrappedHeight(m_siteName, TextWidth, TextStylePreset::Title) +
-                           WrappedHeight(m_dismay, TextWidth, TextStylePreset::SmallCaption) +
-                           WrappedHeight(UiTextString(FightText), TextWidth, TextStylePreset::Caption) +
-                           GuardLineHeight * static_cast<int32_t>(GuardLines().size()) + 49;
+        WrappedHeight(m_dismay, TextWidth, TextStylePreset::SmallCaption) +
+        WrappedHeight(UiTextString(FightText), TextWidth, TextStylePreset::Caption) +
+        GuardLineHeight * static_cast<int32_t>(GuardLines().size()) + 49;
     return Size{ContentWidth, height};
 }
 
@@ -52,7 +54,7 @@ void GuardsDialog::DrawBody(const Rect& bodyRect)
     int32_t t = bodyRect.y;
     t += TheTextComposer.DrawWrapped(TextStylePreset::Title, *surface, m_siteName, Rect{x, t, w, bottom - t});
     t += TheTextComposer.DrawWrapped(TextStylePreset::SmallCaption, *surface, m_dismay, Rect{x, t + 5, w, bottom - t}) +
-         10;
+        10;
     for (const String& line : GuardLines()) {
         const Rect lineRect{x, t, w, GuardLineHeight};
         TheTextComposer.Draw(TextStylePreset::SmallBody, *surface, lineRect.Origin(), line, lineRect, AlignTop,

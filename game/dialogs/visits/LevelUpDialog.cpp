@@ -1,8 +1,6 @@
 #include "game/dialogs/visits/LevelUpDialog.h"
 
 #include "game/dialogs/info/InfoDialog.h"
-#include "game/widgets/SkillEntry.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -10,6 +8,8 @@
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/SkillEntry.h"
+#include "game/widgets/TextButton.h"
 
 #include <utility>
 
@@ -21,8 +21,11 @@ constexpr int32_t OffersTop = 47;
 }  // namespace
 
 LevelUpDialog::LevelUpDialog(ViewDispatcher* owner, Hero& hero, const LevelUpChoice& choice)
-    : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_primarySkill(choice.primary),
-      m_skillOffer1(choice.firstSkill), m_skillOffer2(choice.secondSkill)
+    : FramedDialog(owner, hero.OwnerColour()),
+      m_hero(hero),
+      m_primarySkill(choice.primary),
+      m_skillOffer1(choice.firstSkill),
+      m_skillOffer2(choice.secondSkill)
 {
     // A lone offer is always shown as the first.
     if (m_skillOffer1 == -1)
@@ -59,8 +62,7 @@ void LevelUpDialog::OnCreate()
         const int32_t level = NextLevel(offers[i]);
         AddNewChild<SkillChoiceButton>(Owner(), this, Rect{x + 5, tops[i], w - 36, 28}, FirstChoiceId + i, offers[i],
                                        level);
-        AddNewChild<SkillIconButton>(Owner(), Rect{x + w - 30, tops[i], 25, 28}, SkillInfoId, colour, offers[i],
-                                     level);
+        AddNewChild<SkillIconButton>(Owner(), Rect{x + w - 30, tops[i], 25, 28}, SkillInfoId, colour, offers[i], level);
     }
 }
 
@@ -79,8 +81,8 @@ void LevelUpDialog::DrawBody(const Rect& bodyRect)
     if (surface == nullptr)
         return;
     const int32_t x = bodyRect.x, y = bodyRect.y, w = bodyRect.w;
-    const String title = m_hero.GetName() + String(u" ") +
-                         String::Format(UiText(GainedText), static_cast<int>(m_hero.Level()));
+    const String title =
+        m_hero.GetName() + String(u" ") + String::Format(UiText(GainedText), static_cast<int>(m_hero.Level()));
     const Rect titleLine{x, y, w, 12};
     TheTextComposer.Draw(TextStylePreset::Caption, *surface, titleLine.Origin(), title, titleLine, AlignNone, Point{});
 

@@ -1,13 +1,13 @@
 #include "game/dialogs/visits/NecromancyDialog.h"
 
 #include "game/dialogs/info/InfoDialog.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureRecord.h"
+#include "game/widgets/TextButton.h"
 
 namespace {
 
@@ -16,10 +16,11 @@ constexpr int32_t ExactCounts = 2;
 }  // namespace
 
 NecromancyDialog::NecromancyDialog(ViewDispatcher* owner, int32_t colour, CreatureId creature, int32_t count)
-    : FramedDialog(owner, colour), m_creature(creature), m_count(count),
+    : FramedDialog(owner, colour),
+      m_creature(creature),
+      m_count(count),
       m_sentence(String::Format(UiText(SentenceText), static_cast<int>(count), UiText(CreatureGroupText(creature))))
-{
-}
+{ }
 
 Size NecromancyDialog::GetContentSize()
 {

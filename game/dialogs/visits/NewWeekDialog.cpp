@@ -31,8 +31,8 @@ NewWeekDialog::NewWeekDialog(ViewDispatcher* owner, int32_t frameColour, const W
 Size NewWeekDialog::GetContentSize()
 {
     int32_t height = WrappedHeight(m_title, TextWidth, TextStylePreset::Title) +
-                     WrappedHeight(m_line1, TextWidth, TextStylePreset::SmallCaption) +
-                     WrappedHeight(m_line2, TextWidth, TextStylePreset::Body) + 10;
+        WrappedHeight(m_line1, TextWidth, TextStylePreset::SmallCaption) +
+        WrappedHeight(m_line2, TextWidth, TextStylePreset::Body) + 10;
     if (!m_line3.IsEmpty())
         height += WrappedHeight(m_line3, TextWidth, TextStylePreset::Body) + LineGap;
     return Size{ContentWidth, height + 34};

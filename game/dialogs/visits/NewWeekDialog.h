@@ -8,17 +8,17 @@
 
 class NewWeekDialog : public InfoDialog {
 public:
-    static constexpr int32_t WeekTitle = 204;        // "New Week"
-    static constexpr int32_t MonthTitle = 205;       // "New Month"
-    static constexpr int32_t MonthLine = 206;        // "Astrologers Proclaim Month of the %s."
-    static constexpr int32_t PlagueLine = 207;       // "... Month of the PLAGUE!"
-    static constexpr int32_t WeekLine = 208;         // "Astrologers Proclaim Week of the %s."
-    static constexpr int32_t GrowthLine = 209;       // "All Dwellings Increase in Population."
-    static constexpr int32_t HalvedLine = 210;       // "All Populations are Halved."
-    static constexpr int32_t DoublesLine = 211;      // "%s Population Doubles!"
-    static constexpr int32_t PlusFiveLine = 212;     // "%s growth +5."
-    static constexpr int32_t WeekNames = 213;        // + name index (15 names)
-    static constexpr int32_t MonthNames = 228;       // + name index (10 names)
+    static constexpr int32_t WeekTitle = 204;  // "New Week"
+    static constexpr int32_t MonthTitle = 205;  // "New Month"
+    static constexpr int32_t MonthLine = 206;  // "Astrologers Proclaim Month of the %s."
+    static constexpr int32_t PlagueLine = 207;  // "... Month of the PLAGUE!"
+    static constexpr int32_t WeekLine = 208;  // "Astrologers Proclaim Week of the %s."
+    static constexpr int32_t GrowthLine = 209;  // "All Dwellings Increase in Population."
+    static constexpr int32_t HalvedLine = 210;  // "All Populations are Halved."
+    static constexpr int32_t DoublesLine = 211;  // "%s Population Doubles!"
+    static constexpr int32_t PlusFiveLine = 212;  // "%s growth +5."
+    static constexpr int32_t WeekNames = 213;  // + name index (15 names)
+    static constexpr int32_t MonthNames = 228;  // + name index (10 names)
     static constexpr int32_t ContentWidth = 150;
     static constexpr int32_t TextWidth = 140;
 

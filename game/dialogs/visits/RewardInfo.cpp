@@ -5,11 +5,11 @@
 #include "game/dialogs/info/ArtifactInfoDialog.h"
 #include "game/dialogs/info/CreatureInfoDialog.h"
 #include "game/dialogs/info/LuckMoraleDialog.h"
-#include "game/widgets/RewardItemLook.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 #include "game/model/spells/SpellTable.h"
+#include "game/widgets/RewardItemLook.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "game/dialogs/visits/RewardsDialog.h"
 
-#include "game/widgets/RewardRowLayout.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/RewardRowLayout.h"
 
 #include <algorithm>
 
@@ -22,8 +22,7 @@ RewardRows RowsFor(int32_t count)
 RewardItemButton::RewardItemButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                    const RewardItem& item)
     : Button(owner, listener, rect, id, ViewVisibleEnabled), m_item(item), m_look(RewardItemLook::Build(item))
-{
-}
+{ }
 
 void RewardItemButton::Draw()
 {
@@ -42,10 +41,11 @@ void RewardItemButton::Draw()
 
 RewardsDialog::RewardsDialog(ViewDispatcher* owner, const String& title, const String& text, Hero& hero,
                              const RewardItemList& rewards)
-    : InfoDialog(owner, hero.OwnerColour()), m_title(title), m_text(text),
+    : InfoDialog(owner, hero.OwnerColour()),
+      m_title(title),
+      m_text(text),
       m_shown(rewards.begin(), rewards.begin() + std::min<size_t>(rewards.size(), MaxRewardItems))
-{
-}
+{ }
 
 int32_t RewardsDialog::ContentWidth() const
 {

@@ -1,12 +1,12 @@
 #include "game/dialogs/visits/TreasureChestDialog.h"
 
 #include "game/dialogs/info/InfoDialog.h"
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/WidgetState.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr int32_t IconCut = 14;
 ChestOptionButton::ChestOptionButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                                      SpriteId sprite, const String& caption)
     : Button(owner, listener, rect, id, ViewVisibleEnabled), m_sprite(sprite), m_caption(caption)
-{
-}
+{ }
 
 void ChestOptionButton::Draw()
 {
@@ -37,10 +36,11 @@ void ChestOptionButton::Draw()
 
 TreasureChestDialog::TreasureChestDialog(ViewDispatcher* owner, Hero& hero, int32_t goldAmount,
                                          int32_t experienceAmount)
-    : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_goldAmount(goldAmount),
+    : FramedDialog(owner, hero.OwnerColour()),
+      m_hero(hero),
+      m_goldAmount(goldAmount),
       m_experienceAmount(experienceAmount)
-{
-}
+{ }
 
 Size TreasureChestDialog::GetContentSize()
 {

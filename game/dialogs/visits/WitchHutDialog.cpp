@@ -1,9 +1,9 @@
 #include "game/dialogs/visits/WitchHutDialog.h"
 
 #include "game/dialogs/info/SkillInfoDialog.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {
@@ -13,10 +13,11 @@ constexpr int32_t TitleGap = 5;
 }  // namespace
 
 WitchHutDialog::WitchHutDialog(ViewDispatcher* owner, int32_t skill, int32_t frameColour)
-    : InfoDialog(owner, frameColour), m_skill(skill), m_title(UiTextString(TitleText)),
+    : InfoDialog(owner, frameColour),
+      m_skill(skill),
+      m_title(UiTextString(TitleText)),
       m_text(String::Format(UiText(GreetingText), UiText(SkillInfoDialog::SkillNames + skill)))
-{
-}
+{ }
 
 void WitchHutDialog::OnCreate()
 {
@@ -29,8 +30,9 @@ Size WitchHutDialog::GetContentSize()
 {
     // The width follows the greeting as stored, before the skill's name is filled in.
     const int32_t width = MessageDialog::ContentWidthFor(UiTextString(GreetingText).Length());
-    return Size{width, WrappedHeight(m_title, width, TextStylePreset::Title) +
-                           WrappedHeight(m_text, width, TextStylePreset::Body) + 74};
+    return Size{width,
+                WrappedHeight(m_title, width, TextStylePreset::Title) +
+                    WrappedHeight(m_text, width, TextStylePreset::Body) + 74};
 }
 
 void WitchHutDialog::DrawBody(const Rect& bodyRect)

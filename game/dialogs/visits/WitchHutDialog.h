@@ -7,7 +7,7 @@
 
 class WitchHutDialog : public InfoDialog {
 public:
-    static constexpr int32_t TitleText = 562;     // "Witch Hut"
+    static constexpr int32_t TitleText = 562;  // "Witch Hut"
     static constexpr int32_t GreetingText = 642;  // "... teaching you %s ..."
     static constexpr int32_t OkCaption = UiTextId::Ok;
 

@@ -1,6 +1,6 @@
 #include "game/model/armies/Army.h"
-#include <climits>
 #include "game/model/armies/CreatureTable.h"
+#include <climits>
 
 CreatureStack& CreatureStack::Set(CreatureId newType, int32_t newCount)
 {

@@ -51,4 +51,7 @@ public:
 
 // A tally of creatures by type, used by screens and loaders.
 using PerCreatureArray = std::array<int32_t, CreatureCount>;
-inline void ClearPerCreatureArray(PerCreatureArray& array) { array.fill(0); }
+inline void ClearPerCreatureArray(PerCreatureArray& array)
+{
+    array.fill(0);
+}

@@ -49,26 +49,35 @@ inline constexpr int CreatureAbilityCount = 21;
 
 // The figures of one creature.
 struct CreatureRecord {
-    uint8_t level;       // 1-6
-    uint8_t faction;     // race + 1 for a race's creature, 0 for a neutral one
+    uint8_t level;  // 1-6
+    uint8_t faction;  // race + 1 for a race's creature, 0 for a neutral one
     uint8_t attack;
     uint8_t defence;
     uint8_t speed;
-    uint8_t width;       // battlefield hexes: 1 or 2
+    uint8_t width;  // battlefield hexes: 1 or 2
     uint8_t flies;
-    uint8_t shots;       // ammunition at the start of a battle; 0 without a ranged attack
+    uint8_t shots;  // ammunition at the start of a battle; 0 without a ranged attack
     uint16_t hitPoints;
     uint16_t damageMin;
     uint16_t damageMax;
     ResourceSet cost;
     uint16_t weeklyGrowth;
-    uint16_t value;      // fighting value of one creature
+    uint16_t value;  // fighting value of one creature
     uint32_t abilities;  // CreatureAbility bits
 
     constexpr bool Has(CreatureAbility ability) const { return (abilities & ability) != 0; }
 };
 
 // Name texts of a creature: the singular, a title form and a group form, three consecutive ids.
-constexpr int CreatureNameText(CreatureId id) { return 1056 + 3 * id; }
-constexpr int CreatureTitleText(CreatureId id) { return 1057 + 3 * id; }
-constexpr int CreatureGroupText(CreatureId id) { return 1058 + 3 * id; }
+constexpr int CreatureNameText(CreatureId id)
+{
+    return 1056 + 3 * id;
+}
+constexpr int CreatureTitleText(CreatureId id)
+{
+    return 1057 + 3 * id;
+}
+constexpr int CreatureGroupText(CreatureId id)
+{
+    return 1058 + 3 * id;
+}

@@ -3,8 +3,8 @@
 #include "game/media/UiText.h"
 #include "game/model/castles/BuildingDescriptionTable.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 

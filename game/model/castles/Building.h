@@ -5,8 +5,8 @@
 // week, heroes entering and leaving and owner changes to the built buildings only, works out which
 // unbuilt ones can be built, and writes and reads the castle's building record.
 
-#include "game/model/program/TypedObject.h"
 #include "game/model/castles/BuildingTable.h"
+#include "game/model/program/TypedObject.h"
 #include "game/model/world/WeekInfo.h"
 #include "vuvoz/String.h"
 
@@ -21,15 +21,15 @@ class Player;
 
 enum BuildingState : int32_t {
     BuildingBuilt = 0,
-    BuildingBuildable = 1,     // affordable with every prerequisite built, and the castle may build today
+    BuildingBuildable = 1,  // affordable with every prerequisite built, and the castle may build today
     BuildingUnaffordable = 2,  // prerequisites built, the price is not there
-    BuildingUnavailable = 3,   // a prerequisite missing, already built today, or not yet worked out
+    BuildingUnavailable = 3,  // a prerequisite missing, already built today, or not yet worked out
 };
 
 class Building : public TypedObject {
     ZV_TYPED_OBJECT(Building)
 public:
-    Building(Castle& castle, BuildingId id) : m_castle(&castle), m_id(id) {}
+    Building(Castle& castle, BuildingId id) : m_castle(&castle), m_id(id) { }
     ~Building() override = default;
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
@@ -40,17 +40,29 @@ public:
     // Reads the kind's saved state. False, with the building not marked initialised, when the data is
     // short or holds a value the kind cannot use; the list then refuses the whole record.
     virtual bool Load(MemoryStream& stream);
-    virtual void OnInit() {}
-    virtual void OnBuilt() {}
-    virtual void OnNewDay() {}
+    virtual void OnInit() { }
+    virtual void OnBuilt() { }
+    virtual void OnNewDay() { }
     virtual void OnNewWeek(const WeekInfo& week) { (void)week; }
     virtual void OnHeroVisit(Hero& hero) { (void)hero; }
     virtual void OnHeroLeave(Hero& hero) { (void)hero; }
     // Owners are player colours, -1 for none.
-    virtual void OnOwnerChanged(int32_t newOwner, int32_t oldOwner) { (void)newOwner; (void)oldOwner; }
-    virtual bool HasVisited(const Hero& hero) const { (void)hero; return true; }
+    virtual void OnOwnerChanged(int32_t newOwner, int32_t oldOwner)
+    {
+        (void)newOwner;
+        (void)oldOwner;
+    }
+    virtual bool HasVisited(const Hero& hero) const
+    {
+        (void)hero;
+        return true;
+    }
     // An extra line the castle screen shows under "Already built"; false when there is none.
-    virtual bool ExtraText(String& out) const { (void)out; return false; }
+    virtual bool ExtraText(String& out) const
+    {
+        (void)out;
+        return false;
+    }
 
     // ---- The common part.
     BuildingId Id() const { return m_id; }
@@ -93,7 +105,7 @@ class BuildingList {
 public:
     static constexpr uint8_t RecordVersion = 2;
 
-    explicit BuildingList(Castle& castle) : m_castle(&castle) {}
+    explicit BuildingList(Castle& castle) : m_castle(&castle) { }
     BuildingList(const BuildingList&) = delete;
     BuildingList& operator=(const BuildingList&) = delete;
 

@@ -51,7 +51,8 @@ inline constexpr std::array<const char16_t*, BuildingCount> BuildingDescriptionT
     /* 40 */ u"",
     /* 41 */ u"Restores 1 mana point each day for all friendly heroes.",
     /* 42 */ u"The Tavern allows you hire Heroes and increases morale for troops defending the city.",
-    /* 43 */ u"Within the Marketplace, you can buy and sell resources (exchange rates increase with each Marketplace you own).",
+    /* 43 */
+    u"Within the Marketplace, you can buy and sell resources (exchange rates increase with each Marketplace you own).",
     /* 44 */ u"The Town Hall increases your kingdom revenue by 500 gold per day",
     /* 45 */ u"The City Hall increases your kingdom revenue by 1500 gold per day",
     /* 46 */ u"The Ore Mine provides you with an additional +1 ore each day.",
@@ -60,7 +61,9 @@ inline constexpr std::array<const char16_t*, BuildingCount> BuildingDescriptionT
     /* 49 */ u"The Gems Mine provides you with an additional +1 gems each day.",
     /* 50 */ u"The Crystal Mine provides you with an additional +1 crystal each day.",
     /* 51 */ u"The Sulfur Mine provides you with an additional +1 sulfur each day.",
-    /* 52 */ u"The Moat slows attacking units. Any unit entering the moat must end its turn there and becomes more vulnerable to attack.",
+    /* 52 */
+    u"The Moat slows attacking units. Any unit entering the moat must end its turn there and becomes more vulnerable "
+    u"to attack.",
     /* 53 */ u"The Main Turret provides extra firepower during castle combat.",
     /* 54 */ u"The Left Turret provides extra firepower during castle combat.",
     /* 55 */ u"The Right Turret provides extra firepower during castle combat.",
@@ -70,7 +73,9 @@ inline constexpr std::array<const char16_t*, BuildingCount> BuildingDescriptionT
     /* 59 */ u"",
     /* 60 */ u"",
     /* 61 */ u"",
-    /* 62 */ u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel points bonus.",
+    /* 62 */
+    u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel points "
+    u"bonus.",
     /* 63 */ u"Fortifications improve the durability of castle walls during a siege.",
     /* 64 */ u"The Hall of Valhalla increases the Attack skill of any visiting hero by +1.",
     /* 65 */ u"",
@@ -80,6 +85,8 @@ inline constexpr std::array<const char16_t*, BuildingCount> BuildingDescriptionT
     /* 69 */ u"The Mana Vortex temporarily doubles spell points for visiting hero.",
     /* 70 */ u"The Treasury adds 10% interest on any gold you have at the start of each week.",
     /* 71 */ u"The Mystic Pond produces a small random number of resources each week.",
-    /* 72 */ u"The Necromancy Amplifier increases the Necromancy skill of all heroes you control (with Necromancy skill) by 10%.",
+    /* 72 */
+    u"The Necromancy Amplifier increases the Necromancy skill of all heroes you control (with Necromancy skill) by "
+    u"10%.",
     /* 73 */ u"The Cover of Darkness covers your city with a permanent shroud to all other players.",
 }};

@@ -2,16 +2,16 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/UiText.h"
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/IdListRecord.h"
-#include "game/model/armies/CreatureTable.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/heroes/Player.h"
-#include "game/model/world/PlayerVisibility.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/spells/SpellTable.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 
@@ -51,21 +51,51 @@ std::unique_ptr<Building> MakeBuilding(Castle& castle, BuildingId id)
     const BuildingTemplate& row = BuildingRow(id);
     Building* building = nullptr;
     switch (row.kind) {
-    case DwellingKind: building = new (std::nothrow) DwellingBuilding(castle, id); break;
-    case MageGuildKind: building = new (std::nothrow) MageGuildBuilding(castle, id, row.p1); break;
-    case TavernKind: building = new (std::nothrow) TavernBuilding(castle, id); break;
-    case ManaRegenKind: building = new (std::nothrow) ManaRegenBuilding(castle, id); break;
-    case IncomeKind: building = new (std::nothrow) IncomeBuilding(castle, id, row.p1, row.p2); break;
-    case HeroBonusKind: building = new (std::nothrow) HeroBonusBuilding(castle, id, row.p1, row.p2); break;
-    case DwellingBonusKind: building = new (std::nothrow) DwellingBonusBuilding(castle, id, row.p1, row.p2); break;
-    case ScoutBonusKind: building = new (std::nothrow) ScoutBonusBuilding(castle, id); break;
-    case GuildRenewKind: building = new (std::nothrow) GuildRenewBuilding(castle, id); break;
-    case ManaVortexKind: building = new (std::nothrow) ManaVortexBuilding(castle, id); break;
-    case WeeklyGoldKind: building = new (std::nothrow) WeeklyGoldBuilding(castle, id); break;
-    case PondKind: building = new (std::nothrow) PondBuilding(castle, id); break;
-    case NecromancyBonusKind: building = new (std::nothrow) NecromancyBonusBuilding(castle, id); break;
-    case CoverOfDarknessKind: building = new (std::nothrow) CoverOfDarknessBuilding(castle, id); break;
-    default: building = new (std::nothrow) Building(castle, id); break;
+    case DwellingKind:
+        building = new (std::nothrow) DwellingBuilding(castle, id);
+        break;
+    case MageGuildKind:
+        building = new (std::nothrow) MageGuildBuilding(castle, id, row.p1);
+        break;
+    case TavernKind:
+        building = new (std::nothrow) TavernBuilding(castle, id);
+        break;
+    case ManaRegenKind:
+        building = new (std::nothrow) ManaRegenBuilding(castle, id);
+        break;
+    case IncomeKind:
+        building = new (std::nothrow) IncomeBuilding(castle, id, row.p1, row.p2);
+        break;
+    case HeroBonusKind:
+        building = new (std::nothrow) HeroBonusBuilding(castle, id, row.p1, row.p2);
+        break;
+    case DwellingBonusKind:
+        building = new (std::nothrow) DwellingBonusBuilding(castle, id, row.p1, row.p2);
+        break;
+    case ScoutBonusKind:
+        building = new (std::nothrow) ScoutBonusBuilding(castle, id);
+        break;
+    case GuildRenewKind:
+        building = new (std::nothrow) GuildRenewBuilding(castle, id);
+        break;
+    case ManaVortexKind:
+        building = new (std::nothrow) ManaVortexBuilding(castle, id);
+        break;
+    case WeeklyGoldKind:
+        building = new (std::nothrow) WeeklyGoldBuilding(castle, id);
+        break;
+    case PondKind:
+        building = new (std::nothrow) PondBuilding(castle, id);
+        break;
+    case NecromancyBonusKind:
+        building = new (std::nothrow) NecromancyBonusBuilding(castle, id);
+        break;
+    case CoverOfDarknessKind:
+        building = new (std::nothrow) CoverOfDarknessBuilding(castle, id);
+        break;
+    default:
+        building = new (std::nothrow) Building(castle, id);
+        break;
     }
     return std::unique_ptr<Building>(building);
 }
@@ -164,8 +194,7 @@ GuildSpellRequest GuildSpellsFor(int32_t race, int32_t level)
 
 MageGuildBuilding::MageGuildBuilding(Castle& castle, BuildingId id, int32_t level)
     : Building(castle, id), m_level(static_cast<uint8_t>(level))
-{
-}
+{ }
 
 void MageGuildBuilding::Description(String& out) const
 {
@@ -323,23 +352,19 @@ void KingdomBonusBuilding::OnOwnerChanged(int32_t newOwner, int32_t oldOwner)
 
 ManaRegenBuilding::ManaRegenBuilding(Castle& castle, BuildingId id)
     : KingdomBonusBuilding(castle, id, StatSpellPointRegeneration, 1)
-{
-}
+{ }
 
 IncomeBuilding::IncomeBuilding(Castle& castle, BuildingId id, int32_t resource, int32_t amount)
     : KingdomBonusBuilding(castle, id, StatGoldIncome + resource, amount)
-{
-}
+{ }
 
 NecromancyBonusBuilding::NecromancyBonusBuilding(Castle& castle, BuildingId id)
     : KingdomBonusBuilding(castle, id, StatNecromancyPercent, 10)
-{
-}
+{ }
 
 ScoutBonusBuilding::ScoutBonusBuilding(Castle& castle, BuildingId id)
     : KingdomBonusBuilding(castle, id, StatTravelBonus, TravelBonus)
-{
-}
+{ }
 
 void ScoutBonusBuilding::OnBuilt()
 {

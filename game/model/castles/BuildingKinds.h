@@ -80,7 +80,7 @@ public:
     static constexpr int RumourCount = 39;
     static constexpr int RumourTextBase = 1544;
 
-    TavernBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    TavernBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
 
     void Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream) override;
@@ -116,8 +116,7 @@ class KingdomBonusBuilding : public Building {
 public:
     KingdomBonusBuilding(Castle& castle, BuildingId id, int stat, int32_t amount)
         : Building(castle, id), m_stat(stat), m_amount(amount)
-    {
-    }
+    { }
     void OnBuilt() override;
     void OnOwnerChanged(int32_t newOwner, int32_t oldOwner) override;
     int BonusStat() const { return m_stat; }
@@ -147,8 +146,7 @@ class HeroBonusBuilding final : public Building {
 public:
     HeroBonusBuilding(Castle& castle, BuildingId id, int32_t stat, int32_t amount)
         : Building(castle, id), m_stat(stat), m_amount(amount)
-    {
-    }
+    { }
     void Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream) override;
     void OnHeroVisit(Hero& hero) override;
@@ -166,8 +164,7 @@ class DwellingBonusBuilding final : public Building {
 public:
     DwellingBonusBuilding(Castle& castle, BuildingId id, BuildingId dwelling, int32_t growthBonus)
         : Building(castle, id), m_dwelling(dwelling), m_growthBonus(growthBonus)
-    {
-    }
+    { }
     void Description(String& out) const override;
     BuildingId Dwelling() const { return m_dwelling; }
     int32_t GrowthBonus() const { return m_growthBonus; }
@@ -191,19 +188,23 @@ public:
 class GuildRenewBuilding final : public Building {
     ZV_TYPED_OBJECT(GuildRenewBuilding)
 public:
-    GuildRenewBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    GuildRenewBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
     void OnNewWeek(const WeekInfo& week) override;
 };
 
 class ManaVortexBuilding final : public Building {
     ZV_TYPED_OBJECT(ManaVortexBuilding)
 public:
-    ManaVortexBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    ManaVortexBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
     void Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream) override;
     void OnNewWeek(const WeekInfo& week) override;
     void OnHeroVisit(Hero& hero) override;
-    bool HasVisited(const Hero& hero) const override { (void)hero; return m_usedThisWeek != 0; }
+    bool HasVisited(const Hero& hero) const override
+    {
+        (void)hero;
+        return m_usedThisWeek != 0;
+    }
     bool UsedThisWeek() const { return m_usedThisWeek != 0; }
 
 private:
@@ -215,14 +216,14 @@ class WeeklyGoldBuilding final : public Building {
 public:
     static constexpr int32_t WeeklyGold = 500;
 
-    WeeklyGoldBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    WeeklyGoldBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
     void OnNewWeek(const WeekInfo& week) override;
 };
 
 class PondBuilding final : public Building {
     ZV_TYPED_OBJECT(PondBuilding)
 public:
-    PondBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    PondBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
     void Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream) override;
     void OnNewWeek(const WeekInfo& week) override;
@@ -245,7 +246,7 @@ public:
 class CoverOfDarknessBuilding final : public Building {
     ZV_TYPED_OBJECT(CoverOfDarknessBuilding)
 public:
-    CoverOfDarknessBuilding(Castle& castle, BuildingId id) : Building(castle, id) {}
+    CoverOfDarknessBuilding(Castle& castle, BuildingId id) : Building(castle, id) { }
     void OnBuilt() override;
     void OnNewDay() override;
 };

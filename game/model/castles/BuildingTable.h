@@ -18,14 +18,14 @@ inline constexpr int BuildingNameTextBase = 739;
 
 // The building class of a row.
 enum BuildingKind : int32_t {
-    PlainBuildingKind = 0,        // Marketplace, Moat, turrets, Fortifications
-    DwellingKind = 1,             // p1 the creature recruited there
-    MageGuildKind = 2,            // p1 the guild level 1-5
+    PlainBuildingKind = 0,  // Marketplace, Moat, turrets, Fortifications
+    DwellingKind = 1,  // p1 the creature recruited there
+    MageGuildKind = 2,  // p1 the guild level 1-5
     TavernKind = 3,
     ManaRegenKind = 4,
-    IncomeKind = 5,               // p1 the resource, p2 the daily amount
-    HeroBonusKind = 6,            // p1 the hero stat raised, p2 the amount
-    DwellingBonusKind = 7,        // p1 the dwelling boosted, p2 the weekly growth it adds
+    IncomeKind = 5,  // p1 the resource, p2 the daily amount
+    HeroBonusKind = 6,  // p1 the hero stat raised, p2 the amount
+    DwellingBonusKind = 7,  // p1 the dwelling boosted, p2 the weekly growth it adds
     ScoutBonusKind = 8,
     GuildRenewKind = 9,
     ManaVortexKind = 10,
@@ -50,15 +50,15 @@ struct BuildingTemplate {
     int32_t kind;
     ResourceSet cost;
     std::array<BuildingId, 2> prerequisites;  // -1 for none
-    uint16_t sizeMask;                        // bit s for castles of size s (1-3)
-    uint16_t raceMask;                        // bit r for castles of race r (0-5)
+    uint16_t sizeMask;  // bit s for castles of size s (1-3)
+    uint16_t raceMask;  // bit r for castles of race r (0-5)
     int32_t p1;
     int32_t p2;
 
     constexpr bool Admits(int32_t race, int32_t size) const
     {
         return race >= 0 && race < 16 && size >= 0 && size < 16 && (raceMask >> race & 1) != 0 &&
-               (sizeMask >> size & 1) != 0;
+            (sizeMask >> size & 1) != 0;
     }
 };
 
@@ -165,9 +165,18 @@ inline constexpr std::array<BuildingTemplate, BuildingCount> BuildingTable = [] 
 }();
 // clang-format on
 
-constexpr bool IsBuildingId(int64_t id) { return id >= 0 && id < BuildingCount; }
-inline const BuildingTemplate& BuildingRow(BuildingId id) { return BuildingTable[static_cast<std::size_t>(id)]; }
-constexpr int BuildingNameText(BuildingId id) { return BuildingNameTextBase + id; }
+constexpr bool IsBuildingId(int64_t id)
+{
+    return id >= 0 && id < BuildingCount;
+}
+inline const BuildingTemplate& BuildingRow(BuildingId id)
+{
+    return BuildingTable[static_cast<std::size_t>(id)];
+}
+constexpr int BuildingNameText(BuildingId id)
+{
+    return BuildingNameTextBase + id;
+}
 // The name of a building id (the empty text for an id outside the table).
 String GetBuildingName(BuildingId id);
 
@@ -184,7 +193,8 @@ constexpr bool PrerequisitesPresent()
             if (!IsBuildingId(need))
                 return false;
             const BuildingTemplate& required = BuildingTable[static_cast<std::size_t>(need)];
-            if ((required.sizeMask & row.sizeMask) != row.sizeMask || (required.raceMask & row.raceMask) != row.raceMask)
+            if ((required.sizeMask & row.sizeMask) != row.sizeMask ||
+                (required.raceMask & row.raceMask) != row.raceMask)
                 return false;
         }
     return true;
@@ -206,7 +216,8 @@ constexpr bool KindsInRange()
     for (const BuildingTemplate& row : BuildingTable) {
         if (row.kind < 0 || row.kind >= BuildingKindCount || (row.sizeMask & 1) != 0 || row.raceMask > AllRaces)
             return false;
-        if (row.kind == DwellingBonusKind && (!IsBuildingId(row.p1) || BuildingTable[static_cast<std::size_t>(row.p1)].kind != DwellingKind))
+        if (row.kind == DwellingBonusKind &&
+            (!IsBuildingId(row.p1) || BuildingTable[static_cast<std::size_t>(row.p1)].kind != DwellingKind))
             return false;
         if (row.kind == IncomeKind && (row.p1 < 0 || row.p1 >= ResourceKindCount))
             return false;

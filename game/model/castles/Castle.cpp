@@ -1,20 +1,20 @@
 #include "game/model/castles/Castle.h"
 
 #include "game/media/UiText.h"
+#include "game/model/armies/ArmyRecord.h"
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/CastleServices.h"
-#include "game/model/armies/CreatureTable.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroPool.h"
-#include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <algorithm>
 #include <limits>
@@ -33,8 +33,14 @@ CastleNamePool& NamePool()
     return database ? database->castleNamePool : spare;
 }
 
-bool ValidRace(int64_t race) { return race >= 0 && race < FactionCount; }
-bool ValidSize(int64_t size) { return size >= 1 && size <= 3; }
+bool ValidRace(int64_t race)
+{
+    return race >= 0 && race < FactionCount;
+}
+bool ValidSize(int64_t size)
+{
+    return size >= 1 && size <= 3;
+}
 
 }  // namespace
 
@@ -327,8 +333,8 @@ std::unique_ptr<Castle> ReadCastleRecord(MemoryStream& stream,
     // come in, cannot make a castle whose buildings and creatures the tables know.
     if (!castleTemplate || !ValidRace(castleTemplate->race) || !ValidSize(castleTemplate->size))
         return refuse();
-    std::unique_ptr<Castle> castle(new (std::nothrow) Castle(*castleTemplate, header.position, header.name,
-                                                             (header.mapFlags & CastleRecordHeader::PlaceHeroFlag) != 0));
+    std::unique_ptr<Castle> castle(new (std::nothrow) Castle(
+        *castleTemplate, header.position, header.name, (header.mapFlags & CastleRecordHeader::PlaceHeroFlag) != 0));
     if (!castle)
         return refuse();
     if (!castle->LoadBody(stream))

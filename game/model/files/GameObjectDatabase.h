@@ -3,11 +3,11 @@
 // until exit; constructions, heroes and items keep plain pointers into it, so nothing is removed while the
 // program runs.
 
-#include "game/model/heroes/ArtifactTemplate.h"
-#include "game/model/mapobjects/Avatar.h"
 #include "game/model/castles/CastleNamePool.h"
+#include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/heroes/HeroTemplate.h"
+#include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/spells/SpellObjectTable.h"
 #include "vuvoz/String.h"
@@ -21,8 +21,8 @@ public:
     GameObjectDatabase() = default;
     // A database for one read of objects.dat, whose lists are then taken by the running one: it builds
     // no spell objects, which the file does not hold.
-    struct ForRead {};
-    explicit GameObjectDatabase(ForRead) : spellObjects(SpellObjectTable::Unbuilt{}) {}
+    struct ForRead { };
+    explicit GameObjectDatabase(ForRead) : spellObjects(SpellObjectTable::Unbuilt{}) { }
     // The lists point into the part store: a database is moved whole or its lists taken
     // (TakeTemplatesFrom), which moves the store with them, but never assigned, which would free the
     // store before the lists that point into it.

@@ -1,13 +1,13 @@
 #include "game/model/files/MapFile.h"
 
-#include "game/model/castles/Castle.h"
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/mapobjects/VisitableConstruction.h"
-#include "vuvoz/MemoryStream.h"
 #include "game/model/armies/ArmyRecord.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/GameStreamRecords.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <cstring>
 
@@ -48,7 +48,7 @@ bool WriteMapVisitableRecord(MemoryStream& stream, const VisitableConstruction& 
         return false;
     // The base record's length; the kind's own state follows it and a map leaves it out.
     const uint64_t base = uint64_t{ArmySlotCount} * StackBytes + 4 + 2ull * construction.Message().Length() + 2 +
-                          2ull * construction.Visitors().size() + 1;
+        2ull * construction.Visitors().size() + 1;
     if (base > saved.Size())
         return false;
     bool ok = stream.WriteU16(construction.Template().templateIndex);

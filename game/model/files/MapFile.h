@@ -46,7 +46,7 @@ struct MapCastleRecord {
     uint8_t flags = 0;
     Army garrison;
     uint8_t canBuildToday = 1;
-    uint8_t buildingVersion = 0;        // 0 or 1
+    uint8_t buildingVersion = 0;  // 0 or 1
     std::vector<uint16_t> builtIndices;  // version 1: indices into the castle's building list
 };
 bool WriteMapCastleRecord(MemoryStream& stream, const MapCastleRecord& record);

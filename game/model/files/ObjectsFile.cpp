@@ -1,11 +1,11 @@
 #include "game/model/files/ObjectsFile.h"
 
 #include "device/MessageBox.h"
-#include "game/model/heroes/ArtifactSet.h"
 #include "game/media/LzBlock.h"
-#include "game/model/files/RecordArchive.h"
-#include "vuvoz/FileStream.h"
 #include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordArchive.h"
+#include "game/model/heroes/ArtifactSet.h"
+#include "vuvoz/FileStream.h"
 
 #include <cstring>
 #include <type_traits>
@@ -183,8 +183,12 @@ template <typename Archive>
 void TransferKindFields(Archive& a, VisitableKind kind, RecordRef<Archive, VisitableKindFields> f)
 {
     switch (kind) {
-    case VisitableKind::Stables: a.template As<int16_t>(f.travelPointBonus); break;
-    case VisitableKind::ManaSource: a.template As<int16_t>(f.spellPointMultiplier); break;
+    case VisitableKind::Stables:
+        a.template As<int16_t>(f.travelPointBonus);
+        break;
+    case VisitableKind::ManaSource:
+        a.template As<int16_t>(f.spellPointMultiplier);
+        break;
     case VisitableKind::LuckMoraleSite:
         a.template As<int8_t>(f.moraleBonus);
         a.template As<int8_t>(f.luckBonus);
@@ -206,14 +210,21 @@ void TransferKindFields(Archive& a, VisitableKind kind, RecordRef<Archive, Visit
         a.template As<uint8_t>(f.spellLevel);
         a.Require(f.spellLevel <= 4);
         break;
-    case VisitableKind::Treasury: TransferTreasury(a, f.treasury); break;
+    case VisitableKind::Treasury:
+        TransferTreasury(a, f.treasury);
+        break;
     case VisitableKind::TravelGate:
         a.template As<uint8_t>(f.gateFlags);
         a.template As<uint8_t>(f.gateGroup);
         break;
-    case VisitableKind::KeymasterTent: a.template As<uint8_t>(f.keyColour); break;
-    case VisitableKind::ResourceCache: TransferResources(a, f.resources); break;
-    default: break;
+    case VisitableKind::KeymasterTent:
+        a.template As<uint8_t>(f.keyColour);
+        break;
+    case VisitableKind::ResourceCache:
+        TransferResources(a, f.resources);
+        break;
+    default:
+        break;
     }
 }
 
@@ -222,13 +233,14 @@ template <typename Archive>
 void TransferSpriteParts(Archive& a, RecordRef<Archive, ObjectTemplate> t, const AvatarList& avatars)
 {
     const size_t avatarCount = avatars.avatars.size();
-    [[maybe_unused]] const bool read = a.template Records<uint16_t>(t.spriteParts, 6, [avatarCount](auto& r, auto& part) {
-        r.template As<uint16_t>(part.avatarIndex);
-        r.template As<int16_t>(part.dx);
-        r.template As<int16_t>(part.dy);
-        if constexpr (std::remove_reference_t<decltype(r)>::Reading)
-            r.Require(part.avatarIndex < avatarCount);
-    });
+    [[maybe_unused]] const bool read =
+        a.template Records<uint16_t>(t.spriteParts, 6, [avatarCount](auto& r, auto& part) {
+            r.template As<uint16_t>(part.avatarIndex);
+            r.template As<int16_t>(part.dx);
+            r.template As<int16_t>(part.dy);
+            if constexpr (std::remove_reference_t<decltype(r)>::Reading)
+                r.Require(part.avatarIndex < avatarCount);
+        });
     if constexpr (Archive::Reading) {
         // A refused run leaves no parts, so that none names a missing avatar.
         if (!read) {
@@ -244,7 +256,8 @@ void TransferSpriteParts(Archive& a, RecordRef<Archive, ObjectTemplate> t, const
         t.footprint.reserve(cells);
         for (const SpritePart& part : t.spriteParts)
             for (const FootprintCell& cell : avatars.avatars[part.avatarIndex].footprint)
-                t.footprint.push_back({static_cast<int16_t>(cell.dx + part.dx), static_cast<int16_t>(cell.dy + part.dy)});
+                t.footprint.push_back(
+                    {static_cast<int16_t>(cell.dx + part.dx), static_cast<int16_t>(cell.dy + part.dy)});
     }
 }
 
@@ -452,11 +465,16 @@ void WriteArtifactTemplates(RecordWriter& w, const GameObjectDatabase& db)
 const char16_t* ObjectsLoadMessage(ObjectsLoadResult result)
 {
     switch (result) {
-    case ObjectsLoadResult::Ok: return nullptr;
-    case ObjectsLoadResult::CannotOpen: return u"Unable to open game objects file!";
-    case ObjectsLoadResult::Corrupted: return u"Game objects file is corrupted!";
-    case ObjectsLoadResult::BadAvatars: return u"Unable to load game avatars!";
-    case ObjectsLoadResult::BadTemplates: return u"Unable to load game object templates!";
+    case ObjectsLoadResult::Ok:
+        return nullptr;
+    case ObjectsLoadResult::CannotOpen:
+        return u"Unable to open game objects file!";
+    case ObjectsLoadResult::Corrupted:
+        return u"Game objects file is corrupted!";
+    case ObjectsLoadResult::BadAvatars:
+        return u"Unable to load game avatars!";
+    case ObjectsLoadResult::BadTemplates:
+        return u"Unable to load game object templates!";
     }
     return nullptr;
 }
@@ -552,12 +570,14 @@ bool WriteGameObjects(const GameObjectDatabase& database, MemoryStream& file)
     RecordWriter w(body);
     TransferList(w, db.avatars.avatars, 0, [](RecordWriter& a, const Avatar& avatar) { TransferAvatar(a, avatar); });
     TransferList(w, db.heroTemplates, 0, [](RecordWriter& a, const HeroTemplate& hero) { TransferHero(a, hero); });
-    w.Records<uint16_t>(db.pathElementKinds, 7, [](RecordWriter& a, const PathElementKind& k) { TransferPathElement(a, k); });
+    w.Records<uint16_t>(db.pathElementKinds, 7,
+                        [](RecordWriter& a, const PathElementKind& k) { TransferPathElement(a, k); });
     WriteVisitableTemplates(w, db);
     WriteOwnableTemplates(w, db);
     WriteCastleTemplates(w, db);
     WriteArtifactTemplates(w, db);
-    w.Records<uint16_t>(db.obstacleKinds, 10, [](RecordWriter& a, const BattleObstacleKind& o) { TransferObstacle(a, o); });
+    w.Records<uint16_t>(db.obstacleKinds, 10,
+                        [](RecordWriter& a, const BattleObstacleKind& o) { TransferObstacle(a, o); });
     TransferList(w, db.strings, 0, [](RecordWriter& a, const String& s) { TransferString(a, s); });
     if (!w.Ok())
         return false;

@@ -22,7 +22,7 @@ class RecordBlockReader {
 public:
     static constexpr bool Reading = true;
 
-    RecordBlockReader(const uint8_t* begin, const uint8_t* end) : m_at(begin), m_end(end) {}
+    RecordBlockReader(const uint8_t* begin, const uint8_t* end) : m_at(begin), m_end(end) { }
 
     bool Ok() const { return m_ok; }
     void Fail() { m_ok = false; }
@@ -55,7 +55,7 @@ class RecordReader {
 public:
     static constexpr bool Reading = true;
 
-    explicit RecordReader(MemoryStream& stream) : m_stream(stream) {}
+    explicit RecordReader(MemoryStream& stream) : m_stream(stream) { }
 
     bool Ok() const { return m_ok && m_stream.Ok(); }
     void Fail() { m_ok = false; }
@@ -142,7 +142,7 @@ class RecordWriter {
 public:
     static constexpr bool Reading = false;
 
-    explicit RecordWriter(MemoryStream& stream) : m_stream(stream) {}
+    explicit RecordWriter(MemoryStream& stream) : m_stream(stream) { }
 
     bool Ok() const { return m_ok && m_stream.Ok(); }
     void Fail() { m_ok = false; }

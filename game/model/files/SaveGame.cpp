@@ -1,8 +1,8 @@
 #include "game/model/files/SaveGame.h"
 
+#include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/world/World.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
@@ -52,14 +52,15 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
         folder.Truncate(folder.Length() - 1);
     if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
         Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
-                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X", folder.Chars(),
-                                             FileSystem::LastError()));
+                                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
+                                                             folder.Chars(), FileSystem::LastError()));
     }
 
     const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
     FileStreamRef file(FileStream::Create(tempPath));
     if (!file) {
-        ShowFailure(world, String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+        ShowFailure(world,
+                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
         return false;
     }
     const bool written = WriteTemporary(world, *file);

@@ -69,7 +69,10 @@ void ScenarioOpener::Place()
     PlaceUltimateArtifact(m_world);
 }
 
-bool ScenarioOpener::Begin() { return m_world.Begin(m_info.currentPlayer, !m_newGame); }
+bool ScenarioOpener::Begin()
+{
+    return m_world.Begin(m_info.currentPlayer, !m_newGame);
+}
 
 namespace {
 

@@ -23,7 +23,7 @@ inline constexpr uint32_t ScenarioFileLargestSize =
 
 class ScenarioOpener {
 public:
-    explicit ScenarioOpener(World& world) : m_world(world) {}
+    explicit ScenarioOpener(World& world) : m_world(world) { }
 
     // Reads the magic and the header from the image's position. False, with the header unread, when the
     // magic is wrong or the header is refused; on success the image stands at the start of the body.

@@ -13,25 +13,25 @@
 #include "game/model/world/World.h"
 
 #include "device/Clock.h"
-#include "game/model/castles/Castle.h"
 #include "game/media/DataCipher.h"
+#include "game/media/LzBlock.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroRecord.h"
-#include "game/media/LzBlock.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/heroes/StartingResources.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/Passability.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/world/PlayerVisibility.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/heroes/StartingResources.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/Passability.h"
+#include "game/model/world/PlayerVisibility.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/Terrain.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/MemoryStream.h"
 #include "vuvoz/StreamRecords.h"
@@ -58,7 +58,8 @@ std::vector<Player*> PlayersByColour(const World& world)
     std::vector<Player*> players;
     for (int i = 0; i < world.PlayerCount(); ++i)
         players.push_back(world.PlayerAt(i));
-    std::sort(players.begin(), players.end(), [](const Player* a, const Player* b) { return a->Colour() < b->Colour(); });
+    std::sort(players.begin(), players.end(),
+              [](const Player* a, const Player* b) { return a->Colour() < b->Colour(); });
     return players;
 }
 
@@ -151,15 +152,14 @@ public:
     BodyReader(World& world, const ScenarioInfo& info, MemoryStream& in, GameObjectDatabase& database,
                std::vector<LoadedHero>& walks, std::vector<uint32_t>& decorated)
         : m_world(world), m_info(info), m_in(in), m_database(database), m_walks(walks), m_decorated(decorated)
-    {
-    }
+    { }
 
     bool Read()
     {
         TakeHeaderFacts();
-        return ReadTimedEvents(m_in, m_world.timedEvents) && ReadCells() && CreatePlayers() &&
-               ReadPuzzlesAndFog() && ReadVisitables() && ReadOwnables() && ReadCastles() && ReadUltimate() &&
-               ReadItemsEventsAndGroups() && ReadMapHeroes() && ReadHeroPool() && m_in.Ok() && Finish();
+        return ReadTimedEvents(m_in, m_world.timedEvents) && ReadCells() && CreatePlayers() && ReadPuzzlesAndFog() &&
+            ReadVisitables() && ReadOwnables() && ReadCastles() && ReadUltimate() && ReadItemsEventsAndGroups() &&
+            ReadMapHeroes() && ReadHeroPool() && m_in.Ok() && Finish();
     }
 
 private:
@@ -189,7 +189,7 @@ private:
         return m_world.ResetWithCells(m_info.width, m_info.height, m_in.Data() + m_in.Position(),
                                       static_cast<uint32_t>(m_database.avatars.avatars.size()),
                                       static_cast<uint32_t>(m_database.pathElementKinds.size()), &m_decorated) &&
-               m_in.Skip(static_cast<uint32_t>(cellBytes));
+            m_in.Skip(static_cast<uint32_t>(cellBytes));
     }
 
     // Players, one per slot in slot order. Their fog follows in the body, so it is not cleared first.
@@ -300,10 +300,10 @@ private:
         World& world = m_world;
         return ReadRecordList(m_in, ItemMinBytes, ReadMapItemRecord,
                               [&world](std::unique_ptr<MapItem> item) { world.AddMapItem(std::move(item)); }) &&
-               ReadRecordList(m_in, EventMinBytes, ReadMapEventRecord,
-                              [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) &&
-               ReadRecordList(m_in, GuardMinBytes, ReadMapGuardRecord,
-                              [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); });
+            ReadRecordList(m_in, EventMinBytes, ReadMapEventRecord,
+                           [&world](std::unique_ptr<MapEvent> event) { world.AddMapEvent(std::move(event)); }) &&
+            ReadRecordList(m_in, GuardMinBytes, ReadMapGuardRecord,
+                           [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); });
     }
 
     // A hero record: its template index, the hero taken from the pool, then its own record.
@@ -555,11 +555,13 @@ bool World::SaveBody(MemoryStream& out) const
     ok = writeConstructions(
              m_unownedOwnables, [](const Player& p) { return p.OwnedCount(); },
              [](const Player& p, int k) { return p.OwnedAt(k); },
-             [&](const OwnableConstruction& ownable) { return ownable.Save(out); }) && ok;
+             [&](const OwnableConstruction& ownable) { return ownable.Save(out); }) &&
+        ok;
     ok = writeConstructions(
              m_unownedCastles, [](const Player& p) { return p.CastleCount(); },
              [](const Player& p, int k) { return p.CastleAt(k); },
-             [&](const Castle& castle) { return castle.Save(out); }) && ok;
+             [&](const Castle& castle) { return castle.Save(out); }) &&
+        ok;
     // 7. The ultimate artifact; the cell is fixed by now, so the search square is not kept.
     ok = out.WriteU16(m_obeliskCount) && ok;
     WritePoint(out, ultimateCell);

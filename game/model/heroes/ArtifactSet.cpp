@@ -1,8 +1,8 @@
 #include "game/model/heroes/ArtifactSet.h"
 
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/program/GameServices.h"
 
 const ArtifactTemplate* ArtifactSet::Record(uint16_t id) const
 {
@@ -79,7 +79,8 @@ bool ArtifactSet::EquipFree(uint16_t id)
     if (CanUse(id)) {
         const uint32_t kind = Record(id)->bodySlotKind;
         for (int slot = 0; slot < ArtifactSlotCount; ++slot)
-            if (ArtifactSlotKinds[static_cast<size_t>(slot)] == kind && m_slots[static_cast<size_t>(slot)] == NoArtifact)
+            if (ArtifactSlotKinds[static_cast<size_t>(slot)] == kind &&
+                m_slots[static_cast<size_t>(slot)] == NoArtifact)
                 return PutInSlot(id, slot);
     }
     AddToBackpack(id);

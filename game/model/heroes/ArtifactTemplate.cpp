@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 
 #include <vector>
 

@@ -21,7 +21,11 @@ public:
     virtual ~ArtifactTemplate() = default;
     virtual uint16_t NameTextId() const { return nameTextId; }
     // The hero is ignored except by the ultimate artifact.
-    virtual uint16_t DescriptionTextId(const Hero* hero) const { (void)hero; return descriptionTextId; }
+    virtual uint16_t DescriptionTextId(const Hero* hero) const
+    {
+        (void)hero;
+        return descriptionTextId;
+    }
     // Run when the artifact goes into a body slot and when it leaves it (never for the backpack).
     virtual void Apply(Hero& hero) const { (void)hero; }
     virtual void Remove(Hero& hero) const { (void)hero; }
@@ -35,8 +39,8 @@ public:
     uint32_t type = 1;  // 1 bonus artifact; 2, 3 and 4 special artifacts; 0xF00 the ultimate artifact
     uint32_t level = 0;
     uint32_t bodySlotKind = 0;
-    uint16_t minimumHeroLevel = 0;     // 0: any
-    int32_t requiredSkill = -1;        // -1: none
+    uint16_t minimumHeroLevel = 0;  // 0: any
+    int32_t requiredSkill = -1;  // -1: none
     uint32_t spriteId = 0;
 };
 
@@ -55,11 +59,11 @@ struct UltimateBonus {
 };
 // Seven (stat, amount) pairs per hero class that the ultimate artifact adds to its carrier.
 inline constexpr std::array<std::array<UltimateBonus, 7>, 6> UltimateClassBonuses = {{
-    {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 20}, {34, 2}}},   // Knight
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {5, 20}, {34, 2}}},  // Knight
     {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {32, 30}, {26, 0}}},  // Barbarian
-    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Wizard
-    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Warlock
-    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},   // Sorceress
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},  // Wizard
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},  // Warlock
+    {{{38, 5000}, {0, 4}, {1, 4}, {2, 6}, {3, 6}, {32, 0}, {26, 0}}},  // Sorceress
     {{{38, 5000}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {12, 15}, {26, 0}}},  // Necromancer
 }};
 // The power the ultimate artifact gives each class: Knight none, then 0-4.

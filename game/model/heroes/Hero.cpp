@@ -1,12 +1,12 @@
 #include "game/model/heroes/Hero.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/heroes/SecondarySkillTable.h"
+#include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -54,7 +54,8 @@ void Hero::PlaceOnMap(Player* owner, MapPoint cell, uint8_t facingCode)
     m_spellBookTab = 0;
     SetPosition(cell);
     m_offMap = 0;
-    m_facing = (facingCode & RandomFacingFlag) ? static_cast<uint8_t>(Dice().Next() % 8) : static_cast<uint8_t>(facingCode & 7);
+    m_facing = (facingCode & RandomFacingFlag) ? static_cast<uint8_t>(Dice().Next() % 8)
+                                               : static_cast<uint8_t>(facingCode & 7);
 }
 
 void Hero::ReturnToPool(bool newArmy)
@@ -279,7 +280,8 @@ void Hero::NewDay()
         if (HasUltimatePower(2)) {
             m_spellPoints = maximum;
         } else {
-            const int32_t regained = SaturatingAdd(SaturatingAdd(m_spellPoints, GetStat(StatSpellPointRegeneration)), 1);
+            const int32_t regained =
+                SaturatingAdd(SaturatingAdd(m_spellPoints, GetStat(StatSpellPointRegeneration)), 1);
             m_spellPoints = std::min(maximum, regained);
         }
     }

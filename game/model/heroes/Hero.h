@@ -13,10 +13,10 @@
 #include "game/model/heroes/HeroModifier.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/heroes/LevelUpChoice.h"
-#include "game/model/mapobjects/MapObject.h"
-#include "game/model/world/Path.h"
-#include "game/model/mapobjects/RewardItem.h"
 #include "game/model/heroes/SkillList.h"
+#include "game/model/mapobjects/MapObject.h"
+#include "game/model/mapobjects/RewardItem.h"
+#include "game/model/world/Path.h"
 #include "vuvoz/String.h"
 
 #include <cstdint>
@@ -242,7 +242,12 @@ private:
 int32_t ExperienceForLevel(int32_t level);
 
 inline constexpr std::array<std::array<uint8_t, 4>, 6> PrimaryStatWeights = {{
-    {25, 50, 5, 20}, {60, 25, 5, 10}, {10, 10, 40, 40}, {15, 10, 45, 30}, {15, 15, 30, 40}, {15, 15, 40, 30},
+    {25, 50, 5, 20},
+    {60, 25, 5, 10},
+    {10, 10, 40, 40},
+    {15, 10, 45, 30},
+    {15, 15, 30, 40},
+    {15, 15, 40, 30},
 }};
 inline constexpr std::array<std::array<uint8_t, 22>, 6> SkillWeights = {{
     {2, 6, 6, 4, 1, 1, 0, 2, 1, 0, 0, 1, 2, 0, 4, 3, 4, 3, 3, 3, 2, 4},

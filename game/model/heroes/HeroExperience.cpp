@@ -2,11 +2,11 @@
 
 #include "game/media/UiSprite.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/heroes/SecondarySkillTable.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::array<int32_t, 11> RequirementTable = {1000, 2000, 3200, 4600, 6200, 8000, 10000, 12200, 14700, 17500, 20600};
+constexpr std::array<int32_t, 11> RequirementTable = {1000,  2000,  3200,  4600,  6200, 8000,
+                                                      10000, 12200, 14700, 17500, 20600};
 inline constexpr int32_t LevelUpSound = 2;
 inline constexpr int32_t ExperienceIcon = static_cast<int32_t>(UiSprite::ExperienceMark);
 inline constexpr int32_t Skeleton = 30;
@@ -71,8 +72,8 @@ void Hero::AddExperience(int32_t amount)
     }
     if (activeHuman) {
         const MapPoint at = Position();
-        Installed<ModelGame>().ShowFloatingText(
-            String::Format(u"+%d#I%04X", static_cast<int>(amount), ExperienceIcon), at.x, at.y);
+        Installed<ModelGame>().ShowFloatingText(String::Format(u"+%d#I%04X", static_cast<int>(amount), ExperienceIcon),
+                                                at.x, at.y);
     }
 }
 
@@ -217,7 +218,7 @@ bool Hero::ApplyRewardTo(RewardItem& applied, uint32_t origin)
     }
     case RewardKind::PrimarySkill:
         return applied.subType >= 0 && applied.subType <= 3 &&
-               AddDownToZero(m_base[static_cast<size_t>(applied.subType)], applied.amount);
+            AddDownToZero(m_base[static_cast<size_t>(applied.subType)], applied.amount);
     case RewardKind::Artifact:
         return ApplyArtifactReward(applied);
     case RewardKind::Spell:

@@ -5,7 +5,7 @@
 // tell that a hero carries its modifier. It is saved with the hero, so it is a value that means the same
 // after a reload and in any build (a template's index, say), never an address.
 struct HeroModifier {
-    static constexpr int32_t Marker = -1;        // changes no stat
+    static constexpr int32_t Marker = -1;  // changes no stat
     static constexpr int32_t UntilNewDay = 0;
     static constexpr int32_t UntilNewWeek = 1;
     static constexpr int32_t UntilBattle = 2;

@@ -31,11 +31,14 @@
 namespace {
 
 inline constexpr uint8_t GoalCostDuringSearch = 5;
-inline constexpr uint8_t CastleEntries = 0x82;        // directions 1 and 7
+inline constexpr uint8_t CastleEntries = 0x82;  // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
 inline constexpr uint32_t UltimateArtifactSprite = UiSprite::UltimateArtifact;
 
-World* TheWorld() { return Services().world; }
+World* TheWorld()
+{
+    return Services().world;
+}
 
 // One finder serves every hero's plans, made when a map of its size is first planned on and kept, so a
 // plan costs the cells it visits rather than a finder's making; a map of another size makes a new one.
@@ -78,7 +81,10 @@ uint8_t FacingFor(int32_t dx, int32_t dy)
 
 // ---- Planning.
 
-const PathFinder* Hero::PlanningFinder() { return KeptFinder().get(); }
+const PathFinder* Hero::PlanningFinder()
+{
+    return KeptFinder().get();
+}
 
 Hero::Encounter Hero::EncounterAt(int32_t x, int32_t y, bool ignoreFog) const
 {

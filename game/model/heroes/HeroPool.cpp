@@ -1,7 +1,7 @@
 #include "game/model/heroes/HeroPool.h"
 
-#include "game/model/world/GameRandom.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/world/GameRandom.h"
 
 HeroPool::HeroPool() = default;
 HeroPool::~HeroPool() = default;

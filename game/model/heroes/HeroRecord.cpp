@@ -1,13 +1,13 @@
 #include "game/model/heroes/HeroRecord.h"
 
-#include "game/model/files/GameObjectDatabase.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/heroes/Hero.h"
-#include "vuvoz/MemoryStream.h"
 #include "game/model/armies/ArmyRecord.h"
+#include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/IdListRecord.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -103,7 +103,8 @@ void WriteModifiers(MemoryStream& stream, const std::vector<HeroModifier>& modif
     ok = stream.WriteU16(static_cast<uint16_t>(modifiers.size())) && ok;
     for (const HeroModifier& modifier : modifiers) {
         ok = stream.WriteU32(modifier.origin) && ok;
-        ok = stream.WriteU16(modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat)) && ok;
+        ok = stream.WriteU16(modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat)) &&
+            ok;
         ok = stream.WriteU16(static_cast<uint16_t>(modifier.source)) && ok;
         ok = stream.WriteU32(static_cast<uint32_t>(modifier.amount)) && ok;
     }
@@ -181,8 +182,8 @@ bool ReadRecentSpells(MemoryStream& stream, std::vector<uint16_t>& recent)
 bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
 {
     if (!ReadPlacementAndName(stream, body) || !ReadSkills(stream, body) || !ReadArtifacts(stream, body) ||
-        !ReadModifiers(stream, body.modifiers) || !ReadSparseTable(stream, body.base) ||
-        !ReadArmy(stream, body.army) || !ReadKnownSpells(stream, body) || !ReadRecentSpells(stream, body.recent))
+        !ReadModifiers(stream, body.modifiers) || !ReadSparseTable(stream, body.base) || !ReadArmy(stream, body.army) ||
+        !ReadKnownSpells(stream, body) || !ReadRecentSpells(stream, body.recent))
         return false;
     stream.ReadI32(body.spellPoints);
     stream.ReadI32(body.travelPoints);
@@ -270,8 +271,8 @@ bool ReadSkillPairs(MemoryStream& stream, std::vector<SkillEntry>& pairs)
         SkillEntry entry;
         stream.ReadU8(entry.skill);
         stream.ReadU8(entry.level);
-        const bool duplicate = std::any_of(read.begin(), read.end(),
-                                           [&](const SkillEntry& e) { return e.skill == entry.skill; });
+        const bool duplicate =
+            std::any_of(read.begin(), read.end(), [&](const SkillEntry& e) { return e.skill == entry.skill; });
         if (entry.skill >= SecondarySkillCount || entry.level >= SkillLevelCount || duplicate) {
             stream.MarkFailed();
             return false;
@@ -315,7 +316,10 @@ bool ReadArtifactList(MemoryStream& stream, std::vector<ArtifactEntry>& list)
     return true;
 }
 
-bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids) { return WriteIdList(stream, ids); }
+bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids)
+{
+    return WriteIdList(stream, ids);
+}
 
 bool ReadSpellIds(MemoryStream& stream, std::vector<uint16_t>& ids)
 {

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/model/heroes/HeroStat.h"
 #include "game/model/armies/ResourceSet.h"
+#include "game/model/heroes/HeroStat.h"
 
 #include <array>
 #include <cstdint>
@@ -22,12 +22,12 @@ struct SkillEntry {
 // Read from objects.dat, its lists take their room from the database's part store.
 struct HeroTemplate {
     HeroTemplate() = default;
-    explicit HeroTemplate(std::pmr::memory_resource* store) : skills(store), spells(store) {}
+    explicit HeroTemplate(std::pmr::memory_resource* store) : skills(store), spells(store) { }
 
     uint16_t templateIndex = 0;
     uint16_t nameTextId = 0;
     uint32_t heroClass = 0;
-    uint32_t pictureSpriteId = 0;   // the framed picture: hero screen, tavern, meeting, hero information
+    uint32_t pictureSpriteId = 0;  // the framed picture: hero screen, tavern, meeting, hero information
     uint32_t portraitSpriteId = 0;  // the small portrait: hero lists and buttons, level-up and surrender
     std::array<int32_t, HeroStatCount> bonus{};
     std::pmr::vector<SkillEntry> skills;

@@ -5,12 +5,12 @@
 // three lists; an object moves between a player and the World, or between players, only through the add
 // and remove operations here, so it is in exactly one list at a time.
 
-#include "game/model/world/FogMap.h"
+#include "game/model/armies/ResourceSet.h"
 #include "game/model/heroes/HeroStat.h"
 #include "game/model/mapobjects/MapConstruction.h"
-#include "game/model/armies/ResourceSet.h"
-#include "game/model/world/WeekInfo.h"
 #include "game/model/program/TypedObject.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/world/WeekInfo.h"
 #include "vuvoz/Grid.h"
 #include "vuvoz/SortedArray.h"
 #include "vuvoz/String.h"

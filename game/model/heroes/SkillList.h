@@ -15,7 +15,7 @@ using StatTable = std::array<int32_t, HeroStatCount>;
 
 class SkillList {
 public:
-    explicit SkillList(StatTable& bonus) : m_bonus(&bonus) {}
+    explicit SkillList(StatTable& bonus) : m_bonus(&bonus) { }
     SkillList(const SkillList&) = delete;
     SkillList& operator=(const SkillList&) = delete;
 

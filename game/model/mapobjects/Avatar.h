@@ -10,7 +10,7 @@
 struct AvatarLayer {
     uint16_t spriteId = 0;
     uint8_t drawFlags = 0;  // the sprite-type bits the map view hands to the sprite drawer
-    int16_t dx = 0;         // pixel offset from the cell anchor
+    int16_t dx = 0;  // pixel offset from the cell anchor
     int16_t dy = 0;
     bool operator==(const AvatarLayer&) const = default;
 };
@@ -34,7 +34,7 @@ struct Avatar {
     static constexpr uint16_t NoSound = 0xFFFF;
 
     Avatar() = default;
-    explicit Avatar(std::pmr::memory_resource* store) : layers(store), footprint(store), secondCells(store) {}
+    explicit Avatar(std::pmr::memory_resource* store) : layers(store), footprint(store), secondCells(store) { }
 
     uint16_t nameTextId = 0;
     uint16_t ambientSoundId = NoSound;

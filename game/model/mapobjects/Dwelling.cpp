@@ -33,8 +33,12 @@ void Dwelling::NewWeek(const WeekInfo& week, int32_t unused)
     (void)unused;
     int64_t available = m_available;
     switch (week.kind) {
-    case WeekKind::Ordinary: available += m_growth; break;
-    case WeekKind::Plague: available /= 2; break;
+    case WeekKind::Ordinary:
+        available += m_growth;
+        break;
+    case WeekKind::Plague:
+        available /= 2;
+        break;
     case WeekKind::WeekOfCreature:
         available += m_growth;
         if (week.creature == m_creature)
@@ -45,7 +49,8 @@ void Dwelling::NewWeek(const WeekInfo& week, int32_t unused)
         if (week.creature == m_creature)
             available *= 2;
         break;
-    default: break;
+    default:
+        break;
     }
     m_available = static_cast<int32_t>(std::min<int64_t>(available, MaxAvailable));
 }

@@ -14,7 +14,11 @@ public:
 
     void NewWeek(const WeekInfo& week, int32_t unused) override;
     void Reward(Hero& hero, bool isActiveHuman) override;
-    bool IsVisited(const Hero& hero) const override { (void)hero; return IsEmpty(); }
+    bool IsVisited(const Hero& hero) const override
+    {
+        (void)hero;
+        return IsEmpty();
+    }
     bool Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream, uint8_t& state) override;
 

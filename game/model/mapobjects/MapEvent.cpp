@@ -101,4 +101,3 @@ void FinishMapEventBattle(Hero& hero, MapEvent& event)
         if (World* world = Services().world)
             world->RemoveMapEvent(&event);
 }
-

@@ -21,7 +21,7 @@ public:
     static constexpr uint8_t ForComputers = 0x02;
     static constexpr uint8_t Stays = 0x04;
 
-    explicit MapEvent(MapPoint position) : MapObject(position, false) {}
+    explicit MapEvent(MapPoint position) : MapObject(position, false) { }
 
     // True when no battle was started. A guarded event attacks (with its message, or text 184, shown to
     // a human when show is set); an unguarded one shows its message and applies its rewards.

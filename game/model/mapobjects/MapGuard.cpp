@@ -62,7 +62,8 @@ MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32
 MapGuardReaction MapGuard::Reaction(const Hero& hero) const
 {
     // Strengths summed wide: a large army of dear creatures passes 32 bits.
-    const uint64_t guard = m_stack.IsEmpty() ? 0 : uint64_t(std::max(m_stack.count, 0)) * CreatureOf(m_stack.type).value;
+    const uint64_t guard =
+        m_stack.IsEmpty() ? 0 : uint64_t(std::max(m_stack.count, 0)) * CreatureOf(m_stack.type).value;
     uint64_t strength = 0;
     for (const CreatureStack& stack : hero.GetArmy().slots)
         if (!stack.IsEmpty() && stack.type < CreatureCount)
@@ -70,7 +71,7 @@ MapGuardReaction MapGuard::Reaction(const Hero& hero) const
     const bool scared = m_disposition != MapGuardDisposition::Hostile && strength > 2 * guard;
     const int64_t threshold = std::min<int64_t>(int64_t{hero.GetStat(StatDiplomacy)} / 2 + 5, 100);
     const bool joins = m_disposition == MapGuardDisposition::AlwaysJoins ||
-                       (m_disposition == MapGuardDisposition::MayJoin && strength > guard && threshold > m_joinValue);
+        (m_disposition == MapGuardDisposition::MayJoin && strength > guard && threshold > m_joinValue);
     if (scared && joins)
         return MapGuardReaction::JoinsElseScatters;
     if (scared)
@@ -88,7 +89,8 @@ bool MapGuard::Encounter(Hero& hero, bool isActiveHuman)
     if (!isActiveHuman) {
         // A computer hero takes a group that offers itself, and pursues one that scatters.
         ComputerPlayers* computers = Services().computers;
-        if (offersToJoin && computers && hero.Owner() && computers->JoinGuard(*hero.Owner(), hero.GetArmy(), m_stack) != 0)
+        if (offersToJoin && computers && hero.Owner() &&
+            computers->JoinGuard(*hero.Owner(), hero.GetArmy(), m_stack) != 0)
             return true;
         Installed<BattleStarter>().HeroVsMapGuard(hero, *this);
         return false;

@@ -14,8 +14,17 @@
 class Hero;
 class MemoryStream;
 
-enum class MapGuardDisposition : int32_t { AlwaysJoins = 0, MayJoin = 1, Hostile = 2 };
-enum class MapGuardReaction : int32_t { Scatters = 0, Fights = 1, JoinsElseScatters = 2, JoinsElseFights = 3 };
+enum class MapGuardDisposition : int32_t {
+    AlwaysJoins = 0,
+    MayJoin = 1,
+    Hostile = 2
+};
+enum class MapGuardReaction : int32_t {
+    Scatters = 0,
+    Fights = 1,
+    JoinsElseScatters = 2,
+    JoinsElseFights = 3
+};
 
 // A guard's creature spec: an id 0-44, 0xF00 any creature, 0xF00 + L (L 1-6) any creature of level L.
 inline constexpr int32_t AnyCreatureSpec = 0xF00;
@@ -32,8 +41,8 @@ public:
     static constexpr uint32_t CreatureMapSprite = 861;
 
     // A count of 0 is rolled for the creature.
-    MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue,
-             MapGuardDisposition disposition, bool noGrowth);
+    MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue, MapGuardDisposition disposition,
+             bool noGrowth);
 
     MapGuardReaction Reaction(const Hero& hero) const;
     // True when the meeting ended without a battle (the group joined or scattered).

@@ -70,23 +70,31 @@ MapItem* AsMapItem(TypedObject* object)
 {
     if (!object)
         return nullptr;
-    if (MapItem* item = QueryAs<ResourcePile>(object)) return item;
-    if (MapItem* item = QueryAs<ManaCrystal>(object)) return item;
-    if (MapItem* item = QueryAs<Campfire>(object)) return item;
-    if (MapItem* item = QueryAs<TreasureChest>(object)) return item;
-    if (MapItem* item = QueryAs<ArtifactItem>(object)) return item;
-    if (MapItem* item = QueryAs<SpellScrollItem>(object)) return item;
-    if (MapItem* item = QueryAs<Lamp>(object)) return item;
+    if (MapItem* item = QueryAs<ResourcePile>(object))
+        return item;
+    if (MapItem* item = QueryAs<ManaCrystal>(object))
+        return item;
+    if (MapItem* item = QueryAs<Campfire>(object))
+        return item;
+    if (MapItem* item = QueryAs<TreasureChest>(object))
+        return item;
+    if (MapItem* item = QueryAs<ArtifactItem>(object))
+        return item;
+    if (MapItem* item = QueryAs<SpellScrollItem>(object))
+        return item;
+    if (MapItem* item = QueryAs<Lamp>(object))
+        return item;
     return QueryAs<KeyGuard>(object);
 }
 
 // ---- Resource pile.
 
 ResourcePile::ResourcePile(MapPoint at, int32_t resource, int32_t amount)
-    : MapItem(at, MapItemKind::ResourcePile, UiSprite::ResourceIcon + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
-      resource(resource), amount(amount)
-{
-}
+    : MapItem(at, MapItemKind::ResourcePile,
+              UiSprite::ResourceIcon + static_cast<uint32_t>(std::clamp(resource, 0, 6))),
+      resource(resource),
+      amount(amount)
+{ }
 
 bool ResourcePile::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
 {
@@ -107,7 +115,10 @@ void ResourcePile::SaveKindPart(MemoryStream& stream) const
     stream.WriteU32(static_cast<uint32_t>(amount));
 }
 
-uint16_t ResourcePile::NameTextId() const { return static_cast<uint16_t>(476 + std::clamp(resource, 0, 6)); }
+uint16_t ResourcePile::NameTextId() const
+{
+    return static_cast<uint16_t>(476 + std::clamp(resource, 0, 6));
+}
 
 // ---- Mana crystal.
 
@@ -123,8 +134,14 @@ bool ManaCrystal::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     return true;
 }
 
-void ManaCrystal::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(amount)); }
-uint16_t ManaCrystal::NameTextId() const { return 483; }
+void ManaCrystal::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU32(static_cast<uint32_t>(amount));
+}
+uint16_t ManaCrystal::NameTextId() const
+{
+    return 483;
+}
 
 // ---- Campfire.
 
@@ -137,8 +154,9 @@ bool Campfire::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
         owner->AddResource(resource, amount);
     }
     if (isActiveHuman) {
-        Float(*this, String::Format(u"+%d#I%04X +%d#I%04X", static_cast<int>(gold), ResourceIcon,
-                                    static_cast<int>(amount), ResourceIcon + resource));
+        Float(*this,
+              String::Format(u"+%d#I%04X +%d#I%04X", static_cast<int>(gold), ResourceIcon, static_cast<int>(amount),
+                             ResourceIcon + resource));
         PlayPickUpSound(*this);
     }
     return true;
@@ -151,7 +169,10 @@ void Campfire::SaveKindPart(MemoryStream& stream) const
     stream.WriteU32(static_cast<uint32_t>(amount));
 }
 
-uint16_t Campfire::NameTextId() const { return 484; }
+uint16_t Campfire::NameTextId() const
+{
+    return 484;
+}
 
 // ---- Treasure chest.
 
@@ -197,8 +218,14 @@ void TreasureChest::GiveExperience(Hero& hero) const
     hero.AddExperience(ExperienceOffer(hero));
 }
 
-void TreasureChest::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(value)); }
-uint16_t TreasureChest::NameTextId() const { return 485; }
+void TreasureChest::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU32(static_cast<uint32_t>(value));
+}
+uint16_t TreasureChest::NameTextId() const
+{
+    return 485;
+}
 
 // ---- Artifact.
 
@@ -216,8 +243,14 @@ bool ArtifactItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     return true;
 }
 
-void ArtifactItem::SaveKindPart(MemoryStream& stream) const { stream.WriteU16(artifact); }
-uint16_t ArtifactItem::NameTextId() const { return 488; }
+void ArtifactItem::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU16(artifact);
+}
+uint16_t ArtifactItem::NameTextId() const
+{
+    return 488;
+}
 
 // ---- Spell scroll.
 
@@ -236,8 +269,14 @@ bool SpellScrollItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     return true;
 }
 
-void SpellScrollItem::SaveKindPart(MemoryStream& stream) const { stream.WriteU16(spell); }
-uint16_t SpellScrollItem::NameTextId() const { return 487; }
+void SpellScrollItem::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU16(spell);
+}
+uint16_t SpellScrollItem::NameTextId() const
+{
+    return 487;
+}
 
 // ---- Lamp.
 
@@ -260,8 +299,14 @@ bool Lamp::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     return count == 0;
 }
 
-void Lamp::SaveKindPart(MemoryStream& stream) const { stream.WriteU32(static_cast<uint32_t>(count)); }
-uint16_t Lamp::NameTextId() const { return 486; }
+void Lamp::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU32(static_cast<uint32_t>(count));
+}
+uint16_t Lamp::NameTextId() const
+{
+    return 486;
+}
 
 // ---- Key guard.
 
@@ -285,8 +330,14 @@ bool KeyGuard::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
     return true;
 }
 
-void KeyGuard::SaveKindPart(MemoryStream& stream) const { stream.WriteU8(keyColour); }
-uint16_t KeyGuard::NameTextId() const { return 489; }
+void KeyGuard::SaveKindPart(MemoryStream& stream) const
+{
+    stream.WriteU8(keyColour);
+}
+uint16_t KeyGuard::NameTextId() const
+{
+    return 489;
+}
 
 // ---- Records.
 

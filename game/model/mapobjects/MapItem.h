@@ -33,8 +33,7 @@ class MapItem : public MapObject {
 public:
     MapItem(MapPoint position, MapItemKind kind, uint32_t sprite)
         : MapObject(position, true), m_sprite(sprite), m_kind(kind)
-    {
-    }
+    { }
 
     // The pick-up; true when the item is taken (the hero's visit then removes it). The base asks the
     // active human about the guards (and shows the item's message first unless showMessage is false);
@@ -58,11 +57,11 @@ private:
     MapItemKind m_kind;
 };
 
-#define ZV_MAP_ITEM_COMMON(Name)                                                  \
-    ZV_TYPED_OBJECT(Name)                                                         \
-public:                                                                           \
-    bool Activate(Hero& hero, bool isActiveHuman, bool showMessage) override;     \
-    void SaveKindPart(MemoryStream& stream) const override;                       \
+#define ZV_MAP_ITEM_COMMON(Name)                                                                                       \
+    ZV_TYPED_OBJECT(Name)                                                                                              \
+public:                                                                                                                \
+    bool Activate(Hero& hero, bool isActiveHuman, bool showMessage) override;                                          \
+    void SaveKindPart(MemoryStream& stream) const override;                                                            \
     uint16_t NameTextId() const override;
 
 class ResourcePile final : public MapItem {
@@ -74,7 +73,7 @@ class ResourcePile final : public MapItem {
 
 class ManaCrystal final : public MapItem {
     ZV_MAP_ITEM_COMMON(ManaCrystal)
-    ManaCrystal(MapPoint at, int32_t amount) : MapItem(at, MapItemKind::ManaCrystal, 1380), amount(amount) {}
+    ManaCrystal(MapPoint at, int32_t amount) : MapItem(at, MapItemKind::ManaCrystal, 1380), amount(amount) { }
     int32_t amount;
 };
 
@@ -82,8 +81,7 @@ class Campfire final : public MapItem {
     ZV_MAP_ITEM_COMMON(Campfire)
     Campfire(MapPoint at, int32_t gold, int32_t resource, int32_t amount)
         : MapItem(at, MapItemKind::Campfire, 1377), gold(gold), resource(resource), amount(amount)
-    {
-    }
+    { }
     int32_t gold;
     int32_t resource;
     int32_t amount;
@@ -91,7 +89,7 @@ class Campfire final : public MapItem {
 
 class TreasureChest final : public MapItem {
     ZV_MAP_ITEM_COMMON(TreasureChest)
-    TreasureChest(MapPoint at, int32_t value) : MapItem(at, MapItemKind::TreasureChest, 1378), value(value) {}
+    TreasureChest(MapPoint at, int32_t value) : MapItem(at, MapItemKind::TreasureChest, 1378), value(value) { }
     int32_t GoldOffer() const;
     int32_t ExperienceOffer(const Hero& hero) const;
     // The two ways of taking it: the gold offer to the hero's owner, or the experience offer to the hero.
@@ -104,21 +102,20 @@ class ArtifactItem final : public MapItem {
     ZV_MAP_ITEM_COMMON(ArtifactItem)
     ArtifactItem(MapPoint at, uint16_t artifact, uint32_t sprite)
         : MapItem(at, MapItemKind::ArtifactItem, sprite), artifact(artifact)
-    {
-    }
+    { }
     uint16_t artifact;
 };
 
 class SpellScrollItem final : public MapItem {
     ZV_MAP_ITEM_COMMON(SpellScrollItem)
-    SpellScrollItem(MapPoint at, uint16_t spell) : MapItem(at, MapItemKind::SpellScrollItem, 1381), spell(spell) {}
+    SpellScrollItem(MapPoint at, uint16_t spell) : MapItem(at, MapItemKind::SpellScrollItem, 1381), spell(spell) { }
     uint16_t spell;
 };
 
 class Lamp final : public MapItem {
     ZV_MAP_ITEM_COMMON(Lamp)
     static constexpr CreatureId Genie = 39;
-    Lamp(MapPoint at, int32_t count) : MapItem(at, MapItemKind::Lamp, 1379), count(count) {}
+    Lamp(MapPoint at, int32_t count) : MapItem(at, MapItemKind::Lamp, 1379), count(count) { }
     int32_t count;
 };
 
@@ -126,8 +123,7 @@ class KeyGuard final : public MapItem {
     ZV_MAP_ITEM_COMMON(KeyGuard)
     KeyGuard(MapPoint at, uint8_t keyColour)
         : MapItem(at, MapItemKind::KeyGuard, 1382u + keyColour), keyColour(keyColour)
-    {
-    }
+    { }
     uint8_t keyColour;
 };
 #undef ZV_MAP_ITEM_COMMON

@@ -27,8 +27,7 @@ class MapEntity : public TypedObject {
 public:
     MapEntity(MapPoint position, bool movable, bool construction)
         : m_position(position), m_movable(movable ? 1 : 0), m_construction(construction), m_serial(NextSerial())
-    {
-    }
+    { }
     MapEntity(const MapEntity&) = delete;
     MapEntity& operator=(const MapEntity&) = delete;
 
@@ -50,5 +49,5 @@ private:
 class MapObject : public MapEntity {
     ZV_TYPED_OBJECT(MapObject)
 public:
-    explicit MapObject(MapPoint position, bool movable = true) : MapEntity(position, movable, false) {}
+    explicit MapObject(MapPoint position, bool movable = true) : MapEntity(position, movable, false) { }
 };

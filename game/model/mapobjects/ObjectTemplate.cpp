@@ -21,10 +21,10 @@ std::unique_ptr<VisitableConstruction> Make(const Template& t, const MapPoint& c
 }  // namespace
 
 // The kinds' factories: each template class builds its own kind's construction.
-#define ZV_VISITABLE_FACTORY(TemplateClass, Construction)                                              \
-    std::unique_ptr<VisitableConstruction> TemplateClass::CreateInstance(const MapPoint& cell) const \
-    {                                                                                                  \
-        return Make<Construction>(*this, cell);                                                        \
+#define ZV_VISITABLE_FACTORY(TemplateClass, Construction)                                                              \
+    std::unique_ptr<VisitableConstruction> TemplateClass::CreateInstance(const MapPoint& cell) const                   \
+    {                                                                                                                  \
+        return Make<Construction>(*this, cell);                                                                        \
     }
 ZV_VISITABLE_FACTORY(StablesTemplate, Stables)
 ZV_VISITABLE_FACTORY(ExperienceSiteTemplate, ExperienceSite)
@@ -68,24 +68,59 @@ std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind, std::pmr
 {
     std::unique_ptr<VisitableTemplate> made;
     switch (static_cast<VisitableKind>(kind)) {
-    case VisitableKind::Plain: made = std::make_unique<VisitableTemplate>(store); break;
-    case VisitableKind::Stables: made = std::make_unique<StablesTemplate>(store); break;
-    case VisitableKind::ExperienceSite: made = std::make_unique<ExperienceSiteTemplate>(store); break;
-    case VisitableKind::ManaSource: made = std::make_unique<ManaSourceTemplate>(store); break;
-    case VisitableKind::LuckMoraleSite: made = std::make_unique<LuckMoraleSiteTemplate>(store); break;
-    case VisitableKind::PrimarySkillSite: made = std::make_unique<PrimarySkillSiteTemplate>(store); break;
-    case VisitableKind::Obelisk: made = std::make_unique<ObeliskTemplate>(store); break;
-    case VisitableKind::PlainSite: made = std::make_unique<PlainSiteTemplate>(store); break;
-    case VisitableKind::Dwelling: made = std::make_unique<DwellingTemplate>(store); break;
-    case VisitableKind::WitchHut: made = std::make_unique<WitchHutTemplate>(store); break;
-    case VisitableKind::Shrine: made = std::make_unique<ShrineTemplate>(store); break;
-    case VisitableKind::Treasury: made = std::make_unique<TreasuryTemplate>(store); break;
-    case VisitableKind::TravelGate: made = std::make_unique<TravelGateTemplate>(store); break;
-    case VisitableKind::KeymasterTent: made = std::make_unique<KeymasterTentTemplate>(store); break;
-    case VisitableKind::LevelUpSite: made = std::make_unique<LevelUpSiteTemplate>(store); break;
-    case VisitableKind::WeeklyResourceSite: made = std::make_unique<WeeklyResourceSiteTemplate>(store); break;
-    case VisitableKind::ResourceCache: made = std::make_unique<ResourceCacheTemplate>(store); break;
-    default: return nullptr;
+    case VisitableKind::Plain:
+        made = std::make_unique<VisitableTemplate>(store);
+        break;
+    case VisitableKind::Stables:
+        made = std::make_unique<StablesTemplate>(store);
+        break;
+    case VisitableKind::ExperienceSite:
+        made = std::make_unique<ExperienceSiteTemplate>(store);
+        break;
+    case VisitableKind::ManaSource:
+        made = std::make_unique<ManaSourceTemplate>(store);
+        break;
+    case VisitableKind::LuckMoraleSite:
+        made = std::make_unique<LuckMoraleSiteTemplate>(store);
+        break;
+    case VisitableKind::PrimarySkillSite:
+        made = std::make_unique<PrimarySkillSiteTemplate>(store);
+        break;
+    case VisitableKind::Obelisk:
+        made = std::make_unique<ObeliskTemplate>(store);
+        break;
+    case VisitableKind::PlainSite:
+        made = std::make_unique<PlainSiteTemplate>(store);
+        break;
+    case VisitableKind::Dwelling:
+        made = std::make_unique<DwellingTemplate>(store);
+        break;
+    case VisitableKind::WitchHut:
+        made = std::make_unique<WitchHutTemplate>(store);
+        break;
+    case VisitableKind::Shrine:
+        made = std::make_unique<ShrineTemplate>(store);
+        break;
+    case VisitableKind::Treasury:
+        made = std::make_unique<TreasuryTemplate>(store);
+        break;
+    case VisitableKind::TravelGate:
+        made = std::make_unique<TravelGateTemplate>(store);
+        break;
+    case VisitableKind::KeymasterTent:
+        made = std::make_unique<KeymasterTentTemplate>(store);
+        break;
+    case VisitableKind::LevelUpSite:
+        made = std::make_unique<LevelUpSiteTemplate>(store);
+        break;
+    case VisitableKind::WeeklyResourceSite:
+        made = std::make_unique<WeeklyResourceSiteTemplate>(store);
+        break;
+    case VisitableKind::ResourceCache:
+        made = std::make_unique<ResourceCacheTemplate>(store);
+        break;
+    default:
+        return nullptr;
     }
     made->kind = static_cast<VisitableKind>(kind);
     return made;

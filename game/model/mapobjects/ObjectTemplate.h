@@ -3,12 +3,12 @@
 // in its list and a cell. Every template class answers the type query for its own tag only, so a
 // construction reaches its kind's fields by asking its template pointer for that kind's tag.
 
-#include "game/model/program/TypedObject.h"
 #include "game/model/armies/Army.h"
-#include "game/model/mapobjects/Avatar.h"
-#include "game/model/heroes/HeroStat.h"
 #include "game/model/armies/ResourceSet.h"
+#include "game/model/heroes/HeroStat.h"
+#include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/RewardItem.h"
+#include "game/model/program/TypedObject.h"
 
 #include <array>
 #include <cstdint>
@@ -37,7 +37,7 @@ class ObjectTemplate : public TypedObject {
     ZV_TYPED_OBJECT(ObjectTemplate)
 public:
     ObjectTemplate() = default;
-    explicit ObjectTemplate(std::pmr::memory_resource* store) : spriteParts(store), footprint(store) {}
+    explicit ObjectTemplate(std::pmr::memory_resource* store) : spriteParts(store), footprint(store) { }
 
     std::pmr::vector<SpritePart> spriteParts;
     std::pmr::vector<CellOffset> footprint;  // the parts' avatar footprints moved by each part's offset
@@ -80,18 +80,18 @@ using TreasuryRecordList = std::vector<TreasuryRecord>;
 
 // The fields a visitable kind reads; each kind uses only its own (the rest stay at their defaults).
 struct VisitableKindFields {
-    int32_t travelPointBonus = 0;          // stables
-    int32_t spellPointMultiplier = 0;      // mana source
-    int8_t moraleBonus = 0;                // luck and morale site
+    int32_t travelPointBonus = 0;  // stables
+    int32_t spellPointMultiplier = 0;  // mana source
+    int8_t moraleBonus = 0;  // luck and morale site
     int8_t luckBonus = 0;
     std::array<int32_t, 4> primarySkillGains{};  // attack, defence, spell power, knowledge
-    CreatureId creature = NoCreature;      // dwelling
-    uint8_t spellLevel = 0;                // shrine, 0-4
-    TreasuryRecordList treasury;           // treasury
-    uint8_t gateFlags = 0;                 // travel gate: bit 1 two-way, bit 0 entrance
+    CreatureId creature = NoCreature;  // dwelling
+    uint8_t spellLevel = 0;  // shrine, 0-4
+    TreasuryRecordList treasury;  // treasury
+    uint8_t gateFlags = 0;  // travel gate: bit 1 two-way, bit 0 entrance
     uint8_t gateGroup = 0;
-    uint8_t keyColour = 0;                 // keymaster's tent
-    ResourceSet resources;                 // resource cache
+    uint8_t keyColour = 0;  // keymaster's tent
+    ResourceSet resources;  // resource cache
     bool operator==(const VisitableKindFields&) const = default;
 };
 
@@ -114,12 +114,12 @@ public:
 };
 
 // The template class of each visitable kind, each with a tag of its own.
-#define ZV_VISITABLE_TEMPLATE_CLASS(Name)                                                      \
-    class Name final : public VisitableTemplate {                                              \
-        ZV_TYPED_OBJECT(Name)                                                                  \
-    public:                                                                                    \
-        using VisitableTemplate::VisitableTemplate;                                            \
-        std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const override; \
+#define ZV_VISITABLE_TEMPLATE_CLASS(Name)                                                                              \
+    class Name final : public VisitableTemplate {                                                                      \
+        ZV_TYPED_OBJECT(Name)                                                                                          \
+    public:                                                                                                            \
+        using VisitableTemplate::VisitableTemplate;                                                                    \
+        std::unique_ptr<VisitableConstruction> CreateInstance(const MapPoint& cell) const override;                    \
     };
 ZV_VISITABLE_TEMPLATE_CLASS(StablesTemplate)
 ZV_VISITABLE_TEMPLATE_CLASS(ExperienceSiteTemplate)
@@ -140,8 +140,8 @@ ZV_VISITABLE_TEMPLATE_CLASS(ResourceCacheTemplate)
 #undef ZV_VISITABLE_TEMPLATE_CLASS
 
 // A template of the kind's class, its lists in the store; null for a kind outside 0-16.
-std::unique_ptr<VisitableTemplate> MakeVisitableTemplate(uint32_t kind,
-                                                         std::pmr::memory_resource* store = std::pmr::get_default_resource());
+std::unique_ptr<VisitableTemplate>
+MakeVisitableTemplate(uint32_t kind, std::pmr::memory_resource* store = std::pmr::get_default_resource());
 
 class OwnableConstruction;
 
@@ -178,8 +178,8 @@ class CastleTemplate final : public ObjectTemplate {
 public:
     using ObjectTemplate::ObjectTemplate;
     uint16_t layoutGroup = 0;  // the templates of a group are the same castle drawn for each race
-    uint32_t race = 0;         // FactionId 0-5, or 6 for a random race chosen when the map is read
-    uint32_t size = 1;         // 1 small, 2 medium, 3 large
+    uint32_t race = 0;  // FactionId 0-5, or 6 for a random race chosen when the map is read
+    uint32_t size = 1;  // 1 small, 2 medium, 3 large
     uint32_t gateOrientation = 0;
 };
 

@@ -1,15 +1,15 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/armies/ArmyRecord.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <new>
 
@@ -30,8 +30,7 @@ bool IsGuarded(const Army& army)
 
 OwnableConstruction::OwnableConstruction(const OwnableTemplate& ownableTemplate, MapPoint cell)
     : MapConstruction(cell), m_template(&ownableTemplate)
-{
-}
+{ }
 
 int OwnableConstruction::FootprintCount() const
 {
@@ -135,8 +134,8 @@ void BonusOwnableConstruction::OnOwnerChange(int32_t newOwner, int32_t oldOwner)
     // An owner colour without a player has no kingdom table to change.
     if (Player* old = oldOwner == NoOwner ? nullptr : world->FindPlayer(oldOwner))
         for (int i = 0; i < HeroStatCount; ++i)
-            old->KingdomBonus()[static_cast<size_t>(i)] =
-                SaturatingAdd(old->KingdomBonus()[static_cast<size_t>(i)], -bonus->kingdomBonus[static_cast<size_t>(i)]);
+            old->KingdomBonus()[static_cast<size_t>(i)] = SaturatingAdd(old->KingdomBonus()[static_cast<size_t>(i)],
+                                                                        -bonus->kingdomBonus[static_cast<size_t>(i)]);
     if (Player* now = newOwner == NoOwner ? nullptr : world->FindPlayer(newOwner))
         for (int i = 0; i < HeroStatCount; ++i)
             now->KingdomBonus()[static_cast<size_t>(i)] =

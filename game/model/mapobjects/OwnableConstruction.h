@@ -30,7 +30,11 @@ public:
     void FootprintCell(int index, int32_t& dx, int32_t& dy) const override;
 
     // What a change of owner does beyond the owner field; nothing for the plain kind.
-    virtual void OnOwnerChange(int32_t newOwner, int32_t oldOwner) { (void)newOwner; (void)oldOwner; }
+    virtual void OnOwnerChange(int32_t newOwner, int32_t oldOwner)
+    {
+        (void)newOwner;
+        (void)oldOwner;
+    }
     void CaptureMessage(Hero& hero, bool isActiveHuman);
 
     // u16 template index, u8 owner (0xFF none), position, seven guard stacks.
@@ -52,7 +56,7 @@ private:
 // The kind whose owner's kingdom receives the template's bonus table (a mine's daily income).
 class BonusOwnableConstruction final : public OwnableConstruction {
 public:
-    BonusOwnableConstruction(const OwnableTemplate& t, MapPoint cell) : OwnableConstruction(t, cell) {}
+    BonusOwnableConstruction(const OwnableTemplate& t, MapPoint cell) : OwnableConstruction(t, cell) { }
     void OnOwnerChange(int32_t newOwner, int32_t oldOwner) override;
 };
 

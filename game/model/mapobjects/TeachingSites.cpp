@@ -158,7 +158,7 @@ void Shrine::Reward(Hero& hero, bool isActiveHuman)
         if (level < int64_t{hero.GetStat(StatWisdom)} + 2) {
             if (isActiveHuman)
                 Installed<VisitDialogs>().ShowSpriteMessage(colour, Name(), text,
-                                                     SpellIconSprite + static_cast<uint32_t>(m_spell));
+                                                            SpellIconSprite + static_cast<uint32_t>(m_spell));
             hero.LearnSpell(m_spell);
         } else if (isActiveHuman) {
             text += u" ";

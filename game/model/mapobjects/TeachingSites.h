@@ -11,7 +11,7 @@
 
 class TeachingSite : public VisitableConstruction {
 public:
-    TeachingSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    TeachingSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
 
     const std::vector<int32_t>& SeenBy() const { return m_seenBy; }
     bool WasSeenBy(int32_t colour) const;
@@ -30,7 +30,7 @@ private:
 // Kind 9: teaches one secondary skill at basic level.
 class WitchHut final : public TeachingSite {
 public:
-    WitchHut(const VisitableTemplate& t, MapPoint cell) : TeachingSite(t, cell) {}
+    WitchHut(const VisitableTemplate& t, MapPoint cell) : TeachingSite(t, cell) { }
 
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool Save(MemoryStream& stream) const override;
@@ -49,7 +49,7 @@ private:
 // Kind 10: teaches one spell of the template's level to a hero wise enough for it, on every visit.
 class Shrine final : public TeachingSite {
 public:
-    Shrine(const VisitableTemplate& t, MapPoint cell) : TeachingSite(t, cell) {}
+    Shrine(const VisitableTemplate& t, MapPoint cell) : TeachingSite(t, cell) { }
 
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool Save(MemoryStream& stream) const override;

@@ -15,7 +15,7 @@ public:
     static constexpr uint8_t EntranceFlag = 0x01;
     static constexpr uint8_t TwoWayFlag = 0x02;
 
-    TravelGate(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    TravelGate(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
 
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool InfoText(const Hero* hero, String& out) const override;

@@ -15,19 +15,25 @@
 bool IsValidRewardItem(const RewardItem& item)
 {
     switch (item.kind) {
-    case RewardKind::Resource: return item.subType >= 0 && item.subType < ResourceKindCount;
+    case RewardKind::Resource:
+        return item.subType >= 0 && item.subType < ResourceKindCount;
     case RewardKind::Experience:
     case RewardKind::SpellPoints:
     case RewardKind::TravelPoints:
     case RewardKind::Morale:
-    case RewardKind::Luck: return true;
-    case RewardKind::PrimarySkill: return item.subType >= 0 && item.subType <= 3;
+    case RewardKind::Luck:
+        return true;
+    case RewardKind::PrimarySkill:
+        return item.subType >= 0 && item.subType <= 3;
     case RewardKind::Artifact: {
         const uint32_t id = static_cast<uint32_t>(item.subType);
-        return id < NoArtifact || id == UltimateArtifactId || (id >= RandomArtifactBase && id <= RandomArtifactBase + 4);
+        return id < NoArtifact || id == UltimateArtifactId ||
+            (id >= RandomArtifactBase && id <= RandomArtifactBase + 4);
     }
-    case RewardKind::Spell: return item.subType >= 0 && item.subType < SpellCount;
-    case RewardKind::Creatures: return item.subType >= 0 && item.subType < CreatureCount && item.amount >= 0;
+    case RewardKind::Spell:
+        return item.subType >= 0 && item.subType < SpellCount;
+    case RewardKind::Creatures:
+        return item.subType >= 0 && item.subType < CreatureCount && item.amount >= 0;
     }
     return false;
 }
@@ -53,8 +59,8 @@ void Treasury::RollContents()
     RewardItemList drawn;
     for (RewardItem item : chosen->items) {
         if (item.kind == RewardKind::Artifact) {
-            item.subType = database ? database->artifacts.DrawRandom(Dice(), static_cast<uint32_t>(item.subType))
-                                    : NoArtifact;
+            item.subType =
+                database ? database->artifacts.DrawRandom(Dice(), static_cast<uint32_t>(item.subType)) : NoArtifact;
         } else if (item.kind == RewardKind::Spell) {
             item.subType = DrawSpellOfLevel(item.subType > 0 ? item.subType - 1 : -1);
         }

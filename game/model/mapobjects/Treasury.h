@@ -11,10 +11,14 @@
 
 class Treasury final : public VisitableConstruction {
 public:
-    Treasury(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    Treasury(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
 
     void Reward(Hero& hero, bool isActiveHuman) override;
-    bool IsVisited(const Hero& hero) const override { (void)hero; return m_looted != 0; }
+    bool IsVisited(const Hero& hero) const override
+    {
+        (void)hero;
+        return m_looted != 0;
+    }
     bool Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream, uint8_t& state) override;
 

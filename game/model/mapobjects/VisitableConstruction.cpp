@@ -1,22 +1,21 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/heroes/Hero.h"
-#include "game/model/heroes/Player.h"
-#include "vuvoz/MemoryStream.h"
 #include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/IdListRecord.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <algorithm>
 #include <new>
 
 VisitableConstruction::VisitableConstruction(const VisitableTemplate& visitableTemplate, MapPoint cell, bool ownText)
     : MapConstruction(cell), m_ownText(ownText), m_template(&visitableTemplate)
-{
-}
+{ }
 
 String VisitableConstruction::Name() const
 {
@@ -119,7 +118,8 @@ bool VisitableConstruction::Load(MemoryStream& stream, uint8_t& state)
     return true;
 }
 
-std::unique_ptr<VisitableConstruction> CreateVisitableInstance(const VisitableTemplate& visitableTemplate, MapPoint cell)
+std::unique_ptr<VisitableConstruction> CreateVisitableInstance(const VisitableTemplate& visitableTemplate,
+                                                               MapPoint cell)
 {
     return std::unique_ptr<VisitableConstruction>(new (std::nothrow)
                                                       VisitableConstruction(visitableTemplate, cell, false));

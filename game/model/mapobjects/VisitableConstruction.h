@@ -35,7 +35,12 @@ public:
     // the construction as it was.
     virtual bool Load(MemoryStream& stream, uint8_t& state);
     // An extra line for the information popup; false for none.
-    virtual bool InfoText(const Hero* hero, String& out) const { (void)hero; (void)out; return false; }
+    virtual bool InfoText(const Hero* hero, String& out) const
+    {
+        (void)hero;
+        (void)out;
+        return false;
+    }
     // Whether the popup shows "Visited" / "Not Visited".
     virtual bool ShowsVisitedState() const { return true; }
 

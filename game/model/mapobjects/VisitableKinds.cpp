@@ -1,12 +1,12 @@
 #include "game/model/mapobjects/VisitableKinds.h"
 
 #include "game/media/UiText.h"
-#include "game/model/world/GameRandom.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
-#include "game/model/world/PlayerVisibility.h"
 #include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/GameRandom.h"
+#include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
 

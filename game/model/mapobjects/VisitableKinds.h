@@ -25,7 +25,7 @@ uint32_t TemplateOrigin(const VisitableTemplate& visitableTemplate);
 // Kind 7: only the first-visit or visited text.
 class PlainSite final : public VisitableConstruction {
 public:
-    PlainSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) {}
+    PlainSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
 };
 
@@ -40,7 +40,7 @@ public:
 class Stables final : public WeeklyVisitSite {
 public:
     static constexpr uint32_t Origin = 1;  // the kind number: one visit to any stables lasts the week
-    Stables(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) {}
+    Stables(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -48,14 +48,14 @@ public:
 // Kind 2: 1000 experience, raised by the hero's experience percentage.
 class ExperienceSite final : public VisitableConstruction {
 public:
-    ExperienceSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    ExperienceSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
 };
 
 // Kind 3: spell points up to a multiple of the hero's maximum, once a week.
 class ManaSource final : public WeeklyVisitSite {
 public:
-    ManaSource(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) {}
+    ManaSource(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, false) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -63,7 +63,7 @@ public:
 // Kind 4: morale and luck until the hero's next battle.
 class LuckMoraleSite final : public WeeklyVisitSite {
 public:
-    LuckMoraleSite(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, true) {}
+    LuckMoraleSite(const VisitableTemplate& t, MapPoint cell) : WeeklyVisitSite(t, cell, true) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -71,14 +71,14 @@ public:
 // Kind 5: permanent gains of the four primary skills.
 class PrimarySkillSite final : public VisitableConstruction {
 public:
-    PrimarySkillSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    PrimarySkillSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
 };
 
 // Kind 6: pieces of the puzzle map, once per player. The visitors are player colours.
 class Obelisk final : public VisitableConstruction {
 public:
-    Obelisk(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) {}
+    Obelisk(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -86,7 +86,7 @@ public:
 // Kind 13: the key of its colour for the visitor's player.
 class KeymasterTent final : public VisitableConstruction {
 public:
-    KeymasterTent(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) {}
+    KeymasterTent(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, false) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
     bool IsVisited(const Hero& hero) const override;
 };
@@ -94,17 +94,21 @@ public:
 // Kind 14: exactly the experience the hero's next level needs.
 class LevelUpSite final : public VisitableConstruction {
 public:
-    LevelUpSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    LevelUpSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
     void Reward(Hero& hero, bool isActiveHuman) override;
 };
 
 // Kind 15: 3-6 of one resource other than gold, rolled anew each week.
 class WeeklyResourceSite final : public VisitableConstruction {
 public:
-    WeeklyResourceSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    WeeklyResourceSite(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
     void NewWeek(const WeekInfo& week, int32_t unused) override;
     void Reward(Hero& hero, bool isActiveHuman) override;
-    bool IsVisited(const Hero& hero) const override { (void)hero; return m_taken != 0; }
+    bool IsVisited(const Hero& hero) const override
+    {
+        (void)hero;
+        return m_taken != 0;
+    }
     bool Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream, uint8_t& state) override;
 
@@ -122,10 +126,14 @@ private:
 // Kind 16: the template's seven amounts, once a week.
 class ResourceCache final : public VisitableConstruction {
 public:
-    ResourceCache(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) {}
+    ResourceCache(const VisitableTemplate& t, MapPoint cell) : VisitableConstruction(t, cell, true) { }
     void NewWeek(const WeekInfo& week, int32_t unused) override;
     void Reward(Hero& hero, bool isActiveHuman) override;
-    bool IsVisited(const Hero& hero) const override { (void)hero; return m_taken != 0; }
+    bool IsVisited(const Hero& hero) const override
+    {
+        (void)hero;
+        return m_taken != 0;
+    }
     bool Save(MemoryStream& stream) const override;
     bool Load(MemoryStream& stream, uint8_t& state) override;
 

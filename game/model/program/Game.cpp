@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "game/media/UiText.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/CallCount.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameViewFactory.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
-#include "game/model/files/ObjectsFile.h"
 #include "game/model/program/Settings.h"
-#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/spells/SpellTable.h"
 #include "game/model/spells/TableAdventureSpells.h"
 #include "vuvoz/Application.h"
@@ -33,7 +33,10 @@ bool IsViewIndex(GameViewIndex index)
 // The spell rules the hero code asks for, from the spell table.
 class TableSpellRules : public SpellRules {
 public:
-    int SpellLevel(int32_t spell) const override { return IsSpellId(spell) ? SpellTable[static_cast<size_t>(spell)].level : 0; }
+    int SpellLevel(int32_t spell) const override
+    {
+        return IsSpellId(spell) ? SpellTable[static_cast<size_t>(spell)].level : 0;
+    }
 };
 
 }  // namespace
@@ -284,7 +287,10 @@ void Game::OnHotKey(int32_t key)
     }
 }
 
-void Game::OnDeactivate() { m_ambient.StopAll(); }
+void Game::OnDeactivate()
+{
+    m_ambient.StopAll();
+}
 
 void Game::OnActivate()
 {
@@ -294,4 +300,7 @@ void Game::OnActivate()
         m_ambient.Update(human->CurrentHero()->Position());
 }
 
-void Game::QuitApplication() { TheApplication.Quit(); }
+void Game::QuitApplication()
+{
+    TheApplication.Quit();
+}

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "game/model/castles/CastleServices.h"
-#include "game/model/program/GameBattles.h"
 #include "game/model/files/GameObjectDatabase.h"
+#include "game/model/mapobjects/VisitServices.h"
+#include "game/model/program/GameBattles.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameView.h"
 #include "game/model/spells/SpellServices.h"
-#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/world/AmbientSounds.h"
 #include "game/model/world/World.h"
 #include "vuvoz/AppClient.h"

@@ -43,7 +43,7 @@ String ColourName(int32_t colour)
 // Hides the map while the device passes from one player to the next: the background tile, darkened.
 class CurtainView : public Screen {
 public:
-    explicit CurtainView(ViewDispatcher* owner) : Screen(owner) {}
+    explicit CurtainView(ViewDispatcher* owner) : Screen(owner) { }
     void Draw() override
     {
         Surface* surface = BackBuffer();
@@ -144,8 +144,8 @@ void Game::ShowTurnNotice(Player& player, bool underAttack)
         curtain.Invalidate();
         const String name = ColourName(player.Colour());
         const String text = String::Format(UiText(underAttack ? UnderAttackText : PlayersTurnText), name.Chars());
-        SpriteMessageDialog notice(&dispatcher, String(), text, PlayerBannerSprite + static_cast<uint32_t>(player.Colour()),
-                                   player.Colour());
+        SpriteMessageDialog notice(&dispatcher, String(), text,
+                                   PlayerBannerSprite + static_cast<uint32_t>(player.Colour()), player.Colour());
         notice.DoModal();
         dispatcher.SetMainView(nullptr);
     }

@@ -47,7 +47,7 @@ public:
 
 // A finished game's line in the high-score table.
 struct HighScoreEntry {
-    String landName;    // the scenario's name
+    String landName;  // the scenario's name
     uint32_t date = 0;  // local time in minutes since 1 January 1601
     int32_t days = 0;
     int32_t score = 0;

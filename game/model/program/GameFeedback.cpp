@@ -7,11 +7,11 @@
 #include "game/media/SoundBank.h"
 #include "game/media/SoundIds.h"
 #include "game/model/castles/Castle.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
-#include "game/model/heroes/Hero.h"
 #include "game/model/world/Path.h"
-#include "game/model/heroes/Player.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/SoundDevice.h"
 
@@ -80,8 +80,8 @@ void Game::OnHeroStep(Hero& hero, const PathStep& step)
         if (m_currentView == GameViewIndex::Adventure && m_adventureScreen != nullptr)
             m_adventureScreen->EnableSidePanel(false);
     }
-    if (IsHiddenCell(hero.Position()) || IsHiddenCell(cell) || !MovesOntoCell(step.kind) || m_adventureScreen == nullptr ||
-        !m_adventureScreen->AnimateHeroStep(hero)) {
+    if (IsHiddenCell(hero.Position()) || IsHiddenCell(cell) || !MovesOntoCell(step.kind) ||
+        m_adventureScreen == nullptr || !m_adventureScreen->AnimateHeroStep(hero)) {
         TakeStepNow(hero);
     }
 }

@@ -133,16 +133,46 @@ struct ModelServices {
 ModelServices& Services();
 
 // The member of ModelServices that holds each interface with a stand-in.
-constexpr auto ServiceSlot(ModelDialogs*) { return &ModelServices::dialogs; }
-constexpr auto ServiceSlot(VisitDialogs*) { return &ModelServices::visitDialogs; }
-constexpr auto ServiceSlot(SpellDialogs*) { return &ModelServices::spellDialogs; }
-constexpr auto ServiceSlot(ModelGame*) { return &ModelServices::game; }
-constexpr auto ServiceSlot(CastleGame*) { return &ModelServices::castleGame; }
-constexpr auto ServiceSlot(MoveFeedback*) { return &ModelServices::feedback; }
-constexpr auto ServiceSlot(SpellFeedback*) { return &ModelServices::spellFeedback; }
-constexpr auto ServiceSlot(BattleStarter*) { return &ModelServices::battles; }
-constexpr auto ServiceSlot(ComputerHeroHooks*) { return &ModelServices::computerHooks; }
-constexpr auto ServiceSlot(AdventureSpells*) { return &ModelServices::adventureSpells; }
+constexpr auto ServiceSlot(ModelDialogs*)
+{
+    return &ModelServices::dialogs;
+}
+constexpr auto ServiceSlot(VisitDialogs*)
+{
+    return &ModelServices::visitDialogs;
+}
+constexpr auto ServiceSlot(SpellDialogs*)
+{
+    return &ModelServices::spellDialogs;
+}
+constexpr auto ServiceSlot(ModelGame*)
+{
+    return &ModelServices::game;
+}
+constexpr auto ServiceSlot(CastleGame*)
+{
+    return &ModelServices::castleGame;
+}
+constexpr auto ServiceSlot(MoveFeedback*)
+{
+    return &ModelServices::feedback;
+}
+constexpr auto ServiceSlot(SpellFeedback*)
+{
+    return &ModelServices::spellFeedback;
+}
+constexpr auto ServiceSlot(BattleStarter*)
+{
+    return &ModelServices::battles;
+}
+constexpr auto ServiceSlot(ComputerHeroHooks*)
+{
+    return &ModelServices::computerHooks;
+}
+constexpr auto ServiceSlot(AdventureSpells*)
+{
+    return &ModelServices::adventureSpells;
+}
 
 // The shared stand-in of each interface for a slot left empty (HeadlessServices.cpp): the headless one,
 // or for the adventure spells the spell table's own, which the Game also installs.
@@ -175,11 +205,8 @@ class ScopedServices {
 public:
     explicit ScopedServices(const ModelServices& services) : m_saved(Services()) { Services() = services; }
     template <class Change>
-        requires std::is_invocable_v<Change, ModelServices&>
-    explicit ScopedServices(Change change) : m_saved(Services())
-    {
-        change(Services());
-    }
+    requires std::is_invocable_v<Change, ModelServices&>
+    explicit ScopedServices(Change change) : m_saved(Services()) { change(Services()); }
     ~ScopedServices() { Services() = m_saved; }
     ScopedServices(const ScopedServices&) = delete;
     ScopedServices& operator=(const ScopedServices&) = delete;

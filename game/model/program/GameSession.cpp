@@ -3,11 +3,11 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/GameViewHooks.h"
 
-#include "game/model/program/Globals.h"
 #include "game/model/files/ObjectsFile.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/program/Startup.h"
 #include "game/model/files/ScenarioOpener.h"
+#include "game/model/program/Globals.h"
+#include "game/model/program/Startup.h"
+#include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
@@ -22,7 +22,10 @@ constexpr char16_t ResumeFileName[] = u"lastses.zvs";
 
 }  // namespace
 
-void Game::SetLoadingProgress(LoadingProgress progress) { m_loadingProgress = std::move(progress); }
+void Game::SetLoadingProgress(LoadingProgress progress)
+{
+    m_loadingProgress = std::move(progress);
+}
 
 bool Game::Init(const String& /*commandLine*/)
 {

@@ -6,9 +6,9 @@
 #include "device/MessageBox.h"
 #include "device/Module.h"
 #include "device/Registry.h"
+#include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
-#include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/program/Game.h"
@@ -33,7 +33,6 @@ constexpr uint32_t LongestBacklightTimeout = 0x7FFFFFFF;
 constexpr uint16_t LoadingBarColour = 0x007F;
 constexpr uint16_t QuietLoadingBarColour = 0x0030;
 constexpr char16_t LoadingCaption[] = u"Prepare for battle...";
-
 
 // Tells the system to read the backlight time-outs again.
 void SignalBacklightChange()

@@ -24,8 +24,8 @@ inline constexpr char16_t SoundsFailedText[] = u"Unable to open sound resources 
 inline constexpr char16_t FolderNotWritableText[] = u"Unable to write to the program folder!";
 
 // commandLine: the program's arguments as one wide text (may be null).
-int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle previousInstance,
-                const char16_t* commandLine, int32_t showState);
+int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle previousInstance, const char16_t* commandLine,
+                int32_t showState);
 
 // True when at least the given megabytes of physical memory are free, asking the shell to close other
 // applications (twice at most) when they are not. A system with less than that in total fails at once.

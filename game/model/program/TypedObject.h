@@ -13,8 +13,16 @@ class TypedObject {
 public:
     // Answers the object itself when the tag is the tag of the class that last overrode this, else null.
     // The root answers no tag of its own. A const object answers through the const form.
-    virtual void* QueryType(TypeTag tag) { (void)tag; return nullptr; }
-    virtual const void* QueryType(TypeTag tag) const { (void)tag; return nullptr; }
+    virtual void* QueryType(TypeTag tag)
+    {
+        (void)tag;
+        return nullptr;
+    }
+    virtual const void* QueryType(TypeTag tag) const
+    {
+        (void)tag;
+        return nullptr;
+    }
     virtual ~TypedObject() = default;
 
     TypedObject() = default;
@@ -37,17 +45,17 @@ const T* QueryAs(const TypedObject* object)
 
 // Declares a class's own tag and its override of the query. The override never falls back to a base's
 // answer: a class answers exactly its own tag.
-#define ZV_TYPED_OBJECT(ClassName)                                                  \
-public:                                                                             \
-    static inline const TypeTagByte TagByte{};                                      \
-    static constexpr TypeTag Tag = &TagByte;                                        \
-    void* QueryType(TypeTag tag) override                                           \
-    {                                                                               \
-        return tag == Tag ? static_cast<ClassName*>(this) : nullptr;               \
-    }                                                                               \
-    const void* QueryType(TypeTag tag) const override                               \
-    {                                                                               \
-        return tag == Tag ? static_cast<const ClassName*>(this) : nullptr;         \
-    }                                                                               \
-                                                                                    \
+#define ZV_TYPED_OBJECT(ClassName)                                                                                     \
+public:                                                                                                                \
+    static inline const TypeTagByte TagByte{};                                                                         \
+    static constexpr TypeTag Tag = &TagByte;                                                                           \
+    void* QueryType(TypeTag tag) override                                                                              \
+    {                                                                                                                  \
+        return tag == Tag ? static_cast<ClassName*>(this) : nullptr;                                                   \
+    }                                                                                                                  \
+    const void* QueryType(TypeTag tag) const override                                                                  \
+    {                                                                                                                  \
+        return tag == Tag ? static_cast<const ClassName*>(this) : nullptr;                                             \
+    }                                                                                                                  \
+                                                                                                                       \
 private:

@@ -2,9 +2,9 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
-#include "game/model/heroes/Hero.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,7 +16,10 @@ int32_t Held32(int64_t v)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
-bool IsStat(int index) { return index >= 0 && index < HeroStatCount; }
+bool IsStat(int index)
+{
+    return index >= 0 && index < HeroStatCount;
+}
 
 void AddToStat(SpellTargetState& target, int index, int32_t amount)
 {
@@ -161,7 +164,8 @@ int32_t DamageSpell::Damage(const Hero* hero, const SpellTarget* target) const
     d = std::max<int64_t>(d, 0);
     if (!target)
         return Held32(d);
-    const int64_t resistance = std::clamp<int64_t>(target->stats[static_cast<size_t>(StatFirstSpellResistance + Info().school)], 0, 100);
+    const int64_t resistance =
+        std::clamp<int64_t>(target->stats[static_cast<size_t>(StatFirstSpellResistance + Info().school)], 0, 100);
     d -= d * resistance / 100;
     const CreatureRecord* record = RecordOf(target->creature);
     if (record && record->Has(SpellDamageReduction))

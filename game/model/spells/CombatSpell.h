@@ -20,7 +20,11 @@ public:
     virtual bool CanTarget(SpellCaster& caster, const SpellTarget& target) const;
     // True when the spell was cast on the stack.
     virtual bool Apply(SpellCaster& caster, SpellTarget& target) const = 0;
-    virtual void Revert(SpellTarget& target, int32_t value) const { (void)target; (void)value; }
+    virtual void Revert(SpellTarget& target, int32_t value) const
+    {
+        (void)target;
+        (void)value;
+    }
     // A line for the spell information; empty unless the kind has one.
     virtual String& Describe(String& out, const Hero* hero) const;
     virtual bool CanTargetDestroyed() const { return false; }
@@ -32,7 +36,10 @@ public:
     static int32_t EffectRounds(const SpellCaster& caster);
     // The school level of the caster.
     int SchoolLevel(const SpellCaster& caster) const;
-    const SpellMastery& Row(const SpellCaster& caster) const { return Info().mastery[static_cast<size_t>(SchoolLevel(caster))]; }
+    const SpellMastery& Row(const SpellCaster& caster) const
+    {
+        return Info().mastery[static_cast<size_t>(SchoolLevel(caster))];
+    }
 };
 
 class DamageSpell final : public CombatSpell {

@@ -48,7 +48,7 @@ struct SpellTargetState {
     uint8_t disabled = 0;
     int32_t retaliationFactor = 1;
     int32_t damageMode = 0;  // -1 always minimum damage, +1 always maximum
-    int32_t state = 0;       // StackDestroyed when wiped out
+    int32_t state = 0;  // StackDestroyed when wiped out
     CreatureId creature = NoCreature;
     int32_t count = 0;
     int32_t topHitPoints = 0;  // of the top creature

@@ -137,21 +137,50 @@ std::unique_ptr<Spell> CreateSpell(int32_t id)
     const uint32_t spell = static_cast<uint32_t>(id);
     Spell* made = nullptr;
     switch (SpellInfoOf(id).kind) {
-    case DamageKind: made = new (std::nothrow) DamageSpell(spell); break;
-    case EffectKind: made = new (std::nothrow) EffectSpell(spell); break;
-    case DisruptingRayKind: made = new (std::nothrow) DisruptingRaySpell(spell); break;
-    case RaiseDeadKind: made = new (std::nothrow) RaiseDeadSpell(spell); break;
-    case SummonKind: made = new (std::nothrow) SummonSpell(spell); break;
-    case BlessCurseKind: made = new (std::nothrow) BlessCurseSpell(spell); break;
-    case BlindKind: made = new (std::nothrow) BlindSpell(spell); break;
-    case EarthquakeKind: made = new (std::nothrow) EarthquakeSpell(spell); break;
-    case DispelKind: made = new (std::nothrow) DispelSpell(spell); break;
-    case CureKind: made = new (std::nothrow) CureSpell(spell); break;
-    case TownPortalKind: made = new (std::nothrow) TownPortalSpell(spell); break;
-    case AntiMagicKind: made = new (std::nothrow) AntiMagicSpell(spell); break;
-    case PrayerKind: made = new (std::nothrow) PrayerSpell(spell); break;
-    case VisionsKind: made = new (std::nothrow) VisionsSpell(spell); break;
-    default: break;
+    case DamageKind:
+        made = new (std::nothrow) DamageSpell(spell);
+        break;
+    case EffectKind:
+        made = new (std::nothrow) EffectSpell(spell);
+        break;
+    case DisruptingRayKind:
+        made = new (std::nothrow) DisruptingRaySpell(spell);
+        break;
+    case RaiseDeadKind:
+        made = new (std::nothrow) RaiseDeadSpell(spell);
+        break;
+    case SummonKind:
+        made = new (std::nothrow) SummonSpell(spell);
+        break;
+    case BlessCurseKind:
+        made = new (std::nothrow) BlessCurseSpell(spell);
+        break;
+    case BlindKind:
+        made = new (std::nothrow) BlindSpell(spell);
+        break;
+    case EarthquakeKind:
+        made = new (std::nothrow) EarthquakeSpell(spell);
+        break;
+    case DispelKind:
+        made = new (std::nothrow) DispelSpell(spell);
+        break;
+    case CureKind:
+        made = new (std::nothrow) CureSpell(spell);
+        break;
+    case TownPortalKind:
+        made = new (std::nothrow) TownPortalSpell(spell);
+        break;
+    case AntiMagicKind:
+        made = new (std::nothrow) AntiMagicSpell(spell);
+        break;
+    case PrayerKind:
+        made = new (std::nothrow) PrayerSpell(spell);
+        break;
+    case VisionsKind:
+        made = new (std::nothrow) VisionsSpell(spell);
+        break;
+    default:
+        break;
     }
     return std::unique_ptr<Spell>(made);
 }
@@ -161,7 +190,8 @@ SpellObjectTable::SpellObjectTable()
     Build();
 }
 
-SpellObjectTable::SpellObjectTable(Unbuilt) {}
+SpellObjectTable::SpellObjectTable(Unbuilt)
+{ }
 
 SpellObjectTable::~SpellObjectTable() = default;
 SpellObjectTable::SpellObjectTable(SpellObjectTable&& other) noexcept = default;

@@ -25,7 +25,7 @@ int GetSpellManaCost(int32_t spell, const Hero* hero);
 class Spell : public TypedObject {
     ZV_TYPED_OBJECT(Spell)
 public:
-    explicit Spell(uint32_t id) : m_id(id) {}
+    explicit Spell(uint32_t id) : m_id(id) { }
     uint32_t Id() const { return m_id; }
     const SpellInfo& Info() const { return SpellInfoOf(static_cast<int32_t>(m_id)); }
     // The row of the caster's school level.
@@ -52,7 +52,7 @@ public:
     virtual bool CanCast() const { return true; }
     // True when the spell took effect; the hero's casting takes the cost then.
     virtual bool Cast(Hero& hero) = 0;
-    virtual void OnCastDone() {}
+    virtual void OnCastDone() { }
 };
 
 // Moves the hero to a castle of its player: the nearest one at school level none or basic (refused when
@@ -72,4 +72,3 @@ public:
 
 // A new spell object of the class of the row's kind; null for an id outside the table or out of memory.
 std::unique_ptr<Spell> CreateSpell(int32_t id);
-

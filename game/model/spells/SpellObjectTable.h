@@ -15,7 +15,7 @@ public:
     SpellObjectTable();
     // A table with no spell objects until Build: for a database that holds a file's lists only for the
     // time of the read.
-    struct Unbuilt {};
+    struct Unbuilt { };
     explicit SpellObjectTable(Unbuilt);
     ~SpellObjectTable();
     SpellObjectTable(const SpellObjectTable&) = delete;

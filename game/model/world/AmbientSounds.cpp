@@ -48,7 +48,10 @@ AmbientOutput& GameAmbientOutput()
     return output;
 }
 
-AmbientSounds::~AmbientSounds() { StopAll(); }
+AmbientSounds::~AmbientSounds()
+{
+    StopAll();
+}
 
 int32_t AmbientSounds::VolumeFor(int32_t distance)
 {
@@ -157,8 +160,8 @@ void AmbientSounds::Update(MapPoint cell)
         }
     }
     std::erase_if(m_playing, [&](const Playing& playing) {
-        const bool stillWanted = std::any_of(wanted.begin(), wanted.end(),
-                                             [&](const Playing& w) { return w.soundId == playing.soundId; });
+        const bool stillWanted =
+            std::any_of(wanted.begin(), wanted.end(), [&](const Playing& w) { return w.soundId == playing.soundId; });
         if (!stillWanted && playing.channel != -1)
             m_output->Stop(playing.channel);
         return !stillWanted;

@@ -46,7 +46,7 @@ public:
         int32_t channel = -1;  // -1: the mixer refused it; it is not asked again while still wanted
     };
 
-    explicit AmbientSounds(AmbientOutput& output = GameAmbientOutput()) : m_output(&output) {}
+    explicit AmbientSounds(AmbientOutput& output = GameAmbientOutput()) : m_output(&output) { }
     ~AmbientSounds();
     AmbientSounds(const AmbientSounds&) = delete;
     AmbientSounds& operator=(const AmbientSounds&) = delete;

@@ -33,9 +33,9 @@ uint32_t CellFaults(const uint8_t* __restrict from, uint32_t* __restrict to, uin
         to[k] = cell;
         const uint32_t decoration = cell >> 16;
         bad |= (cell & (cell << 1) & 0x8888u) |
-               (static_cast<uint32_t>(decoration >= avatarCount) &
-                static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
-                static_cast<uint32_t>(decoration != NoDecoration));
+            (static_cast<uint32_t>(decoration >= avatarCount) &
+             static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
+             static_cast<uint32_t>(decoration != NoDecoration));
     }
     return bad;
 }
@@ -81,9 +81,9 @@ constexpr std::array<int8_t, 16> KindCosts = [] {
 #else
 #define ZV_WITHOUT_FUZZER_COVERAGE
 #endif
-__attribute__((target("ssse3"), ZV_WITHOUT_FUZZER_COVERAGE)) bool ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells,
-                                                    int8_t* costs, uint32_t* decorated, uint32_t avatarCount,
-                                                    uint32_t pathElementCount)
+__attribute__((target("ssse3"), ZV_WITHOUT_FUZZER_COVERAGE)) bool
+ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells, int8_t* costs, uint32_t* decorated,
+              uint32_t avatarCount, uint32_t pathElementCount)
 {
     static_assert(PassabilityRun == 32, "a run is two steps of sixteen cells");
     const __m128i split = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);

@@ -217,8 +217,9 @@ void FogMap::ApplySpans(int32_t x, int32_t y, int radius, bool hide)
     // The cells around the changed points: point (gx, gy) is a corner of the cells (gx - Border - 1 or
     // gx - Border, gy - Border - 1 or gy - Border).
     if (changed.right >= 0)
-        m_unexploredChanges.Note({static_cast<int32_t>(changed.left - Border - 1), static_cast<int32_t>(changed.top - Border - 1),
-                                  static_cast<int32_t>(changed.right - Border), static_cast<int32_t>(changed.bottom - Border)});
+        m_unexploredChanges.Note(
+            {static_cast<int32_t>(changed.left - Border - 1), static_cast<int32_t>(changed.top - Border - 1),
+             static_cast<int32_t>(changed.right - Border), static_cast<int32_t>(changed.bottom - Border)});
 }
 
 bool FogMap::GetCellMasks(int32_t x, int32_t y, uint8_t& unexplored, uint8_t& hidden) const

@@ -32,7 +32,10 @@ public:
 
     // What Init writes into the points: all unexplored, or nothing, for a reader that writes every point
     // next (Load, or MarkAllUnexplored when the file holds no fog).
-    enum class Start { Unexplored, Unwritten };
+    enum class Start {
+        Unexplored,
+        Unwritten
+    };
     // A grid of (width + 32) x (height + 32) points, all unexplored unless left unwritten. False (and an
     // empty fog) when the map size is not positive or too large.
     bool Init(int32_t width, int32_t height, bool fogMode, Start start = Start::Unexplored);
@@ -144,7 +147,8 @@ private:
         // Cell x's corners are the points x + Border and x + Border + 1.
         const int64_t first = std::min(a.first, b.first) - int64_t{Border} - 1;
         const int64_t last = std::max(a.last, b.last) - int64_t{Border};
-        return {static_cast<int32_t>(std::max<int64_t>(first, 0)), static_cast<int32_t>(std::min<int64_t>(last, cells - 1))};
+        return {static_cast<int32_t>(std::max<int64_t>(first, 0)),
+                static_cast<int32_t>(std::min<int64_t>(last, cells - 1))};
     }
     bool UnexploredAtEdge(int32_t x, int32_t y) const;
     // Widens the bands of the cells that have a corner among points first to last of point rows top to
@@ -163,7 +167,7 @@ private:
     static size_t RevealSlot(int32_t x, int32_t y, int radius)
     {
         const uint32_t key = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
-                             static_cast<uint32_t>(radius) * 0xC2B2AE3Du;
+            static_cast<uint32_t>(radius) * 0xC2B2AE3Du;
         return (key >> 26) & 63u;
     }
     bool RevealedSinceLastChange(int32_t x, int32_t y, int radius) const
@@ -171,7 +175,10 @@ private:
         const Reveal& slot = m_reveals[RevealSlot(x, y, radius)];
         return slot.era == m_revealEra && slot.x == x && slot.y == y && slot.radius == radius;
     }
-    void NoteReveal(int32_t x, int32_t y, int radius) { m_reveals[RevealSlot(x, y, radius)] = {x, y, radius, m_revealEra}; }
+    void NoteReveal(int32_t x, int32_t y, int radius)
+    {
+        m_reveals[RevealSlot(x, y, radius)] = {x, y, radius, m_revealEra};
+    }
     // Era 0 is never current, so the table's first contents count as forgotten; when the count comes
     // round, the table is emptied so that no slot of an old era can match again.
     void ForgetReveals()
@@ -185,7 +192,7 @@ private:
     void RebuildBands(const std::vector<PointColumns>& rows, std::vector<PointColumns>& bands) const;
 
     ByteGrid m_points;
-    std::vector<LitColumns> m_lit;         // one a point row
+    std::vector<LitColumns> m_lit;  // one a point row
     std::vector<PointColumns> m_explored;  // one a point row
     std::vector<PointColumns> m_litBands;  // one a band of cell rows
     std::vector<PointColumns> m_exploredBands;  // one a band of cell rows

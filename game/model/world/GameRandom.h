@@ -12,7 +12,7 @@ public:
     static constexpr uint32_t Increment = 2531011;
     static constexpr int RawBound = 32767;
 
-    explicit GameRandom(uint32_t seed = 1) : m_seed(seed) {}
+    explicit GameRandom(uint32_t seed = 1) : m_seed(seed) { }
 
     uint32_t Seed() const { return m_seed; }
     void SetSeed(uint32_t seed) { m_seed = seed; }

@@ -55,7 +55,7 @@ private:
 
     Grid<uint16_t> m_slots;
     std::vector<MapEntity*> m_objects{nullptr};  // slot -> object; slot 0 is never used
-    std::vector<uint32_t> m_uses{0};             // slot -> how many cells name it
+    std::vector<uint32_t> m_uses{0};  // slot -> how many cells name it
     std::vector<uint16_t> m_freeSlots;
     std::unordered_map<const MapEntity*, uint16_t> m_slotOf;
     bool m_overflowed = false;

@@ -37,7 +37,8 @@ public:
     // Block (tx, ty) covers the cells tx x 32 .. tx x 32 + 31 across, and as much down.
     const std::vector<Entry>& Tile(int32_t tx, int32_t ty) const
     {
-        return m_tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_across) + static_cast<std::size_t>(tx)];
+        return m_tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_across) +
+                       static_cast<std::size_t>(tx)];
     }
     const std::vector<Entry>& OffMap() const { return m_offMap; }
 

@@ -3,13 +3,13 @@
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/OwnableConstruction.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GroundCostTable.h"
-#include "game/model/heroes/Hero.h"
-#include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/world/Terrain.h"
-#include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
 
 #include <algorithm>
@@ -54,7 +54,8 @@ void StampDecoration(CharGrid& grid, const GameObjectDatabase& database, uint32_
         return;
     }
     const size_t width = static_cast<size_t>(grid.Width());
-    StampAvatar(grid, database.avatars, decoration, static_cast<int64_t>(index % width), static_cast<int64_t>(index / width));
+    StampAvatar(grid, database.avatars, decoration, static_cast<int64_t>(index % width),
+                static_cast<int64_t>(index / width));
 }
 
 // Bit k set when cell k of the block (at most 32 cells) is decorated. A whole block is tested into one
@@ -211,8 +212,7 @@ bool DigAt(World& world, MapPoint cell)
     if (const GameObjectDatabase* database = Services().database; database && sprite != NoHoleSprite)
         hole = database->avatars.FindBySprite(sprite);
     // An avatar index at or above the path elements' range cannot be stored as a decoration.
-    const uint16_t decoration =
-        hole >= 0 && hole < PathElementDecoration ? static_cast<uint16_t>(hole) : NoDecoration;
+    const uint16_t decoration = hole >= 0 && hole < PathElementDecoration ? static_cast<uint16_t>(hole) : NoDecoration;
     world.SetCell(cell.x, cell.y, WithDecoration(value, decoration));
     if (world.ultimateFound == 0 && cell == world.ultimateCell) {
         world.ultimateFound = 1;

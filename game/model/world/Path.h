@@ -11,15 +11,18 @@
 
 // What the hero meets at a step's cell (its values are the path-end sprite offsets).
 enum class StepKind : int32_t {
-    Move = 1,   // an empty cell, or one the owner cannot see: the hero moves there
+    Move = 1,  // an empty cell, or one the owner cannot see: the hero moves there
     Fight = 2,  // another player's hero, a guard, a castle not its own with a garrison: it stays in front
-    Item = 3,   // a map item: visited from the cell in front
+    Item = 3,  // a map item: visited from the cell in front
     Enter = 4,  // a construction, its own castle or an empty one: it moves onto the cell and acts there
-    Meet = 5,   // a hero of the same player: the two meet, the hero stays in front
+    Meet = 5,  // a hero of the same player: the two meet, the hero stays in front
 };
 
 // Whether taking a step of this kind puts the hero on the step's cell.
-constexpr bool MovesOntoCell(StepKind kind) { return kind == StepKind::Move || kind == StepKind::Enter; }
+constexpr bool MovesOntoCell(StepKind kind)
+{
+    return kind == StepKind::Move || kind == StepKind::Enter;
+}
 
 struct PathStep {
     int32_t x = 0;
@@ -32,7 +35,7 @@ struct PathStep {
 class Path {
 public:
     Path() = default;
-    explicit Path(Point origin) : origin(origin) {}
+    explicit Path(Point origin) : origin(origin) { }
 
     // Summed wide: a long walk over dear ground cannot wrap.
     int64_t TotalCost() const
@@ -42,7 +45,10 @@ public:
             total += step.cost;
         return total;
     }
-    void PushFront(Point cell, int32_t cost) { steps.insert(steps.begin(), PathStep{cell.x, cell.y, cost, StepKind::Move}); }
+    void PushFront(Point cell, int32_t cost)
+    {
+        steps.insert(steps.begin(), PathStep{cell.x, cell.y, cost, StepKind::Move});
+    }
     bool IsEmpty() const { return steps.empty(); }
     int StepCount() const { return static_cast<int>(steps.size()); }
     // The goal's step; only for a path with steps.

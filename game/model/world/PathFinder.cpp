@@ -26,10 +26,12 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
 }
 
 PathFinder::PathFinder(const ByteGrid& passMap) : PathFinder(passMap.Width(), passMap.Height(), passMap.Cells())
-{
-}
+{ }
 
-void PathFinder::FreeMemory::operator()(void* block) const { std::free(block); }
+void PathFinder::FreeMemory::operator()(void* block) const
+{
+    std::free(block);
+}
 
 bool PathFinder::UseCosts(const ByteGrid& passMap)
 {

@@ -37,7 +37,10 @@ struct PathDirectionInfo {
 inline constexpr PathDirectionInfo PathDirections[8] = {
     {-1, -1, 3}, {0, -1, 2}, {1, -1, 3}, {1, 0, 2}, {1, 1, 3}, {0, 1, 2}, {-1, 1, 3}, {-1, 0, 2},
 };
-constexpr int ReversePathDirection(int d) { return (d + 4) & 7; }
+constexpr int ReversePathDirection(int d)
+{
+    return (d + 4) & 7;
+}
 
 class PathFinder {
 public:
@@ -105,7 +108,7 @@ private:
     struct CellRecord {
         uint32_t generation;
         uint32_t cost;
-        uint32_t slot;    // the node slot of an open cell
+        uint32_t slot;  // the node slot of an open cell
         uint8_t blocked;  // directions closed for this search by the approach masks
     };
     struct FreeMemory {
@@ -141,7 +144,7 @@ private:
     // walk back from the goal reads a compact array; only cells reached by the search are ever read.
     std::unique_ptr<uint8_t[], FreeMemory> m_directions;
     std::vector<NodeSlot> m_nodes;  // slot 0 is never used; grown, never shrunk, between searches
-    std::vector<uint64_t> m_heap;   // 1-based minimum heap of order keys; position 0 is never used
+    std::vector<uint64_t> m_heap;  // 1-based minimum heap of order keys; position 0 is never used
     uint32_t m_generation = 0;
     uint32_t m_costLimit = NoCostLimit;
     uint32_t m_touched = 0;

@@ -1,11 +1,11 @@
 #include "game/model/world/PlayerVisibility.h"
 
 #include "game/model/castles/Castle.h"
-#include "game/model/world/FogMap.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/world/GameRandom.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
@@ -83,9 +83,9 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
                 }
             }
             uint8_t v = static_cast<uint8_t>(sized ? row[x] : passability.Get(x, y, -1));
-            const bool unexplored = covered ? top[x] == U && top[x + 1] == U && top[x + pointRow] == U &&
-                                                  top[x + 1 + pointRow] == U
-                                            : fog.IsCellUnexplored(x, y);
+            const bool unexplored = covered
+                ? top[x] == U && top[x + 1] == U && top[x + pointRow] == U && top[x + 1 + pointRow] == U
+                : fog.IsCellUnexplored(x, y);
             if (unexplored) {
                 v = PassUnexplored;
             } else if (const MapEntity* object = world.ObjectAt(x, y); object && object->Position() == MapPoint{x, y}) {
@@ -135,7 +135,7 @@ bool RefillPassMap(const World& world, Player& player, PassMapUse use)
             rects.push_back(c);
         };
         all = !mapChanges.ForEachSince(source.mapChanges, add) || !fogChanges.ForEachSince(source.fogChanges, add) ||
-              area > uint64_t(world.Width()) * uint64_t(world.Height()) / 2;
+            area > uint64_t(world.Width()) * uint64_t(world.Height()) / 2;
     }
     // Every fill writes "never explored" beyond the explored columns, which only widen until the fog is
     // reset: while it is not, those cells need not be written again.
@@ -178,8 +178,8 @@ bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
     if (!SizePassMap(world, costs))
         return false;
     if (world.Width() > 0 && world.Height() > 0)
-        FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1},
-                      PathfindingPercentOf(player), false);
+        FillPassCells(world, player, costs, {0, 0, world.Width() - 1, world.Height() - 1}, PathfindingPercentOf(player),
+                      false);
     return true;
 }
 

@@ -13,15 +13,35 @@ namespace {
 // Checks each value as it is read; the first failure is sticky.
 class HeaderReader {
 public:
-    explicit HeaderReader(MemoryStream& stream) : m_stream(stream) {}
+    explicit HeaderReader(MemoryStream& stream) : m_stream(stream) { }
 
     bool Ok() const { return m_ok; }
     void Require(bool condition) { m_ok = m_ok && condition; }
 
-    uint32_t U8() { uint8_t v = 0; m_ok = m_ok && m_stream.ReadU8(v); return v; }
-    int32_t S8() { int8_t v = 0; m_ok = m_ok && m_stream.ReadI8(v); return v; }
-    uint32_t U16() { uint16_t v = 0; m_ok = m_ok && m_stream.ReadU16(v); return v; }
-    uint32_t U32() { uint32_t v = 0; m_ok = m_ok && m_stream.ReadU32(v); return v; }
+    uint32_t U8()
+    {
+        uint8_t v = 0;
+        m_ok = m_ok && m_stream.ReadU8(v);
+        return v;
+    }
+    int32_t S8()
+    {
+        int8_t v = 0;
+        m_ok = m_ok && m_stream.ReadI8(v);
+        return v;
+    }
+    uint32_t U16()
+    {
+        uint16_t v = 0;
+        m_ok = m_ok && m_stream.ReadU16(v);
+        return v;
+    }
+    uint32_t U32()
+    {
+        uint32_t v = 0;
+        m_ok = m_ok && m_stream.ReadU32(v);
+        return v;
+    }
     void Text(String& out) { m_ok = m_ok && ScenarioInfo::ReadString(m_stream, out); }
 
 private:
@@ -100,7 +120,8 @@ bool ScenarioInfo::Read(ScenarioInfo& info, MemoryStream& stream)
             break;
         coloursSeen |= 1u << slot.colour;
         if (slot.control == PlayerSlot::ControlOpen) {
-            if (!madeHuman && (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)) {
+            if (!madeHuman &&
+                (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)) {
                 slot.control = PlayerSlot::ControlHuman;
                 madeHuman = true;
             } else {

@@ -32,10 +32,10 @@ struct PlayerSlot {
     static constexpr int32_t AllowedEither = 2;
 
     ResourceSet resources;
-    int32_t colour = 0;    // PlayerColour 0-5
+    int32_t colour = 0;  // PlayerColour 0-5
     int32_t typeByte = 0;  // who may play it: AllowedHuman, AllowedComputer or AllowedEither
     int32_t control = ControlOpen;
-    int32_t race = 0;      // 0-5, 6 random
+    int32_t race = 0;  // 0-5, 6 random
     uint16_t heroId = NoHero;
     uint16_t reserved = 0xFFFF;
     uint8_t keys = 0;
@@ -46,29 +46,29 @@ struct PlayerSlot {
 struct ScenarioInfo {
     static constexpr uint16_t KindSavedGame = 2;
     static constexpr int32_t DifficultyOpen = -1;  // a map that lets the player choose
-    static constexpr int32_t DifficultyNormal = 1; // what an open difficulty is played at unless chosen
+    static constexpr int32_t DifficultyNormal = 1;  // what an open difficulty is played at unless chosen
     static constexpr int MaxSlots = 6;
-    static constexpr int32_t MaxMapSide = 1024;          // far above any map the game draws
-    static constexpr uint32_t MaxTextLength = 8192;      // UTF-16 units per text
+    static constexpr int32_t MaxMapSide = 1024;  // far above any map the game draws
+    static constexpr uint32_t MaxTextLength = 8192;  // UTF-16 units per text
     static constexpr uint32_t SlotBytes = 37;
     // The largest header the reader looks at: the fixed fields, four texts at their limit and six slots.
     static constexpr uint32_t MaxHeaderBytes = 64 + 4 * (4 + 2 * MaxTextLength) + MaxSlots * SlotBytes;
 
-    uint16_t kind = 0;        // 0 or 1 a scenario map, 2 a saved game
-    uint8_t isMap = 0;        // set by the lists, not stored
-    uint32_t saveTime = 0;    // minutes since 1 January 1601, local time
-    int32_t gameMode = 1;     // 1 one human, 2 several
-    String filePath;          // set by the lists, not stored
-    int32_t difficulty = 0;   // 0-4; DifficultyOpen in a map
+    uint16_t kind = 0;  // 0 or 1 a scenario map, 2 a saved game
+    uint8_t isMap = 0;  // set by the lists, not stored
+    uint32_t saveTime = 0;  // minutes since 1 January 1601, local time
+    int32_t gameMode = 1;  // 1 one human, 2 several
+    String filePath;  // set by the lists, not stored
+    int32_t difficulty = 0;  // 0-4; DifficultyOpen in a map
     std::vector<PlayerSlot> slots;
-    int32_t mapSizeClass = 0; // 0-3
+    int32_t mapSizeClass = 0;  // 0-3
     String name;
     String description;
-    String thirdText;         // carried along unchanged
+    String thirdText;  // carried along unchanged
     String author;
     int32_t day = 1;
     int32_t currentPlayer = -1;  // colour, -1 none
-    uint32_t seed = 0;           // 0: the loader seeds from the clock
+    uint32_t seed = 0;  // 0: the loader seeds from the clock
     int32_t width = 0;
     int32_t height = 0;
 

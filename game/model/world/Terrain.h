@@ -10,7 +10,7 @@
 #include <cstdint>
 
 struct TerrainKindInfo {
-    int8_t stepCost;      // -1 blocks
+    int8_t stepCost;  // -1 blocks
     uint16_t holeSprite;  // NoHoleSprite: digging leaves nothing
 };
 
@@ -36,7 +36,10 @@ inline constexpr TerrainKindInfo TerrainKinds[TerrainKindCount] = {
     /* 11 Barren */ {9, 837},
 };
 
-constexpr int CornerKind(uint32_t cell, int corner) { return static_cast<int>((cell >> (4 * (corner & 3))) & 0xF); }
+constexpr int CornerKind(uint32_t cell, int corner)
+{
+    return static_cast<int>((cell >> (4 * (corner & 3))) & 0xF);
+}
 
 constexpr int LowestCornerKind(uint32_t cell)
 {
@@ -56,7 +59,10 @@ constexpr int HighestCornerKind(uint32_t cell)
 
 // Kinds 12-15 have no row: a damaged map's cell of such a kind blocks, leaves no hole and is named like
 // water, rather than reading past the table.
-constexpr int8_t TerrainStepCost(int kind) { return kind >= 0 && kind < TerrainKindCount ? TerrainKinds[kind].stepCost : -1; }
+constexpr int8_t TerrainStepCost(int kind)
+{
+    return kind >= 0 && kind < TerrainKindCount ? TerrainKinds[kind].stepCost : -1;
+}
 constexpr uint16_t TerrainHoleSprite(int kind)
 {
     return kind >= 0 && kind < TerrainKindCount ? TerrainKinds[kind].holeSprite : NoHoleSprite;
@@ -66,7 +72,10 @@ constexpr int TerrainNameText(int kind)
     return TerrainNameTextBase + (kind >= 0 && kind < TerrainKindCount ? kind : WaterTerrain);
 }
 
-constexpr uint16_t CellDecorationOf(uint32_t cell) { return static_cast<uint16_t>(cell >> 16); }
+constexpr uint16_t CellDecorationOf(uint32_t cell)
+{
+    return static_cast<uint16_t>(cell >> 16);
+}
 constexpr uint32_t WithDecoration(uint32_t cell, uint16_t decoration)
 {
     return (cell & 0xFFFFu) | (uint32_t{decoration} << 16);

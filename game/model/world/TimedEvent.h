@@ -37,8 +37,8 @@ struct TimedEvent {
 };
 
 // Days between repeats, by period index (0: the event fires once).
-inline constexpr std::array<uint32_t, TimedEvent::PeriodCount> TimedEventPeriodDays = {0, 1, 2, 3, 4, 5, 6, 7,
-                                                                                       14, 21, 28};
+inline constexpr std::array<uint32_t, TimedEvent::PeriodCount> TimedEventPeriodDays = {0, 1, 2,  3,  4, 5,
+                                                                                       6, 7, 14, 21, 28};
 
 // ---- Records of maps and saved games.
 // Writes one record; false when the stream refused a byte.

@@ -3,9 +3,9 @@
 
 // What a week or month does to the creatures' growth.
 enum class WeekKind : int32_t {
-    Ordinary = 0,         // every dwelling grows as usual
-    Plague = 1,           // a month that halves what the dwellings hold
-    WeekOfCreature = 2,   // a week that adds five of the favoured creature
+    Ordinary = 0,  // every dwelling grows as usual
+    Plague = 1,  // a month that halves what the dwellings hold
+    WeekOfCreature = 2,  // a week that adds five of the favoured creature
     MonthOfCreature = 3,  // a month that doubles the favoured creature and spawns its groups on the map
 };
 

@@ -8,11 +8,11 @@
 // or a file passes, negative coordinates included) is never read or written. The World owns every object
 // in its lists; a Player owns its heroes, castles and captured constructions.
 
+#include "game/model/mapobjects/MapConstruction.h"
+#include "game/model/mapobjects/MapObject.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/ObjectGrid.h"
 #include "game/model/world/ObjectTiles.h"
-#include "game/model/mapobjects/MapConstruction.h"
-#include "game/model/mapobjects/MapObject.h"
 #include "game/model/world/TimedEvent.h"
 #include "game/model/world/WeekInfo.h"
 #include "vuvoz/Grid.h"

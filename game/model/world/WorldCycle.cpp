@@ -3,18 +3,18 @@
 // and the month's new wandering groups are drawn from the game's one generator in a fixed order, so a
 // saved game replays the same weeks. The scenario's timed events reach each player at its turn start.
 
-#include "game/model/world/World.h"
 #include "game/model/world/GameScore.h"
+#include "game/model/world/World.h"
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/LzBlock.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/program/GameServices.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
 #include "vuvoz/MemoryStream.h"
 
 #include <array>
@@ -197,8 +197,8 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
                 if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || reserved.At(x, y))
                     continue;
                 const int32_t joinValue = m_random.Random(100);
-                std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(
-                    MapPoint{x, y}, creature, 0, joinValue, MapGuardDisposition::MayJoin, false));
+                std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(MapPoint{x, y}, creature, 0, joinValue,
+                                                                            MapGuardDisposition::MayJoin, false));
                 if (!guard)
                     continue;
                 MemoryStream record;
@@ -211,7 +211,10 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
     }
 }
 
-int32_t World::Score() const { return GameScore(m_day, m_mapSizeClass, m_difficulty); }
+int32_t World::Score() const
+{
+    return GameScore(m_day, m_mapSizeClass, m_difficulty);
+}
 
 void World::ApplyTimedEvents(Player& player)
 {

@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-#include "game/widgets/BackgroundPanel.h"
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/CastleListPopup.h"
-#include "game/widgets/HeroButton.h"
-#include "game/widgets/HeroListPopup.h"
-#include "game/widgets/IconButton.h"
 #include "game/dialogs/armies/SpellBookDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
@@ -22,6 +16,12 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
+#include "game/widgets/BackgroundPanel.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/CastleListPopup.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/HeroListPopup.h"
+#include "game/widgets/IconButton.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Shade.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -55,7 +55,10 @@ Castle* CurrentCastle()
     return player != nullptr ? player->CurrentCastle() : nullptr;
 }
 
-bool IsClick(int32_t code) { return code == NotifyClick || code == NotifyDoubleClick; }
+bool IsClick(int32_t code)
+{
+    return code == NotifyClick || code == NotifyDoubleClick;
+}
 
 Hero* ActiveHumansHero()
 {
@@ -79,8 +82,7 @@ void ShowListAbove(const View& button)
 
 PointsBar::PointsBar(ViewDispatcher* owner, const Rect& rect, bool spellPoints)
     : View(owner, rect, ViewKindPlain, PanelBars, Shown), m_spellPoints(spellPoints)
-{
-}
+{ }
 
 void PointsBar::Draw()
 {
@@ -94,7 +96,8 @@ void PointsBar::Draw()
     else if (m_spellPoints)
         DrawProgressBar(false, *target, r, SpellColour, std::min(hero->SpellPoints(), MaxSpellPoints), MaxSpellPoints);
     else
-        DrawProgressBar(false, *target, r, TravelColour, std::min(hero->TravelPoints(), MaxTravelPoints), MaxTravelPoints);
+        DrawProgressBar(false, *target, r, TravelColour, std::min(hero->TravelPoints(), MaxTravelPoints),
+                        MaxTravelPoints);
     if (!IsEnabled())
         DarkenRect75(*target, r);
 }
@@ -121,9 +124,15 @@ HeroPanel::HeroPanel(ViewDispatcher* owner, const Rect& rect)
         AddNewChild<IconButton>(owner, this, Rect{button.x, 4, 20, 16}, button.sprite, button.id, Shown);
 }
 
-void HeroPanel::Refresh() { m_portrait->SetHero(IsSelfEnabled() ? CurrentHero() : nullptr); }
+void HeroPanel::Refresh()
+{
+    m_portrait->SetHero(IsSelfEnabled() ? CurrentHero() : nullptr);
+}
 
-void HeroPanel::Draw() { Refresh(); }
+void HeroPanel::Draw()
+{
+    Refresh();
+}
 
 void HeroPanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
 {
@@ -183,9 +192,15 @@ CastlePanel::CastlePanel(ViewDispatcher* owner, const Rect& rect)
     AddNewChild<IconButton>(owner, this, Rect{75, 4, 20, 16}, UiSprite::NextCastle, PanelNext, Shown);
 }
 
-void CastlePanel::Refresh() { m_picture->SetCastle(IsSelfEnabled() ? CurrentCastle() : nullptr); }
+void CastlePanel::Refresh()
+{
+    m_picture->SetCastle(IsSelfEnabled() ? CurrentCastle() : nullptr);
+}
 
-void CastlePanel::Draw() { Refresh(); }
+void CastlePanel::Draw()
+{
+    Refresh();
+}
 
 void CastlePanel::OnCommand(View* sender, int32_t code, int32_t /*value*/)
 {
@@ -253,7 +268,8 @@ String PlayerBannerText(int32_t colour)
     return String(u"#S2") + PlayerColourMarkup[c] + UiText(UiTextId::ColourNames + c) + u" " + UiText(UiTextId::Player);
 }
 
-PlayerBanner::PlayerBanner(ViewDispatcher* owner, const Rect& rect) : View(owner, rect, ViewKindPlain, 0, 0) {}
+PlayerBanner::PlayerBanner(ViewDispatcher* owner, const Rect& rect) : View(owner, rect, ViewKindPlain, 0, 0)
+{ }
 
 void PlayerBanner::Draw()
 {

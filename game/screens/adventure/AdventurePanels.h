@@ -17,14 +17,14 @@ class IconButton;
 
 // The commands of the pages' buttons.
 enum PanelCommand : int32_t {
-    PanelOpenScreen = 110,   // the hero screen, the castle screen
-    PanelShow = 111,         // back to the hero (resume its move), show the castle
-    PanelNext = 112,         // the next hero, the next castle
-    PanelProceed = 113,      // continue the stored path
+    PanelOpenScreen = 110,  // the hero screen, the castle screen
+    PanelShow = 111,  // back to the hero (resume its move), show the castle
+    PanelNext = 112,  // the next hero, the next castle
+    PanelProceed = 113,  // continue the stored path
     PanelSpellBook = 114,
     PanelDig = 115,
-    PanelPortrait = 65736,   // the hero or castle list
-    PanelBars = 65737,       // the bars' taps, which nobody hears
+    PanelPortrait = 65736,  // the hero or castle list
+    PanelBars = 65737,  // the bars' taps, which nobody hears
     PanelOverview = 65637,
     PanelEndTurn = 65639,
 };

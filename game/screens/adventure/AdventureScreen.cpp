@@ -12,6 +12,8 @@
 #include "game/model/files/SaveSlots.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
@@ -19,16 +21,13 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/Passability.h"
 #include "game/model/world/World.h"
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/InfoBar.h"
+#include "game/screens/adventure/QuickInfoPopups.h"
 #include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
-#include "game/screens/adventure/QuickInfoPopups.h"
-#include "game/model/mapobjects/MapGuard.h"
-#include "game/model/mapobjects/MapItem.h"
-#include "game/model/world/Passability.h"
-#include <cmath>
 #include "vuvoz/Application.h"
 #include "vuvoz/Blit.h"
 #include "vuvoz/Downscale.h"
@@ -36,6 +35,7 @@
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
 #include "vuvoz/ViewDispatcher.h"
+#include <cmath>
 
 namespace {
 
@@ -48,7 +48,10 @@ constexpr int32_t CommandEndTurn = 65639;
 constexpr Point MenuAnchor{320, 15};
 constexpr TextStyle MessageStyle{1, 0xFFFF, 0, TextDecoration::Outline, 255};
 
-World* TheMapWorld() { return Services().world; }
+World* TheMapWorld()
+{
+    return Services().world;
+}
 
 Hero* CurrentHero()
 {
@@ -88,10 +91,10 @@ void AdventureScreen::LayoutScrollZones()
 {
     const int32_t w = GetRect().w;
     const int32_t h = GetRect().h;
-    m_strips[0] = Rect{0, 14, w, 14};           // top: up
-    m_strips[1] = Rect{0, h - 36, w, 14};       // bottom: down
-    m_strips[2] = Rect{0, 14, 14, h - 35};      // left
-    m_strips[3] = Rect{w - 15, 14, 14, h - 35}; // right
+    m_strips[0] = Rect{0, 14, w, 14};  // top: up
+    m_strips[1] = Rect{0, h - 36, w, 14};  // bottom: down
+    m_strips[2] = Rect{0, 14, 14, h - 35};  // left
+    m_strips[3] = Rect{w - 15, 14, 14, h - 35};  // right
 }
 
 uint8_t AdventureScreen::StripBitsAt(Point point) const
@@ -148,8 +151,8 @@ SpriteId AdventureScreen::PreviewTo(Hero& hero, MapPoint cell)
 bool AdventureScreen::TakePreview(Hero& hero, MapPoint cell)
 {
     const bool same = m_preview.valid && m_preview.heroId == hero.TemplateId() && m_preview.cell == cell &&
-                      !hero.IsMoving() && !IsLastStepOf(hero, cell) &&
-                      m_preview.path.origin == Point{hero.Position().x, hero.Position().y};
+        !hero.IsMoving() && !IsLastStepOf(hero, cell) &&
+        m_preview.path.origin == Point{hero.Position().x, hero.Position().y};
     m_preview.valid = false;
     if (!same)
         return false;
@@ -282,7 +285,8 @@ void AdventureScreen::OnClick(Point point)
                 player->SetCurrentCastle(castle);
         }
     } else if (Hero* hero = CurrentHero()) {
-        if (atCursor && (QueryAs<OwnableConstruction>(object) != nullptr || QueryAs<VisitableConstruction>(object) != nullptr))
+        if (atCursor &&
+            (QueryAs<OwnableConstruction>(object) != nullptr || QueryAs<VisitableConstruction>(object) != nullptr))
             hero->SetTargetAndMove(object->Position());
         else if (atCursor ? !TakePreview(*hero, cell) : IsLastStepOf(*hero, cell))
             hero->SetTargetAndMove(cell);  // unless the walk the pen previewed is the hero's now
@@ -379,7 +383,8 @@ void AdventureScreen::SetZoomedOut(bool on)
     const int32_t scale = 1 << n;
     Surface area(Size{320 << n, 206 << n});
     const Point origin = m_mapView->Origin();
-    m_mapView->DrawArea(area, Point{origin.x + 160 - 160 * scale, origin.y + 103 - 103 * scale}, false, InvalidMapPoint);
+    m_mapView->DrawArea(area, Point{origin.x + 160 - 160 * scale, origin.y + 103 - 103 * scale}, false,
+                        InvalidMapPoint);
     m_surveyPicture.Create(Size{320, 206});
     if (TheSettings.Get(SettingSmoothSurveyMap) != 0)
         DownscaleAverage(area, m_surveyPicture, n);
@@ -556,9 +561,15 @@ void AdventureScreen::AddMessage(const String& text)
     Invalidate();
 }
 
-MapPoint AdventureScreen::MapCenterCell() const { return m_mapView->CenterCell(); }
+MapPoint AdventureScreen::MapCenterCell() const
+{
+    return m_mapView->CenterCell();
+}
 
-void AdventureScreen::CenterMapOn(MapPoint cell, Point offset) { m_mapView->CenterOnCell(cell, offset); }
+void AdventureScreen::CenterMapOn(MapPoint cell, Point offset)
+{
+    m_mapView->CenterOnCell(cell, offset);
+}
 
 void AdventureScreen::AddMapText(const String& text, MapPoint cell)
 {
@@ -703,7 +714,8 @@ void AdventureScreen::ShowCellInfo(Point point)
         } else {
             const Hero* hero = CurrentHero();
             int32_t level = 1;
-            if (hero != nullptr && human != nullptr && !human->Fog().IsCellHidden(object->Position().x, object->Position().y)) {
+            if (hero != nullptr && human != nullptr &&
+                !human->Fog().IsCellHidden(object->Position().x, object->Position().y)) {
                 int32_t radius = 0;
                 level = hero->ObjectInfoLevel(radius);
                 const int64_t dx = object->Position().x - hero->Position().x;
@@ -715,7 +727,8 @@ void AdventureScreen::ShowCellInfo(Point point)
             if (const VisitableConstruction* site = QueryAs<VisitableConstruction>(object)) {
                 popup = std::make_unique<GuardedObjectPopup>(Owner(), *site, level, hero);
             } else if (const OwnableConstruction* ownable = QueryAs<OwnableConstruction>(object)) {
-                popup = std::make_unique<OwnedObjectPopup>(Owner(), *ownable, ownable->Owner() == humanColour ? 2 : level);
+                popup =
+                    std::make_unique<OwnedObjectPopup>(Owner(), *ownable, ownable->Owner() == humanColour ? 2 : level);
             } else if (const Castle* castle = QueryAs<Castle>(object)) {
                 popup = std::make_unique<CastlePopup>(Owner(), *castle, castle->Owner() == humanColour ? 2 : level);
             } else if (const MapItem* item = AsMapItem(object)) {

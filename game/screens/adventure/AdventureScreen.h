@@ -28,7 +28,12 @@ class SidePanel;
 class Hero;
 class MapView;
 
-enum ScrollBit : uint8_t { ScrollUp = 1, ScrollDown = 2, ScrollLeft = 4, ScrollRight = 8 };
+enum ScrollBit : uint8_t {
+    ScrollUp = 1,
+    ScrollDown = 2,
+    ScrollLeft = 4,
+    ScrollRight = 8
+};
 
 class AdventureScreen : public GameView, public AdventureScreenHooks {
 public:

@@ -2,7 +2,6 @@
 
 #include "device/Clock.h"
 #include "device/Power.h"
-#include "game/widgets/IconButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -14,6 +13,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
+#include "game/widgets/IconButton.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
 
@@ -51,8 +51,7 @@ InfoBar::InfoBar(ViewDispatcher* owner, CommandListener* listener, const Rect& r
     : View(owner, rect, ViewKindPlain, 0, ViewVisibleEnabled),
       m_menu(AddNewChild<IconButton>(owner, listener, Rect{rect.w - 18, 0, 18, 15}, MenuSprite, MenuCommand,
                                      ViewVisibleEnabled))
-{
-}
+{ }
 
 void InfoBar::OnPenDown(Point /*point*/)
 {
@@ -103,7 +102,8 @@ void InfoBar::DrawArmy(Surface& target, Point origin)
         if (stack.IsEmpty()) {
             x += 41;
         } else {
-            TheSpriteManager.Draw(CreatureIconBase + static_cast<SpriteId>(stack.type), target, origin.x + x, origin.y + 1);
+            TheSpriteManager.Draw(CreatureIconBase + static_cast<SpriteId>(stack.type), target, origin.x + x,
+                                  origin.y + 1);
             x += 15;
             DrawNumber(target, Point{origin.x + x, origin.y + 1}, FormatNumber(stack.count, false));
             x += 26;
@@ -120,8 +120,8 @@ void InfoBar::DrawDate(Surface& target, Point origin)
     const World* world = Services().world;
     const GameDate date = DateOfDay(world != nullptr ? world->Day() : 1);
     const String line = String::Format(u"#S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d  #S0#FDB9%s: #S1#FFDB%d",
-                                       UiText(UiTextId::Month), date.month, UiText(UiTextId::Week), date.week, UiText(UiTextId::Day),
-                                       date.day);
+                                       UiText(UiTextId::Month), date.month, UiText(UiTextId::Week), date.week,
+                                       UiText(UiTextId::Day), date.day);
     TheTextComposer.DrawDefault(target, Point{origin.x + 3, origin.y + 1}, line, NullRect, 0, Point{0, 0});
     const device::LocalTime now = device::GetLocalTime();
     DrawNumber(target, Point{origin.x + 230, origin.y + 1},

@@ -11,7 +11,11 @@ class IconButton;
 
 class InfoBar : public View {
 public:
-    enum Display : uint8_t { Resources = 0, Army = 1, Date = 2 };
+    enum Display : uint8_t {
+        Resources = 0,
+        Army = 1,
+        Date = 2
+    };
     static constexpr int32_t MenuCommand = 65638;
 
     // listener: hears the menu button.

@@ -70,7 +70,8 @@ int32_t DrawTitleAndPicture(Surface& target, const Rect& rect, const String& tit
 
 // ---- A text.
 
-TextPopup::TextPopup(ViewDispatcher* owner, const String& text) : FramedPopup(owner, -1), m_text(text) {}
+TextPopup::TextPopup(ViewDispatcher* owner, const String& text) : FramedPopup(owner, -1), m_text(text)
+{ }
 
 Size TextPopup::GetContentSize()
 {
@@ -95,9 +96,9 @@ CreaturePopup::CreaturePopup(ViewDispatcher* owner, const MapGuard& guard, int32
 {
     if (level == 2 && hero != nullptr) {
         const MapGuardReaction reaction = guard.Reaction(*hero);
-        m_attitude = UiTextString(reaction == MapGuardReaction::Fights      ? WillFightText
-                                  : reaction == MapGuardReaction::Scatters ? WillFleeText
-                                                                           : WillJoinText);
+        m_attitude = UiTextString(reaction == MapGuardReaction::Fights         ? WillFightText
+                                      : reaction == MapGuardReaction::Scatters ? WillFleeText
+                                                                               : WillJoinText);
     }
 }
 
@@ -116,11 +117,13 @@ void CreaturePopup::DrawContent(const Rect& rect)
         return;
     const int32_t name = WrappedHeight(m_name, rect.w, PopupTextStyle);
     if (m_attitude.IsEmpty()) {
-        TheTextComposer.DrawWrapped(PopupTextStyle, *target, m_name, Rect{rect.x, rect.y + rect.h / 2 - name / 2, rect.w, name});
+        TheTextComposer.DrawWrapped(PopupTextStyle, *target, m_name,
+                                    Rect{rect.x, rect.y + rect.h / 2 - name / 2, rect.w, name});
         return;
     }
     TheTextComposer.DrawWrapped(PopupTextStyle, *target, m_name, Rect{rect.x, rect.y + 5, rect.w, name});
-    TheTextComposer.DrawWrapped(PopupWarningStyle, *target, m_attitude, Rect{rect.x, rect.y + 5 + name + 5, rect.w, rect.h});
+    TheTextComposer.DrawWrapped(PopupWarningStyle, *target, m_attitude,
+                                Rect{rect.x, rect.y + 5 + name + 5, rect.w, rect.h});
 }
 
 // ---- A visitable construction.
@@ -134,7 +137,10 @@ GuardedObjectPopup::GuardedObjectPopup(ViewDispatcher* owner, const VisitableCon
         m_info = String(u"(") + text + u")";
 }
 
-bool GuardedObjectPopup::ShowsVisitedLine() const { return m_construction.ShowsVisitedState(); }
+bool GuardedObjectPopup::ShowsVisitedLine() const
+{
+    return m_construction.ShowsVisitedState();
+}
 
 String GuardedObjectPopup::VisitedLine() const
 {
@@ -181,8 +187,7 @@ void GuardedObjectPopup::DrawContent(const Rect& rect)
 
 OwnedObjectPopup::OwnedObjectPopup(ViewDispatcher* owner, const OwnableConstruction& construction, int32_t level)
     : FramedPopup(owner, construction.Owner()), m_construction(construction), m_level(level)
-{
-}
+{ }
 
 Size OwnedObjectPopup::GetContentSize()
 {
@@ -208,8 +213,7 @@ void OwnedObjectPopup::DrawContent(const Rect& rect)
 
 CastlePopup::CastlePopup(ViewDispatcher* owner, const Castle& castle, int32_t level)
     : FramedPopup(owner, castle.Owner()), m_castle(castle), m_level(level)
-{
-}
+{ }
 
 void CastlePopup::DrawContent(const Rect& rect)
 {
@@ -225,8 +229,7 @@ void CastlePopup::DrawContent(const Rect& rect)
 
 HeroPopup::HeroPopup(ViewDispatcher* owner, const Hero& hero, int32_t level)
     : FramedPopup(owner, hero.OwnerColour()), m_hero(hero), m_level(level)
-{
-}
+{ }
 
 String HeroPopup::SkillsLine() const
 {
@@ -247,7 +250,8 @@ void HeroPopup::DrawContent(const Rect& rect)
     if (target == nullptr)
         return;
     int32_t y = DrawTitleAndPicture(*target, rect, m_hero.GetName(), m_hero.Template().portraitSpriteId);
-    TheTextComposer.DrawDefault(*target, Point{rect.x, y}, SkillsLine(), Rect{rect.x, y, rect.w, rect.h}, 1, Point{0, 0});
+    TheTextComposer.DrawDefault(*target, Point{rect.x, y}, SkillsLine(), Rect{rect.x, y, rect.w, rect.h}, 1,
+                                Point{0, 0});
     y += 14;
     DrawArmy(*target, m_hero.GetArmy(), m_level, Point{rect.x, y});
 }

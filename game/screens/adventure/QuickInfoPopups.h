@@ -42,7 +42,8 @@ private:
 
 class GuardedObjectPopup final : public FramedPopup {
 public:
-    GuardedObjectPopup(ViewDispatcher* owner, const VisitableConstruction& construction, int32_t level, const Hero* hero);
+    GuardedObjectPopup(ViewDispatcher* owner, const VisitableConstruction& construction, int32_t level,
+                       const Hero* hero);
     Size GetContentSize() override;
     void DrawContent(const Rect& rect) override;
     // The info line, when the site gives one ("(" + text + ")"), and whether a visited line shows.

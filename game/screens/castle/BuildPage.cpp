@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -13,6 +11,8 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
 #include "game/screens/castle/CastleScreen.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Shade.h"
 
 namespace {

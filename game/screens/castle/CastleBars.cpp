@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/GlyphButton.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/GlyphButton.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/IconTabBar.h"
 #include "vuvoz/Fill.h"
 
 namespace {

@@ -13,7 +13,7 @@ class CastlePage : public ScreenPage {
 public:
     static constexpr Rect PageRect{0, 37, 320, 182};
 
-    explicit CastlePage(ViewDispatcher* owner) : ScreenPage(owner, PageRect) {}
+    explicit CastlePage(ViewDispatcher* owner) : ScreenPage(owner, PageRect) { }
 
     // The castle shown (null: none); the base keeps nothing.
     virtual void SetCastle(Castle* castle) { (void)castle; }

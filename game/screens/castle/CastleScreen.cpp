@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "game/widgets/CastleListPopup.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/menus/MainMenuPopup.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
@@ -11,14 +9,16 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
+#include "game/screens/adventure/InfoBar.h"
 #include "game/screens/castle/BuildPage.h"
 #include "game/screens/castle/CastleBars.h"
 #include "game/screens/castle/CastlePage.h"
-#include "game/screens/adventure/InfoBar.h"
 #include "game/screens/castle/MageGuildPage.h"
 #include "game/screens/castle/MarketPage.h"
 #include "game/screens/castle/RecruitPage.h"
 #include "game/screens/castle/TavernPage.h"
+#include "game/widgets/CastleListPopup.h"
+#include "game/widgets/IconTabBar.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/ViewDispatcher.h"
 

@@ -1,10 +1,10 @@
 #include "game/screens/castle/MageGuildPage.h"
 
-#include "game/widgets/SpellButton.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/spells/Spell.h"
+#include "game/widgets/SpellButton.h"
 #include "vuvoz/MessageDialog.h"
 
 namespace {

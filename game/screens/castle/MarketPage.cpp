@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/widgets/GameScrollBar.h"
-#include "game/widgets/GlyphButton.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -14,6 +10,10 @@
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/GlyphButton.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 

@@ -1,11 +1,6 @@
 #include "game/screens/castle/RecruitPage.h"
 
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/HeroButton.h"
 #include "game/dialogs/armies/RecruitDialog.h"
-#include "game/widgets/ToggleButton.h"
-#include "game/widgets/WidgetState.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -19,6 +14,11 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/ToggleButton.h"
+#include "game/widgets/WidgetState.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
 

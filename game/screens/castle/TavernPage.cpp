@@ -1,6 +1,5 @@
 #include "game/screens/castle/TavernPage.h"
 
-#include "game/widgets/TextButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -12,6 +11,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/screens/castle/KingdomRankings.h"
+#include "game/widgets/TextButton.h"
 #include "vuvoz/Line.h"
 
 namespace {

@@ -17,7 +17,8 @@ constexpr int32_t BackpackCells = 5;
 
 HeroEquipmentPage::HeroEquipmentPage(ViewDispatcher* owner) : HeroScreenPage(owner)
 {
-    m_backpack = AddNewChild<ArtifactList>(&m_group, owner, this, Point{10, 10}, CellSize, BackpackCells, 0u, BackpackId);
+    m_backpack =
+        AddNewChild<ArtifactList>(&m_group, owner, this, Point{10, 10}, CellSize, BackpackCells, 0u, BackpackId);
     for (int32_t slot = 0; slot < ArtifactSlotCount; ++slot) {
         const Point at{DollOrigin.x + DollSlotOffsets[slot].x, DollOrigin.y + DollSlotOffsets[slot].y};
         m_slots[slot] = AddNewChild<ArtifactDollSlot>(&m_group, owner, this, at, CellSize, DollSlotIds + slot);
@@ -47,4 +48,5 @@ void HeroEquipmentPage::Draw()
     TheSpriteManager.DrawEffect(DollDeepShade, *surface, x, y, SpriteEffect::Darken75);
 }
 
-void HeroEquipmentPage::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/) {}
+void HeroEquipmentPage::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/)
+{ }

@@ -4,9 +4,9 @@
 // it, one group of cells between which artifacts are dragged (wearing one applies its effect, taking it
 // off removes it).
 
-#include "game/widgets/ArtifactCell.h"
 #include "game/model/heroes/ArtifactSet.h"
 #include "game/screens/hero/HeroScreenPage.h"
+#include "game/widgets/ArtifactCell.h"
 #include "vuvoz/CommandListener.h"
 
 class HeroEquipmentPage : public HeroScreenPage, public CommandListener {

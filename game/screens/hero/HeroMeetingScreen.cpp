@@ -1,9 +1,5 @@
 #include "game/screens/hero/HeroMeetingScreen.h"
 
-#include "game/widgets/HeroHeading.h"
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/ToggleButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -14,6 +10,10 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/HeroHeading.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/ToggleButton.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/Shade.h"
@@ -35,8 +35,7 @@ constexpr int32_t BackpackCells = 7;
 MeetingPortraitButton::MeetingPortraitButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect,
                                              int32_t id)
     : Button(owner, listener, rect, id, ViewVisible)
-{
-}
+{ }
 
 void MeetingPortraitButton::SetHero(Hero* hero)
 {
@@ -150,9 +149,15 @@ void HeroMeetingScreen::SetHeroes(Hero* hero, Hero* other)
     m_lower->SetHero(other);
 }
 
-Hero* HeroMeetingScreen::FirstHero() const { return m_upper->GetHero(); }
+Hero* HeroMeetingScreen::FirstHero() const
+{
+    return m_upper->GetHero();
+}
 
-Hero* HeroMeetingScreen::OtherHero() const { return m_lower->GetHero(); }
+Hero* HeroMeetingScreen::OtherHero() const
+{
+    return m_lower->GetHero();
+}
 
 bool HeroMeetingScreen::Update(int32_t /*elapsed*/)
 {

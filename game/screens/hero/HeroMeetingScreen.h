@@ -6,10 +6,10 @@
 // that hero's hero screen, which returns here; the exit returns to the adventure map. Left for the hero
 // screen the meeting stays alive and is shown again when the hero screen returns.
 
-#include "game/widgets/ArtifactCell.h"
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/screens/ScreenToolbar.h"
+#include "game/widgets/ArtifactCell.h"
 #include "vuvoz/Button.h"
 #include "vuvoz/CommandListener.h"
 #include "vuvoz/View.h"

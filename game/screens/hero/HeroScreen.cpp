@@ -2,9 +2,6 @@
 
 #include <memory>
 
-#include "game/widgets/HeroButton.h"
-#include "game/widgets/HeroListPopup.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
 #include "game/media/UiText.h"
 #include "game/model/heroes/Hero.h"
@@ -17,6 +14,9 @@
 #include "game/screens/hero/HeroScreenBars.h"
 #include "game/screens/hero/HeroSkillsPage.h"
 #include "game/screens/hero/HeroSpellPage.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/HeroListPopup.h"
+#include "game/widgets/IconTabBar.h"
 #include "vuvoz/Dialog.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/InputEvent.h"
@@ -106,9 +106,15 @@ void HeroScreen::StepPage(int32_t step)
         }
 }
 
-void HeroScreen::NextPage() { StepPage(1); }
+void HeroScreen::NextPage()
+{
+    StepPage(1);
+}
 
-void HeroScreen::PrevPage() { StepPage(-1); }
+void HeroScreen::PrevPage()
+{
+    StepPage(-1);
+}
 
 bool HeroScreen::Update(int32_t /*elapsed*/)
 {

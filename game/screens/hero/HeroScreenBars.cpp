@@ -1,9 +1,5 @@
 #include "game/screens/hero/HeroScreenBars.h"
 
-#include "game/widgets/GlyphButton.h"
-#include "game/widgets/HeroButton.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -12,6 +8,10 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/widgets/GlyphButton.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/IconTabBar.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/MessageDialog.h"
 

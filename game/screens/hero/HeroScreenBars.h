@@ -40,7 +40,7 @@ class PrimarySkillButton : public Button, public CommandListener {
 public:
     static constexpr int32_t IconSprites = 125;  // + skill
     static constexpr int32_t SkillTitles = UiTextId::PrimarySkillNames;  // + skill
-    static constexpr int32_t SkillTexts = 193;   // + skill
+    static constexpr int32_t SkillTexts = 193;  // + skill
 
     PrimarySkillButton(ViewDispatcher* owner, const Rect& rect, int32_t skill);
 

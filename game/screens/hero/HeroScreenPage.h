@@ -12,10 +12,10 @@ class HeroScreenPage : public ScreenPage {
 public:
     static constexpr Rect PageRect{57, 22, 263, 197};
 
-    explicit HeroScreenPage(ViewDispatcher* owner) : ScreenPage(owner, PageRect) {}
+    explicit HeroScreenPage(ViewDispatcher* owner) : ScreenPage(owner, PageRect) { }
 
     // The hero was stored (StoreHero); the page rebinds what it shows.
-    virtual void SetHero() {}
+    virtual void SetHero() { }
 
     void StoreHero(Hero* hero) { m_hero = hero; }
     Hero* GetHero() const { return m_hero; }

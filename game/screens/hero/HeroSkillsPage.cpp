@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "game/widgets/ArmyStrip.h"
 #include "game/dialogs/info/LuckMoraleDialog.h"
 #include "game/dialogs/info/SkillInfoDialog.h"
-#include "game/widgets/ToggleButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -14,6 +12,8 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroStat.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/ToggleButton.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 #include "vuvoz/MessageDialog.h"
@@ -47,8 +47,7 @@ constexpr StatTileSpot StatTileSpots[5] = {{{0, 0, 53, 36}, HeroSkillsPage::Leve
 
 HeroTile::HeroTile(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : Button(owner, listener, rect, id, ViewVisibleEnabled)
-{
-}
+{ }
 
 void HeroTile::Draw()
 {
@@ -191,7 +190,8 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         text.Append(u"\n\n#FEE8");
         // Computed wide: a level whose requirement is out of reach must not wrap around.
         const int64_t needed = int64_t{ExperienceForLevel(hero->Level() + 1)} - hero->Experience();
-        text.AppendFormat(UiText(NextLevelText), static_cast<int32_t>(std::clamp<int64_t>(needed, INT32_MIN, INT32_MAX)));
+        text.AppendFormat(UiText(NextLevelText),
+                          static_cast<int32_t>(std::clamp<int64_t>(needed, INT32_MIN, INT32_MAX)));
         SpriteMessageDialog dialog(Owner(), title, text, LevelTile::Icon, colour);
         dialog.DoModal();
     } else if (id == ManaTileId) {
@@ -204,7 +204,8 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         dialog.DoModal();
     } else if (id == MoraleTileId || id == LuckTileId) {
         const bool luck = id == LuckTileId;
-        LuckMoraleDialog dialog(Owner(), luck, static_cast<int8_t>(hero->GetStat(luck ? StatLuck : StatMorale)), colour);
+        LuckMoraleDialog dialog(Owner(), luck, static_cast<int8_t>(hero->GetStat(luck ? StatLuck : StatMorale)),
+                                colour);
         dialog.DoModal();
     }
 }

@@ -26,7 +26,11 @@ public:
 protected:
     virtual bool HasData() const = 0;
     virtual void DrawData(Surface& surface, const Rect& rect) = 0;
-    virtual void DrawEmpty(Surface& surface, const Rect& rect) { (void)surface; (void)rect; }
+    virtual void DrawEmpty(Surface& surface, const Rect& rect)
+    {
+        (void)surface;
+        (void)rect;
+    }
 };
 
 // The stat tiles share the hero.

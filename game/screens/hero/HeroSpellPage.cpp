@@ -10,7 +10,11 @@ HeroSpellPage::HeroSpellPage(ViewDispatcher* owner) : HeroScreenPage(owner)
     m_panel->RebuildList();
 }
 
-void HeroSpellPage::SetHero() { m_panel->SetHero(GetHero()); }
+void HeroSpellPage::SetHero()
+{
+    m_panel->SetHero(GetHero());
+}
 
 // The book only shows spells here: nothing is cast from the hero screen.
-void HeroSpellPage::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/) {}
+void HeroSpellPage::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/)
+{ }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/widgets/IconButton.h"
-#include "game/widgets/PlayerColours.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/castles/Castle.h"
@@ -18,6 +16,8 @@
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "game/screens/hero/OverviewColours.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/PlayerColours.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Line.h"
 
@@ -46,7 +46,8 @@ OverviewBar::OverviewBar(ViewDispatcher* owner, CommandListener* listener, const
     : ScreenToolbar(owner, rect, BarId, Band{41, 31, true})
 {
     m_zoomIn = AddNewChild<IconButton>(owner, listener, Rect{0, 1, 20, 20}, ZoomInSprite, ZoomInId, ViewVisibleEnabled);
-    m_zoomOut = AddNewChild<IconButton>(owner, listener, Rect{20, 1, 20, 20}, ZoomOutSprite, ZoomOutId, ViewVisibleEnabled);
+    m_zoomOut =
+        AddNewChild<IconButton>(owner, listener, Rect{20, 1, 20, 20}, ZoomOutSprite, ZoomOutId, ViewVisibleEnabled);
     AddExitButton(listener, ExitId);
 }
 
@@ -160,7 +161,7 @@ void WorldOverviewScreen::DrawCells(Surface& surface, const World& world, const 
     const int32_t w = world.Width(), h = world.Height();
     const Point o = MapOrigin();
     const int64_t left = int64_t{v.x} + v.w / 2 + o.x;  // X of cell (j, i) = left + s (j - i)
-    const int64_t top = int64_t{v.y} + o.y;             // Y of cell (j, i) = top + s (j + i)
+    const int64_t top = int64_t{v.y} + o.y;  // Y of cell (j, i) = top + s (j + i)
     const CharGrid& passability = world.Passability();
     for (int32_t i = 0; i < h; ++i) {
         // Only the cells of the row that can reach the view, with a cell to spare on each side; the
@@ -172,8 +173,8 @@ void WorldOverviewScreen::DrawCells(Surface& surface, const World& world, const 
         const int32_t first = static_cast<int32_t>(std::max<int64_t>({0, fromY, fromX}));
         const int32_t last = static_cast<int32_t>(std::min<int64_t>({int64_t{w} - 1, toY, toX}));
         for (int32_t j = first; j <= last; ++j) {
-            const Rect r{static_cast<int32_t>(left + int64_t{s} * (j - i)), static_cast<int32_t>(top + int64_t{s} * (j + i)),
-                         2 * s, s};
+            const Rect r{static_cast<int32_t>(left + int64_t{s} * (j - i)),
+                         static_cast<int32_t>(top + int64_t{s} * (j + i)), 2 * s, s};
             if (!RectsIntersect(r, v))
                 continue;
             uint8_t unexplored = 0;
@@ -184,7 +185,8 @@ void WorldOverviewScreen::DrawCells(Surface& surface, const World& world, const 
                 FillRect(surface, r, 0x0000, 255);
                 continue;
             }
-            FillRect(surface, r, m_bitmap.Data()[static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j)], 255);
+            FillRect(surface, r,
+                     m_bitmap.Data()[static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j)], 255);
             if (CellDecorationOf(world.CellAt(j, i)) != NoDecoration)
                 FillRect(surface, r, 0x0000, passability.Get(j, i, 0) == Impassable ? 128 : 32);
             if (hidden != 0) {

@@ -10,7 +10,7 @@ namespace {
 bool BoxesMeet(const Rect& a, const Rect& b)
 {
     return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && int64_t{a.x} < int64_t{b.x} + b.w &&
-           int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
+        int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
 }
 
 void DrawOne(const DrawItem& item, Surface& target)

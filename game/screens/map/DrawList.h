@@ -12,7 +12,11 @@
 
 class Surface;
 
-enum class ShadowKind : uint8_t { None = 0, Slanted = 1, Dark = 2 };
+enum class ShadowKind : uint8_t {
+    None = 0,
+    Slanted = 1,
+    Dark = 2
+};
 
 inline constexpr uint8_t GroundLayer = 0;
 inline constexpr uint8_t UprightLayer = 2;
@@ -24,12 +28,15 @@ struct DrawItem {
     int32_t x = 0;  // where the sprite's anchor goes
     int32_t y = 0;
     uint8_t shadow = 0;  // 0 none, 1 slanted, anything else a dark copy
-    uint8_t layer = 0;   // 0 ground, anything else upright
+    uint8_t layer = 0;  // 0 ground, anything else upright
     uint8_t alpha = OpaqueItem;  // 255 opaque, else 0-63 blended
 };
 
 // The depth of a cell: items further down the screen have larger keys.
-constexpr int32_t CellDepth(int32_t x, int32_t y) { return 11 * x + 10 * y; }
+constexpr int32_t CellDepth(int32_t x, int32_t y)
+{
+    return 11 * x + 10 * y;
+}
 
 class DrawList {
 public:

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "game/media/Fixed.h"
-#include "game/model/program/Globals.h"
 #include "game/model/heroes/Hero.h"
-#include "game/model/world/Path.h"
+#include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/Path.h"
 #include "game/screens/map/MapAnimationTables.h"
 #include "vuvoz/Blit.h"
 
-MapAnimation::MapAnimation(int32_t duration, MapPoint cell) : m_overlay(0), m_cell(cell), m_duration(duration) {}
+MapAnimation::MapAnimation(int32_t duration, MapPoint cell) : m_overlay(0), m_cell(cell), m_duration(duration)
+{ }
 
 MapAnimation::MapAnimation(OverlayTag, int32_t duration) : m_overlay(1), m_cell(InvalidMapPoint), m_duration(duration)
-{
-}
+{ }
 
 bool MapAnimation::Advance(int32_t elapsed)
 {
@@ -51,8 +51,7 @@ HeroStepAnimation::HeroStepAnimation(Hero& hero)
       m_next(FirstStepOf(hero)),
       m_hero(&hero),
       m_speed(HeroSpeedSetting())
-{
-}
+{ }
 
 Point HeroStepAnimation::Offset() const
 {
@@ -70,8 +69,7 @@ int32_t HeroStepAnimation::Frame() const
 
 FadeAnimation::FadeAnimation(SpriteId sprite, MapPoint cell)
     : MapAnimation(static_cast<int32_t>(FixedDiv(FadeLength, FadeSpeed)), cell), m_sprite(sprite)
-{
-}
+{ }
 
 int32_t FadeAnimation::Alpha() const
 {
@@ -81,7 +79,8 @@ int32_t FadeAnimation::Alpha() const
     return std::clamp(alpha, 0, 63);
 }
 
-CrossFade::CrossFade(const Surface& picture) : MapAnimation(Overlay, CrossFadeLength), m_picture(picture) {}
+CrossFade::CrossFade(const Surface& picture) : MapAnimation(Overlay, CrossFadeLength), m_picture(picture)
+{ }
 
 int32_t CrossFade::Alpha() const
 {

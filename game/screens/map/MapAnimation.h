@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "game/media/SpriteId.h"
-#include "game/model/program/TypedObject.h"
 #include "game/model/mapobjects/MapObject.h"
+#include "game/model/program/TypedObject.h"
 #include "vuvoz/Rect.h"
 #include "vuvoz/Surface.h"
 
@@ -32,7 +32,8 @@ public:
     // Drawn inside the map's depth-sorted pass at its cell.
     MapAnimation(int32_t duration, MapPoint cell);
     // Drawn over the finished frame; no cell.
-    static constexpr struct OverlayTag {} Overlay{};
+    static constexpr struct OverlayTag {
+    } Overlay{};
     MapAnimation(OverlayTag, int32_t duration);
 
     // Adds the time; true once the elapsed time has reached the duration. The animation is left alone:

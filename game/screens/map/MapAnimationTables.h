@@ -13,7 +13,8 @@ inline constexpr std::array<int32_t, 5> HeroSpeeds = {163840, 196608, 229376, 29
 // The screen displacement of one step by direction (0 up, clockwise). The directions that change one
 // cell coordinate move 9 pixels up or down, not 10.
 inline constexpr std::array<Point, 8> DirectionSteps = {
-    Point{0, -20}, Point{20, -9}, Point{40, 0}, Point{20, 9}, Point{0, 20}, Point{-20, 9}, Point{-40, 0}, Point{-20, -9},
+    Point{0, -20}, Point{20, -9}, Point{40, 0},  Point{20, 9},
+    Point{0, 20},  Point{-20, 9}, Point{-40, 0}, Point{-20, -9},
 };
 
 // 3.5: a fade runs 0.8 / 3.5 s.

@@ -5,15 +5,15 @@
 #include "game/media/SpriteManager.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/program/Globals.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
+#include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapDrawing.h"
@@ -82,9 +82,10 @@ struct AreaScene {
                 const Point anchor = frame.At(at);
                 const Point offset = HeroFlagOffsets[static_cast<size_t>(direction)][0];
                 list.Queue(HeroSprite(hero.GetType(), direction, 0), anchor, 1, UprightLayer, CellDepth(at.x, at.y));
-                list.Queue(HeroFlagSprite(hero.OwnerColour(), direction),
-                           Point{anchor.x + offset.x + SurveyHeroFlagBase.x, anchor.y + offset.y + SurveyHeroFlagBase.y},
-                           0, UprightLayer, CellDepth(at.x, at.y));
+                list.Queue(
+                    HeroFlagSprite(hero.OwnerColour(), direction),
+                    Point{anchor.x + offset.x + SurveyHeroFlagBase.x, anchor.y + offset.y + SurveyHeroFlagBase.y}, 0,
+                    UprightLayer, CellDepth(at.x, at.y));
             }
         }
         for (const auto& item : world.MapItems())

@@ -2,13 +2,13 @@
 
 #include "game/media/SpriteManager.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/world/FogMap.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/Globals.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/Terrain.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/Globals.h"
+#include "game/model/world/FogMap.h"
+#include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "game/screens/map/MapSprites.h"
 #include "vuvoz/MathTables.h"
@@ -33,7 +33,10 @@ TerrainCorners CornerMask(uint32_t cell)
 
 namespace {
 
-bool IsPathElement(uint16_t decoration) { return decoration >= PathElementDecoration && decoration != NoDecoration; }
+bool IsPathElement(uint16_t decoration)
+{
+    return decoration >= PathElementDecoration && decoration != NoDecoration;
+}
 
 SpriteId TileOf(int32_t kind, MapPoint cell)
 {
@@ -73,8 +76,9 @@ void DrawTerrainCell(Surface& target, const World& world, MapPoint cell, Point a
     if (!corners.uniform)
         for (int32_t kind = 2; kind < TerrainKindCount; ++kind)
             if (kind != corners.base && corners.masks[static_cast<size_t>(kind)] != 0)
-                TheSpriteManager.DrawThroughMask(TileOf(kind, cell), CornerMaskBase + corners.masks[static_cast<size_t>(kind)],
-                                                 target, anchor.x, anchor.y);
+                TheSpriteManager.DrawThroughMask(TileOf(kind, cell),
+                                                 CornerMaskBase + corners.masks[static_cast<size_t>(kind)], target,
+                                                 anchor.x, anchor.y);
     if (grid)
         TheSpriteManager.DrawBlended(GridSprite, target, anchor.x, anchor.y, GridAlpha);
 }
@@ -144,7 +148,7 @@ void QueueConstruction(DrawList& list, const GameObjectDatabase& database, const
             continue;
         const int32_t flagDepth = flags.atPositionDepth ? CellDepth(at.x + 1, at.y + 1) : depth;
         for (const AvatarCell& point : avatar->secondCells)
-            list.Queue(FlagSpriteBase + static_cast<SpriteId>(flags.owner), Point{anchor.x + point.dx, anchor.y + point.dy},
-                       0, UprightLayer, flagDepth);
+            list.Queue(FlagSpriteBase + static_cast<SpriteId>(flags.owner),
+                       Point{anchor.x + point.dx, anchor.y + point.dy}, 0, UprightLayer, flagDepth);
     }
 }

@@ -77,7 +77,7 @@ const ObjectTemplate* TemplateOf(const MapConstruction& construction);
 
 // How a construction's flags are placed.
 struct FlagRule {
-    int32_t owner = -1;       // the colour, or -1 for none
+    int32_t owner = -1;  // the colour, or -1 for none
     const FogMap* fog = nullptr;  // the viewer's fog; flags only on cells it does not hide
     bool atPositionDepth = false;  // all flags after the construction's cell and its lower neighbours
 };

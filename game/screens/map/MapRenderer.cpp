@@ -9,16 +9,16 @@
 #include "game/media/TextStylePreset.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/program/Globals.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/world/Terrain.h"
-#include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/World.h"
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapDrawing.h"
@@ -35,9 +35,15 @@ constexpr int32_t SelectedHeroDepth = 1024;
 constexpr int32_t SelectedHeroAlpha = 32;
 
 // The label of the path's end.
-constexpr TextStyle PathLabelStyle(uint16_t colour) { return TextStyle{1, colour, 0, TextDecoration::Outline, 255}; }
+constexpr TextStyle PathLabelStyle(uint16_t colour)
+{
+    return TextStyle{1, colour, 0, TextDecoration::Outline, 255};
+}
 
-bool Sees(const Player* human, MapPoint cell) { return human != nullptr && !human->Fog().IsCellHidden(cell.x, cell.y); }
+bool Sees(const Player* human, MapPoint cell)
+{
+    return human != nullptr && !human->Fog().IsCellHidden(cell.x, cell.y);
+}
 
 Hero* PathHero(const World& world)
 {

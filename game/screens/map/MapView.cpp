@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/media/Fixed.h"
-#include "game/model/program/GameServices.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "vuvoz/View.h"
 
@@ -39,9 +39,13 @@ MapPoint IsoCellFromPoint(int32_t k, Point point)
     return MapPoint{x, y};
 }
 
-MapView::MapView(const Rect& rect, View& owner) : m_owner(owner), m_rect(rect) {}
+MapView::MapView(const Rect& rect, View& owner) : m_owner(owner), m_rect(rect)
+{ }
 
-MapView::~MapView() { Reset(); }
+MapView::~MapView()
+{
+    Reset();
+}
 
 void MapView::Reset()
 {
@@ -89,9 +93,15 @@ void MapView::SetCursor(MapPoint cell, SpriteId sprite)
     m_cursorSprite = sprite;
 }
 
-void MapView::SetAnimation(std::unique_ptr<MapAnimation> animation) { m_animation = std::move(animation); }
+void MapView::SetAnimation(std::unique_ptr<MapAnimation> animation)
+{
+    m_animation = std::move(animation);
+}
 
-std::unique_ptr<MapAnimation> MapView::TakeAnimation() { return std::move(m_animation); }
+std::unique_ptr<MapAnimation> MapView::TakeAnimation()
+{
+    return std::move(m_animation);
+}
 
 void MapView::OnAnimationFinished()
 {

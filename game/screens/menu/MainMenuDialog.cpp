@@ -11,16 +11,17 @@ struct MenuEntry {
 
 // Top to bottom.
 constexpr MenuEntry MenuEntries[] = {
-    {MainMenuNewGame, 297},     // "Start New Game"
-    {MainMenuLoadGame, 298},    // "Load Saved Game"
+    {MainMenuNewGame, 297},  // "Start New Game"
+    {MainMenuLoadGame, 298},  // "Load Saved Game"
     {MainMenuHallOfFame, 300},  // "Hall of Fame"
-    {MainMenuCredits, 301},     // "Credits"
-    {MainMenuQuit, 305},        // "Quit"
+    {MainMenuCredits, 301},  // "Credits"
+    {MainMenuQuit, 305},  // "Quit"
 };
 
 }  // namespace
 
-MainMenuDialog::MainMenuDialog(ViewDispatcher* owner) : Dialog(owner) {}
+MainMenuDialog::MainMenuDialog(ViewDispatcher* owner) : Dialog(owner)
+{ }
 
 void MainMenuDialog::OnCreate()
 {

@@ -16,8 +16,7 @@ constexpr int32_t CaptionFont = 2;
 MenuButton::MenuButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t captionTextId,
                        int32_t id)
     : Button(owner, listener, rect, id, ViewVisibleEnabled), m_caption(captionTextId)
-{
-}
+{ }
 
 TextStyle MenuButton::CaptionStyle() const
 {

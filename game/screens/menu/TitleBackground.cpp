@@ -79,8 +79,7 @@ bool TitleBackground::LoadFromMemory(const uint8_t* data, uint32_t size)
     decoder.Finish();
 
     Overlay overlay;
-    if (!decoder.ReadHeader(overlayBytes, overlayLength, &header) || header.width % 2 != 0 ||
-        !decoder.CheckCodedData())
+    if (!decoder.ReadHeader(overlayBytes, overlayLength, &header) || header.width % 2 != 0 || !decoder.CheckCodedData())
         return false;
     overlay.width = header.width;
     overlay.height = header.height;

@@ -26,8 +26,8 @@ public:
     static constexpr int32_t CreditsStart = 15;
     // The largest game.pix: both pictures behind their lengths, the scrolling one at its size and the
     // overlay at the largest the format holds.
-    static constexpr uint64_t LargestFileSize = 8 + PixLargestImageBytes(PictureWidth, PictureHeight) +
-                                                PixLargestImageBytes(PixMaxDimension, PixMaxDimension);
+    static constexpr uint64_t LargestFileSize =
+        8 + PixLargestImageBytes(PictureWidth, PictureHeight) + PixLargestImageBytes(PixMaxDimension, PixMaxDimension);
 
     // The title plate as the decoder gives it, two pixels a group of six bytes: alpha of the second pixel,
     // alpha of the first, then the first and the second colour (u16 RGB565 each). The alphas are kept

@@ -11,12 +11,11 @@
 
 namespace {
 
-
 std::vector<std::string>* journal = nullptr;
 
 class JournalSide : public TestSide {
 public:
-    JournalSide(const char* name, int32_t side) : TestSide(side, side == 0 ? 0 : -1), m_name(name) {}
+    JournalSide(const char* name, int32_t side) : TestSide(side, side == 0 ? 0 : -1), m_name(name) { }
     ~JournalSide() override { journal->push_back(std::string(m_name) + " released"); }
     void OnWin(const BattleResult& result) override
     {
@@ -34,9 +33,9 @@ private:
 
 class TestController final : public CombatController {
 public:
-    TestController() : CombatController(nullptr) {}
+    TestController() : CombatController(nullptr) { }
     void AddLogLine(const String& text) override { lines.push_back(Narrow(text)); }
-    void ShowFloatingText(const String&, Point) override {}
+    void ShowFloatingText(const String&, Point) override { }
     void OnBegin() override { journal->push_back("begin at round " + std::to_string(GetBattle().Round())); }
     void OnStarted() override { journal->push_back("started at round " + std::to_string(GetBattle().Round())); }
     void OnEnd() override { journal->push_back("end"); }
@@ -83,10 +82,10 @@ TEST(CombatController, BeginsEndsAndReleasesInOrder)
         controller.End(result);
         EXPECT_FALSE(battle.Running());
     }
-    EXPECT_EQ(entries, (std::vector<std::string>{"begin at round 0", "started at round 1", "end",
-                                                 "attacker wins with 1 stacks, 4 experience",
-                                                 "defender loses with 0 stacks", "attacker released",
-                                                 "defender released"}));
+    EXPECT_EQ(entries,
+              (std::vector<std::string>{"begin at round 0", "started at round 1", "end",
+                                        "attacker wins with 1 stacks, 4 experience", "defender loses with 0 stacks",
+                                        "attacker released", "defender released"}));
     journal = nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // Paladin: two blows
 constexpr CreatureId Cyclops = 11;  // two-hex attack
-constexpr CreatureId Elf = 26;      // defence 5, two shots
+constexpr CreatureId Elf = 26;  // defence 5, two shots
 // Lich: death cloud
 // Rogue: no enemy retaliation
 // Gargoyle: flies
@@ -56,32 +56,114 @@ TEST_F(BattleActions, EventSequences)
 {
     const Point target{6, 5};
     const ActionRow rows[] = {
-        {"a target with its back to the attacker turns, is struck, strikes back, turns back", Peasant, Peasant, {5, 5},
-         target, [](BattleActions& t) { t.D(0).TurnAround(); }, [&](Battle& b) { b.MeleeActive(target, 10); },
+        {"a target with its back to the attacker turns, is struck, strikes back, turns back",
+         Peasant,
+         Peasant,
+         {5, 5},
+         target,
+         [](BattleActions& t) { t.D(0).TurnAround(); },
+         [&](Battle& b) { b.MeleeActive(target, 10); },
          {"Turn", "Melee", "Melee", "Turn", "Pause"}},
-        {"two blows, no retaliation left: blow, pause, blow", Paladin, Peasant, {5, 5}, target,
-         [](BattleActions& t) { t.D(0).CountRetaliation(); }, [&](Battle& b) { b.MeleeActive(target, 10); },
+        {"two blows, no retaliation left: blow, pause, blow",
+         Paladin,
+         Peasant,
+         {5, 5},
+         target,
+         [](BattleActions& t) { t.D(0).CountRetaliation(); },
+         [&](Battle& b) { b.MeleeActive(target, 10); },
          {"Melee", "Pause", "Melee", "Pause"}},
-        {"two blows with a retaliation between", Paladin, Peasant, {5, 5}, target, nullptr,
-         [&](Battle& b) { b.MeleeActive(target, 10); }, {"Melee", "Melee", "Melee", "Pause"}},
-        {"no enemy retaliation", Rogue, Peasant, {5, 5}, target, nullptr, [&](Battle& b) { b.MeleeActive(target, 10); },
+        {"two blows with a retaliation between",
+         Paladin,
+         Peasant,
+         {5, 5},
+         target,
+         nullptr,
+         [&](Battle& b) { b.MeleeActive(target, 10); },
+         {"Melee", "Melee", "Melee", "Pause"}},
+        {"no enemy retaliation",
+         Rogue,
+         Peasant,
+         {5, 5},
+         target,
+         nullptr,
+         [&](Battle& b) { b.MeleeActive(target, 10); },
          {"Melee", "Pause"}},
-        {"walk up, then strike", Peasant, Peasant, {3, 5}, target, nullptr, [&](Battle& b) { b.MeleeActive(target, 10); },
+        {"walk up, then strike",
+         Peasant,
+         Peasant,
+         {3, 5},
+         target,
+         nullptr,
+         [&](Battle& b) { b.MeleeActive(target, 10); },
          {"Move", "Move", "Melee", "Melee", "Pause"}},
-        {"fly over, landing beside it", Gargoyle, Peasant, {1, 5}, target, nullptr,
-         [&](Battle& b) { b.MeleeActive(target, 10); }, {"Move", "Melee", "Melee", "Pause"}},
-        {"two shots", Elf, Peasant, {0, 5}, {12, 5}, nullptr, [](Battle& b) { b.ShootActive({12, 5}, 2); },
+        {"fly over, landing beside it",
+         Gargoyle,
+         Peasant,
+         {1, 5},
+         target,
+         nullptr,
+         [&](Battle& b) { b.MeleeActive(target, 10); },
+         {"Move", "Melee", "Melee", "Pause"}},
+        {"two shots",
+         Elf,
+         Peasant,
+         {0, 5},
+         {12, 5},
+         nullptr,
+         [](Battle& b) {
+             b.ShootActive({12, 5}, 2);
+         },
          {"Shoot", "Pause", "Shoot", "Pause"}},
-        {"a shot behind it turns and turns back", Archer, Peasant, {8, 5}, {2, 5}, nullptr,
-         [](Battle& b) { b.ShootActive({2, 5}, 1); }, {"Turn", "Shoot", "Pause", "Shoot", "Turn", "Pause"}},
-        {"a walk", Peasant, Peasant, {0, 5}, {12, 5}, nullptr, [](Battle& b) { b.MoveActive({3, 5}, FacingRight); },
+        {"a shot behind it turns and turns back",
+         Archer,
+         Peasant,
+         {8, 5},
+         {2, 5},
+         nullptr,
+         [](Battle& b) {
+             b.ShootActive({2, 5}, 1);
+         },
+         {"Turn", "Shoot", "Pause", "Shoot", "Turn", "Pause"}},
+        {"a walk",
+         Peasant,
+         Peasant,
+         {0, 5},
+         {12, 5},
+         nullptr,
+         [](Battle& b) {
+             b.MoveActive({3, 5}, FacingRight);
+         },
          {"Move", "Move", "Move"}},
-        {"a walk ending the other way round turns once, on arrival", Peasant, Peasant, {0, 5}, {12, 5}, nullptr,
-         [](Battle& b) { b.MoveActive({2, 5}, FacingLeft); }, {"Move", "Move", "Turn"}},
-        {"a flight backwards turns, lands and turns back", Gargoyle, Peasant, {6, 5}, {12, 5}, nullptr,
-         [](Battle& b) { b.MoveActive({2, 5}, FacingRight); }, {"Turn", "Move", "Turn"}},
-        {"a move onto its own cell does nothing", Peasant, Peasant, {0, 5}, {12, 5}, nullptr,
-         [](Battle& b) { b.MoveActive({0, 5}, FacingLeft); }, {}},
+        {"a walk ending the other way round turns once, on arrival",
+         Peasant,
+         Peasant,
+         {0, 5},
+         {12, 5},
+         nullptr,
+         [](Battle& b) {
+             b.MoveActive({2, 5}, FacingLeft);
+         },
+         {"Move", "Move", "Turn"}},
+        {"a flight backwards turns, lands and turns back",
+         Gargoyle,
+         Peasant,
+         {6, 5},
+         {12, 5},
+         nullptr,
+         [](Battle& b) {
+             b.MoveActive({2, 5}, FacingRight);
+         },
+         {"Turn", "Move", "Turn"}},
+        {"a move onto its own cell does nothing",
+         Peasant,
+         Peasant,
+         {0, 5},
+         {12, 5},
+         nullptr,
+         [](Battle& b) {
+             b.MoveActive({0, 5}, FacingLeft);
+         },
+         {}},
     };
     for (const ActionRow& row : rows) {
         battle.~Battle();

@@ -36,16 +36,44 @@ const DamageRow Rows[] = {
     {"factor 3.0 at +25", Blow(26, 1, 1, 10), 30},
     {"attack bonus joins the difference", With(Blow(1, 1, 1, 10), [](DamageInputs& in) { in.attackBonus = 5; }), 15},
     {"shooter's melee halved", With(Blow(6, 1, 7, 3), [](DamageInputs& in) { in.meleePenalty = true; }), 15},
-    {"penalty only in melee", With(Blow(6, 1, 7, 3), [](DamageInputs& in) { in.meleePenalty = true; in.ranged = true; }), 31},
-    {"divisor 2 of 1 stays 1", With(Blow(1, 30, 1, 1), [](DamageInputs& in) { in.ranged = true; in.shotDivisor = 2; }), 1},
-    {"divisor 4 across a wall", With(Blow(6, 1, 7, 3), [](DamageInputs& in) { in.ranged = true; in.shotDivisor = 4; }), 7},
+    {"penalty only in melee",
+     With(Blow(6, 1, 7, 3),
+          [](DamageInputs& in) {
+              in.meleePenalty = true;
+              in.ranged = true;
+          }),
+     31},
+    {"divisor 2 of 1 stays 1",
+     With(Blow(1, 30, 1, 1),
+          [](DamageInputs& in) {
+              in.ranged = true;
+              in.shotDivisor = 2;
+          }),
+     1},
+    {"divisor 4 across a wall",
+     With(Blow(6, 1, 7, 3),
+          [](DamageInputs& in) {
+              in.ranged = true;
+              in.shotDivisor = 4;
+          }),
+     7},
     {"a weakened retaliation is divided", With(Blow(6, 1, 7, 3), [](DamageInputs& in) { in.shotDivisor = 2; }), 15},
     {"own bonus 50 %", With(Blow(1, 1, 10, 1), [](DamageInputs& in) { in.ownBonusPercent = 50; }), 15},
     {"charge bonus 25 %", With(Blow(1, 1, 10, 1), [](DamageInputs& in) { in.extraPercent = 25; }), 12},
     {"100 % reductions leave 1",
-     With(Blow(6, 1, 7, 3), [](DamageInputs& in) { in.reductionPercent = 100; in.kindReductionPercent = 100; }), 1},
+     With(Blow(6, 1, 7, 3),
+          [](DamageInputs& in) {
+              in.reductionPercent = 100;
+              in.kindReductionPercent = 100;
+          }),
+     1},
     {"reductions one after the other",
-     With(Blow(1, 1, 100, 1), [](DamageInputs& in) { in.reductionPercent = 50; in.kindReductionPercent = 50; }), 25},
+     With(Blow(1, 1, 100, 1),
+          [](DamageInputs& in) {
+              in.reductionPercent = 50;
+              in.kindReductionPercent = 50;
+          }),
+     25},
     {"a negative bonus stops at 0", With(Blow(1, 1, 10, 1), [](DamageInputs& in) { in.ownBonusPercent = -300; }), 0},
     {"a negative reduction raises", With(Blow(1, 1, 10, 1), [](DamageInputs& in) { in.reductionPercent = -50; }), 15},
     {"huge stacks are held to the int range", Blow(26, 1, 2000000000, 60000), 2147483520},

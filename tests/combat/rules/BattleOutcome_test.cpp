@@ -8,11 +8,10 @@
 #include "game/combat/rules/BattleParticipants.h"
 #include "game/model/heroes/Hero.h"
 #include "tests/combat/rules/CombatTestSupport.h"
-#include "tests/support/VisitTestSupport.h"
 #include "tests/support/TestCreatures.h"
+#include "tests/support/VisitTestSupport.h"
 
 namespace {
-
 
 void Wipe(BattleArmy& army)
 {

@@ -8,19 +8,18 @@
 #include <optional>
 #include <vector>
 
-#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/drivers/CombatController.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/TurnEntry.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "tests/combat/rules/CombatTestSupport.h"
-#include "tests/support/VisitTestSupport.h"
 #include "tests/support/TestCreatures.h"
+#include "tests/support/VisitTestSupport.h"
 
 namespace {
-
 
 // Ends the battle the way it was planned: a side that fights to the end loses every stack, the winner
 // being credited with their hit points; a retreat or a surrender leaves both armies standing.
@@ -28,12 +27,11 @@ class PlannedBattle final : public CombatController {
 public:
     explicit PlannedBattle(BattleResult plan, int32_t winnerDeaths = 0)
         : CombatController(nullptr), m_plan(plan), m_winnerDeaths(winnerDeaths)
-    {
-    }
-    void AddLogLine(const String&) override {}
-    void ShowFloatingText(const String&, Point) override {}
-    void OnBegin() override {}
-    void OnEnd() override {}
+    { }
+    void AddLogLine(const String&) override { }
+    void ShowFloatingText(const String&, Point) override { }
+    void OnBegin() override { }
+    void OnEnd() override { }
     void OnStarted() override
     {
         Battle& battle = GetBattle();
@@ -61,7 +59,8 @@ private:
     int32_t m_winnerDeaths;
 };
 
-BattleResult Plan(int32_t outcome, BattleEnding ending = BattleEnding::FoughtOut, Castle* castle = nullptr, int32_t gold = 0)
+BattleResult Plan(int32_t outcome, BattleEnding ending = BattleEnding::FoughtOut, Castle* castle = nullptr,
+                  int32_t gold = 0)
 {
     BattleResult plan;
     plan.outcome = outcome;
@@ -159,14 +158,15 @@ TEST_F(ParticipantTest, ARetreatKeepsTheArtifactsAndOneCreatureAtTheChosenCastle
 TEST_F(ParticipantTest, ASurrenderMovesThePriceButNeverMoreThanTheLoserHas)
 {
     struct Row {
-        int32_t gold;   // the loser's
+        int32_t gold;  // the loser's
         int32_t price;
         int32_t paid;
     } rows[] = {{5000, 700, 700}, {300, 700, 300}, {0, 700, 0}};
     for (const Row& row : rows) {
         red->Resources()[Gold] = row.gold;
         blue->Resources()[Gold] = 1000;
-        Fight(CombatSides::HeroVsHero(*redHero, *blueHero), Plan(DefenderWon, BattleEnding::Surrendered, redCastle, row.price));
+        Fight(CombatSides::HeroVsHero(*redHero, *blueHero),
+              Plan(DefenderWon, BattleEnding::Surrendered, redCastle, row.price));
         EXPECT_EQ(red->Resources()[Gold], row.gold - row.paid) << row.gold;
         EXPECT_EQ(blue->Resources()[Gold], 1000 + row.paid) << row.gold;
         EXPECT_EQ(red->HeroCount(), 1);
@@ -374,10 +374,10 @@ TEST(SplitWanderingGroup, StacksByTheOpponentsStrength)
     const int32_t troll = CreatureOf(Troll).value;
     const std::vector<SplitCase> cases = {
         {Troll, 30, 30u * troll * 4 / 12, {5, 5, 5, 5, 5, 5}},  // k = 12, held to 6
-        {Troll, 7, 1000000, {7}},                                // k = 0, raised to 1
-        {Troll, 7, 1, {2, 1, 1, 1, 1, 1}},                        // k held to 6
-        {Troll, 3, 1, {1, 1, 1}},                                 // and to at most n
-        {Troll, 0, 1, {}},                                        // an empty group stays empty
+        {Troll, 7, 1000000, {7}},  // k = 0, raised to 1
+        {Troll, 7, 1, {2, 1, 1, 1, 1, 1}},  // k held to 6
+        {Troll, 3, 1, {1, 1, 1}},  // and to at most n
+        {Troll, 0, 1, {}},  // an empty group stays empty
         {Troll, 2000000000, 1, {333333334, 333333334, 333333333, 333333333, 333333333, 333333333}},
     };
     for (const SplitCase& c : cases) {

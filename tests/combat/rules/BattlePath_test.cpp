@@ -15,7 +15,7 @@ namespace {
 
 // Peasant: walks, speed 4
 // Gargoyle: flies, speed 9
-constexpr CreatureId Nomad = 37;    // two cells, walks, speed 9
+constexpr CreatureId Nomad = 37;  // two cells, walks, speed 9
 // Pegasus: two cells, flies, speed 9
 
 // The plain search: every cell-facing state, forward steps cost 1, turning in place is free (a
@@ -94,7 +94,8 @@ protected:
                     const int expected = reference[(y * BattleFieldWidth + x) * 2 + f];
                     const uint8_t got = unit.CostAt({x, y}, f).cost;
                     if (unit.Flies() || expected >= 0 || got == NotReached) {
-                        EXPECT_EQ(got == NotReached ? -1 : got, expected) << what << " at " << x << "," << y << " f" << f;
+                        EXPECT_EQ(got == NotReached ? -1 : got, expected)
+                            << what << " at " << x << "," << y << " f" << f;
                     } else {
                         // A walker's flood also records the blocked cells it looked at without entering.
                         EXPECT_FALSE(CanStandOn(map.At(x, y))) << what << " at " << x << "," << y;
@@ -133,9 +134,12 @@ TEST_F(BattlePathTest, FloodsMatchThePlainSearch)
         const char* const* field;
         const char* what;
     } rows[] = {
-        {Peasant, {0, 5}, Empty, "walker, empty"},      {Peasant, {2, 4}, Obstacles, "walker, obstacles"},
-        {Gargoyle, {0, 5}, Empty, "flyer, empty"},      {Gargoyle, {2, 4}, Obstacles, "flyer, obstacles"},
-        {Nomad, {1, 5}, Empty, "2-cell walker, empty"}, {Nomad, {1, 3}, Obstacles, "2-cell walker, obstacles"},
+        {Peasant, {0, 5}, Empty, "walker, empty"},
+        {Peasant, {2, 4}, Obstacles, "walker, obstacles"},
+        {Gargoyle, {0, 5}, Empty, "flyer, empty"},
+        {Gargoyle, {2, 4}, Obstacles, "flyer, obstacles"},
+        {Nomad, {1, 5}, Empty, "2-cell walker, empty"},
+        {Nomad, {1, 3}, Obstacles, "2-cell walker, obstacles"},
         {Pegasus, {1, 5}, Obstacles, "2-cell flyer, obstacles"},
     };
     for (const Row& row : rows) {
@@ -361,7 +365,8 @@ TEST(HexDistance, AllPairsEqualABreadthFirstCount)
                     const Point n = Neighbour(at, d);
                     if (!InBattleField(n) || dist[static_cast<size_t>(n.y * BattleFieldWidth + n.x)] >= 0)
                         continue;
-                    dist[static_cast<size_t>(n.y * BattleFieldWidth + n.x)] = dist[static_cast<size_t>(at.y * BattleFieldWidth + at.x)] + 1;
+                    dist[static_cast<size_t>(n.y * BattleFieldWidth + n.x)] =
+                        dist[static_cast<size_t>(at.y * BattleFieldWidth + at.x)] + 1;
                     queue.push_back(n);
                 }
             }

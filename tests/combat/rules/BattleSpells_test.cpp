@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr int32_t MagicArrow = 0;
 constexpr int32_t Resurrect = 10;
 constexpr int32_t Earthquake = 16;
@@ -61,7 +60,10 @@ protected:
         dice.bounds.clear();
         log.lines.clear();
     }
-    SpellEvent* Queued() { return battle.Events().empty() ? nullptr : QueryAs<SpellEvent>(battle.Events().front().get()); }
+    SpellEvent* Queued()
+    {
+        return battle.Events().empty() ? nullptr : QueryAs<SpellEvent>(battle.Events().front().get());
+    }
     int ResistanceDraws() const { return Count(dice.bounds, 100); }
 
     ModelWorld model;
@@ -104,7 +106,7 @@ TEST(SpellAreaCells, EachShapeKeepsItsCellsInTableOrderInsideTheField)
 TEST(SpellTargetsStacks, OneStackAndTheAreasAskForATarget)
 {
     const std::vector<std::pair<int32_t, bool>> cases = {
-        {MagicArrow, true}, {Fireball, true}, {Fireblast, true}, {ColdRing, true},
+        {MagicArrow, true},  {Fireball, true},    {Fireblast, true},      {ColdRing, true},
         {Armageddon, false}, {Earthquake, false}, {SummonSprites, false},
     };
     for (const auto& [spell, asks] : cases)
@@ -136,8 +138,8 @@ TEST_F(SpellFixture, OneResistanceDrawPerTargetAndOnlyHarmfulSpellsAreResisted)
 {
     const std::vector<ResistCase> cases = {
         {MagicArrow, false, 39, false}, {MagicArrow, false, 40, true},  // damage
-        {Curse, false, 0, false},       {Curse, false, 40, true},       // a harmful effect
-        {Bless, true, 0, true},                                          // beneficial: never resisted
+        {Curse, false, 0, false},       {Curse, false, 40, true},  // a harmful effect
+        {Bless, true, 0, true},  // beneficial: never resisted
     };
     Begin({{Peasant, 10}}, {{Pikeman, 10}});
     for (const ResistCase& c : cases) {
@@ -165,10 +167,12 @@ TEST_F(SpellFixture, LogLinesOfACastAResisterAndTheDamage)
     log.lines.clear();
     ASSERT_TRUE(battle.CastSpell(SpellOf(Fireball), {6, 4}, nullptr));
     const auto& fireball = static_cast<const DamageSpell&>(SpellOf(Fireball));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "#S0#FAAAAva casts Fireball.",
-                             "#S0#FAAAThe Fireball spell does " + std::to_string(fireball.Damage(hero.get(), nullptr)) + " damage.",
-                         }));
+    EXPECT_EQ(
+        log.lines,
+        (std::vector<std::string>{
+            "#S0#FAAAAva casts Fireball.",
+            "#S0#FAAAThe Fireball spell does " + std::to_string(fireball.Damage(hero.get(), nullptr)) + " damage.",
+        }));
 
     // One stack hit: the damage against it, its resistance counted.
     battle.ClearEvents();
@@ -178,8 +182,10 @@ TEST_F(SpellFixture, LogLinesOfACastAResisterAndTheDamage)
     ASSERT_TRUE(battle.CastSpell(arrow, D(0).cell, &D(0)));
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0], "#S0#FAAAAva casts Magic Arrow to Pikemen.");
-    EXPECT_EQ(log.lines[1], "#S0#FAAAThe Magic Arrow spell does " + std::to_string(arrow.Damage(hero.get(), &D(0))) + " damage.");
-    EXPECT_NE(arrow.Damage(hero.get(), &D(0)), arrow.Damage(hero.get(), nullptr)) << "the resistance shows in the figure";
+    EXPECT_EQ(log.lines[1],
+              "#S0#FAAAThe Magic Arrow spell does " + std::to_string(arrow.Damage(hero.get(), &D(0))) + " damage.");
+    EXPECT_NE(arrow.Damage(hero.get(), &D(0)), arrow.Damage(hero.get(), nullptr))
+        << "the resistance shows in the figure";
 
     // One resister and nobody hit: the cast and the resist line.
     battle.ClearEvents();
@@ -187,8 +193,9 @@ TEST_F(SpellFixture, LogLinesOfACastAResisterAndTheDamage)
     D(0).stats[StatResistance] = 50;
     dice.Script({10});
     ASSERT_TRUE(battle.CastSpell(arrow, D(0).cell, &D(0)));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"#S0#FAAAAva casts Magic Arrow to Pikemen.",
-                                                   "#S0#FAAAThe Pikemen resist the spell."}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"#S0#FAAAAva casts Magic Arrow to Pikemen.",
+                                        "#S0#FAAAThe Pikemen resist the spell."}));
 
     // Two resisters: the cast line alone.
     battle.ClearEvents();
@@ -266,15 +273,15 @@ struct QuakeCase {
     int level;
     std::vector<int> destroyed;  // walls down before the cast
     size_t drawn;
-    std::vector<int> bounds;     // the draws among the candidates
+    std::vector<int> bounds;  // the draws among the candidates
 };
 
 TEST_F(SpellFixture, EarthquakeDrawsItsNumberOfStandingWalls)
 {
     const std::vector<QuakeCase> cases = {
-        {3, {}, 4, {4, 3, 2, 1}},   // expert: four draws, every wall
-        {2, {}, 3, {4, 3, 2}},      // advanced: three of four
-        {3, {1, 8}, 2, {2, 1}},     // fewer standing than draws: all of them
+        {3, {}, 4, {4, 3, 2, 1}},  // expert: four draws, every wall
+        {2, {}, 3, {4, 3, 2}},  // advanced: three of four
+        {3, {1, 8}, 2, {2, 1}},  // fewer standing than draws: all of them
         {3, {1, 3, 8, 10}, 0, {}},  // none standing: no cast
     };
     SiegeWorks works;

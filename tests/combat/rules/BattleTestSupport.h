@@ -14,20 +14,34 @@
 // The class name of an event, for tables of expected event sequences.
 inline std::string EventName(CombatEvent& e)
 {
-    if (QueryAs<MoveEvent>(&e)) return "Move";
-    if (QueryAs<TurnAroundEvent>(&e)) return "Turn";
-    if (QueryAs<MeleeEvent>(&e)) return "Melee";
-    if (QueryAs<ShootEvent>(&e)) return "Shoot";
-    if (QueryAs<PauseEvent>(&e)) return "Pause";
-    if (QueryAs<HighMoraleEvent>(&e)) return "HighMorale";
-    if (QueryAs<LowMoraleEvent>(&e)) return "LowMorale";
-    if (QueryAs<GoodLuckEvent>(&e)) return "GoodLuck";
-    if (QueryAs<BadLuckEvent>(&e)) return "BadLuck";
-    if (QueryAs<SpellEvent>(&e)) return "Spell";
-    if (QueryAs<CatapultEvent>(&e)) return "Catapult";
-    if (QueryAs<TurretShotEvent>(&e)) return "Turret";
-    if (QueryAs<GateEvent>(&e)) return "Gate";
-    if (QueryAs<MoatDamageEvent>(&e)) return "Moat";
+    if (QueryAs<MoveEvent>(&e))
+        return "Move";
+    if (QueryAs<TurnAroundEvent>(&e))
+        return "Turn";
+    if (QueryAs<MeleeEvent>(&e))
+        return "Melee";
+    if (QueryAs<ShootEvent>(&e))
+        return "Shoot";
+    if (QueryAs<PauseEvent>(&e))
+        return "Pause";
+    if (QueryAs<HighMoraleEvent>(&e))
+        return "HighMorale";
+    if (QueryAs<LowMoraleEvent>(&e))
+        return "LowMorale";
+    if (QueryAs<GoodLuckEvent>(&e))
+        return "GoodLuck";
+    if (QueryAs<BadLuckEvent>(&e))
+        return "BadLuck";
+    if (QueryAs<SpellEvent>(&e))
+        return "Spell";
+    if (QueryAs<CatapultEvent>(&e))
+        return "Catapult";
+    if (QueryAs<TurretShotEvent>(&e))
+        return "Turret";
+    if (QueryAs<GateEvent>(&e))
+        return "Gate";
+    if (QueryAs<MoatDamageEvent>(&e))
+        return "Moat";
     return "?";
 }
 
@@ -37,7 +51,8 @@ protected:
     BattleFixture() { dice.fallback = 99; }
 
     // Armies as {creature, count} per slot.
-    void Start(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders, const SiegeWorks* works = nullptr)
+    void Start(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders,
+               const SiegeWorks* works = nullptr)
     {
         for (size_t i = 0; i < attackers.size(); ++i)
             attacker.army[static_cast<int>(i)] = attackers[i];

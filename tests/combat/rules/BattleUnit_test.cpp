@@ -22,10 +22,10 @@ namespace {
 
 class NoHeroCaster : public SpellCaster {
 public:
-    explicit NoHeroCaster(CombatSpellBattle& battle) : m_battle(battle) {}
+    explicit NoHeroCaster(CombatSpellBattle& battle) : m_battle(battle) { }
     const Hero* CasterHero() const override { return nullptr; }
     int32_t Side() const override { return 0; }
-    void AddDamageDealt(int32_t) override {}
+    void AddDamageDealt(int32_t) override { }
     CombatSpellBattle& Battle() override { return m_battle; }
 
 private:
@@ -128,7 +128,8 @@ TEST_F(BattleUnitTest, DamageAtAndAboveTheTotal)
         int32_t left;
         int32_t top;
     } rows[] = {
-        {39, 39, 0, 3, 1}, {40, 40, 1, 2, 40}, {41, 41, 1, 2, 39}, {120, 120, 3, 0, 0}, {500, 120, 3, 0, 0}, {-7, 0, 0, 3, 40},
+        {39, 39, 0, 3, 1},   {40, 40, 1, 2, 40},  {41, 41, 1, 2, 39},
+        {120, 120, 3, 0, 0}, {500, 120, 3, 0, 0}, {-7, 0, 0, 3, 40},
     };
     for (const Row& row : rows) {
         auto trolls = Make(Troll, 3, defender);
@@ -174,7 +175,8 @@ TEST_F(BattleUnitTest, LifeDrainAndGhostsOnlyFromTheLiving)
         CreatureId targetKind;
         int32_t expectedCount;
     } rows[] = {
-        {Vampire, Peasant, 10}, {Vampire, Skeleton, 9}, {Vampire, Gargoyle, 9}, {Ghost, Peasant, 14}, {Ghost, Skeleton, 10},
+        {Vampire, Peasant, 10}, {Vampire, Skeleton, 9}, {Vampire, Gargoyle, 9},
+        {Ghost, Peasant, 14},   {Ghost, Skeleton, 10},
     };
     for (const Row& row : rows) {
         auto attackers = Make(row.attackerKind, 10, attacker);
@@ -220,11 +222,10 @@ TEST_F(BattleUnitTest, ResurrectAndRestorableCountAgree)
         int32_t count;
         bool gone;
     } rows[] = {
-        {80, 30, 1, 4, false},   // one creature more, the top one wounded
+        {80, 30, 1, 4, false},  // one creature more, the top one wounded
         {80, 500, 2, 5, false},  // held to the first count
-        {200, 40, 0, 0, true},   // a gone stack given one creature's worth stays gone
-        {200, 30, 0, 0, true},
-        {200, 41, 1, 1, false},
+        {200, 40, 0, 0, true},  // a gone stack given one creature's worth stays gone
+        {200, 30, 0, 0, true},  {200, 41, 1, 1, false},
     };
     for (const Row& row : rows) {
         auto vampires = Make(Vampire, 5, attacker);

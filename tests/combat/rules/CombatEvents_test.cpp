@@ -61,7 +61,9 @@ TEST_F(CombatEvents, AttackerKilledByTheRetaliationLosesTheRest)
     std::vector<std::string> queued;
     for (const auto& e : battle.Events())
         queued.push_back(EventName(*e));
-    EXPECT_EQ(queued, (std::vector<std::string>{"Turn", "Turn", "Melee", "Melee", "Melee", "Turn", "Turn", "Pause", "HighMorale"}));
+    EXPECT_EQ(
+        queued,
+        (std::vector<std::string>{"Turn", "Turn", "Melee", "Melee", "Melee", "Turn", "Turn", "Pause", "HighMorale"}));
     EXPECT_EQ(RunEvents(), (std::vector<std::string>{"Turn", "Turn", "Melee", "Melee", "Turn", "Pause"}))
         << "the paladin' second blow, their turn back and their morale go unstarted";
     EXPECT_TRUE(A(0).IsGone());

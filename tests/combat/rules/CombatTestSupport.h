@@ -39,7 +39,7 @@ public:
 // bound asked.
 class ScriptedRandom : public BattleRandom {
 public:
-    explicit ScriptedRandom(std::deque<int> script = {}) : m_script(std::move(script)) {}
+    explicit ScriptedRandom(std::deque<int> script = {}) : m_script(std::move(script)) { }
     int Random(int n) override
     {
         bounds.push_back(n);
@@ -61,18 +61,17 @@ private:
 class NullSpellBattle : public CombatSpellBattle {
 public:
     void BuildPassability(ByteGrid& grid) override { (void)grid; }
-    void AddSummonedStack(int32_t, const CreatureStack&, Point) override {}
+    void AddSummonedStack(int32_t, const CreatureStack&, Point) override { }
     bool HasSiege() const override { return false; }
     bool HasStandingWall() const override { return false; }
-    void ShowFloatingText(const String&, Point) override {}
+    void ShowFloatingText(const String&, Point) override { }
 };
 
 class TestSide : public CombatParticipant {
 public:
     explicit TestSide(int32_t side, int32_t owner = -1, ParticipantKind kind = ParticipantKind::MapGuard)
         : CombatParticipant(kind, side), m_owner(owner)
-    {
-    }
+    { }
     int32_t OwnerPlayerId() const override { return m_owner; }
     Army& GetArmy() override { return army; }
     MapEntity* Owner() const override { return nullptr; }

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 TEST(SiegeElements, HitPointsAndStates)
 {
     const Siege plain(SiegeWorks{false, false, false, false, false});

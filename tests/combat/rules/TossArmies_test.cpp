@@ -30,7 +30,9 @@ TEST(TossArmies, FiveKindsWithoutATargetAllGoFirst)
     // Heaviest first: value x count x speed / 2.
     EXPECT_EQ(a[0].type, 5);
     for (int i = 1; i < 5; ++i) {
-        const auto w = [](const CreatureStack& s) { return int64_t{s.count} * CreatureOf(s.type).value * (CreatureOf(s.type).speed / 2); };
+        const auto w = [](const CreatureStack& s) {
+            return int64_t{s.count} * CreatureOf(s.type).value * (CreatureOf(s.type).speed / 2);
+        };
         EXPECT_GE(w(a[i - 1]), w(a[i]));
     }
 }
@@ -70,7 +72,7 @@ TEST(TossArmies, MeetingLeavesTheOtherOneCreature)
     Army main;
     Army other;
     main.SetSlot(0, 0, 1000);  // peasants
-    other.SetSlot(0, 17, 1);   // one Thor, heavier by speed: taken first
+    other.SetSlot(0, 17, 1);  // one Thor, heavier by speed: taken first
     const uint32_t s = main.Strength() + other.Strength();
     TossArmies(main, other, TossByValue | TossBySpeed | TossLeaveOneBehind, s - s / 5);
     EXPECT_EQ(other.StackCount(), 1);
@@ -99,7 +101,7 @@ TEST(TossArmies, SlowCreaturesWeighNothingByTheSpeedFlag)
     Army b;
     // Speed 1 would weigh 0; the slowest in the table still weigh by speed / 2: order by it.
     a.SetSlot(0, 12, 100);  // young mages, speed 3: 1
-    b.SetSlot(0, 0, 1);     // a peasant, speed 4: 2
+    b.SetSlot(0, 0, 1);  // a peasant, speed 4: 2
     TossArmies(a, b, TossBySpeed, 0);
     EXPECT_EQ(a[0].type, 0) << "2 before 1";
     EXPECT_EQ(a[1].type, 12);

@@ -48,11 +48,20 @@ struct OrderRow {
 TEST_F(TurnQueueTest, OrdersOfWholeRounds)
 {
     const OrderRow rows[] = {
-        {"equal speeds alternate, the slower side waits", {{Rogue, 1}, {Peasant, 1}}, {{Rogue, 1}, {Rogue, 1}},
-         "A0 D0 D1 A1", "D0 A0 D1 A1"},
-        {"the lower row first at equal speed", {{Peasant, 1}}, {{Goblin, 1}, {Goblin, 1}, {Goblin, 1}}, "D0 D1 D2 A0",
+        {"equal speeds alternate, the slower side waits",
+         {{Rogue, 1}, {Peasant, 1}},
+         {{Rogue, 1}, {Rogue, 1}},
+         "A0 D0 D1 A1",
+         "D0 A0 D1 A1"},
+        {"the lower row first at equal speed",
+         {{Peasant, 1}},
+         {{Goblin, 1}, {Goblin, 1}, {Goblin, 1}},
+         "D0 D1 D2 A0",
          "D0 D1 D2 A0"},
-        {"faster first across sides", {{Goblin, 1}, {Rogue, 1}}, {{Peasant, 1}, {Rogue, 1}}, "A1 D1 A0 D0",
+        {"faster first across sides",
+         {{Goblin, 1}, {Rogue, 1}},
+         {{Peasant, 1}, {Rogue, 1}},
+         "A1 D1 A0 D0",
          "A1 D1 A0 D0"},
     };
     for (const OrderRow& row : rows) {

@@ -7,25 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "device/Window.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/CaptionButton.h"
 #include "game/combat/view/SpellTargetDialog.h"
 #include "game/dialogs/armies/CastleSelectDialog.h"
-#include "game/widgets/HeroButton.h"
-#include "game/dialogs/info/HeroInfoDialog.h"
 #include "game/dialogs/armies/SurrenderDialog.h"
+#include "game/dialogs/info/HeroInfoDialog.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
+#include "game/widgets/HeroButton.h"
 #include "tests/combat/view/BattleViewTestDriver.h"
 #include "tests/combat/view/BattleViewTestKit.h"
-#include "device/Window.h"
+#include "tests/support/TestCreatures.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
-#include "tests/support/TestCreatures.h"
 
 namespace {
 
@@ -350,11 +350,11 @@ namespace {
 // The quit ends the run, so each case has a battle of its own.
 struct QuitOnTheWay {
     const char* name;
-    int32_t button;       // on the hero dialog
+    int32_t button;  // on the hero dialog
     bool quitAtTheOffer;  // else at the castle choice
 };
 
-class BattleCommandsQuit : public BattleCommands, public ::testing::WithParamInterface<QuitOnTheWay> {};
+class BattleCommandsQuit : public BattleCommands, public ::testing::WithParamInterface<QuitOnTheWay> { };
 
 TEST_P(BattleCommandsQuit, AQuitInAnyDialogOnTheWayIsCancel)
 {
@@ -402,11 +402,11 @@ TEST_P(BattleCommandsQuit, AQuitInAnyDialogOnTheWayIsCancel)
     EXPECT_FALSE(h.Dispatcher().HasModal());
 }
 
-INSTANTIATE_TEST_SUITE_P(BattleCommands, BattleCommandsQuit,
-                         ::testing::Values(QuitOnTheWay{"RetreatQuitAtTheCastleChoice", HeroInfoDialog::RetreatId, false},
-                                           QuitOnTheWay{"SurrenderQuitAtTheOffer", HeroInfoDialog::SurrenderId, true},
-                                           QuitOnTheWay{"SurrenderQuitAtTheCastleChoice", HeroInfoDialog::SurrenderId,
-                                                        false}),
-                         [](const ::testing::TestParamInfo<QuitOnTheWay>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BattleCommands, BattleCommandsQuit,
+    ::testing::Values(QuitOnTheWay{"RetreatQuitAtTheCastleChoice", HeroInfoDialog::RetreatId, false},
+                      QuitOnTheWay{"SurrenderQuitAtTheOffer", HeroInfoDialog::SurrenderId, true},
+                      QuitOnTheWay{"SurrenderQuitAtTheCastleChoice", HeroInfoDialog::SurrenderId, false}),
+    [](const ::testing::TestParamInfo<QuitOnTheWay>& info) { return std::string(info.param.name); });
 
 }  // namespace

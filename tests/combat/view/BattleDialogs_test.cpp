@@ -8,16 +8,16 @@
 
 #include "game/combat/view/CaptionButton.h"
 #include "game/combat/view/SpellTargetDialog.h"
-#include "game/widgets/ArtifactCell.h"
-#include "game/dialogs/visits/CapturedArtifactsDialog.h"
-#include "game/dialogs/info/CombatLogDialog.h"
 #include "game/dialogs/GameDialogs.h"
-#include "game/widgets/GameScrollBar.h"
 #include "game/dialogs/armies/SurrenderDialog.h"
+#include "game/dialogs/info/CombatLogDialog.h"
+#include "game/dialogs/visits/CapturedArtifactsDialog.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/heroes/ArtifactTemplate.h"
+#include "game/widgets/ArtifactCell.h"
+#include "game/widgets/GameScrollBar.h"
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ScrollBar.h"
@@ -368,8 +368,8 @@ TEST_F(SpellTargets, TapBesideTheButtonsClearsAndCancelLeavesTheChoiceAlone)
 
 TEST_F(SpellTargets, AnEmptyCellIsDrawnDarkWithoutPortrait)
 {
-    CaptionButton* button = host->AddNewChild<CaptionButton>(&h.Dispatcher(), nullptr, Point{40, 40}, 0, nullptr,
-                                                             String(u"N/A"));
+    CaptionButton* button =
+        host->AddNewChild<CaptionButton>(&h.Dispatcher(), nullptr, Point{40, 40}, 0, nullptr, String(u"N/A"));
     button->Invalidate();
     h.Step(1);
     Surface reference = ReferenceSurface();

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/CombatSides.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
 #include "game/combat/view/BattleViewDriver.h"
-#include "game/combat/rules/CombatSides.h"
 
 class TestBattleDriver : public BattleViewDriver {
 public:
@@ -20,7 +20,7 @@ public:
         int32_t gold;
     };
 
-    TestBattleDriver(Battle& battle, CombatSides& sides) : m_battle(battle), m_sides(sides) {}
+    TestBattleDriver(Battle& battle, CombatSides& sides) : m_battle(battle), m_sides(sides) { }
     void SetView(BattleView* view) { m_view = view; }
 
     Battle& GetBattle() override { return m_battle; }

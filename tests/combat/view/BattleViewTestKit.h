@@ -12,17 +12,17 @@
 #include "device/FileSystem.h"
 #include "game/combat/rules/Battle.h"
 #include "game/combat/rules/CombatSides.h"
-#include "game/model/files/GameObjectDatabase.h"
-#include "game/model/files/ObjectsFile.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Fill.h"
+#include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "tests/combat/rules/CombatTestSupport.h"
 #include "tests/dialogs/DialogTestKit.h"
+#include "vuvoz/Fill.h"
 
 // The centre of a cell of the battle field on the screen.
 inline Point CellCentre(Point cell)
@@ -35,8 +35,7 @@ class KitSide : public CombatParticipant {
 public:
     KitSide(ParticipantKind kind, int32_t side, int32_t owner, Hero* hero = nullptr)
         : CombatParticipant(kind, side), m_owner(owner), m_hero(hero)
-    {
-    }
+    { }
     int32_t OwnerPlayerId() const override { return m_owner; }
     Army& GetArmy() override { return army; }
     MapEntity* Owner() const override { return nullptr; }
@@ -50,7 +49,7 @@ private:
 
 class BattleKit : public DialogFixture {
 protected:
-    static constexpr int32_t Red = 0;   // human
+    static constexpr int32_t Red = 0;  // human
     static constexpr int32_t Blue = 1;  // computer
     static constexpr int32_t Green = 2;  // human
 
@@ -117,8 +116,8 @@ protected:
                     continue;
                 ++opaque;
                 if (h.Pixel(x, y) != p)
-                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << h.Pixel(x, y)
-                                                         << ", the drawing has " << p;
+                    return ::testing::AssertionFailure()
+                        << "pixel (" << x << ", " << y << ") is " << h.Pixel(x, y) << ", the drawing has " << p;
             }
         if (opaque < 20)
             return ::testing::AssertionFailure() << "the drawing has only " << opaque << " opaque pixels there";
@@ -128,8 +127,12 @@ protected:
     // above the cell's darkened count band.
     ::testing::AssertionResult PortraitInCell(const Rect& cell, int32_t creature)
     {
-        return Drawn([&](Surface& s) { Rect r = cell; DrawCreaturePortrait(s, r.Deflate(2), creature, false); },
-                     Rect{cell.x, cell.y, cell.w, cell.h - 11});
+        return Drawn(
+            [&](Surface& s) {
+                Rect r = cell;
+                DrawCreaturePortrait(s, r.Deflate(2), creature, false);
+            },
+            Rect{cell.x, cell.y, cell.w, cell.h - 11});
     }
     // The sprite drawn at the point (as SpriteManager::Draw places it), outside the excluded rect.
     ::testing::AssertionResult SpriteAt(uint32_t sprite, Point at, const Rect& excluded)

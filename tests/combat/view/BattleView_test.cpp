@@ -13,12 +13,12 @@
 #include "game/combat/view/BattleViewTables.h"
 #include "game/combat/view/UnitInfoPopup.h"
 #include "game/dialogs/info/CombatLogDialog.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
+#include "game/widgets/IconTabBar.h"
 #include "tests/combat/view/BattleViewTestDriver.h"
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "tests/support/SampleMedia.h"
@@ -41,21 +41,17 @@ TEST(BattleViewGeometry, PenToCellRoundsDownAndKeepsToTheField)
         Point cell;
     };
     const Case cases[] = {
-        {{22, 40}, {0, 0}},          // the first cell's centre
-        {{12, 31}, {0, 0}},          // its sprite point
-        {{11, 40}, InvalidPoint},    // left of the first even cell
-        {{10, 57}, {0, 1}},          // odd rows start 13 pixels further left
-        {{-2, 57}, InvalidPoint},
-        {{310, 57}, {12, 1}},        // the last odd cell ends at x 310
-        {{311, 57}, InvalidPoint},   // not a 14th column
-        {{323, 40}, {12, 0}},         // the last even cell ends at x 323
-        {{324, 40}, InvalidPoint},
-        {{22, 217}, {0, 10}},        // the last row ends at y 217
-        {{22, 218}, InvalidPoint},   // not a 12th row
-        {{22, 30}, InvalidPoint},    // the hint band
-        {{22, 15}, InvalidPoint},
-        {{22, 14}, InvalidPoint},
-        {{22, 0}, InvalidPoint},
+        {{22, 40}, {0, 0}},  // the first cell's centre
+        {{12, 31}, {0, 0}},  // its sprite point
+        {{11, 40}, InvalidPoint},  // left of the first even cell
+        {{10, 57}, {0, 1}},  // odd rows start 13 pixels further left
+        {{-2, 57}, InvalidPoint},  {{310, 57}, {12, 1}},  // the last odd cell ends at x 310
+        {{311, 57}, InvalidPoint},  // not a 14th column
+        {{323, 40}, {12, 0}},  // the last even cell ends at x 323
+        {{324, 40}, InvalidPoint}, {{22, 217}, {0, 10}},  // the last row ends at y 217
+        {{22, 218}, InvalidPoint},  // not a 12th row
+        {{22, 30}, InvalidPoint},  // the hint band
+        {{22, 15}, InvalidPoint},  {{22, 14}, InvalidPoint}, {{22, 0}, InvalidPoint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pen (" << c.pen.x << ", " << c.pen.y << ")");
@@ -77,13 +73,11 @@ TEST(BattleViewGeometry, AttackSectorsFollowThePenAroundTheTarget)
         int32_t sector;
     };
     const Case cases[] = {
-        {{-20, -5}, All, 11},  {{-20, 5}, All, 9},   {{20, -5}, All, 3},   {{20, 5}, All, 5},
-        {{1, -20}, All, 1},    {{-8, -12}, All, 0},  {{8, -12}, All, 2},   {{1, 20}, All, 7},
-        {{-8, 12}, All, 8},    {{8, 12}, All, 6},    {{-20, -5}, 1u << 10, 10},
-        {{20, -5}, 1u << 4, 4},
-        {{31, 0}, All, -1},    {{0, -31}, All, -1},  {{-31, 31}, All, -1}, // outside the 61 x 61 square
-        {{30, -1}, All, 3},    {{30, 0}, All, 5},
-        {{-20, -5}, 1u << 3, -1},  // the direction is not in the mask
+        {{-20, -5}, All, 11}, {{-20, 5}, All, 9},  {{20, -5}, All, 3},        {{20, 5}, All, 5},
+        {{1, -20}, All, 1},   {{-8, -12}, All, 0}, {{8, -12}, All, 2},        {{1, 20}, All, 7},
+        {{-8, 12}, All, 8},   {{8, 12}, All, 6},   {{-20, -5}, 1u << 10, 10}, {{20, -5}, 1u << 4, 4},
+        {{31, 0}, All, -1},   {{0, -31}, All, -1}, {{-31, 31}, All, -1},  // outside the 61 x 61 square
+        {{30, -1}, All, 3},   {{30, 0}, All, 5},   {{-20, -5}, 1u << 3, -1},  // the direction is not in the mask
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "offset (" << k.offset.x << ", " << k.offset.y << ") mask " << k.mask);
@@ -441,7 +435,8 @@ TEST_F(BattleViewTest, FortificationsLieFlatOrStandByState)
         for (const BattleView::DrawnItem& item : view->LastDrawOrder()) {
             if (item.kind != 0)
                 continue;
-            const FortificationLook& look = FortificationLooks[static_cast<size_t>(item.index)][static_cast<size_t>(state)];
+            const FortificationLook& look =
+                FortificationLooks[static_cast<size_t>(item.index)][static_cast<size_t>(state)];
             const Point cell = battle.GetSiege()->Element(item.index).Cell();
             EXPECT_EQ(item.key, look.flat ? 0 : cell.x + 13 * cell.y) << "element " << item.index;
         }
@@ -536,9 +531,9 @@ TEST_F(BattleViewTest, FloatingTextsStayOpaqueForASecondThenFade)
         {0x4000, 224},  // 1.75 s left
         {0x4000, 192},  // 1.5 s
         {0x8000, 128},  // 1.0 s: still drawn opaque
-        {0x4000, 96},   // 0.75 s
-        {0x8000, 32},   // 0.25 s
-        {0x3FFF, 1},    // a tick left
+        {0x4000, 96},  // 0.75 s
+        {0x8000, 32},  // 0.25 s
+        {0x3FFF, 1},  // a tick left
     };
     for (const Step& s : steps) {
         view->Update(s.elapsed);

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct ResultCase {
     const char* name;
     ParticipantKind attackerKind;
@@ -101,7 +100,8 @@ TEST_F(CombatResultTest, CasualtiesMergeByKindAndSizeTheDialog)
         Snapshot();
         // Body: message (one line), casualties heading 18, "Attacker" 14, then the two cells side by side.
         const Rect client = dialog.GetClientRect();
-        const int32_t message = TheTextComposer.MeasureWrapped(dialog.Message(), client.w, TextStylePreset::SmallBody).h;
+        const int32_t message =
+            TheTextComposer.MeasureWrapped(dialog.Message(), client.w, TextStylePreset::SmallBody).h;
         const int32_t top = r.y + client.y + message + 18 + 14;
         const int32_t left = r.x + client.x + client.w / 2 - 30;
         EXPECT_TRUE(PortraitInCell(Rect{left, top, 30, 35}, Peasant));

@@ -9,23 +9,22 @@
 #include <vector>
 
 #include "game/ai/CombatDrivers.h"
+#include "game/combat/drivers/CombatSession.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
-#include "game/combat/drivers/CombatSession.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/world/GameRandom.h"
-#include "vuvoz/ViewDispatcher.h"
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "tests/support/TestCreatures.h"
+#include "vuvoz/ViewDispatcher.h"
 
 namespace {
-
 
 // The World's own generator, as the game draws; the kit scripts the battle's draws otherwise.
 class WorldDice final : public BattleRandom {
 public:
-    explicit WorldDice(World& world) : m_world(world) {}
+    explicit WorldDice(World& world) : m_world(world) { }
     int Random(int n) override
     {
         GameRandom random(m_world.Seed());

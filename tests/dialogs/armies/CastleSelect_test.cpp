@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "device/Window.h"
-#include "game/dialogs/armies/CastleSelectDialog.h"
 #include "game/dialogs/GameDialogs.h"
-#include "game/widgets/GameScrollBar.h"
+#include "game/dialogs/armies/CastleSelectDialog.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
@@ -18,6 +17,7 @@
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "game/widgets/GameScrollBar.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -40,8 +40,8 @@ protected:
     void MakeCastles(int count, int occupied)
     {
         for (int i = 0; i < count; ++i) {
-            castles.push_back(std::make_unique<Castle>(castleTemplate, MapPoint{2 + 3 * i, 4},
-                                                       String::Format(u"Keep %d", i), false));
+            castles.push_back(
+                std::make_unique<Castle>(castleTemplate, MapPoint{2 + 3 * i, 4}, String::Format(u"Keep %d", i), false));
             list.push_back(castles.back().get());
         }
         if (occupied >= 0) {
@@ -134,7 +134,7 @@ struct SeamRow {
     int32_t expected;
 };
 
-class CastleSelectSeam : public CastleSelectTest, public ::testing::WithParamInterface<SeamRow> {};
+class CastleSelectSeam : public CastleSelectTest, public ::testing::WithParamInterface<SeamRow> { };
 
 TEST_P(CastleSelectSeam, AnswersTheIndexOrMinusOne)
 {
@@ -153,12 +153,15 @@ TEST_P(CastleSelectSeam, AnswersTheIndexOrMinusOne)
         TapAt(RowPoint(*dialog, 2));
         TapAt(RowPoint(*dialog, 2));
     });
-    EXPECT_EQ(Installed<SpellDialogs>().SelectCastle(list, UiTextString(UiTextId::SelectDestination), UiTextString(UiTextId::Ok)), row.expected);
+    EXPECT_EQ(Installed<SpellDialogs>().SelectCastle(list, UiTextString(UiTextId::SelectDestination),
+                                                     UiTextString(UiTextId::Ok)),
+              row.expected);
     dialogs.Uninstall();
 }
 
 INSTANTIATE_TEST_SUITE_P(CastleSelect, CastleSelectSeam,
-                         ::testing::Values(SeamRow{"DoubleTapChooses", false, 2}, SeamRow{"QuitChoosesNothing", true, -1}),
+                         ::testing::Values(SeamRow{"DoubleTapChooses", false, 2},
+                                           SeamRow{"QuitChoosesNothing", true, -1}),
                          [](const ::testing::TestParamInfo<SeamRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

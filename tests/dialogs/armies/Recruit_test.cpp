@@ -3,17 +3,17 @@
 // army without room refusing with a message, a buyer that does not exist affording nothing, and Cancel.
 #include <string>
 
-#include "game/widgets/GameScrollBar.h"
 #include "game/dialogs/armies/RecruitDialog.h"
 #include "game/model/armies/Army.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "game/widgets/GameScrollBar.h"
 #include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/TestCreatures.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
-#include "tests/support/TestCreatures.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ struct NothingRow {
     int32_t available;
 };
 
-class RecruitNothing : public RecruitTest, public ::testing::WithParamInterface<NothingRow> {};
+class RecruitNothing : public RecruitTest, public ::testing::WithParamInterface<NothingRow> { };
 
 // No buyer (a colour naming no player), no money or no stock: max 0, only Cancel, nothing changes.
 TEST_P(RecruitNothing, AffordsNothingAndCancelChangesNothing)
@@ -180,8 +180,9 @@ TEST_P(RecruitNothing, AffordsNothingAndCancelChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Recruit, RecruitNothing,
-                         ::testing::Values(NothingRow{"NoSuchBuyer", 4, 5000, 10}, NothingRow{"NoBuyerAtAll", -1, 5000, 10},
-                                           NothingRow{"NoMoney", 2, 100, 10}, NothingRow{"NoStock", 2, 5000, 0}),
+                         ::testing::Values(NothingRow{"NoSuchBuyer", 4, 5000, 10},
+                                           NothingRow{"NoBuyerAtAll", -1, 5000, 10}, NothingRow{"NoMoney", 2, 100, 10},
+                                           NothingRow{"NoStock", 2, 5000, 0}),
                          [](const ::testing::TestParamInfo<NothingRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

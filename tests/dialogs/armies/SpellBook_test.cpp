@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/armies/SpellBookDialog.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
-#include "game/widgets/SpellButton.h"
-#include "game/widgets/SpellList.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/model/program/GameServices.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/SpellButton.h"
+#include "game/widgets/SpellList.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
@@ -80,13 +80,13 @@ struct ListRow {
     std::vector<int> spells;
 };
 
-class SpellBookLists : public SpellBookTest, public ::testing::WithParamInterface<ListRow> {};
+class SpellBookLists : public SpellBookTest, public ::testing::WithParamInterface<ListRow> { };
 
 TEST_P(SpellBookLists, ListTheSpellsOfTheMaskAndTabByLevel)
 {
     const ListRow& row = GetParam();
-    auto* panel = host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, &hero,
-                                                    row.sixthTab);
+    auto* panel =
+        host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, &hero, row.sixthTab);
     hero.SetSpellBookTab(row.tab);
     panel->SetHero(&hero);
     panel->SetKindMask(row.mask);
@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListRow{"HeroScreenBoth", 3, 0, false, {0, 5, 15, 38, 28, 16, 19}},
                       ListRow{"AirTab", 2, 1, true, {0, 5}}, ListRow{"EarthTabBoth", 3, 2, false, {15, 16, 19}},
                       ListRow{"FireTab", 2, 3, true, {28}}, ListRow{"WaterTab", 2, 4, true, {38}},
-                      ListRow{"WaterTabAdventure", 1, 4, false, {}},
-                      ListRow{"RecentCombatSpells", 2, 5, true, {0, 28}},
+                      ListRow{"WaterTabAdventure", 1, 4, false, {}}, ListRow{"RecentCombatSpells", 2, 5, true, {0, 28}},
                       ListRow{"RecentAnyKind", 3, 5, true, {0, 15, 28}},
                       // A five-tab book opened on the remembered recent tab shows tab 0.
                       ListRow{"RecentTabInAFiveTabBook", 2, 5, false, {0, 5, 38, 28, 16}}),
@@ -227,8 +226,8 @@ TEST_F(SpellBookTest, KeysMoveTheSelectionAndStopAtTheEnds)
 
 TEST_F(SpellBookTest, KeyUpOnTheFirstRowSendsNothing)
 {
-    auto* panel = host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, &hero,
-                                                    false);
+    auto* panel =
+        host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, &hero, false);
     panel->SetKindMask(2);
     panel->RebuildList();
     listener.heard.clear();
@@ -240,8 +239,8 @@ TEST_F(SpellBookTest, KeyUpOnTheFirstRowSendsNothing)
 // Without a hero: empty rows, "No spell selected", a disabled spell button.
 TEST_F(SpellBookTest, PanelWithoutAHeroShowsNoSpell)
 {
-    auto* panel = host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, nullptr,
-                                                    false);
+    auto* panel =
+        host->AddNewChild<SpellBookPanel>(&h.Dispatcher(), &listener, Rect{10, 40, 270, 140}, 500, nullptr, false);
     panel->SetKindMask(3);
     panel->RebuildList();
     host->Invalidate();

@@ -15,7 +15,7 @@ namespace {
 
 class HallOfFameTest : public DialogFixture {
 protected:
-    HallOfFameTest() : path(folder.Path("ZorVane.hsc")) {}
+    HallOfFameTest() : path(folder.Path("ZorVane.hsc")) { }
 
     void Tap(View& dialog, int32_t id)
     {

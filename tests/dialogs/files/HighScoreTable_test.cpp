@@ -4,10 +4,10 @@
 #include "game/dialogs/files/HighScoreTable.h"
 
 #include "device/FileSystem.h"
+#include "tests/support/PeakMemory.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MemoryStream.h"
-#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,17 @@ TEST_F(HighScoreFile, EntriesRoundTripThroughTheFile)
     table.Insert(Entry(u"Twin Rivers", 180, 41, 212000001));
     table.Insert(Entry(u"", 95, 7, 5));
     ASSERT_TRUE(table.Save(m_path));
-    const std::vector<uint8_t> expected =
-        ScoreFileBytes{}.U32(2).Name(u"Twin Rivers").U32(212000001).U32(41).U32(180).Name(u"").U32(5).U32(7).U32(95).bytes;
+    const std::vector<uint8_t> expected = ScoreFileBytes{}
+                                              .U32(2)
+                                              .Name(u"Twin Rivers")
+                                              .U32(212000001)
+                                              .U32(41)
+                                              .U32(180)
+                                              .Name(u"")
+                                              .U32(5)
+                                              .U32(7)
+                                              .U32(95)
+                                              .bytes;
     EXPECT_EQ(Read(), expected);
 
     HighScoreTable loaded;
@@ -131,19 +140,34 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
     const Case cases[] = {
         {"no file", nullptr, {}, false},
         {"empty file", [] { return std::vector<uint8_t>{}; }, {}, false},
-        {"cut count", [] { return std::vector<uint8_t>{1, 0}; }, {}, false},
-        {"count 0", [] { return ScoreFileBytes{}.U32(0).bytes; }, {}, true},
-        {"twelve entries", [&] { return entries(ScoreFileBytes{}.U32(12), 12).bytes; },
-         {300, 290, 280, 270, 260, 250, 240, 230, 220, 210}, false},
-        {"count 0xFFFFFFFF over two entries", [&] { return entries(ScoreFileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
-         {300, 290}, false},
-        {"cut inside a name", [&] { return cutInName; }, {300, 290}, false},
-        {"name longer than the file", [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; }, {300},
+        {"cut count",
+         [] {
+             return std::vector<uint8_t>{1, 0};
+         },
+         {},
          false},
-        {"name over 256 units", [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
-         {300}, false},
-        {"name of 256 units", [&] { return ScoreFileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
-         {3}, true},
+        {"count 0", [] { return ScoreFileBytes{}.U32(0).bytes; }, {}, true},
+        {"twelve entries",
+         [&] { return entries(ScoreFileBytes{}.U32(12), 12).bytes; },
+         {300, 290, 280, 270, 260, 250, 240, 230, 220, 210},
+         false},
+        {"count 0xFFFFFFFF over two entries",
+         [&] { return entries(ScoreFileBytes{}.U32(0xFFFFFFFF), 2).bytes; },
+         {300, 290},
+         false},
+        {"cut inside a name", [&] { return cutInName; }, {300, 290}, false},
+        {"name longer than the file",
+         [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; },
+         {300},
+         false},
+        {"name over 256 units",
+         [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
+         {300},
+         false},
+        {"name of 256 units",
+         [&] { return ScoreFileBytes{}.U32(1).Name(std::u16string(256, u'x')).U32(1).U32(2).U32(3).bytes; },
+         {3},
+         true},
         {"cut after a name", [&] { return ScoreFileBytes{}.U32(1).Name(u"Land").U32(1).bytes; }, {}, false},
     };
     for (const Case& c : cases) {

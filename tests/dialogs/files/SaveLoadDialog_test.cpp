@@ -47,7 +47,7 @@ TEST(SaveLoadDialogDate, MonthsOfFourWeeksOfSevenDays)
         int32_t day;
         const char16_t* text;
     };
-    const Case cases[] = {{1, u"M:1 / W:1 / D:1"}, {7, u"M:1 / W:1 / D:7"}, {8, u"M:1 / W:2 / D:1"},
+    const Case cases[] = {{1, u"M:1 / W:1 / D:1"},  {7, u"M:1 / W:1 / D:7"},  {8, u"M:1 / W:2 / D:1"},
                           {28, u"M:1 / W:4 / D:7"}, {29, u"M:2 / W:1 / D:1"}, {60, u"M:3 / W:1 / D:4"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatGameDate(c.day), String(c.text)) << c.day;

@@ -28,7 +28,11 @@ TEST(MapSorting, NameKeyTakesTheFirstTwoUnitsUnsigned)
         uint32_t key;
     };
     const Case cases[] = {
-        {u"", 0}, {u"A", 0x00410000}, {u"AB", 0x00410042}, {u"ABZ", 0x00410042}, {u"\x8000", 0x80000000},
+        {u"", 0},
+        {u"A", 0x00410000},
+        {u"AB", 0x00410042},
+        {u"ABZ", 0x00410042},
+        {u"\x8000", 0x80000000},
         {u"\xFFFF\xFFFF", 0xFFFFFFFF},
     };
     for (const Case& c : cases) {
@@ -49,8 +53,12 @@ TEST(MapSorting, NameKeyTakesTheFirstTwoUnitsUnsigned)
 TEST(MapSorting, EqualKeysKeepTheirOrder)
 {
     std::vector<ScenarioInfo> maps;
-    for (auto [name, size, slots] : {std::tuple{u"Delta", 1, 2}, {u"Bravo", 0, 4}, {u"Echo", 1, 4}, {u"Alpha", 0, 2},
-                                     {u"Abacus", 1, 3}, {u"Aberdeen", 1, 3}}) {
+    for (auto [name, size, slots] : {std::tuple{u"Delta", 1, 2},
+                                     {u"Bravo", 0, 4},
+                                     {u"Echo", 1, 4},
+                                     {u"Alpha", 0, 2},
+                                     {u"Abacus", 1, 3},
+                                     {u"Aberdeen", 1, 3}}) {
         maps.push_back(MakeScenario(name, size, std::vector<int32_t>(size_t(slots), 2)));
     }
     SortMaps(maps, MapSortKey::Name);

@@ -3,8 +3,8 @@
 // back as Normal, and the choices written into the record on Ok and Cancel.
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
 
-#include "game/widgets/TextLabel.h"
 #include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
 #include "vuvoz/ViewDispatcher.h"

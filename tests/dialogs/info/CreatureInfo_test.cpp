@@ -11,12 +11,11 @@
 #include "game/media/UiText.h"
 #include "game/model/armies/Army.h"
 #include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/TestCreatures.h"
 #include "vuvoz/MessageDialog.h"
 #include "vuvoz/ViewDispatcher.h"
-#include "tests/support/TestCreatures.h"
 
 namespace {
-
 
 CreatureStats Stats(int32_t attack, int32_t defence, int32_t health, int32_t speed, int32_t morale, int32_t luck)
 {
@@ -39,7 +38,7 @@ struct ValueRow {
     int32_t contentHeight;
 };
 
-class CreatureValues : public DialogFixture, public ::testing::WithParamInterface<ValueRow> {};
+class CreatureValues : public DialogFixture, public ::testing::WithParamInterface<ValueRow> { };
 
 TEST_P(CreatureValues, ShowBaseAndBracketedValues)
 {
@@ -74,23 +73,41 @@ TEST_P(CreatureValues, ShowBaseAndBracketedValues)
     EXPECT_EQ(stack, (CreatureStack{row.creature, 12}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CreatureInfo, CreatureValues,
-    ::testing::Values(
-        ValueRow{"ArcherUnderAHero", Archer, Stats(3, 1, 2, 1, 1, -1), 1,
-                 {"5 (8)", "4 (5)", "24", "2 - 3", "10 (12)", "5 (6)", "+2", "-1"}, 184},
-        // Without a hero both values agree; no shots show "-".
-        ValueRow{"PikemanWithoutAHero", Pikeman, CreatureStats{}, 0,
-                 {"5 (5)", "9 (9)", "-", "3 - 4", "25 (25)", "5 (5)", "0", "0"}, 169},
-        ValueRow{"PikemanInAMixedArmy", Pikeman, CreatureStats{}, -1,
-                 {"5 (5)", "9 (9)", "-", "3 - 4", "25 (25)", "5 (5)", "-1", "0"}, 169},
-        ValueRow{"UndeadMoraleIsZero", Skeleton, Stats(0, 0, 0, 0, 3, 2), 1,
-                 {"3 (3)", "3 (3)", "-", "1 - 3", "4 (4)", "5 (5)", "0", "+2"}, 184}),
-    [](const ::testing::TestParamInfo<ValueRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CreatureInfo, CreatureValues,
+                         ::testing::Values(ValueRow{"ArcherUnderAHero",
+                                                    Archer,
+                                                    Stats(3, 1, 2, 1, 1, -1),
+                                                    1,
+                                                    {"5 (8)", "4 (5)", "24", "2 - 3", "10 (12)", "5 (6)", "+2", "-1"},
+                                                    184},
+                                           // Without a hero both values agree; no shots show "-".
+                                           ValueRow{"PikemanWithoutAHero",
+                                                    Pikeman,
+                                                    CreatureStats{},
+                                                    0,
+                                                    {"5 (5)", "9 (9)", "-", "3 - 4", "25 (25)", "5 (5)", "0", "0"},
+                                                    169},
+                                           ValueRow{"PikemanInAMixedArmy",
+                                                    Pikeman,
+                                                    CreatureStats{},
+                                                    -1,
+                                                    {"5 (5)", "9 (9)", "-", "3 - 4", "25 (25)", "5 (5)", "-1", "0"},
+                                                    169},
+                                           ValueRow{"UndeadMoraleIsZero",
+                                                    Skeleton,
+                                                    Stats(0, 0, 0, 0, 3, 2),
+                                                    1,
+                                                    {"3 (3)", "3 (3)", "-", "1 - 3", "4 (4)", "5 (5)", "0", "+2"},
+                                                    184}),
+                         [](const ::testing::TestParamInfo<ValueRow>& info) { return std::string(info.param.name); });
 
-enum class Answer { Yes, No, Quit };
+enum class Answer {
+    Yes,
+    No,
+    Quit
+};
 
-class CreatureDismissal : public DialogFixture, public ::testing::WithParamInterface<Answer> {};
+class CreatureDismissal : public DialogFixture, public ::testing::WithParamInterface<Answer> { };
 
 TEST_P(CreatureDismissal, AsksAndEmptiesOnlyOnYes)
 {
@@ -102,7 +119,8 @@ TEST_P(CreatureDismissal, AsksAndEmptiesOnlyOnYes)
         const Rect client = dialog.GetClientRect();
         EXPECT_EQ(dialog.FindChild(CreatureInfoDialog::DismissId)->GetRect(),
                   (Rect{client.x + 5, client.y + client.h - 20, 55, 19}));
-        EXPECT_EQ(dialog.FindChild(DialogOk)->GetRect(), (Rect{client.x + client.w - 46, client.y + client.h - 20, 40, 19}));
+        EXPECT_EQ(dialog.FindChild(DialogOk)->GetRect(),
+                  (Rect{client.x + client.w - 46, client.y + client.h - 20, 40, 19}));
         h.OnEveryFrame([&](uint32_t) {
             auto* question = dynamic_cast<QuestionDialog*>(h.Dispatcher().TopModal());
             if (question == nullptr || asked)
@@ -172,7 +190,8 @@ TEST_F(DialogFixture, AbilityRowOpensTheAbilitiesDialog)
     h.After(3, [&] {
         const Rect row = dialog.FindChild(CreatureInfoDialog::AbilityRowId)->AbsoluteRect();
         h.OnEveryFrame([&](uint32_t) {
-            if (auto* abilities = dynamic_cast<CreatureAbilitiesDialog*>(h.Dispatcher().TopModal()); abilities && !opened) {
+            if (auto* abilities = dynamic_cast<CreatureAbilitiesDialog*>(h.Dispatcher().TopModal());
+                abilities && !opened) {
                 opened = true;
                 h.After(2, [&, abilities] {
                     Snapshot();

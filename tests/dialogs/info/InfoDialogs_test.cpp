@@ -51,7 +51,7 @@ std::function<String(Dialog&)> TextOf(const String& (D::*text)() const)
 Rect IconArea(const Rect& body, int32_t titleId, const char16_t* text)
 {
     const int32_t used = WrappedHeight(UiTextString(titleId), body.w, TextStylePreset::Title) + 10 +
-                         WrappedHeight(String(text), body.w, TextStylePreset::Body) + 10;
+        WrappedHeight(String(text), body.w, TextStylePreset::Body) + 10;
     return Rect{body.x, body.y + used, body.w, body.h - used - 20};
 }
 
@@ -75,29 +75,56 @@ void SkillIcon(Surface& s, const Rect& box, int32_t skill)
 const std::vector<InfoRow>& Rows()
 {
     static const std::vector<InfoRow> rows = {
-        {"MoralePlusTwo", [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, false, int8_t{2}, 1); },
-         TextOf(&LuckMoraleDialog::Text), u"Good morale may result in extra attacks for affected troops.", 145,
-         {{116, 0}}, MoraleIcons(u"Good morale may result in extra attacks for affected troops.", 2), Point{20, 20}},
-        {"MoraleMinusOne", [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, false, int8_t{-1}, 1); },
-         TextOf(&LuckMoraleDialog::Text), u"Bad morale may cause your troops to freeze in combat.", 143,
-         {{117, 1}}, MoraleIcons(u"Bad morale may cause your troops to freeze in combat.", -1), Point{-1, -1}},
-        {"LuckNeutral", [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, true, int8_t{0}, 3); },
-         TextOf(&LuckMoraleDialog::Text), u"With neutral luck your troops' attacks will be unmodified.", 144,
-         {{119, 1}, {118, 0}}, LuckIcons(u"With neutral luck your troops' attacks will be unmodified.", 0),
+        {"MoralePlusTwo",
+         [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, false, int8_t{2}, 1); },
+         TextOf(&LuckMoraleDialog::Text),
+         u"Good morale may result in extra attacks for affected troops.",
+         145,
+         {{116, 0}},
+         MoraleIcons(u"Good morale may result in extra attacks for affected troops.", 2),
          Point{20, 20}},
-        {"LuckMinusOne", [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, true, int8_t{-1}, 3); },
-         TextOf(&LuckMoraleDialog::Text), u"Bad luck reduces affected troops' damage by half.", 142,
-         {{120, 1}, {119, 0}}, LuckIcons(u"Bad luck reduces affected troops' damage by half.", -1), Point{20, 20}},
+        {"MoraleMinusOne",
+         [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, false, int8_t{-1}, 1); },
+         TextOf(&LuckMoraleDialog::Text),
+         u"Bad morale may cause your troops to freeze in combat.",
+         143,
+         {{117, 1}},
+         MoraleIcons(u"Bad morale may cause your troops to freeze in combat.", -1),
+         Point{-1, -1}},
+        {"LuckNeutral",
+         [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, true, int8_t{0}, 3); },
+         TextOf(&LuckMoraleDialog::Text),
+         u"With neutral luck your troops' attacks will be unmodified.",
+         144,
+         {{119, 1}, {118, 0}},
+         LuckIcons(u"With neutral luck your troops' attacks will be unmodified.", 0),
+         Point{20, 20}},
+        {"LuckMinusOne",
+         [](ViewDispatcher* o) { return std::make_unique<LuckMoraleDialog>(o, true, int8_t{-1}, 3); },
+         TextOf(&LuckMoraleDialog::Text),
+         u"Bad luck reduces affected troops' damage by half.",
+         142,
+         {{120, 1}, {119, 0}},
+         LuckIcons(u"Bad luck reduces affected troops' damage by half.", -1),
+         Point{20, 20}},
         // Diplomacy at Advanced: a long description (162 characters) widens the dialog.
-        {"SkillDiplomacyAdvanced", [](ViewDispatcher* o) { return std::make_unique<SkillInfoDialog>(o, 3, 1, 0); },
-         TextOf(&SkillInfoDialog::Description), u"", 170, {{738 + 3, 1}},
+        {"SkillDiplomacyAdvanced",
+         [](ViewDispatcher* o) { return std::make_unique<SkillInfoDialog>(o, 3, 1, 0); },
+         TextOf(&SkillInfoDialog::Description),
+         u"",
+         170,
+         {{738 + 3, 1}},
          [](Surface& s, const Rect& body) {
              const int32_t t = WrappedHeight(UiTextString(377 + 3), body.w, TextStylePreset::Title);
              SkillIcon(s, Rect{body.x + body.w / 2 - 18, body.y + t + 20, 36, 30}, 3);
          },
          Point{20, 20}},
-        {"SpellLightningBoltExpert", [](ViewDispatcher* o) { return std::make_unique<SpellInfoDialog>(o, 5, 3, 2); },
-         TextOf(&MessageDialog::Text), u"", 145, {{830, 1}, {784 + 5, 1}},
+        {"SpellLightningBoltExpert",
+         [](ViewDispatcher* o) { return std::make_unique<SpellInfoDialog>(o, 5, 3, 2); },
+         TextOf(&MessageDialog::Text),
+         u"",
+         145,
+         {{830, 1}, {784 + 5, 1}},
          [](Surface& s, const Rect& body) {
              const int32_t cx = body.x + body.w / 2, bottom = body.y + body.h;
              TheSpriteManager.Draw(830, s, cx - 30, bottom - 62);
@@ -105,8 +132,12 @@ const std::vector<InfoRow>& Rows()
          },
          Point{20, 20}},
         // The width follows the greeting as stored (104 characters), whatever the skill's name.
-        {"WitchHutTeachesLogistics", [](ViewDispatcher* o) { return std::make_unique<WitchHutDialog>(o, 16, 5); },
-         TextOf(&WitchHutDialog::Text), u"", 156, {{738 + 16, 1}},
+        {"WitchHutTeachesLogistics",
+         [](ViewDispatcher* o) { return std::make_unique<WitchHutDialog>(o, 16, 5); },
+         TextOf(&WitchHutDialog::Text),
+         u"",
+         156,
+         {{738 + 16, 1}},
          [](Surface& s, const Rect& body) {
              const int32_t title = WrappedHeight(UiTextString(562), body.w, TextStylePreset::Title);
              const String greeting = String::Format(UiText(642), UiText(377 + 16));
@@ -118,7 +149,7 @@ const std::vector<InfoRow>& Rows()
     return rows;
 }
 
-class InfoDialogTable : public DialogFixture, public ::testing::WithParamInterface<InfoRow> {};
+class InfoDialogTable : public DialogFixture, public ::testing::WithParamInterface<InfoRow> { };
 
 TEST_P(InfoDialogTable, ShowsItsTextsAndIconsAndEndsWithZeroOnATap)
 {

@@ -36,8 +36,9 @@ TEST(KingdomIncome, KingdomBonusPlusEachHerosTwoTables)
     first.OwnBonuses()[StatGoldIncome] = 50;
     second.OwnBonuses()[StatGoldIncome + 6] = 3;
     const std::array<int32_t, ResourceKindCount> income = DailyIncome(player);
-    EXPECT_EQ(income[0], 0 + first.BaseStats()[StatGoldIncome] + first.OwnBonuses()[StatGoldIncome] +
-                             second.BaseStats()[StatGoldIncome] + second.OwnBonuses()[StatGoldIncome]);
+    EXPECT_EQ(income[0],
+              0 + first.BaseStats()[StatGoldIncome] + first.OwnBonuses()[StatGoldIncome] +
+                  second.BaseStats()[StatGoldIncome] + second.OwnBonuses()[StatGoldIncome]);
     EXPECT_EQ(income[0], 300 + second.BaseStats()[StatGoldIncome]);
     EXPECT_EQ(income[6], 603 + first.BaseStats()[StatGoldIncome + 6] + second.BaseStats()[StatGoldIncome + 6]);
 }

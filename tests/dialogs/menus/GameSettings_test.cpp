@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/CheckBox.h"
 #include "game/dialogs/menus/GameMenuDialog.h"
-#include "game/widgets/GameScrollBar.h"
 #include "game/dialogs/menus/GameSettingsDialog.h"
 #include "game/dialogs/menus/KeyMapDialog.h"
 #include "game/dialogs/menus/KeyPromptDialog.h"
-#include "game/widgets/TextButton.h"
-#include "game/widgets/TextLabel.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/UiText.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/widgets/CheckBox.h"
+#include "game/widgets/GameScrollBar.h"
+#include "game/widgets/TextButton.h"
+#include "game/widgets/TextLabel.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/Application.h"
@@ -134,7 +134,7 @@ struct LayoutRow {
     std::vector<ButtonPlace> buttons;
 };
 
-class SettingsLayout : public SettingsFixture, public ::testing::WithParamInterface<LayoutRow> {};
+class SettingsLayout : public SettingsFixture, public ::testing::WithParamInterface<LayoutRow> { };
 
 TEST_P(SettingsLayout, ControlsStandWhereTheDialogPlacesThem)
 {
@@ -173,11 +173,11 @@ TEST_P(SettingsLayout, ControlsStandWhereTheDialogPlacesThem)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SettingsLayout,
-    ::testing::Values(LayoutRow{"FromTheMap", false, {{0, -57, 40}, {301, -12, 70}}},
-                      LayoutRow{"FromBattle", true, {{0, -87, 40}, {301, -42, 70}, {302, 33, 70}}}),
-    [](const ::testing::TestParamInfo<LayoutRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsLayout,
+                         ::testing::Values(LayoutRow{"FromTheMap", false, {{0, -57, 40}, {301, -12, 70}}},
+                                           LayoutRow{
+                                               "FromBattle", true, {{0, -87, 40}, {301, -42, 70}, {302, 33, 70}}}),
+                         [](const ::testing::TestParamInfo<LayoutRow>& info) { return std::string(info.param.name); });
 
 // ---- Sound.
 
@@ -292,7 +292,7 @@ struct ToggleRow {
     int taps;
 };
 
-class LeftHandMode : public SettingsFixture, public ::testing::WithParamInterface<ToggleRow> {};
+class LeftHandMode : public SettingsFixture, public ::testing::WithParamInterface<ToggleRow> { };
 
 // The screen turns, and the setting changes, only when Ok finds the box changed.
 TEST_P(LeftHandMode, OkAppliesTheBoxOnlyWhenItChanged)
@@ -302,7 +302,8 @@ TEST_P(LeftHandMode, OkAppliesTheBoxOnlyWhenItChanged)
     ASSERT_FALSE(turned());
     RunSettings(false, [&](GameSettingsDialog& dialog) {
         for (int i = 0; i < GetParam().taps; ++i)
-            SlowTap(SettingsCentre(Rect{BoxRect(SettingsClientOf(dialog), 7).x, BoxRect(SettingsClientOf(dialog), 7).y, 11, 11}));
+            SlowTap(SettingsCentre(
+                Rect{BoxRect(SettingsClientOf(dialog), 7).x, BoxRect(SettingsClientOf(dialog), 7).y, 11, 11}));
         EXPECT_EQ(dialog.Box(208)->IsOn(), GetParam().taps % 2 == 1);
         EXPECT_EQ(TheSettings.Get(SettingLeftHandMode), 0);
     });
@@ -426,7 +427,7 @@ struct PromptRow {
     bool cancel;
 };
 
-class KeyPrompt : public KeyMapFixture, public ::testing::WithParamInterface<PromptRow> {};
+class KeyPrompt : public KeyMapFixture, public ::testing::WithParamInterface<PromptRow> { };
 
 // Keys that change nothing: the row's own key, the four directions (the prompt stays open), Cancel.
 TEST_P(KeyPrompt, LeavesTheRowsAsTheyWere)

@@ -19,8 +19,8 @@
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
-#include "vuvoz/ViewDispatcher.h"
 #include "tests/support/TestCreatures.h"
+#include "vuvoz/ViewDispatcher.h"
 
 namespace {
 

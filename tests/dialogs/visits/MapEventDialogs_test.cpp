@@ -12,17 +12,14 @@
 
 #include "device/Window.h"
 #include "game/ai/AiPlayer.h"
-#include "game/widgets/ArmyStrip.h"
 #include "game/dialogs/GameDialogs.h"
-#include "game/dialogs/visits/GuardsDialog.h"
 #include "game/dialogs/armies/LeaveGuardsDialog.h"
+#include "game/dialogs/info/SkillInfoDialog.h"
+#include "game/dialogs/visits/GuardsDialog.h"
 #include "game/dialogs/visits/LevelUpDialog.h"
 #include "game/dialogs/visits/NecromancyDialog.h"
 #include "game/dialogs/visits/NewWeekDialog.h"
 #include "game/dialogs/visits/RewardsDialog.h"
-#include "game/widgets/SkillEntry.h"
-#include "game/widgets/ToggleButton.h"
-#include "game/dialogs/info/SkillInfoDialog.h"
 #include "game/dialogs/visits/TreasureChestDialog.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
@@ -42,6 +39,9 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/SkillEntry.h"
+#include "game/widgets/ToggleButton.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -59,7 +59,11 @@ public:
     int ownables = 0;
 };
 
-enum class Mode { Answer, DoubleTap, Quit };
+enum class Mode {
+    Answer,
+    DoubleTap,
+    Quit
+};
 
 class MapEventDialogs;
 
@@ -182,10 +186,7 @@ public:
     }
 
     // The human's own mine.
-    OwnableConstruction* OwnMine()
-    {
-        return Human().OwnedCount() > 0 ? Human().OwnedAt(0) : nullptr;
-    }
+    OwnableConstruction* OwnMine() { return Human().OwnedCount() > 0 ? Human().OwnedAt(0) : nullptr; }
 
     // The hero's skills replaced by the pairs.
     void SetSkills(const std::vector<std::pair<int, int>>& skills)
@@ -380,9 +381,9 @@ RewardItemList RewardSample(int32_t artifact, int32_t creature)
         {RewardKind::Experience, 0, 250},
         {RewardKind::SpellPoints, 0, 5},
         {RewardKind::TravelPoints, 0, 200},
-        {RewardKind::Morale, 0, 0},             // neutral
-        {RewardKind::Luck, 0, -1},              // bad
-        {RewardKind::Artifact, artifact, 0},    // no amount
+        {RewardKind::Morale, 0, 0},  // neutral
+        {RewardKind::Luck, 0, -1},  // bad
+        {RewardKind::Artifact, artifact, 0},  // no amount
         {RewardKind::Creatures, creature, 12},  // the count without sign
     };
 }
@@ -444,9 +445,9 @@ EventRow RewardsRow(int32_t count)
             ASSERT_NE(button, nullptr) << i;
             EXPECT_EQ(button->AbsoluteRect(), (Rect{left, top, 48, 40})) << i;
             const RewardExpectation& look = looks[i % 8];
-            const uint32_t sprite = i % 8 == 6   ? Services().database->artifacts.Find(1)->spriteId
-                                    : i % 8 == 7 ? 861 + 1
-                                                 : look.sprite;
+            const uint32_t sprite = i % 8 == 6 ? Services().database->artifacts.Find(1)->spriteId
+                : i % 8 == 7                   ? 861 + 1
+                                               : look.sprite;
             EXPECT_EQ(button->Sprite(), sprite) << i;
             // Centred on the frame; a portrait's box may reach past it.
             const Size size = TheSpriteManager.GetSize(sprite);
@@ -526,7 +527,8 @@ EventRow NewWeekRow(const std::string& name, bool dayEight, WeekInfo news, const
         if (dayEight) {
             EXPECT_EQ(EventUtf8(week->Title()), "New Week");
             EXPECT_EQ(EventUtf8(week->Line1()),
-                      "Astrologers Proclaim Week of the " + EventUtf8(UiTextString(213 + t.GameWorld().WeekNews().nameIndex)) + ".");
+                      "Astrologers Proclaim Week of the " +
+                          EventUtf8(UiTextString(213 + t.GameWorld().WeekNews().nameIndex)) + ".");
         } else {
             EXPECT_EQ(EventUtf8(week->Title()), "New Month");
             EXPECT_EQ(EventUtf8(week->Line1()), line1);
@@ -536,9 +538,11 @@ EventRow NewWeekRow(const std::string& name, bool dayEight, WeekInfo news, const
         // The creature's line takes room only when there is one.
         const Rect c = EventClientOf(dialog);
         const int32_t lines = WrappedHeight(week->Title(), 140, TextStylePreset::Title) +
-                              WrappedHeight(week->Line1(), 140, TextStylePreset::SmallCaption) +
-                              WrappedHeight(week->Line2(), 140, TextStylePreset::Body) + 10 + 34;
-        EXPECT_EQ(c.h, week->Line3().IsEmpty() ? lines : lines + WrappedHeight(week->Line3(), 140, TextStylePreset::Body) + 5);
+            WrappedHeight(week->Line1(), 140, TextStylePreset::SmallCaption) +
+            WrappedHeight(week->Line2(), 140, TextStylePreset::Body) + 10 + 34;
+        EXPECT_EQ(c.h,
+                  week->Line3().IsEmpty() ? lines
+                                          : lines + WrappedHeight(week->Line3(), 140, TextStylePreset::Body) + 5);
         EXPECT_EQ(c.w, 150);
         EXPECT_GT(t.CountColour(c, TextStylePreset::Title.draw.colour), 20);
         EXPECT_GT(t.CountColour(c, TextStylePreset::Body.draw.colour), 20);
@@ -619,7 +623,8 @@ EventRow GuardsRow(bool fight)
         ASSERT_NE(guards, nullptr);
         auto* guarded = static_cast<VisitableConstruction*>(t.site);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
-        EXPECT_EQ(EventUtf8(guards->Dismay()), "Much to your dismay, the " + EventUtf8(guarded->Name()) + " is guarded by:");
+        EXPECT_EQ(EventUtf8(guards->Dismay()),
+                  "Much to your dismay, the " + EventUtf8(guarded->Name()) + " is guarded by:");
         // Words for the counts, as a construction asks.
         const std::vector<String> lines = guards->GuardLines();
         ASSERT_EQ(lines.size(), static_cast<size_t>(guarded->Guards().StackCount()));
@@ -674,10 +679,10 @@ EventRow GuardedItemRow()
         EXPECT_EQ(EventUtf8(lines[2]), "1 " + EventUtf8(UiTextString(CreatureGroupText(14))));
         // Three guard lines of 10 pixels in the height.
         const Rect c = EventClientOf(dialog);
-        const int32_t texts = WrappedHeight(UiTextString(QueryAs<ResourcePile>(t.item)->NameTextId()), 140,
-                                            TextStylePreset::Title) +
-                              WrappedHeight(guards->Dismay(), 140, TextStylePreset::SmallCaption) +
-                              WrappedHeight(UiTextString(GuardsDialog::FightText), 140, TextStylePreset::Caption);
+        const int32_t texts =
+            WrappedHeight(UiTextString(QueryAs<ResourcePile>(t.item)->NameTextId()), 140, TextStylePreset::Title) +
+            WrappedHeight(guards->Dismay(), 140, TextStylePreset::SmallCaption) +
+            WrappedHeight(UiTextString(GuardsDialog::FightText), 140, TextStylePreset::Caption);
         EXPECT_EQ(c.h, texts + 30 + 49);
     };
     row.answer = [](MapEventDialogs&, Dialog& dialog) {
@@ -874,7 +879,9 @@ std::string RowName(const ::testing::TestParamInfo<std::tuple<size_t, Mode>>& in
 {
     const Mode mode = std::get<1>(info.param);
     return EventRows()[std::get<0>(info.param)].name +
-           (mode == Mode::Answer ? "" : mode == Mode::DoubleTap ? "_DoubleTap" : "_Quit");
+        (mode == Mode::Answer          ? ""
+             : mode == Mode::DoubleTap ? "_DoubleTap"
+                                       : "_Quit");
 }
 
 INSTANTIATE_TEST_SUITE_P(TwinRivers, MapEventDialogs,

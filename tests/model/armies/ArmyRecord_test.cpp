@@ -34,7 +34,7 @@ struct ArmyRow {
     CreatureStack slot3;  // when it reads
 };
 
-class ArmyRecord : public ::testing::TestWithParam<ArmyRow> {};
+class ArmyRecord : public ::testing::TestWithParam<ArmyRow> { };
 
 TEST_P(ArmyRecord, ReadsWhatTheGameWritesAndRefusesTheRest)
 {

@@ -77,7 +77,10 @@ TEST(Army, FullArmyRefusesANewTypeAndChangesNothing)
 
 TEST(Army, RemovingTakesFromSlotsInOrder)
 {
-    struct Case { int32_t remove; CreatureStack slot0, slot3; };
+    struct Case {
+        int32_t remove;
+        CreatureStack slot0, slot3;
+    };
     const Case cases[] = {
         {5, {Peasant, 5}, {Peasant, 8}},
         {12, Empty, {Peasant, 6}},
@@ -126,7 +129,7 @@ TEST(Army, StrengthSpeedAndRanking)
     EXPECT_EQ(Army{}.StrongestCreatureType(), NoCreature);
 
     Army army = MakeArmy({{Archer, 1}, {Peasant, 100}, {Peasant, 2}, {Hydra, 1}});
-    EXPECT_EQ(army.WeakestSlot(), 1);   // lowest value, earlier slot on a tie
+    EXPECT_EQ(army.WeakestSlot(), 1);  // lowest value, earlier slot on a tie
     EXPECT_EQ(army.WeakestStack(), 2);  // 2 x 15 = 30
     EXPECT_EQ(army.StrongestCreatureType(), Hydra);
     EXPECT_EQ(army.CountOf(Peasant), 102);
@@ -135,14 +138,17 @@ TEST(Army, StrengthSpeedAndRanking)
 
 TEST(CreatureStack, GrowthHalvesTheDivisorForSmallStacks)
 {
-    struct Case { CreatureId type; int32_t count; int weeks; int32_t expected; };
+    struct Case {
+        CreatureId type;
+        int32_t count;
+        int weeks;
+        int32_t expected;
+    };
     const Case cases[] = {
-        {Peasant, 10, 1, 13},    // 10 < 44: d = 4
+        {Peasant, 10, 1, 13},  // 10 < 44: d = 4
         {Peasant, 100, 1, 112},  // d = 9
-        {Peasant, 0, 3, 0},
-        {Peasant, 10, 0, 10},
-        {Peasant, 10, 2, 17},    // 13 -> 13 + ceil(13 / 4)
-        {Firebird, 100, 1, 109}, // level 6: d = 12
+        {Peasant, 0, 3, 0},      {Peasant, 10, 0, 10}, {Peasant, 10, 2, 17},  // 13 -> 13 + ceil(13 / 4)
+        {Firebird, 100, 1, 109},  // level 6: d = 12
     };
     for (const Case& c : cases) {
         CreatureStack s{c.type, c.count};

@@ -35,11 +35,11 @@ TEST(DwellingBuilding, ArchersGrowWithTheShootingRangeThroughEveryKindOfWeek)
         int32_t stockAfter;
     };
     const std::vector<Case> cases = {
-        {Week(0), 10, 30},      // ordinary: + 20
-        {Week(1), 45, 22},      // plague halves, no growth
-        {Week(2, 1), 10, 35},   // week of the Archer: + 20 + 5
-        {Week(2, 2), 10, 30},   // another creature's week
-        {Week(3, 1), 10, 60},   // month of the Archer: (10 + 20) x 2
+        {Week(0), 10, 30},  // ordinary: + 20
+        {Week(1), 45, 22},  // plague halves, no growth
+        {Week(2, 1), 10, 35},  // week of the Archer: + 20 + 5
+        {Week(2, 2), 10, 30},  // another creature's week
+        {Week(3, 1), 10, 60},  // month of the Archer: (10 + 20) x 2
         {Week(3, 0), 10, 30},
     };
     for (const Case& c : cases) {
@@ -115,12 +115,15 @@ TEST(DwellingBuilding, DescriptionsNameTheBuildingAndItsCreatures)
     castle.Buildings().FindById(0)->Description(text);
     EXPECT_EQ(text, u"The Peasants' Hut allows you to recruit Peasants.");
     castle.Buildings().FindById(56)->Description(text);
-    EXPECT_EQ(text.ToUtf8(), "The Shooting Range increases " + String(UiText(CreatureGroupText(1))).ToUtf8() +
-                                 " production by 10 per week.");
+    EXPECT_EQ(text.ToUtf8(),
+              "The Shooting Range increases " + String(UiText(CreatureGroupText(1))).ToUtf8() +
+                  " production by 10 per week.");
     castle.Buildings().FindById(36)->Description(text);
     EXPECT_EQ(text, u"Entering the Mage Guild will allow a visiting hero to learn the spells kept within.");
     castle.Buildings().FindById(62)->Description(text);
-    EXPECT_EQ(text, u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel points bonus.");
+    EXPECT_EQ(text,
+              u"The Lookout Tower extends the visible distance around your city, and all you heroes receive +5 travel "
+              u"points bonus.");
     castle.Buildings().FindById(5)->Description(text);
     EXPECT_FALSE(text.IsEmpty());
 }

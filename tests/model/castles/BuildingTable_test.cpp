@@ -37,10 +37,10 @@ TEST(BuildingTable, EveryRaceAndSizeHasItsNumberOfBuildings)
 TEST(BuildingTable, CitadelCastlesHoldTheirBuildingsInRowOrder)
 {
     EXPECT_EQ(RowsFor(0, 1), (std::vector<BuildingId>{0, 1, 2, 3, 4, 36, 37, 38, 42, 43, 46, 47}));
-    EXPECT_EQ(RowsFor(0, 2),
-              (std::vector<BuildingId>{0, 1, 2, 3, 4, 5, 36, 37, 38, 42, 43, 44, 46, 47, 50, 52, 53, 54, 55, 56, 62, 63}));
-    EXPECT_EQ(RowsFor(0, 3),
-              (std::vector<BuildingId>{0, 1, 2, 3, 4, 5, 36, 37, 38, 42, 43, 45, 46, 47, 50, 52, 53, 54, 55, 56, 62, 63}));
+    EXPECT_EQ(RowsFor(0, 2), (std::vector<BuildingId>{0,  1,  2,  3,  4,  5,  36, 37, 38, 42, 43,
+                                                      44, 46, 47, 50, 52, 53, 54, 55, 56, 62, 63}));
+    EXPECT_EQ(RowsFor(0, 3), (std::vector<BuildingId>{0,  1,  2,  3,  4,  5,  36, 37, 38, 42, 43,
+                                                      45, 46, 47, 50, 52, 53, 54, 55, 56, 62, 63}));
 }
 
 TEST(BuildingTable, HallsAndHighGuildsBelongToTheirSizesAndRaces)
@@ -100,7 +100,8 @@ TEST(BuildingTable, NamesAndDescriptionsComeFromTheirTexts)
     EXPECT_EQ(GetBuildingName(63), u"Fortificaions");
     EXPECT_TRUE(GetBuildingName(74).IsEmpty());
     EXPECT_TRUE(GetBuildingName(-1).IsEmpty());
-    EXPECT_EQ(String(BuildingDescriptionTable[70]), u"The Treasury adds 10% interest on any gold you have at the start of each week.");
+    EXPECT_EQ(String(BuildingDescriptionTable[70]),
+              u"The Treasury adds 10% interest on any gold you have at the start of each week.");
     EXPECT_TRUE(String(BuildingDescriptionTable[65]).IsEmpty());
     EXPECT_TRUE(String(BuildingDescriptionTable[56]).IsEmpty());
 }

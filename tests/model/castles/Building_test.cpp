@@ -27,7 +27,11 @@ TEST(BuildingList, AnUnownedCastleLeavesEveryStateUnavailable)
 // What can be built, and why not, for a castle of each race: a table of built sets, stocks and days.
 TEST(BuildingList, BuildStatesFollowPrerequisitesPricesAndTheDailyLimit)
 {
-    enum Stock { Rich, Poor, Exact };
+    enum Stock {
+        Rich,
+        Poor,
+        Exact
+    };
     struct Case {
         int32_t race;
         BuildingId building;

@@ -109,4 +109,3 @@ TEST(GameStreamRecords, RecordsCutShortLeaveTheirValuesAndFail)
         EXPECT_TRUE(stream.Failed());
     }
 }
-

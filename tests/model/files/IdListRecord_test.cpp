@@ -33,7 +33,10 @@ TEST(IdListRecord, TheLongestListRoundTripsAndOneMoreIsRefusedNotCut)
     EXPECT_EQ(refused.Size(), 0u);
 }
 
-bool BelowTen(uint16_t id) { return id < 10; }
+bool BelowTen(uint16_t id)
+{
+    return id < 10;
+}
 
 struct ReadRow {
     const char* name;
@@ -44,7 +47,7 @@ struct ReadRow {
     std::vector<uint16_t> ids;
 };
 
-class IdListRead : public ::testing::TestWithParam<ReadRow> {};
+class IdListRead : public ::testing::TestWithParam<ReadRow> { };
 
 TEST_P(IdListRead, ReadsTheWholeListOrLeavesItAsItWas)
 {

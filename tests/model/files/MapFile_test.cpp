@@ -3,25 +3,25 @@
 
 #include "tests/support/ModelTestSupport.h"
 
-#include "game/model/castles/Castle.h"
-#include "game/model/heroes/HeroRecord.h"
 #include "game/media/LzBlock.h"
-#include "game/model/mapobjects/MapEvent.h"
+#include "game/model/castles/Castle.h"
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/MapFile.h"
 #include "game/model/files/ScenarioOpener.h"
+#include "game/model/heroes/HeroRecord.h"
+#include "game/model/heroes/StartingResources.h"
+#include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "game/model/world/PlayerVisibility.h"
-#include "game/model/world/ScenarioInfo.h"
-#include "game/model/heroes/StartingResources.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
+#include "game/model/world/PlayerVisibility.h"
+#include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -428,8 +428,8 @@ TEST_F(MapFileTest, DamagedBodiesLeaveTheRunningGameAsItWas)
         return m.world.LoadBody(map.info, body);
     };
     // Cut inside every section.
-    for (size_t cut : {size_t{0}, size_t{1}, size_t{2}, size_t{100}, size_t{770}, size_t{790}, size_t{820},
-                       size_t{850}, good.size() / 2, good.size() - 2, good.size() - 1}) {
+    for (size_t cut : {size_t{0}, size_t{1}, size_t{2}, size_t{100}, size_t{770}, size_t{790}, size_t{820}, size_t{850},
+                       good.size() / 2, good.size() - 2, good.size() - 1}) {
         SCOPED_TRACE(cut);
         ASSERT_LT(cut, good.size());
         EXPECT_FALSE(load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))));

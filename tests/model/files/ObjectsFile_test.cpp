@@ -1,8 +1,8 @@
-#include "game/model/heroes/ArtifactSet.h"
 #include "game/media/LzBlock.h"
 #include "game/model/files/ObjectsFile.h"
-#include <gtest/gtest.h>
+#include "game/model/heroes/ArtifactSet.h"
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -46,12 +46,25 @@ GameObjectDatabase MakeDatabase()
         t->alreadyVisitedTextId = 201;
         VisitableKindFields& f = t->fields;
         switch (t->kind) {
-        case VisitableKind::Stables: f.travelPointBonus = -400; break;
-        case VisitableKind::ManaSource: f.spellPointMultiplier = 2; break;
-        case VisitableKind::LuckMoraleSite: f.moraleBonus = -1; f.luckBonus = 2; break;
-        case VisitableKind::PrimarySkillSite: f.primarySkillGains = {1, 0, 0, 2}; break;
-        case VisitableKind::Dwelling: f.creature = 44; break;
-        case VisitableKind::Shrine: f.spellLevel = 3; break;
+        case VisitableKind::Stables:
+            f.travelPointBonus = -400;
+            break;
+        case VisitableKind::ManaSource:
+            f.spellPointMultiplier = 2;
+            break;
+        case VisitableKind::LuckMoraleSite:
+            f.moraleBonus = -1;
+            f.luckBonus = 2;
+            break;
+        case VisitableKind::PrimarySkillSite:
+            f.primarySkillGains = {1, 0, 0, 2};
+            break;
+        case VisitableKind::Dwelling:
+            f.creature = 44;
+            break;
+        case VisitableKind::Shrine:
+            f.spellLevel = 3;
+            break;
         case VisitableKind::Treasury: {
             TreasuryRecord record;
             record.chance = 30;
@@ -60,10 +73,18 @@ GameObjectDatabase MakeDatabase()
             f.treasury = {record, TreasuryRecord{}};
             break;
         }
-        case VisitableKind::TravelGate: f.gateFlags = 3; f.gateGroup = 4; break;
-        case VisitableKind::KeymasterTent: f.keyColour = 5; break;
-        case VisitableKind::ResourceCache: f.resources = ResourceSet{{0, 5, 5, 0, 0, 0, 0}}; break;
-        default: break;
+        case VisitableKind::TravelGate:
+            f.gateFlags = 3;
+            f.gateGroup = 4;
+            break;
+        case VisitableKind::KeymasterTent:
+            f.keyColour = 5;
+            break;
+        case VisitableKind::ResourceCache:
+            f.resources = ResourceSet{{0, 5, 5, 0, 0, 0, 0}};
+            break;
+        default:
+            break;
         }
         t->AddSpriteCells(db.avatars, 1, 0, 0);
         t->AddSpriteCells(db.avatars, 0, 1, 0);
@@ -184,7 +205,12 @@ TEST(ObjectsFile, EverySectionRoundTrips)
 
 TEST(ObjectsFile, HeaderChecks)
 {
-    struct Case { const char* what; uint32_t magic; uint16_t version; ObjectsLoadResult expected; };
+    struct Case {
+        const char* what;
+        uint32_t magic;
+        uint16_t version;
+        ObjectsLoadResult expected;
+    };
     const Case cases[] = {
         {"version 6", ObjectsFileMagic, 6, ObjectsLoadResult::Corrupted},
         {"version 8", ObjectsFileMagic, 8, ObjectsLoadResult::Corrupted},
@@ -311,7 +337,11 @@ TEST(ObjectsFile, OutOfRangeValuesAreRejected)
     // Offsets in the body: avatars section is 2 + (2 + 2 + 1 + 1 + 1) bytes, then 0 heroes (2), 0 path
     // kinds (2), then the visitable section: count (2), kind (2), three text ids (6), creature (2), parts.
     const uint32_t visitable = 2 + 7 + 2 + 2;
-    struct Patch { const char* what; uint32_t offset; uint16_t value; };
+    struct Patch {
+        const char* what;
+        uint32_t offset;
+        uint16_t value;
+    };
     const Patch patches[] = {
         {"visitable kind 17", visitable + 2, 17},
         {"dwelling creature 45", visitable + 2 + 2 + 6, 45},
@@ -356,7 +386,12 @@ TEST(ObjectsFile, HeroSpellsPastTheTableAreDroppedInOrderAndEmptyBonusesAreZero)
 
 TEST(ObjectsFile, ArtifactsNamingNoSlotOrSkillAreRejected)
 {
-    struct Case { const char* what; uint32_t slotKind; int32_t skill; ObjectsLoadResult expected; };
+    struct Case {
+        const char* what;
+        uint32_t slotKind;
+        int32_t skill;
+        ObjectsLoadResult expected;
+    };
     const Case cases[] = {
         {"last slot kind", MaxBodySlotKind, 21, ObjectsLoadResult::Ok},
         {"slot kind past the doll", MaxBodySlotKind + 1, -1, ObjectsLoadResult::BadTemplates},

@@ -14,7 +14,11 @@ struct Pair {
 };
 
 // How a record is walked: its two fields, only the first, or the two with the flag 0x22 refused.
-enum class Walk { Both, NumberOnly, RefuseFlag22 };
+enum class Walk {
+    Both,
+    NumberOnly,
+    RefuseFlag22
+};
 
 template <typename Archive>
 void TransferPair(Archive& a, RecordRef<Archive, Pair> pair, Walk walk)
@@ -58,8 +62,8 @@ TEST(RecordArchive, RecordsOfAFixedSizeAreReadFromOneCheckedBlock)
         MemoryStream stream = StreamOf(c.bytes);
         RecordReader reader(stream);
         std::vector<Pair> pairs;
-        const bool read = reader.Records<uint8_t>(pairs, c.recordSize,
-                                                  [&c](auto& a, Pair& pair) { TransferPair(a, pair, c.walk); });
+        const bool read =
+            reader.Records<uint8_t>(pairs, c.recordSize, [&c](auto& a, Pair& pair) { TransferPair(a, pair, c.walk); });
         EXPECT_EQ(read, c.ok) << c.what;
         EXPECT_EQ(reader.Ok(), c.ok) << c.what;
         if (!c.ok)
@@ -81,7 +85,8 @@ TEST(RecordArchive, WrittenRecordsReadBack)
     const std::vector<Pair> pairs = {{1, 2}, {0xFFFF, 0}, {300, 0xFE}};
     MemoryStream stream;
     RecordWriter writer(stream);
-    ASSERT_TRUE(writer.Records<uint16_t>(pairs, 3, [](auto& a, const Pair& pair) { TransferPair(a, pair, Walk::Both); }));
+    ASSERT_TRUE(
+        writer.Records<uint16_t>(pairs, 3, [](auto& a, const Pair& pair) { TransferPair(a, pair, Walk::Both); }));
     EXPECT_EQ(stream.Size(), 2u + 3 * 3);
 
     stream.Rewind();

@@ -4,10 +4,10 @@
 #include "tests/support/ModelTestSupport.h"
 
 #include "device/FileSystem.h"
-#include "game/model/heroes/HeroRecord.h"
 #include "game/model/files/SaveGame.h"
-#include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/SaveSlots.h"
+#include "game/model/files/ScenarioOpener.h"
+#include "game/model/heroes/HeroRecord.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/FileSystem.h"
@@ -17,9 +17,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +96,8 @@ TEST_F(SaveGameTest, TemporaryFileThatCannotBeMadeKeepsTheOldSlot)
     EXPECT_EQ(HeaderOf(Slot()).day, 1);
     ASSERT_EQ(m.dialogs.messages.size(), 1u);
     EXPECT_EQ(m.dialogs.messages[0].title, "Failure");
-    EXPECT_EQ(m.dialogs.messages[0].text.rfind("Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x", 0), 0u);
+    EXPECT_EQ(m.dialogs.messages[0].text.rfind("Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x", 0),
+              0u);
 }
 
 TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
@@ -322,24 +323,24 @@ TEST_F(HeroRecordTest, MapDefaultsKeepTheFreshHero)
     std::unique_ptr<Hero> fresh = m.MakeHero(Barbarian);
     MemoryStream map;
     map.WriteU8(HeroRecordNoOwner);
-    map.WriteU32(0);   // position 0, 0
-    map.WriteU8(0x80); // random facing
+    map.WriteU32(0);  // position 0, 0
+    map.WriteU8(0x80);  // random facing
     map.WriteU32(0);
-    map.WriteU32(0);   // empty name
-    map.WriteU32(0);   // level: keep
-    map.WriteU32(0);   // experience: keep
-    map.WriteU8(0);    // no skills
-    map.WriteU16(0);   // no artifacts
-    map.WriteU16(0);   // no modifiers
-    map.WriteU16(1);   // base stats: knowledge 3 only
+    map.WriteU32(0);  // empty name
+    map.WriteU32(0);  // level: keep
+    map.WriteU32(0);  // experience: keep
+    map.WriteU8(0);  // no skills
+    map.WriteU16(0);  // no artifacts
+    map.WriteU16(0);  // no modifiers
+    map.WriteU16(1);  // base stats: knowledge 3 only
     map.WriteU16(StatKnowledge);
     map.WriteU16(3);
     for (int slot = 0; slot < ArmySlotCount; ++slot) {
         map.WriteU16(slot == 2 ? 7 : 0xFFFF);  // one stack of creature 7, count to roll
         map.WriteU32(0);
     }
-    map.WriteU8(0);    // keep the spells
-    map.WriteU8(0);    // no recent spells
+    map.WriteU8(0);  // keep the spells
+    map.WriteU8(0);  // no recent spells
     map.WriteI32(-1);  // full spell points
     map.WriteI32(-1);  // a day's travel points
     map.WriteU8(1);

@@ -75,7 +75,7 @@ struct ChoiceRow {
     int32_t wantControlOfFirst;
 };
 
-class ScenarioChoice : public ScenarioOpenerTest, public ::testing::WithParamInterface<ChoiceRow> {};
+class ScenarioChoice : public ScenarioOpenerTest, public ::testing::WithParamInterface<ChoiceRow> { };
 
 TEST_P(ScenarioChoice, LaysTheChoicesOverTheHeader)
 {
@@ -113,17 +113,16 @@ TEST_P(ScenarioChoice, LaysTheChoicesOverTheHeader)
     EXPECT_EQ(info.slots[0].control, row.wantControlOfFirst);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScenarioChoice,
-    ::testing::Values(
-        // A new game takes the chosen day, seed and turn.
-        ChoiceRow{"NewGame", true, 1, 2, 2, 55, 1, PlayerSlot::ControlComputer},
-        // A loaded game goes on with its own day and seed; its own turn unless one was chosen.
-        ChoiceRow{"LoadedWithTurnChosen", false, 1, 2, 9, 777, 1, PlayerSlot::ControlComputer},
-        ChoiceRow{"LoadedWithoutTurn", false, -1, 2, 9, 777, 4, PlayerSlot::ControlComputer},
-        // Choices made for another player list give way to the file's slots, humans first.
-        ChoiceRow{"OtherPlayerList", true, -1, 1, 2, 55, -1, PlayerSlot::ControlHuman}),
-    [](const ::testing::TestParamInfo<ChoiceRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ScenarioChoice,
+                         ::testing::Values(
+                             // A new game takes the chosen day, seed and turn.
+                             ChoiceRow{"NewGame", true, 1, 2, 2, 55, 1, PlayerSlot::ControlComputer},
+                             // A loaded game goes on with its own day and seed; its own turn unless one was chosen.
+                             ChoiceRow{"LoadedWithTurnChosen", false, 1, 2, 9, 777, 1, PlayerSlot::ControlComputer},
+                             ChoiceRow{"LoadedWithoutTurn", false, -1, 2, 9, 777, 4, PlayerSlot::ControlComputer},
+                             // Choices made for another player list give way to the file's slots, humans first.
+                             ChoiceRow{"OtherPlayerList", true, -1, 1, 2, 55, -1, PlayerSlot::ControlHuman}),
+                         [](const ::testing::TestParamInfo<ChoiceRow>& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioOpenerTest, RefusedFileLeavesTheImageAndTheRunningGame)
 {

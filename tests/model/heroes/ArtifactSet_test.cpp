@@ -70,9 +70,9 @@ TEST(ArtifactSet, ComputerHeroesRefuseSpellBlockersByTheirStats)
         bool accepts;
     };
     const Case cases[] = {
-        {5, 5, 1, 2, false},     // s = 3 is below 4
-        {10, 10, 4, 4, false},   // s = 8 is not above the mean 10
-        {2, 2, 4, 4, true},      // s = 8 above the mean 2
+        {5, 5, 1, 2, false},  // s = 3 is below 4
+        {10, 10, 4, 4, false},  // s = 8 is not above the mean 10
+        {2, 2, 4, 4, true},  // s = 8 above the mean 2
         {40, 40, 11, 10, true},  // s = 21 is above 20
     };
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@ TEST(HeroExperience, RequirementsAtTheirBoundaries)
         int32_t level;
         int32_t experience;
     };
-    const Case cases[] = {{-5, 0}, {0, 0}, {1, 0}, {2, 1000}, {3, 2000}, {12, 20600}, {13, 24320},
-                          {14, 28784}, {15, 34140}, {20, 81961}};
+    const Case cases[] = {{-5, 0},     {0, 0},      {1, 0},      {2, 1000},   {3, 2000},
+                          {12, 20600}, {13, 24320}, {14, 28784}, {15, 34140}, {20, 81961}};
     for (const Case& c : cases)
         EXPECT_EQ(ExperienceForLevel(c.level), c.experience) << c.level;
     // Every requirement up to the last level fits and rises; beyond it the requirement saturates.
@@ -190,7 +190,7 @@ TEST(HeroExperience, EachRewardKindAppliedOnce)
     EXPECT_EQ(gold->amount, -300);
     EXPECT_EQ(w.red->GetResource(Gold), 0);
     EXPECT_FALSE(applied({RewardKind::Resource, Gold, -5}));  // nothing left to take
-    EXPECT_FALSE(applied({RewardKind::Resource, 9, 100}));    // no such resource
+    EXPECT_FALSE(applied({RewardKind::Resource, 9, 100}));  // no such resource
 
     const int32_t experience = hero.Experience();
     EXPECT_TRUE(applied({RewardKind::Experience, 0, 40}));
@@ -247,7 +247,7 @@ TEST(HeroExperience, ArtifactAndSpellRewards)
 
     // Spell levels come from the spell table (the fake gives id % 5). A level-2 spell needs wisdom.
     EXPECT_FALSE(w.human->ApplyReward({RewardKind::Spell, 7, 0}));
-    EXPECT_TRUE(w.human->ApplyReward({RewardKind::Spell, 6, 0}));   // level 1 without wisdom
+    EXPECT_TRUE(w.human->ApplyReward({RewardKind::Spell, 6, 0}));  // level 1 without wisdom
     w.human->Skills().Add(SkillWisdom, 0);
     EXPECT_TRUE(w.human->ApplyReward({RewardKind::Spell, 7, 0}));
     EXPECT_TRUE(w.human->KnowsSpell(7));

@@ -128,9 +128,9 @@ TEST(HeroMovement, EncountersByWhatStandsThere)
         int32_t kind;
         uint8_t mask;
     };
-    const Case cases[] = {{{1, 1}, 1, 0xFF},   {{4, 4}, 5, 0xFF},   {{12, 12}, 2, 0xFF}, {{5, 5}, 2, 0xFF},
-                          {{6, 6}, 3, 0xFF},   {{8, 8}, 4, 0x83},   {{9, 8}, 4, 0x83},   {{10, 3}, 4, 0x82},
-                          {{13, 3}, 2, 0x82},  {{10, 6}, 4, 0x82}};
+    const Case cases[] = {{{1, 1}, 1, 0xFF},  {{4, 4}, 5, 0xFF}, {{12, 12}, 2, 0xFF}, {{5, 5}, 2, 0xFF},
+                          {{6, 6}, 3, 0xFF},  {{8, 8}, 4, 0x83}, {{9, 8}, 4, 0x83},   {{10, 3}, 4, 0x82},
+                          {{13, 3}, 2, 0x82}, {{10, 6}, 4, 0x82}};
     for (const Case& c : cases) {
         const Hero::Encounter e = w.redHero->EncounterAt(c.at.x, c.at.y, false);
         EXPECT_EQ(static_cast<int32_t>(e.kind), c.kind) << c.at.x << "," << c.at.y;
@@ -261,9 +261,8 @@ TEST(HeroMovement, ComputerHeroesPlanWithinTheCostCapAndHumansBeyondIt)
         bool found;
     };
     const Case cases[] = {
-        {&walker, {170, 0}, true},   {&walker, {180, 1}, true},
-        {&planner, {130, 2}, true},  // 130 x 15 = 1950
-        {&planner, {140, 2}, false}, // 2100
+        {&walker, {170, 0}, true},   {&walker, {180, 1}, true}, {&planner, {130, 2}, true},  // 130 x 15 = 1950
+        {&planner, {140, 2}, false},  // 2100
         {&planner, {170, 2}, false},
     };
     for (const Case& c : cases) {
@@ -440,7 +439,8 @@ void BuildWalls(World& world)
 {
     for (int32_t y = 0; y < world.Height(); ++y)
         for (int32_t x = 0; x < world.Width(); ++x)
-            world.Passability().At(x, y) = static_cast<int8_t>((x % 4 == 1 && y % 5 != 3) ? -1 : 6 + (x * 7 + y * 3) % 5);
+            world.Passability().At(x, y) =
+                static_cast<int8_t>((x % 4 == 1 && y % 5 != 3) ? -1 : 6 + (x * 7 + y * 3) % 5);
 }
 
 }  // namespace
@@ -456,7 +456,7 @@ TEST(HeroMovement, KeptFinderPlansWhatAFinderMadeForThePlanFinds)
         MapPoint goal;
     };
     const Case cases[] = {
-        {w.redHero, {14, 14}}, {w.blueHero, {0, 0}},  {w.redHero, {3, 12}}, {w.redHero, {1, 1}},
+        {w.redHero, {14, 14}}, {w.blueHero, {0, 0}}, {w.redHero, {3, 12}}, {w.redHero, {1, 1}},
         {w.blueHero, {10, 2}}, {w.redHero, {14, 0}}, {w.blueHero, {2, 3}}, {w.redHero, {13, 13}},
     };
     const PathFinder* kept = nullptr;

@@ -20,7 +20,7 @@ TEST(Hero, CreatedFromItsTemplate)
     EXPECT_LE(hero.Experience(), 149);
     EXPECT_NE(m.world.Seed(), seed);  // drawn from the World's generator
     EXPECT_EQ(hero.GetStat(StatKnowledge), 3);
-    EXPECT_EQ(hero.GetStat(StatWisdom), 2);        // advanced wisdom
+    EXPECT_EQ(hero.GetStat(StatWisdom), 2);  // advanced wisdom
     EXPECT_EQ(hero.GetStat(StatTravelPercent), 10);  // basic logistics
     EXPECT_EQ(hero.KnownSpells(), (std::vector<uint16_t>{4, 9}));  // each once, unknown ids skipped
     EXPECT_EQ(hero.SpellPoints(), 30);
@@ -57,7 +57,7 @@ TEST(Hero, TravelSightAndSpellPointFormulas)
     std::unique_ptr<Hero> hero = m.MakeHero();
     hero->GetArmy().Clear();
     EXPECT_EQ(hero->TravelPointsPerDay(), 102);  // empty army: speed 21
-    hero->GetArmy().SetSlot(0, 0, 5);            // peasants, speed 4
+    hero->GetArmy().SetSlot(0, 0, 5);  // peasants, speed 4
     EXPECT_EQ(hero->TravelPointsPerDay(), 68);
     hero->OwnBonuses()[StatTravelPercent] = 25;
     hero->OwnBonuses()[StatTravelBonus] = 3;
@@ -135,7 +135,7 @@ TEST(Hero, ModifiersEndByTheirSource)
     EXPECT_TRUE(hero->AddModifier({12, StatMorale, HeroModifier::UntilBattle, 1}));
     EXPECT_TRUE(hero->AddModifier({13, StatLuck, HeroModifier::UntilNewDay, 2}));
     EXPECT_TRUE(hero->AddModifier({14, HeroModifier::Marker, HeroModifier::UntilNewDay, 99}));
-    EXPECT_FALSE(hero->AddModifier({15, 45, HeroModifier::UntilNewDay, 5}));   // past the table
+    EXPECT_FALSE(hero->AddModifier({15, 45, HeroModifier::UntilNewDay, 5}));  // past the table
     EXPECT_FALSE(hero->AddModifier({16, -2, HeroModifier::UntilNewDay, 5}));
     // Amounts whose sum passes 32 bits (a damaged saved hero) are refused and change nothing.
     EXPECT_TRUE(hero->AddModifier({17, StatDefence, HeroModifier::UntilNewDay, INT32_MAX - 10}));

@@ -237,7 +237,8 @@ TEST(Player, VisibleItemsAndGuardsEqualEveryObjectTestedWhereItStands)
                 m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{x, y}, x % 7, 5));
         for (int32_t y = 3; y < 70; y += 7)
             for (int32_t x = 0; x < 100; x += 9)
-                m.world.AddGuard(std::make_unique<MapGuard>(MapPoint{x, y}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+                m.world.AddGuard(
+                    std::make_unique<MapGuard>(MapPoint{x, y}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
         m.world.AddMapItem(std::make_unique<ResourcePile>(MapPoint{-2, 13}, 0, 5));  // in the fog's border
         m.PlaceHero(red, {1, 13});
         m.PlaceHero(red, {64, 40});

@@ -117,8 +117,13 @@ TEST(ArtifactTemplate, StackedArtifactsAndSkillsReturnEveryStat)
         int stat;
         int32_t amount;
     };
-    const Piece pieces[] = {{8, StatAttack, 2}, {8, StatAttack, 3}, {8, StatLuck, -1}, {4, StatKnowledge, 5},
-                            {4, StatSpellPointPercent, 50}, {1, StatSightBonus, 3}, {6, StatGoldIncome, 750},
+    const Piece pieces[] = {{8, StatAttack, 2},
+                            {8, StatAttack, 3},
+                            {8, StatLuck, -1},
+                            {4, StatKnowledge, 5},
+                            {4, StatSpellPointPercent, 50},
+                            {1, StatSightBonus, 3},
+                            {6, StatGoldIncome, 750},
                             {3, StatTravelPercent, 25}};
     std::vector<uint16_t> ids;
     for (const Piece& p : pieces)

@@ -89,14 +89,14 @@ TEST(MapGuard, ReactionFollowsStrengthDispositionAndDiplomacy)
         MapGuardReaction expected;
     };
     const Case cases[] = {
-        {40, MapGuardDisposition::Hostile, 0, 200, MapGuardReaction::Fights},    // never joins nor scatters
+        {40, MapGuardDisposition::Hostile, 0, 200, MapGuardReaction::Fights},  // never joins nor scatters
         {300, MapGuardDisposition::AlwaysJoins, 99, 0, MapGuardReaction::JoinsElseFights},
         {40, MapGuardDisposition::AlwaysJoins, 99, 0, MapGuardReaction::JoinsElseScatters},
         {40, MapGuardDisposition::MayJoin, 99, 0, MapGuardReaction::Scatters},
         {80, MapGuardDisposition::MayJoin, 4, 0, MapGuardReaction::JoinsElseFights},  // threshold 5
         {80, MapGuardDisposition::MayJoin, 5, 0, MapGuardReaction::Fights},
         {80, MapGuardDisposition::MayJoin, 99, 190, MapGuardReaction::JoinsElseFights},  // threshold 100
-        {150, MapGuardDisposition::MayJoin, 0, 190, MapGuardReaction::Fights},          // stronger than the hero
+        {150, MapGuardDisposition::MayJoin, 0, 190, MapGuardReaction::Fights},  // stronger than the hero
     };
     for (const Case& c : cases) {
         GuardWorld w;
@@ -283,8 +283,8 @@ TEST(MapEvent, FiresForMatchingHeroesGivesRewardsAndGoesUnlessItStays)
 TEST(MapEvent, AWrongColourOrPlayerKindDoesNothingAndStays)
 {
     GuardWorld w;
-    w.AddEvent({3, 3}, 1u << 1, MapEvent::ForHumans);      // blue's only
-    w.AddEvent({4, 4}, 0x3F, MapEvent::ForComputers);      // computers only
+    w.AddEvent({3, 3}, 1u << 1, MapEvent::ForHumans);  // blue's only
+    w.AddEvent({4, 4}, 0x3F, MapEvent::ForComputers);  // computers only
     ASSERT_TRUE(w.Walk(*w.redHero, {5, 5}));
     EXPECT_EQ(w.redHero->Position(), (MapPoint{5, 5}));
     EXPECT_EQ(w.world.MapEvents().size(), 2u);

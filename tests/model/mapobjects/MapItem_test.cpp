@@ -1,8 +1,8 @@
 #include "tests/support/VisitTestSupport.h"
 
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,7 @@
 namespace {
 
 struct ItemWorld : DuelWorld {
-    ItemWorld()
-    {
-        artifact = AddBonusArtifact(3, 1, StatAttack, 2);
-    }
+    ItemWorld() { artifact = AddBonusArtifact(3, 1, StatAttack, 2); }
     template <class Item>
     Item& Add(std::unique_ptr<Item> item)
     {
@@ -48,30 +45,48 @@ struct ItemCase {
 TEST(MapItem, AHeroWalkingOntoEachItemTakesItAndStaysInFront)
 {
     const std::vector<ItemCase> cases = {
-        {"resource pile", [](ItemWorld&) { return std::make_unique<ResourcePile>(MapPoint{6, 6}, Wood, 7); },
+        {"resource pile",
+         [](ItemWorld&) {
+             return std::make_unique<ResourcePile>(MapPoint{6, 6}, Wood, 7);
+         },
          [](ItemWorld& w) {
              EXPECT_EQ(w.red->GetResource(Wood), 7);
              EXPECT_EQ(w.game.floatingTexts.back(), "+7#I0555");
          }},
-        {"mana crystal", [](ItemWorld&) { return std::make_unique<ManaCrystal>(MapPoint{6, 6}, 500); },
+        {"mana crystal",
+         [](ItemWorld&) {
+             return std::make_unique<ManaCrystal>(MapPoint{6, 6}, 500);
+         },
          [](ItemWorld& w) { EXPECT_GE(w.redHero->SpellPoints(), 500); }},
-        {"campfire", [](ItemWorld&) { return std::make_unique<Campfire>(MapPoint{6, 6}, 400, Gems, 5); },
+        {"campfire",
+         [](ItemWorld&) {
+             return std::make_unique<Campfire>(MapPoint{6, 6}, 400, Gems, 5);
+         },
          [](ItemWorld& w) {
              EXPECT_EQ(w.red->GetResource(Gold), 400);
              EXPECT_EQ(w.red->GetResource(Gems), 5);
          }},
-        {"treasure chest as gold", [](ItemWorld&) { return std::make_unique<TreasureChest>(MapPoint{6, 6}, 1000); },
+        {"treasure chest as gold",
+         [](ItemWorld&) {
+             return std::make_unique<TreasureChest>(MapPoint{6, 6}, 1000);
+         },
          [](ItemWorld& w) {
              EXPECT_EQ(w.red->GetResource(Gold), 1250);
              ASSERT_EQ(w.visitDialogs.chestOffers.size(), 1u);
              EXPECT_EQ(w.visitDialogs.chestOffers[0], (std::pair<int32_t, int32_t>{1250, 1000}));
          }},
-        {"artifact", [](ItemWorld& w) { return std::make_unique<ArtifactItem>(MapPoint{6, 6}, w.artifact, 77); },
+        {"artifact",
+         [](ItemWorld& w) {
+             return std::make_unique<ArtifactItem>(MapPoint{6, 6}, w.artifact, 77);
+         },
          [](ItemWorld& w) {
              EXPECT_EQ(w.redHero->Artifacts().SlotArtifact(7), w.artifact);
              EXPECT_EQ(w.visitDialogs.artifactInfos, std::vector<uint16_t>{w.artifact});
          }},
-        {"spell scroll", [](ItemWorld&) { return std::make_unique<SpellScrollItem>(MapPoint{6, 6}, 14); },
+        {"spell scroll",
+         [](ItemWorld&) {
+             return std::make_unique<SpellScrollItem>(MapPoint{6, 6}, 14);
+         },
          [](ItemWorld& w) {
              EXPECT_TRUE(w.redHero->KnowsSpell(14));  // no wisdom test
              EXPECT_EQ(w.visitDialogs.sprites.back(), 784u + 14);
@@ -211,7 +226,8 @@ TEST(MapItem, RecordsRollWhatTheMapLeavesOpen)
 
     Army guards;
     guards.SetSlot(2, 5, 0);
-    MemoryStream lamp = Record(6, [](MemoryStream& s) { s.WriteU32(0xFFFFFFFF); }, guards);
+    MemoryStream lamp = Record(
+        6, [](MemoryStream& s) { s.WriteU32(0xFFFFFFFF); }, guards);
     std::unique_ptr<MapItem> genies = ReadMapItemRecord(lamp);
     ASSERT_NE(genies, nullptr);
     EXPECT_GE(static_cast<Lamp&>(*genies).count, 2);
@@ -265,7 +281,9 @@ TEST(MapItem, RecordsRoundTripAndDamagedOnesAreRefused)
     cases.push_back({"spell 46", Record(5, [](MemoryStream& s) { s.WriteU16(46); })});
     cases.push_back({"key colour 8", Record(7, [](MemoryStream& s) { s.WriteU8(8); })});
     cases.push_back({"unknown artifact", Record(4, [](MemoryStream& s) { s.WriteU16(900); })});
-    cases.push_back({"unknown guard", Record(3, [](MemoryStream& s) { s.WriteU32(5); }, badGuard)});
+    cases.push_back({"unknown guard",
+                     Record(
+                         3, [](MemoryStream& s) { s.WriteU32(5); }, badGuard)});
     cases.push_back({"cut in its part", Record(2, [](MemoryStream& s) { s.WriteU32(5); })});
     for (Case& c : cases) {
         EXPECT_EQ(ReadMapItemRecord(c.stream), nullptr) << c.what;

@@ -1,8 +1,8 @@
 #include "tests/support/VisitTestSupport.h"
 
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 

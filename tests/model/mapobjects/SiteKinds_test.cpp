@@ -1,13 +1,13 @@
 // Dwellings, witch huts, shrines, treasuries and travel gates.
 #include "tests/support/VisitTestSupport.h"
 
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/Dwelling.h"
-#include "game/model/spells/SpellTable.h"
 #include "game/model/mapobjects/TeachingSites.h"
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/Treasury.h"
+#include "game/model/spells/SpellTable.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,7 @@
 namespace {
 
 struct SitesWorld : DuelWorld {
-    SitesWorld()
-    {
-    }
+    SitesWorld() { }
     VisitableTemplate& Template(VisitableKind kind)
     {
         database.visitableTemplates.push_back(MakeVisitableTemplate(static_cast<uint32_t>(kind)));
@@ -255,8 +253,8 @@ TEST(Shrine, TeachesBelowWisdomPlusTwoOnEveryVisit)
         int wisdom;  // -1 none
         bool learns;
     };
-    for (const Case c : {Case{0, -1, true}, Case{4, -1, true}, Case{8, -1, false}, Case{8, 0, true},
-                         Case{10, 2, true}, Case{9, 0, false}}) {
+    for (const Case c : {Case{0, -1, true}, Case{4, -1, true}, Case{8, -1, false}, Case{8, 0, true}, Case{10, 2, true},
+                         Case{9, 0, false}}) {
         SitesWorld w;
         if (c.wisdom >= 0)
             w.redHero->Skills().Add(8, c.wisdom);
@@ -497,12 +495,18 @@ TEST(SiteKinds, AHeroWalkingOntoEachSiteGetsWhatItGives)
              w.visitDialogs.answers = {DialogYes};
          },
          [](SitesWorld& w) { EXPECT_EQ(w.redHero->GetArmy().CountOf(6), 15); }},
-        {"witch hut", [](SitesWorld& w) { w.Add<WitchHut>(w.Template(VisitableKind::WitchHut), {5, 5}).SetSkill(15); },
+        {"witch hut",
+         [](SitesWorld& w) {
+             w.Add<WitchHut>(w.Template(VisitableKind::WitchHut), {5, 5}).SetSkill(15);
+         },
          [](SitesWorld& w) {
              EXPECT_EQ(w.redHero->Skills().LevelOf(15), 0);
              EXPECT_EQ(w.redHero->GetStat(StatSightBonus), 2);
          }},
-        {"shrine", [](SitesWorld& w) { w.Add<Shrine>(w.Template(VisitableKind::Shrine), {5, 5}).SetSpell(3); },
+        {"shrine",
+         [](SitesWorld& w) {
+             w.Add<Shrine>(w.Template(VisitableKind::Shrine), {5, 5}).SetSpell(3);
+         },
          [](SitesWorld& w) { EXPECT_TRUE(w.redHero->KnowsSpell(3)); }},
         {"treasury",
          [](SitesWorld& w) {

@@ -1,8 +1,8 @@
 #include "tests/support/ModelTestSupport.h"
 
+#include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "vuvoz/MemoryStream.h"
-#include "game/model/files/GameStreamRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST(VisitableConstruction, MapRecordRollsEmptyGuardCountsAndKeepsEmptySlots)
 {
     SiteWorld w;
     Army guards;
-    guards.SetSlot(0, 0, 0);   // peasants, count 0: rolled
+    guards.SetSlot(0, 0, 0);  // peasants, count 0: rolled
     guards.SetSlot(2, 23, 5);  // kept
     MemoryStream stream = MapRecord(guards, 0, 0);
     auto site = w.site.CreateInstance({1, 1});

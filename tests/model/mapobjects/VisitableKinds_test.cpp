@@ -17,9 +17,7 @@ namespace {
 
 // A world with a red human (the active one) and a blue computer player, each with a knight.
 struct KindsWorld : DuelWorld {
-    KindsWorld()
-    {
-    }
+    KindsWorld() { }
     // A template of the kind, owned by the test world's database so it outlives its sites.
     VisitableTemplate& Template(VisitableKind kind, uint16_t index = 0)
     {
@@ -44,7 +42,7 @@ struct KindsWorld : DuelWorld {
 TEST(VisitableKinds, EveryTemplateClassBuildsItsKindWithItsOwnTextFlag)
 {
     KindsWorld w;
-    const bool ownText[VisitableKindCount] = {false, false, true, false, true, true, false, false, true,
+    const bool ownText[VisitableKindCount] = {false, false, true, false, true,  true, false, false, true,
                                               true,  true,  true, true,  false, true, true,  true};
     for (uint32_t kind = 0; kind < VisitableKindCount; ++kind) {
         VisitableTemplate& t = w.Template(static_cast<VisitableKind>(kind));
@@ -89,7 +87,9 @@ TEST(VisitableKinds, AHeroWalkingOntoEachKindGetsItsReward)
              EXPECT_GE(w.redHero->Level(), 2);
          }},
         {"mana source", VisitableKind::ManaSource, [](VisitableTemplate& t) { t.fields.spellPointMultiplier = 2; },
-         [](KindsWorld& w, VisitableConstruction&) { EXPECT_EQ(w.redHero->SpellPoints(), 2 * w.redHero->MaxSpellPoints()); }},
+         [](KindsWorld& w, VisitableConstruction&) {
+             EXPECT_EQ(w.redHero->SpellPoints(), 2 * w.redHero->MaxSpellPoints());
+         }},
         {"morale and luck site", VisitableKind::LuckMoraleSite,
          [](VisitableTemplate& t) {
              t.fields.moraleBonus = 1;
@@ -103,7 +103,9 @@ TEST(VisitableKinds, AHeroWalkingOntoEachKindGetsItsReward)
                        (RewardItemList{{RewardKind::Morale, 0, 1}, {RewardKind::Luck, 0, -2}}));
          }},
         {"primary-skill site", VisitableKind::PrimarySkillSite,
-         [](VisitableTemplate& t) { t.fields.primarySkillGains = {2, 0, 0, 1}; },
+         [](VisitableTemplate& t) {
+             t.fields.primarySkillGains = {2, 0, 0, 1};
+         },
          [](KindsWorld& w, VisitableConstruction&) {
              EXPECT_EQ(w.redHero->BaseStats()[StatAttack], 3);
              EXPECT_EQ(w.redHero->BaseStats()[StatKnowledge], 2);

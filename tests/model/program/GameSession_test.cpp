@@ -15,24 +15,24 @@
 #include "device/FileSystem.h"
 #include "device/Headless.h"
 #include "game/model/castles/CastleServices.h"
+#include "game/model/files/MapFile.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
+#include "game/model/heroes/Hero.h"
+#include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewFactory.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
-#include "game/model/heroes/Hero.h"
-#include "game/model/files/MapFile.h"
-#include "game/model/files/ObjectsFile.h"
-#include "game/model/files/ScenarioOpener.h"
-#include "game/model/world/Passability.h"
-#include "game/model/heroes/Player.h"
-#include "game/model/world/ScenarioInfo.h"
 #include "game/model/program/Settings.h"
-#include "game/model/mapobjects/VisitServices.h"
+#include "game/model/world/Passability.h"
+#include "game/model/world/ScenarioInfo.h"
 #include "tests/programharness/ProgramHarness.h"
-#include "tests/support/PeakMemory.h"
 #include "tests/support/ModelTestSupport.h"
+#include "tests/support/PeakMemory.h"
 #include "vuvoz/Application.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/MemoryStream.h"
@@ -48,8 +48,7 @@ class RecordingView : public GameView, public AdventureScreenHooks {
 public:
     RecordingView(ViewDispatcher* owner, GameViewIndex index, GameViewIndex returnTo, std::vector<std::string>& log)
         : GameView(owner, returnTo, index == GameViewIndex::Adventure), index(index), log(log)
-    {
-    }
+    { }
     const GameViewIndex index;
     std::vector<std::string>& log;
     bool animates = true;
@@ -80,10 +79,10 @@ public:
     }
     void StartCrossFade() override { log.push_back("cross-fade"); }
     void StartFade(uint32_t sprite, MapPoint) override { log.push_back("fade " + std::to_string(sprite)); }
-    void UpdateHeroButton() override {}
-    void UpdateCastleButton() override {}
-    void InvalidateTerrain() override {}
-    void OnWorldReplaced() override {}
+    void UpdateHeroButton() override { }
+    void UpdateCastleButton() override { }
+    void InvalidateTerrain() override { }
+    void OnWorldReplaced() override { }
 };
 
 class RecordingViews : public GameViewFactory {
@@ -129,7 +128,7 @@ private:
 
 class ScriptedDrivers : public BattleDrivers {
 public:
-    ScriptedDrivers(Game& game, DriverLog& log) : m_game(game), m_log(log) {}
+    ScriptedDrivers(Game& game, DriverLog& log) : m_game(game), m_log(log) { }
     std::unique_ptr<BattleController> CreateAutomatic(bool showResult) override
     {
         m_log.made.push_back(showResult ? "automatic with result" : "automatic");
@@ -148,7 +147,7 @@ private:
 
 class Side : public BattleParticipant {
 public:
-    explicit Side(int32_t owner) : m_owner(owner) {}
+    explicit Side(int32_t owner) : m_owner(owner) { }
     int32_t OwnerPlayerId() const override { return m_owner; }
 
 private:
@@ -319,7 +318,7 @@ struct FailedLoadRow {
     std::vector<uint32_t> progress;
 };
 
-class GameFailedLoad : public GameSessionTest, public ::testing::WithParamInterface<FailedLoadRow> {};
+class GameFailedLoad : public GameSessionTest, public ::testing::WithParamInterface<FailedLoadRow> { };
 
 TEST_P(GameFailedLoad, LeavesTheRunningGamePlayable)
 {
@@ -359,23 +358,29 @@ TEST_P(GameFailedLoad, LeavesTheRunningGamePlayable)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameFailedLoad,
-    ::testing::Values(
-        FailedLoadRow{"Missing", nullptr, {0}},
-        FailedLoadRow{"NotAGame", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, {0, 10}},
-        FailedLoadRow{"WrongVersion", [](std::vector<uint8_t>& b) { b[4] ^= 0x40; }, {0, 10}},
-        FailedLoadRow{"CutInTheHeader", [](std::vector<uint8_t>& b) { b.resize(20); }, {0, 10}},
-        FailedLoadRow{"CutInTheBody", [](std::vector<uint8_t>& b) { b.resize(b.size() - 9); }, {0, 10, 25, 30}},
-        FailedLoadRow{"DamagedBody", [](std::vector<uint8_t>& b) { for (size_t i = b.size() - 40; i < b.size(); ++i) b[i] ^= 0x5A; },
-                      {0, 10, 25, 30}},
-        FailedLoadRow{"NoBody", [](std::vector<uint8_t>& b) {
-            ScenarioInfo header;
-            MemoryStream m(static_cast<uint32_t>(b.size()));
-            std::copy(b.begin(), b.end(), m.MutableData());
-            m.SetSize(static_cast<uint32_t>(b.size()));
-            m.SetPosition(4);
-            ASSERT_TRUE(ScenarioInfo::Read(header, m));
-            b.resize(m.Position());
-        }, {0, 10, 25, 30}}),
+    ::testing::Values(FailedLoadRow{"Missing", nullptr, {0}},
+                      FailedLoadRow{"NotAGame", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, {0, 10}},
+                      FailedLoadRow{"WrongVersion", [](std::vector<uint8_t>& b) { b[4] ^= 0x40; }, {0, 10}},
+                      FailedLoadRow{"CutInTheHeader", [](std::vector<uint8_t>& b) { b.resize(20); }, {0, 10}},
+                      FailedLoadRow{
+                          "CutInTheBody", [](std::vector<uint8_t>& b) { b.resize(b.size() - 9); }, {0, 10, 25, 30}},
+                      FailedLoadRow{"DamagedBody",
+                                    [](std::vector<uint8_t>& b) {
+                                        for (size_t i = b.size() - 40; i < b.size(); ++i)
+                                            b[i] ^= 0x5A;
+                                    },
+                                    {0, 10, 25, 30}},
+                      FailedLoadRow{"NoBody",
+                                    [](std::vector<uint8_t>& b) {
+                                        ScenarioInfo header;
+                                        MemoryStream m(static_cast<uint32_t>(b.size()));
+                                        std::copy(b.begin(), b.end(), m.MutableData());
+                                        m.SetSize(static_cast<uint32_t>(b.size()));
+                                        m.SetPosition(4);
+                                        ASSERT_TRUE(ScenarioInfo::Read(header, m));
+                                        b.resize(m.Position());
+                                    },
+                                    {0, 10, 25, 30}}),
     [](const ::testing::TestParamInfo<FailedLoadRow>& info) { return std::string(info.param.name); });
 
 struct OversizedSaveRow {
@@ -384,7 +389,7 @@ struct OversizedSaveRow {
     std::vector<uint32_t> progress;  // {0}: refused before the header was read
 };
 
-class GameOversizedSave : public GameSessionTest, public ::testing::WithParamInterface<OversizedSaveRow> {};
+class GameOversizedSave : public GameSessionTest, public ::testing::WithParamInterface<OversizedSaveRow> { };
 
 // A saved game with a good header, made larger than the format can hold by a sparse tail: the load refuses
 // it before reading a byte, taking no more memory than a legal save does.
@@ -528,7 +533,7 @@ struct DamagedResumeRow {
     std::function<void(std::vector<uint8_t>&)> damage;
 };
 
-class GameDamagedResume : public GameResume, public ::testing::WithParamInterface<DamagedResumeRow> {};
+class GameDamagedResume : public GameResume, public ::testing::WithParamInterface<DamagedResumeRow> { };
 
 TEST_P(GameDamagedResume, ShowsTheMainMenuAndDeletesTheFile)
 {
@@ -550,14 +555,21 @@ TEST_P(GameDamagedResume, ShowsTheMainMenuAndDeletesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GameDamagedResume,
-    ::testing::Values(
-        DamagedResumeRow{"Empty", [](std::vector<uint8_t>& b) { b.clear(); }},
-        DamagedResumeRow{"MagicOnly", [](std::vector<uint8_t>& b) { b.resize(4); }},
-        DamagedResumeRow{"WrongMagic", [](std::vector<uint8_t>& b) { b[1] = 'X'; }},
-        DamagedResumeRow{"HeaderCut", [](std::vector<uint8_t>& b) { b.resize(30); }},
-        DamagedResumeRow{"BodyCut", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2 + 40); }},
-        DamagedResumeRow{"BodyFlipped", [](std::vector<uint8_t>& b) { for (size_t i = b.size() - 24; i < b.size(); ++i) b[i] = static_cast<uint8_t>(~b[i]); }},
-        DamagedResumeRow{"Garbage", [](std::vector<uint8_t>& b) { for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37); }}),
+    ::testing::Values(DamagedResumeRow{"Empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+                      DamagedResumeRow{"MagicOnly", [](std::vector<uint8_t>& b) { b.resize(4); }},
+                      DamagedResumeRow{"WrongMagic", [](std::vector<uint8_t>& b) { b[1] = 'X'; }},
+                      DamagedResumeRow{"HeaderCut", [](std::vector<uint8_t>& b) { b.resize(30); }},
+                      DamagedResumeRow{"BodyCut", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2 + 40); }},
+                      DamagedResumeRow{"BodyFlipped",
+                                       [](std::vector<uint8_t>& b) {
+                                           for (size_t i = b.size() - 24; i < b.size(); ++i)
+                                               b[i] = static_cast<uint8_t>(~b[i]);
+                                       }},
+                      DamagedResumeRow{"Garbage",
+                                       [](std::vector<uint8_t>& b) {
+                                           for (size_t i = 0; i < b.size(); ++i)
+                                               b[i] = static_cast<uint8_t>(i * 37);
+                                       }}),
     [](const ::testing::TestParamInfo<DamagedResumeRow>& info) { return std::string(info.param.name); });
 
 TEST_F(GameResume, FourGigabyteSessionIsRefusedUnreadAndDeleted)
@@ -588,14 +600,14 @@ TEST_F(GameResume, NoSessionShowsTheMainMenu)
 
 struct BattleRow {
     const char* name;
-    int secondKind;     // the kind of the player of colour 3
-    int32_t attacker;   // colours; -1 neutral
+    int secondKind;  // the kind of the player of colour 3
+    int32_t attacker;  // colours; -1 neutral
     int32_t defender;
     bool quickCombat;
     std::vector<std::string> made;
 };
 
-class GameBattle : public GameSessionTest, public ::testing::WithParamInterface<BattleRow> {};
+class GameBattle : public GameSessionTest, public ::testing::WithParamInterface<BattleRow> { };
 
 TEST_P(GameBattle, PicksTheDriverAndFreesItAfterItsCall)
 {
@@ -727,7 +739,7 @@ struct EndingRow {
     bool highScore;
 };
 
-class GameEnding : public GameSessionTest, public ::testing::WithParamInterface<EndingRow> {};
+class GameEnding : public GameSessionTest, public ::testing::WithParamInterface<EndingRow> { };
 
 TEST_P(GameEnding, AnnouncesAndEndsOnTheNextTick)
 {
@@ -900,14 +912,14 @@ TEST_F(GameFeedbackTest, TextsMessagesCentringAndAnimationsReachTheMapInOrder)
     Reveal({2, 5}, 2);
     game.ShowFloatingText(u"+50", 3, 4);
     game.ShowMapMessage(u"Day 2");
-    game.CenterOnHero(*humanHero);     // seen, and the current player's: centred
+    game.CenterOnHero(*humanHero);  // seen, and the current player's: centred
     game.CenterOnHero(*computerHero);  // not the current player's
     game.PlayMapAnimation(77, {2, 5});
     game.PlayMapAnimation(78, {11, 9});  // hidden: nothing
     game.ShowTeleport(*computerHero, {11, 9}, {10, 9});  // a computer's, out of sight: nothing
     game.ShowTeleport(*humanHero, {2, 5}, {3, 5});
-    EXPECT_EQ(views.log, (std::vector<std::string>{"text +50 at 3,4", "message Day 2", "centre 2,5", "fade 77",
-                                                   "cross-fade"}));
+    EXPECT_EQ(views.log,
+              (std::vector<std::string>{"text +50 at 3,4", "message Day 2", "centre 2,5", "fade 77", "cross-fade"}));
 }
 
 TEST_F(GameFeedbackTest, ARemovedHeroFadesOutOnlyWhereTheMapShowsHim)
@@ -950,10 +962,11 @@ TEST_F(GameFeedbackTest, TurnChangesTellTheMapWhoseTurnItIs)
     game.GetWorld().NextPlayer();
     // Each turn start: the map's controls, the date banner, the map centred on the player's hero where
     // the human can see it.
-    EXPECT_EQ(views.log, (std::vector<std::string>{
-                             "controls 3 waiting", "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F92",
-                             "centre 2,1", "controls 1 active",
-                             "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F93", "centre 2,5"}));
+    EXPECT_EQ(
+        views.log,
+        (std::vector<std::string>{
+            "controls 3 waiting", "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F92", "centre 2,1",
+            "controls 1 active", "message #F4B4Month: #F9F91  #F4B4Week: #F9F91  #F4B4Day: #F9F93", "centre 2,5"}));
 }
 
 }  // namespace

@@ -86,8 +86,9 @@ TEST(GameTypeTags, ConstructionsAnswerTheirKindsTagAndNotMapConstructions)
     // A kind that does not override answers its base's tag: both kinds of capturable construction.
     EXPECT_EQ(QueryAs<OwnableConstruction>(&bonusMine), &bonusMine);
     EXPECT_EQ(QueryAs<VisitableConstruction>(visitable.get()), visitable.get());
-    for (MapConstruction* construction : {static_cast<MapConstruction*>(&castle), static_cast<MapConstruction*>(&mine),
-                                          static_cast<MapConstruction*>(&bonusMine), static_cast<MapConstruction*>(visitable.get())}) {
+    for (MapConstruction* construction :
+         {static_cast<MapConstruction*>(&castle), static_cast<MapConstruction*>(&mine),
+          static_cast<MapConstruction*>(&bonusMine), static_cast<MapConstruction*>(visitable.get())}) {
         EXPECT_EQ(QueryAs<MapConstruction>(construction), nullptr);
         EXPECT_EQ(QueryAs<MapObject>(construction), nullptr);
     }

@@ -17,14 +17,14 @@
 
 #include "device/FileSystem.h"
 #include "device/Headless.h"
+#include "game/model/files/ObjectsFile.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewFactory.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
-#include "game/model/files/ObjectsFile.h"
-#include "game/model/heroes/Player.h"
 #include "game/model/program/Settings.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Application.h"
@@ -86,7 +86,7 @@ public:
     std::function<void()> onUpdate;
     std::function<void()> onTap;
     std::function<void()> onActionKey;
-    int handled = 0;    // handler calls that ran to their end
+    int handled = 0;  // handler calls that ran to their end
     int keysTaken = 0;
     std::vector<std::string> messages;
     MapPoint mapCentre{0, 0};
@@ -128,16 +128,16 @@ public:
     }
     // A map without a renderer's animations: it draws nothing and refuses the animations, so the Game
     // takes each step at once.
-    void AddMapText(const String&, MapPoint) override {}
-    void EnableSidePanel(bool) override {}
-    void EnableControls(Player&, bool) override {}
-    void UpdateHeroButton() override {}
-    void UpdateCastleButton() override {}
+    void AddMapText(const String&, MapPoint) override { }
+    void EnableSidePanel(bool) override { }
+    void EnableControls(Player&, bool) override { }
+    void UpdateHeroButton() override { }
+    void UpdateCastleButton() override { }
     bool AnimateHeroStep(Hero&) override { return false; }
-    void StartCrossFade() override {}
-    void StartFade(uint32_t, MapPoint) override {}
-    void InvalidateTerrain() override {}
-    void OnWorldReplaced() override {}
+    void StartCrossFade() override { }
+    void StartFade(uint32_t, MapPoint) override { }
+    void InvalidateTerrain() override { }
+    void OnWorldReplaced() override { }
     MapPoint ChosenCell() const override { return chosen; }
     void CenterOn(MapPoint cell) override { chosen = cell; }
 
@@ -160,7 +160,7 @@ GameViewIndex ViewIndex(int32_t index)
 
 class FakeViews : public GameViewFactory {
 public:
-    explicit FakeViews(ViewLog& log) : m_log(log) {}
+    explicit FakeViews(ViewLog& log) : m_log(log) { }
     bool refuse = false;
     std::vector<std::pair<GameViewIndex, GameViewIndex>> requests;  // index, returnTo
 
@@ -220,8 +220,7 @@ protected:
     bool Shows(GameViewIndex index)
     {
         const GameView* view = game.ViewAt(index);
-        return view != nullptr && game.CurrentView() == index && h.Dispatcher().MainView() == view &&
-               view->IsVisible();
+        return view != nullptr && game.CurrentView() == index && h.Dispatcher().MainView() == view && view->IsVisible();
     }
 
     TestFolder folder;
@@ -236,11 +235,11 @@ protected:
 struct SwitchRow {
     const char* name;
     std::vector<int32_t> path;
-    std::vector<int32_t> alive;                   // slots holding a view at the end
-    std::array<int, GameViewCount> made;          // views built per slot
+    std::vector<int32_t> alive;  // slots holding a view at the end
+    std::array<int, GameViewCount> made;  // views built per slot
 };
 
-class GameSwitchPaths : public GameTest, public ::testing::WithParamInterface<SwitchRow> {};
+class GameSwitchPaths : public GameTest, public ::testing::WithParamInterface<SwitchRow> { };
 
 TEST_P(GameSwitchPaths, KeepAndRebuildTheirViews)
 {
@@ -564,7 +563,7 @@ struct WorldTickRow {
     bool worldTicks;
 };
 
-class GameWorldTick : public GameTest, public ::testing::WithParamInterface<WorldTickRow> {};
+class GameWorldTick : public GameTest, public ::testing::WithParamInterface<WorldTickRow> { };
 
 TEST_P(GameWorldTick, AdvancesOnlyUnderTheMapWhenItAllows)
 {
@@ -661,7 +660,10 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at)
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // The file against the back buffer: the bitmap headers, then every pixel in 5-5-5, top row first.
 void ExpectScreenshotOf(const Surface& screen, const std::vector<uint8_t>& file)
@@ -682,8 +684,10 @@ void ExpectScreenshotOf(const Surface& screen, const std::vector<uint8_t>& file)
         for (int32_t x = 0; x < screen.Width(); ++x) {
             const uint16_t p = screen.Row(y)[x];
             const uint16_t expected = static_cast<uint16_t>((p & 0x1F) | ((p & 0xFFC0) >> 1));
-            wrong += U16(file, 54 + 2 * (static_cast<size_t>(y) * static_cast<size_t>(screen.Width()) +
-                                         static_cast<size_t>(x))) != expected;
+            wrong +=
+                U16(file,
+                    54 + 2 * (static_cast<size_t>(y) * static_cast<size_t>(screen.Width()) + static_cast<size_t>(x))) !=
+                expected;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -695,7 +699,7 @@ struct ScreenshotRow {
     bool messageExpected;
 };
 
-class GameScreenshot : public GameTest, public ::testing::WithParamInterface<ScreenshotRow> {};
+class GameScreenshot : public GameTest, public ::testing::WithParamInterface<ScreenshotRow> { };
 
 TEST_P(GameScreenshot, WritesTheBackBufferAndSaysSoOnTheMap)
 {
@@ -727,7 +731,9 @@ INSTANTIATE_TEST_SUITE_P(Table, GameScreenshot,
                                            // The map lives on behind the castle: its message line gets it.
                                            ScreenshotRow{"OnTheCastle", {1, 3}, true},
                                            ScreenshotRow{"OnTheMainMenu", {0}, false}),
-                         [](const ::testing::TestParamInfo<ScreenshotRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenshotRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameTest, ScreenshotThatCannotBeWrittenIsNotReported)
 {
@@ -831,7 +837,7 @@ std::string LoaderMessage(const InitFailureRow& row)
     return "Error: " + (text != nullptr ? String(text).ToUtf8() : std::string());
 }
 
-class GameInitFailure : public GameInit, public ::testing::WithParamInterface<InitFailureRow> {};
+class GameInitFailure : public GameInit, public ::testing::WithParamInterface<InitFailureRow> { };
 
 TEST_P(GameInitFailure, EndsStartUpWithTheLoadersMessage)
 {

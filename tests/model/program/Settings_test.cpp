@@ -43,7 +43,8 @@ protected:
 
     static void PutWord(std::vector<uint8_t>& bytes, size_t word, uint32_t value)
     {
-        for (int i = 0; i < 4; ++i) bytes[4 * word + i] = static_cast<uint8_t>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[4 * word + i] = static_cast<uint8_t>(value >> (8 * i));
     }
 
     // A well-formed file holding the given words.
@@ -51,7 +52,8 @@ protected:
     {
         std::vector<uint8_t> bytes(SettingsFileSize);
         PutWord(bytes, 0, SettingsFileMagic);
-        for (size_t i = 0; i < words.size(); ++i) PutWord(bytes, 1 + i, static_cast<uint32_t>(words[i]));
+        for (size_t i = 0; i < words.size(); ++i)
+            PutWord(bytes, 1 + i, static_cast<uint32_t>(words[i]));
         return bytes;
     }
 
@@ -63,7 +65,8 @@ protected:
     static std::array<int32_t, SettingWordCount> Words(const Settings& settings)
     {
         std::array<int32_t, SettingWordCount> words{};
-        for (int i = 0; i < SettingWordCount; ++i) words[static_cast<size_t>(i)] = settings[i];
+        for (int i = 0; i < SettingWordCount; ++i)
+            words[static_cast<size_t>(i)] = settings[i];
         return words;
     }
 
@@ -105,8 +108,8 @@ TEST_F(SettingsTest, CommandLineFlags)
         {"  --no_sound  ", false, true, false},
         {"\t--map_sprite_file\r\n", false, false, true},
         {"--no_sound--show_enemy_turn--map_sprite_file", true, true, true},
-        {"--no_soundx", false, false, false},        // extra characters attached
-        {"--NO_SOUND", false, false, false},         // capitals
+        {"--no_soundx", false, false, false},  // extra characters attached
+        {"--NO_SOUND", false, false, false},  // capitals
         {"zorvane --no_sound", false, true, false},  // text before the first option is a piece of its own
         {"zorvane", false, false, false},
         {"no_sound", false, false, false},
@@ -131,8 +134,9 @@ TEST_F(SettingsTest, SetClampedKeepsEveryWordInItsLimits)
         int32_t value, stored;
     };
     const Case cases[] = {
-        {0, 11, 10}, {0, -1, 0}, {0, 7, 7}, {4, -3, 0}, {4, 5, 4}, {5, 2, 1}, {13, 3, 2},
-        {14, 5000, 5000}, {14, -5, 0}, {14, INT32_MAX, INT32_MAX}, {1, INT32_MIN, 0},
+        {0, 11, 10},       {0, -1, 0}, {0, 7, 7},        {4, -3, 0},  {4, 5, 4},
+        {5, 2, 1},         {13, 3, 2}, {14, 5000, 5000}, {14, -5, 0}, {14, INT32_MAX, INT32_MAX},
+        {1, INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         settings.SetClamped(c.word, c.value);
@@ -230,14 +234,14 @@ TEST_F(SettingsTest, DamagedFilesGiveTheDefaults)
 TEST_F(SettingsTest, ValuesOutOfRangeAreClampedAndForeignKeysKeepTheirDefaults)
 {
     std::array<int32_t, SettingWordCount> words = Defaults();
-    words[0] = 99;        // loads as 10
-    words[1] = -7;        // loads as 0
-    words[13] = 3;        // loads as 2
-    words[14] = 123456;   // no upper limit
-    words[15] = 18;       // not a logical key: default 0
-    words[16] = -2;       // not a logical key: default 5
-    words[17] = -1;       // no key
-    words[18] = 17;       // the last logical key
+    words[0] = 99;  // loads as 10
+    words[1] = -7;  // loads as 0
+    words[13] = 3;  // loads as 2
+    words[14] = 123456;  // no upper limit
+    words[15] = 18;  // not a logical key: default 0
+    words[16] = -2;  // not a logical key: default 5
+    words[17] = -1;  // no key
+    words[18] = 17;  // the last logical key
     WriteFile(FileWith(words));
 
     Settings settings;

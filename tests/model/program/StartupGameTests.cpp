@@ -19,7 +19,7 @@ struct DefaultSettings {
     DefaultSettings()
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("zv-game-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zv-game-keys-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const String gameFolder(device::GamePath(folder.string() + "/").c_str());

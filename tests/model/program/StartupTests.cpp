@@ -18,9 +18,9 @@
 #include "device/Window.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
-#include "vuvoz/Gapi.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "vuvoz/Application.h"
+#include "vuvoz/Gapi.h"
 #include "vuvoz/Input.h"
 #include "vuvoz/SoundDevice.h"
 #include "vuvoz/Surface.h"
@@ -99,7 +99,7 @@ struct StartupFailureRow {
     std::vector<std::string> messages;  // the message boxes shown, "caption: text"
 };
 
-class StartupFailure : public ::testing::TestWithParam<StartupFailureRow> {};
+class StartupFailure : public ::testing::TestWithParam<StartupFailureRow> { };
 
 TEST_P(StartupFailure, EndsWithItsCodeAndMessage)
 {
@@ -114,21 +114,25 @@ TEST_P(StartupFailure, EndsWithItsCodeAndMessage)
     TheApplication.Shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StartupFailure,
-    ::testing::Values(
-        StartupFailureRow{"NotEnoughMemory",
-                          [] { device::headless::SetMemoryStatus(Memory(2 * MB, 1 * MB)); }, 0,
-                          {"Startup error: Not enough mana found!"}},
-        StartupFailureRow{"AnotherInstanceRuns", [] { g_runningInstance = std::make_unique<RunningInstance>(); }, -1,
-                          {}},
-        StartupFailureRow{"NoDisplayLibrary",
-                          [] {
-                              Gapi.Unload();  // loaded once per process: make the next open look again
-                              device::headless::SetModuleHidden(u"gx.dll", true);
-                          },
-                          -1, {}},
-        // The test's own folder holds no Data\fonts.dat.
-        StartupFailureRow{"NoFonts", nullptr, -1, {"Error: Unable to init text composer!"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupFailure,
+    ::testing::Values(StartupFailureRow{"NotEnoughMemory",
+                                        [] { device::headless::SetMemoryStatus(Memory(2 * MB, 1 * MB)); },
+                                        0,
+                                        {"Startup error: Not enough mana found!"}},
+                      StartupFailureRow{"AnotherInstanceRuns",
+                                        [] { g_runningInstance = std::make_unique<RunningInstance>(); },
+                                        -1,
+                                        {}},
+                      StartupFailureRow{"NoDisplayLibrary",
+                                        [] {
+                                            Gapi.Unload();  // loaded once per process: make the next open look again
+                                            device::headless::SetModuleHidden(u"gx.dll", true);
+                                        },
+                                        -1,
+                                        {}},
+                      // The test's own folder holds no Data\fonts.dat.
+                      StartupFailureRow{"NoFonts", nullptr, -1, {"Error: Unable to init text composer!"}}),
     [](const ::testing::TestParamInfo<StartupFailureRow>& info) { return std::string(info.param.name); });
 
 TEST(Startup, MemoryFailureDoesNothingElse)
@@ -169,7 +173,7 @@ struct MemoryRow {
     bool passes;
 };
 
-class FreeMemory : public ::testing::TestWithParam<MemoryRow> {};
+class FreeMemory : public ::testing::TestWithParam<MemoryRow> { };
 
 TEST_P(FreeMemory, Check)
 {
@@ -182,13 +186,13 @@ TEST_P(FreeMemory, Check)
     EXPECT_EQ(device::headless::ModuleReferences(u"aygshell.dll"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FreeMemory,
-    ::testing::Values(
-        MemoryRow{64 * MB, 7 * MB / 2, false, true},  // short, and no shell to ask: taken as enough
-        MemoryRow{64 * MB, 7 * MB / 2, true, true},   // the shell here has nothing to close
-        MemoryRow{64 * MB, 4 * MB, true, true},
-        MemoryRow{4 * MB - 1, 4 * MB - 1, true, false},  // less than that in all: fails at once
-        MemoryRow{2 * MB, 0, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreeMemory,
+    ::testing::Values(MemoryRow{64 * MB, 7 * MB / 2, false, true},  // short, and no shell to ask: taken as enough
+                      MemoryRow{64 * MB, 7 * MB / 2, true, true},  // the shell here has nothing to close
+                      MemoryRow{64 * MB, 4 * MB, true, true},
+                      MemoryRow{4 * MB - 1, 4 * MB - 1, true, false},  // less than that in all: fails at once
+                      MemoryRow{2 * MB, 0, false, false}));
 
 // ---- The backlight guard.
 
@@ -297,8 +301,9 @@ TEST(WaitWithMessagePump, QuitEndsItAtOnceAndIsConsumed)
 
 TEST(Globals, AreConstructedInTheirOrder)
 {
-    const std::vector<std::string> expected = {"ProgramFolder", "DataFolder", "SaveFolder", "MapsFolder",
-                                               "Application", "ImageLoader", "TextComposer", "SpriteManager", "SoundBank", "Game", "Settings"};
+    const std::vector<std::string> expected = {"ProgramFolder", "DataFolder",  "SaveFolder",   "MapsFolder",
+                                               "Application",   "ImageLoader", "TextComposer", "SpriteManager",
+                                               "SoundBank",     "Game",        "Settings"};
     std::vector<std::string> seen;
     for (uint32_t i = 0; i < GlobalsConstructedCount(); ++i)
         seen.push_back(GlobalConstructedAt(i));
@@ -330,8 +335,8 @@ TEST(LoadingProgress, BarFillsItsShareAndIsPresentedAtOnce)
     // For 320 x 240: x 27, y 200, width 266, height 10; the left half in the colour, the rest in half of it.
     EXPECT_EQ(h.Pixel(60, 205), 0x007F);
     EXPECT_EQ(h.Pixel(250, 205), (0x007F >> 1) & 0x7BEF);
-    EXPECT_EQ(h.Pixel(20, 205), 0);   // left of the bar
-    EXPECT_EQ(h.Pixel(60, 215), 0);   // below it
+    EXPECT_EQ(h.Pixel(20, 205), 0);  // left of the bar
+    EXPECT_EQ(h.Pixel(60, 215), 0);  // below it
     // On the screen without a frame of the loop.
     const device::headless::Picture shown = device::headless::ShownPicture();
     EXPECT_EQ(shown.At(60, 205), 0x007F);

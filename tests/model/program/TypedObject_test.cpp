@@ -13,7 +13,7 @@ class Derived : public Base {
 };
 
 // Does not override: answers its base's tag only.
-class Inheriting : public Derived {};
+class Inheriting : public Derived { };
 
 class Unrelated : public TypedObject {
     ZV_TYPED_OBJECT(Unrelated)

@@ -1,5 +1,5 @@
-#include "game/model/spells/CombatSpell.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/model/spells/CombatSpell.h"
 
 #include "tests/support/TerrainTestSupport.h"
 #include "tests/support/TestCreatures.h"
@@ -53,7 +53,10 @@ public:
     int32_t initial;
     int healed = 0;
 
-    int32_t FullHealth() const { return CreatureTable[static_cast<size_t>(creature)].hitPoints + stats[StatHitPointBonus]; }
+    int32_t FullHealth() const
+    {
+        return CreatureTable[static_cast<size_t>(creature)].hitPoints + stats[StatHitPointBonus];
+    }
     CombatSpellBattle& Battle() override { return m_battle; }
     bool CanRestore() const override { return count < initial || topHitPoints < FullHealth(); }
     void Heal(int32_t hp) override
@@ -103,7 +106,7 @@ private:
 
 class FakeCaster : public SpellCaster {
 public:
-    FakeCaster(FakeBattle& battle, const Hero* hero, int32_t side) : m_battle(battle), m_hero(hero), m_side(side) {}
+    FakeCaster(FakeBattle& battle, const Hero* hero, int32_t side) : m_battle(battle), m_hero(hero), m_side(side) { }
     int32_t dealt = 0;
     const Hero* CasterHero() const override { return m_hero; }
     int32_t Side() const override { return m_side; }
@@ -120,10 +123,7 @@ constexpr CreatureId LivingArmor = 14;
 
 class CombatSpellTest : public ::testing::Test {
 protected:
-    CombatSpellTest() : player(terrain.AddPlayer(0)), hero(terrain.PlaceHero(player, {1, 1}, Knight))
-    {
-        SetPower(5);
-    }
+    CombatSpellTest() : player(terrain.AddPlayer(0)), hero(terrain.PlaceHero(player, {1, 1}, Knight)) { SetPower(5); }
     void SetPower(int32_t power) { hero.OwnBonuses()[StatSpellPower] += power - hero.GetStat(StatSpellPower); }
     void SetSchool(int school, int32_t level) { hero.OwnBonuses()[StatAirSchool + school] = level; }
     const CombatSpell& SpellOf(int id) { return *QueryAs<CombatSpell>(SpellObjects().At(id)); }
@@ -257,9 +257,9 @@ TEST_F(CombatSpellTest, CureRemovesHarmfulEffectsThenHeals)
 {
     FakeStack stack(battle, Archer, 5, 0);
     FakeCaster enemy(battle, &hero, 1);
-    SpellOf(13).Apply(enemy, stack);   // Slow, harmful
-    SpellOf(2).Apply(caster, stack);   // Haste, beneficial
-    SpellOf(26).Apply(enemy, stack);   // Weakness, harmful
+    SpellOf(13).Apply(enemy, stack);  // Slow, harmful
+    SpellOf(2).Apply(caster, stack);  // Haste, beneficial
+    SpellOf(26).Apply(enemy, stack);  // Weakness, harmful
     EXPECT_EQ(stack.stats[StatSpeedBonus], 0);
     EXPECT_EQ(stack.stats[StatAttack], -3);
     stack.topHitPoints = 4;
@@ -284,7 +284,7 @@ TEST_F(CombatSpellTest, ImmunitiesAndAntiMagic)
 {
     FakeStack bird(battle, Firebird, 2, 1);
     EXPECT_FALSE(SpellOf(28).CanTarget(caster, bird));  // Fireball: fire
-    EXPECT_TRUE(SpellOf(0).CanTarget(caster, bird));    // Magic Arrow: air
+    EXPECT_TRUE(SpellOf(0).CanTarget(caster, bird));  // Magic Arrow: air
 
     FakeStack stack(battle, Peasant, 10, 0);
     SpellOf(2).Apply(caster, stack);
@@ -308,9 +308,9 @@ TEST_F(CombatSpellTest, TargetFlagsSidesAndKinds)
     FakeStack undead(battle, Skeleton, 10, 0);
     FakeStack lifeless(battle, LivingArmor, 10, 0);
     FakeStack archers(battle, Archer, 10, 0);
-    const CombatSpell& bless = SpellOf(34);      // 121: own side, lifeless, living, any shots
-    const CombatSpell& arrow = SpellOf(0);       // 126: other side... and own? 126 = 2|4|8|16|32|64
-    const CombatSpell& precision = SpellOf(6);   // 93: own side, undead, living, with shots only
+    const CombatSpell& bless = SpellOf(34);  // 121: own side, lifeless, living, any shots
+    const CombatSpell& arrow = SpellOf(0);  // 126: other side... and own? 126 = 2|4|8|16|32|64
+    const CombatSpell& precision = SpellOf(6);  // 93: own side, undead, living, with shots only
     EXPECT_TRUE(bless.CanTarget(caster, own));
     EXPECT_FALSE(bless.CanTarget(caster, enemy));
     EXPECT_FALSE(bless.CanTarget(caster, undead));

@@ -1,11 +1,11 @@
-#include "game/model/program/HeadlessServices.h"
 #include "game/model/castles/Castle.h"
-#include "game/model/spells/CombatSpell.h"
-#include "game/model/world/GameRandom.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/program/HeadlessServices.h"
+#include "game/model/spells/CombatSpell.h"
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellBook.h"
 #include "game/model/spells/SpellServices.h"
+#include "game/model/world/GameRandom.h"
 
 #include "tests/support/TerrainTestSupport.h"
 

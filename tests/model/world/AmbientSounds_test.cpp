@@ -75,7 +75,8 @@ public:
         avatar.ambientSoundId = sound;
         avatar.footprint.push_back(FootprintCell{0, 0, 0});
         database.avatars.avatars.push_back(avatar);
-        world.SetCell(at.x, at.y, WithDecoration(UniformCell(Grass), static_cast<uint16_t>(database.avatars.Count() - 1)));
+        world.SetCell(at.x, at.y,
+                      WithDecoration(UniformCell(Grass), static_cast<uint16_t>(database.avatars.Count() - 1)));
     }
     RecordingOutput output;
     AmbientSounds sounds{output};

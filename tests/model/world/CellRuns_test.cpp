@@ -31,8 +31,8 @@ std::vector<uint8_t> Bytes(const std::vector<uint32_t>& cells)
 std::vector<uint32_t> SoundCells(uint32_t seed)
 {
     std::mt19937 random(seed);
-    const uint32_t decorations[] = {NoDecoration, 0, Avatars - 1, 7, PathElementDecoration,
-                                    PathElementDecoration + PathKinds - 1};
+    const uint32_t decorations[] = {
+        NoDecoration, 0, Avatars - 1, 7, PathElementDecoration, PathElementDecoration + PathKinds - 1};
     std::vector<uint32_t> cells(CellCount);
     for (uint32_t& cell : cells) {
         uint32_t corners = 0;

@@ -62,7 +62,7 @@ TEST(FogMap, DiscsOfEachRadiusAtEdgesAndCorners)
         int32_t x, y;
         int radius;
     };
-    const Case cases[] = {{8, 8, 0}, {8, 8, 1}, {8, 8, 3}, {0, 0, 2}, {15, 15, 2}, {0, 15, 4},
+    const Case cases[] = {{8, 8, 0},  {8, 8, 1},  {8, 8, 3},  {0, 0, 2},  {15, 15, 2}, {0, 15, 4},
                           {15, 0, 5}, {-3, 7, 4}, {7, 20, 6}, {8, 8, 17}, {0, 0, 40}};
     for (const Case& c : cases) {
         FogMap fog;

@@ -49,7 +49,7 @@ TEST(GameRandom, GroupSizesStayInTheirValueRange)
         const int peasants = RandomGroupSize(random, 0);  // level 1, value 15: 50..99
         EXPECT_GE(peasants, 50);
         EXPECT_LE(peasants, 99);
-        EXPECT_EQ(RandomGroupSize(random, 23), 1);         // level 6, value 8528
+        EXPECT_EQ(RandomGroupSize(random, 23), 1);  // level 6, value 8528
     }
 }
 

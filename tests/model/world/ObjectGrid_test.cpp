@@ -12,7 +12,7 @@ namespace {
 class Thing : public MapObject {
     ZV_TYPED_OBJECT(Thing)
 public:
-    explicit Thing(MapPoint at = {0, 0}) : MapObject(at) {}
+    explicit Thing(MapPoint at = {0, 0}) : MapObject(at) { }
 };
 
 TEST(ObjectGrid, AnObjectOnManyCellsKeepsOneSlotUntilItLeavesTheLast)

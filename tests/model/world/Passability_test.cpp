@@ -1,11 +1,11 @@
-#include "game/model/world/Passability.h"
-#include "game/model/world/UltimateArtifact.h"
+#include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
-#include "game/media/UiText.h"
+#include "game/model/world/Passability.h"
+#include "game/model/world/UltimateArtifact.h"
 
 #include "tests/support/TerrainTestSupport.h"
 
@@ -76,7 +76,8 @@ TEST(Passability, EveryDecoratedCellIsStampedWhereverItFallsInTheMap)
     TerrainWorld terrain(37, 5, 4);  // swamp, 14
     terrain.database.pathElementKinds.push_back(PathElementKind{1, 500, 0, 0, 3});
     const int rock = terrain.AddAvatar(600, {{-1, 0, 0}});
-    const int32_t decorated[] = {0, 1, 7, 8, 15, 16, 23, 24, 31, 32, 33, 63, 64, 95, 100, 127, 128, 159, 160, 161, 183, 184};
+    const int32_t decorated[] = {0,  1,  7,  8,   15,  16,  23,  24,  31,  32,  33,
+                                 63, 64, 95, 100, 127, 128, 159, 160, 161, 183, 184};
     std::vector<int8_t> expected(37 * 5, 14);
     for (size_t k = 0; k < std::size(decorated); ++k) {
         const int32_t i = decorated[k];
@@ -198,9 +199,9 @@ TEST(Passability, ClearGroundRules)
     EXPECT_FALSE(IsClearGround(terrain.world, {2, 1}));  // decoration
     EXPECT_FALSE(IsClearGround(terrain.world, {5, 5}));  // the site's footprint
     EXPECT_FALSE(IsClearGround(terrain.world, {6, 5}));
-    EXPECT_TRUE(IsClearGround(terrain.world, {7, 7}));   // under an item
-    EXPECT_TRUE(IsClearGround(terrain.world, {8, 7}));   // under a guard
-    EXPECT_TRUE(IsClearGround(terrain.world, {3, 8}));   // a hero on bare land
+    EXPECT_TRUE(IsClearGround(terrain.world, {7, 7}));  // under an item
+    EXPECT_TRUE(IsClearGround(terrain.world, {8, 7}));  // under a guard
+    EXPECT_TRUE(IsClearGround(terrain.world, {3, 8}));  // a hero on bare land
     EXPECT_FALSE(IsClearGround(terrain.world, {5, 6}));  // a hero standing in the site
     EXPECT_FALSE(IsClearGround(terrain.world, {-1, 0}));
     EXPECT_FALSE(IsClearGround(terrain.world, {10, 0}));

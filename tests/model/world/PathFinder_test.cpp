@@ -38,8 +38,14 @@ struct CostGrid {
         grid.costs.assign(static_cast<size_t>(width) * static_cast<size_t>(height), cost);
         return grid;
     }
-    uint8_t& At(int32_t x, int32_t y) { return costs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
-    uint8_t At(int32_t x, int32_t y) const { return costs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint8_t& At(int32_t x, int32_t y)
+    {
+        return costs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    uint8_t At(int32_t x, int32_t y) const
+    {
+        return costs[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // The textbook answer on the same rules: the cheapest cost of any walk, -1 when there is none.
@@ -110,7 +116,7 @@ struct GridCase {
     int64_t cost;  // -1 unreachable
 };
 
-class PathFinderTable : public ::testing::TestWithParam<GridCase> {};
+class PathFinderTable : public ::testing::TestWithParam<GridCase> { };
 
 TEST_P(PathFinderTable, FindsTheKnownCheapestWalk)
 {
@@ -145,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"BlockedGoal", {"...", ".#.", "..."}, {0, 0}, {1, 1}, -1},
         GridCase{"CutInTwo", {"..#..", "..#..", "..#.."}, {0, 1}, {4, 1}, -1},
         GridCase{"OneWide", {".", ".", ".", ".", "."}, {0, 0}, {0, 4}, 24},
-        GridCase{"OneHigh", {"......."}, {6, 0}, {0, 0}, 36},
-        GridCase{"SingleCell", {"."}, {0, 0}, {0, 0}, 0}),
+        GridCase{"OneHigh", {"......."}, {6, 0}, {0, 0}, 36}, GridCase{"SingleCell", {"."}, {0, 0}, {0, 0}, 0}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 TEST(PathFinder, RoadsAreTakenAndCostTheirOwnValue)
@@ -298,8 +303,8 @@ TEST(PathFinder, HeuristicAndStepCosts)
 // bound, the finder must choose exactly the same walk, ties included.
 class ClassicFinder {
 public:
-    ClassicFinder(const CostGrid& grid) : m_grid(grid), m_state(grid.costs.size(), 0), m_blocked(grid.costs.size(), 0),
-                                          m_cost(grid.costs.size(), 0)
+    ClassicFinder(const CostGrid& grid)
+        : m_grid(grid), m_state(grid.costs.size(), 0), m_blocked(grid.costs.size(), 0), m_cost(grid.costs.size(), 0)
     {
         for (int32_t y = 0; y < grid.height; ++y)
             for (int32_t x = 0; x < grid.width; ++x)
@@ -318,7 +323,8 @@ public:
                 continue;
             const int reverse = ReversePathDirection(d);
             if (!(entries & (1u << reverse)))
-                m_blocked[Index(goal.x + PathDirections[d].dx, goal.y + PathDirections[d].dy)] |= static_cast<uint8_t>(1u << reverse);
+                m_blocked[Index(goal.x + PathDirections[d].dx, goal.y + PathDirections[d].dy)] |=
+                    static_cast<uint8_t>(1u << reverse);
         }
         uint32_t n = 1;
         bool reached = false;
@@ -393,7 +399,10 @@ private:
         Point cell;
         uint16_t cost = 0;
     };
-    size_t Index(int32_t x, int32_t y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_grid.width) + static_cast<size_t>(x); }
+    size_t Index(int32_t x, int32_t y) const
+    {
+        return static_cast<size_t>(y) * static_cast<size_t>(m_grid.width) + static_cast<size_t>(x);
+    }
     size_t SiftUp(size_t i)
     {
         const uint32_t entry = m_heap[i];
@@ -433,7 +442,8 @@ private:
 // Random grids of 6-24 cells a side with random starts, goals and approach masks, searched by both finders
 // under the classic cost bound; `ground` draws each cell's cost from the generator. Answers how many of
 // the searches found a walk, after failing the test on the first walk that differs.
-int CompareWithClassicFinder(uint32_t seed, int rounds, const std::function<uint8_t(const std::function<uint32_t()>&)>& ground)
+int CompareWithClassicFinder(uint32_t seed, int rounds,
+                             const std::function<uint8_t(const std::function<uint32_t()>&)>& ground)
 {
     std::function<uint32_t()> next = [&seed]() {
         seed = seed * 214013u + 2531011u;
@@ -442,7 +452,8 @@ int CompareWithClassicFinder(uint32_t seed, int rounds, const std::function<uint
     const uint8_t masks[] = {0xFF, 0x38, 0x28, 0x0F};
     int compared = 0;
     for (int round = 0; round < rounds; ++round) {
-        CostGrid grid = CostGrid::Filled(6 + static_cast<int32_t>(next() % 19), 6 + static_cast<int32_t>(next() % 19), 6);
+        CostGrid grid =
+            CostGrid::Filled(6 + static_cast<int32_t>(next() % 19), 6 + static_cast<int32_t>(next() % 19), 6);
         for (uint8_t& cost : grid.costs)
             cost = ground(next);
         const Point start{static_cast<int32_t>(next() % static_cast<uint32_t>(grid.width)),
@@ -649,8 +660,8 @@ TEST(PathFinder, AKeptFinderSearchesEachGridItIsHandedAsAFreshOne)
         Point start, goal;
     };
     const Case cases[] = {
-        {&open, {0, 0}, {11, 8}}, {&walled, {0, 0}, {11, 0}}, {&open, {3, 3}, {9, 1}},
-        {&walled, {11, 8}, {0, 1}}, {&walled, {4, 2}, {6, 2}}, {&open, {11, 0}, {0, 8}},
+        {&open, {0, 0}, {11, 8}},   {&walled, {0, 0}, {11, 0}}, {&open, {3, 3}, {9, 1}},
+        {&walled, {11, 8}, {0, 1}}, {&walled, {4, 2}, {6, 2}},  {&open, {11, 0}, {0, 8}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(kept.UseCosts(*c.grid));

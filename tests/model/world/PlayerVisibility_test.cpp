@@ -1,8 +1,8 @@
 #include "game/model/castles/Castle.h"
-#include "game/model/world/GameRandom.h"
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
+#include "game/model/world/GameRandom.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "vuvoz/MemoryStream.h"
@@ -267,9 +267,9 @@ TEST(PassMap, UnexploredBlocksReadAsEachCellWould)
         for (int32_t x = 0; x < W; ++x) {
             const MapEntity* object = terrain.world.ObjectAt(x, y);
             const uint8_t expected = player.Fog().IsCellUnexplored(x, y) ? PassUnexplored
-                                     : object && object->Position() == MapPoint{x, y}
-                                         ? PassObjectAnchor
-                                         : static_cast<uint8_t>(terrain.world.Passability().At(x, y));
+                : object && object->Position() == MapPoint{x, y}
+                ? PassObjectAnchor
+                : static_cast<uint8_t>(terrain.world.Passability().At(x, y));
             explored += expected != PassUnexplored;
             ASSERT_EQ(costs.At(x, y), expected) << x << "," << y;
         }

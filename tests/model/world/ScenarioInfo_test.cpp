@@ -197,8 +197,8 @@ constexpr uint32_t NameCountAt = 13;
 
 uint32_t SlotCountAt(const ScenarioInfo& info)
 {
-    const uint32_t texts = 4 * 4 + 2 * (info.name.Length() + info.description.Length() + info.thirdText.Length() +
-                                        info.author.Length());
+    const uint32_t texts =
+        4 * 4 + 2 * (info.name.Length() + info.description.Length() + info.thirdText.Length() + info.author.Length());
     return 13 + texts + 4 + 2 + 1;
 }
 

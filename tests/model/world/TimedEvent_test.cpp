@@ -3,8 +3,8 @@
 #include "tests/support/ModelTestSupport.h"
 
 #include "game/model/world/TimedEvent.h"
-#include "vuvoz/MemoryStream.h"
 #include "tests/support/StreamTestSupport.h"
+#include "vuvoz/MemoryStream.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,27 @@ TEST(TimedEvent, IsDueOnItsFirstDayAndEveryPeriodAfter)
         bool due;
     };
     const Case cases[] = {
-        {63, 3, 7, 0, 3, true},    {63, 3, 7, 0, 10, true},   {63, 3, 7, 0, 17, true},   {63, 3, 7, 0, 9, false},
-        {63, 3, 7, 0, 2, false},   {63, 3, 0, 0, 3, true},    {63, 3, 0, 0, 10, false},  {1, 3, 0, 1, 3, false},
-        {1, 3, 0, 0, 3, true},     {63, 5, 1, 2, 6, true},    {63, 5, 8, 2, 19, true},   {63, 5, 8, 2, 18, false},
-        {63, 5, 9, 2, 26, true},   {63, 5, 10, 2, 33, true},  {63, 5, 10, 2, 32, false}, {32, 1, 1, 5, 9, true},
-        {0xFFFFFFFF, 1, 1, 31, 2, true},  {0xFFFFFFFF, 1, 1, 32, 2, false}, {0xFFFFFFFF, 1, 1, -1, 2, false},
-        {63, 4, 11, 0, 4, true},   {63, 4, 11, 0, 15, false},  // no table entry: once
+        {63, 3, 7, 0, 3, true},
+        {63, 3, 7, 0, 10, true},
+        {63, 3, 7, 0, 17, true},
+        {63, 3, 7, 0, 9, false},
+        {63, 3, 7, 0, 2, false},
+        {63, 3, 0, 0, 3, true},
+        {63, 3, 0, 0, 10, false},
+        {1, 3, 0, 1, 3, false},
+        {1, 3, 0, 0, 3, true},
+        {63, 5, 1, 2, 6, true},
+        {63, 5, 8, 2, 19, true},
+        {63, 5, 8, 2, 18, false},
+        {63, 5, 9, 2, 26, true},
+        {63, 5, 10, 2, 33, true},
+        {63, 5, 10, 2, 32, false},
+        {32, 1, 1, 5, 9, true},
+        {0xFFFFFFFF, 1, 1, 31, 2, true},
+        {0xFFFFFFFF, 1, 1, 32, 2, false},
+        {0xFFFFFFFF, 1, 1, -1, 2, false},
+        {63, 4, 11, 0, 4, true},
+        {63, 4, 11, 0, 15, false},  // no table entry: once
         {63, 4, 0xFFFFFFFF, 0, 8, false},
         {63, 0xFFFFFFFF, 1, 0, 0xFFFFFFFE, false},  // compared unsigned: never before its day
         {63, 0, 2, 0, 0xFFFFFFFE, true},
@@ -74,7 +89,7 @@ public:
 };
 
 struct EventWorld : ModelWorld {
-    EventWorld() : scope(Make()) {}
+    EventWorld() : scope(Make()) { }
     ModelServices Make()
     {
         ModelServices services = Services();
@@ -168,14 +183,14 @@ TEST(TimedEventRecord, HasTheStoredLayout)
     MemoryStream out;
     ASSERT_TRUE(WriteTimedEvents(out, {event}));
     const std::vector<uint8_t> expected = {
-        1,    0,                                          // count
-        2,    0,    0,    0,    'H',  0,    'i', 0,       // message
-        0x21, 0,    0,    0,                              // player mask
-        2,    1,    0,    0,                              // first day
-        8,    0,    0,    0,                              // period index
-        0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,   // gold, ore, wood
-        0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0,   // mercury, gems, crystal
-        4,    3,    2,    1,                              // sulfur
+        1,    0,  // count
+        2,    0,    0,    0,    'H', 0, 'i', 0,  // message
+        0x21, 0,    0,    0,  // player mask
+        2,    1,    0,    0,  // first day
+        8,    0,    0,    0,  // period index
+        0xFE, 0xFF, 0xFF, 0xFF, 0,   0, 0,   0, 0, 0, 0, 0,  // gold, ore, wood
+        0,    0,    0,    0,    0,   0, 0,   0, 0, 0, 0, 0,  // mercury, gems, crystal
+        4,    3,    2,    1,  // sulfur
     };
     EXPECT_EQ(Bytes(out), expected);
 }
@@ -213,10 +228,10 @@ TEST(TimedEventRecord, DamagedListsAreRefusedAndChangeNothing)
     std::vector<std::vector<uint8_t>> damaged;
     for (size_t cut = 0; cut < good.size(); ++cut)
         damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-    damaged.push_back(patched(0, {0xFF, 0xFF}));                  // more records than bytes
-    damaged.push_back(patched(0, {3, 0}));                        // one record too many
-    damaged.push_back(patched(2, {0xFF, 0xFF, 0xFF, 0x7F}));      // a message longer than the list
-    damaged.push_back(patched(2 + 4 + 6 + 8, {11, 0, 0, 0}));     // period index without a table entry
+    damaged.push_back(patched(0, {0xFF, 0xFF}));  // more records than bytes
+    damaged.push_back(patched(0, {3, 0}));  // one record too many
+    damaged.push_back(patched(2, {0xFF, 0xFF, 0xFF, 0x7F}));  // a message longer than the list
+    damaged.push_back(patched(2 + 4 + 6 + 8, {11, 0, 0, 0}));  // period index without a table entry
     damaged.push_back(patched(2 + 4 + 6 + 8, {0, 0, 0, 0x80}));
     for (size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);

@@ -2,15 +2,15 @@
 // stand-in) for a hundred days. The weeks, months and the map's timed events come on their days, income
 // arrives, and the same seed gives the same game, also across a save and reload on the same day.
 
-#include "game/model/program/HeadlessServices.h"
 #include "game/ai/AiPlayer.h"
-#include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/program/GameServices.h"
-#include "game/model/heroes/HeroStat.h"
-#include "game/model/mapobjects/MapGuard.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/ScenarioOpener.h"
+#include "game/model/heroes/HeroStat.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/MapGuard.h"
+#include "game/model/program/GameServices.h"
+#include "game/model/program/HeadlessServices.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "vuvoz/FileStream.h"
@@ -57,14 +57,14 @@ GameObjectDatabase* SampleObjects()
     static bool read = [] {
         MemoryStream file;
         return ReadWholeFile(String((ProgramDir + "/Data/objects.dat").c_str()), file) &&
-               ReadGameObjects(file, database) == ObjectsLoadResult::Ok;
+            ReadGameObjects(file, database) == ObjectsLoadResult::Ok;
     }();
     return read ? &database : nullptr;
 }
 
 class SampleGame {
 public:
-    explicit SampleGame(GameObjectDatabase& database) : m_database(database), m_scope(Make()) {}
+    explicit SampleGame(GameObjectDatabase& database) : m_database(database), m_scope(Make()) { }
     ~SampleGame()
     {
         world.Clear();
@@ -216,8 +216,7 @@ TEST_F(TurnCycleSampleMap, AHundredDaysBringTheirWeeksMonthsEventsAndIncome)
     EXPECT_GT(wanderers(), wanderersAtStart);
 
     // The caravan on day 2, the tax every seventh day from day 7.
-    std::vector<std::pair<int32_t, std::string>> expected = {
-        {2, "A merchant caravan arrives.\n\n#FFF0#I05531000  "}};
+    std::vector<std::pair<int32_t, std::string>> expected = {{2, "A merchant caravan arrives.\n\n#FFF0#I05531000  "}};
     for (int32_t day = 7; day <= 100; day += 7)
         expected.push_back({day, "The crown collects its tax.\n\n#FFF0#I0553-250  #I0554-2  "});
     EXPECT_EQ(game.dialogs.messages, expected);

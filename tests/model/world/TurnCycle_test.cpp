@@ -54,7 +54,7 @@ public:
 // A ModelWorld whose dialogs, game hooks and computer players are the ones above.
 class CycleWorld : public ModelWorld {
 public:
-    explicit CycleWorld(int32_t size = 16, uint32_t seed = 12345) : ModelWorld(size, size, seed), m_scope(Make()) {}
+    explicit CycleWorld(int32_t size = 16, uint32_t seed = 12345) : ModelWorld(size, size, seed), m_scope(Make()) { }
 
     NewsDialogs news;
     TurnEventsGame events;
@@ -85,8 +85,7 @@ class VisitableProbe : public VisitableConstruction {
 public:
     VisitableProbe(const VisitableTemplate& t, MapPoint at, std::vector<std::string>& log)
         : VisitableConstruction(t, at, false), m_log(log)
-    {
-    }
+    { }
     void NewWeek(const WeekInfo&, int32_t) override { m_log.push_back("visitable"); }
 
 private:
@@ -147,7 +146,7 @@ TEST(WeekNews, RollsDecideTheKindInTheirOrderOfDraws)
             EXPECT_EQ(week.creature, faction * 6 + level);
             if (c.newMonth) {
                 EXPECT_LT(week.creature % 6, 3);  // a month's creature is of level 1-3
-                for (int t = 0; t < 6 * 2; ++t)   // one block of 16 x 16: six tries of two draws
+                for (int t = 0; t < 6 * 2; ++t)  // one block of 16 x 16: six tries of two draws
                     replay.Random(16);
             }
         } else {
@@ -275,7 +274,8 @@ TEST(SpawnMonthCreatures, GroupsLandOnlyOnFreePassableCellsInsideTheMap)
             for (int t = 0; t < 6; ++t) {
                 const int32_t x = bx + replay.Random(16);
                 const int32_t y = by + replay.Random(16);
-                if (x >= 36 || y >= 36 || y == 3 || (x == 10 && y == 10) || taken[static_cast<size_t>(x)][static_cast<size_t>(y)])
+                if (x >= 36 || y >= 36 || y == 3 || (x == 10 && y == 10) ||
+                    taken[static_cast<size_t>(x)][static_cast<size_t>(y)])
                     continue;
                 replay.Random(100);  // the join value
                 // the group's size: one draw
@@ -381,10 +381,10 @@ TEST(Score, FallsWithTheDaysAndRisesWithTheDifficulty)
         int32_t score;
     };
     const Case cases[] = {
-        {0, 2, 50, 168},  {0, 4, 1, 318},   {3, 0, 400, 0},  {3, 4, 333, 1},  {3, 4, 334, 0},
-        {3, 4, 331, 3},   {1, 1, 1, 199},   {2, 3, 100, 168}, {0, 4, 166, 1}, {0, 0, 166, 0},
-        {0, 4, 167, 0},   {1, 2, 0x7FFFFFFF, 0},
-        {3, 2, -1, 0},  // a day past the unsigned range's top is as old as a game gets
+        {0, 2, 50, 168}, {0, 4, 1, 318},        {3, 0, 400, 0},   {3, 4, 333, 1}, {3, 4, 334, 0},
+        {3, 4, 331, 3},  {1, 1, 1, 199},        {2, 3, 100, 168}, {0, 4, 166, 1}, {0, 0, 166, 0},
+        {0, 4, 167, 0},  {1, 2, 0x7FFFFFFF, 0}, {3, 2, -1, 0},  // a day past the unsigned range's top is as old as a
+                                                                // game gets
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sizeClass << " " << c.difficulty << " " << c.day);

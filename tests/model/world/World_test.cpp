@@ -31,7 +31,8 @@ TEST(World, ResetGivesEmptyCellsAndRefusesBadSizes)
     EXPECT_EQ(m.world.CellAt(19, 9), 0u);
     EXPECT_TRUE(m.world.SetCell(3, 4, 0xFFFF1234u));
     EXPECT_EQ(m.world.CellAt(3, 4), 0xFFFF1234u);
-    for (MapPoint outside : {MapPoint{-1, 0}, MapPoint{20, 0}, MapPoint{0, 10}, MapPoint{0, -1}, MapPoint{INT32_MIN, INT32_MAX}}) {
+    for (MapPoint outside :
+         {MapPoint{-1, 0}, MapPoint{20, 0}, MapPoint{0, 10}, MapPoint{0, -1}, MapPoint{INT32_MIN, INT32_MAX}}) {
         EXPECT_FALSE(m.world.SetCell(outside.x, outside.y, 7));
         EXPECT_EQ(m.world.CellAt(outside.x, outside.y), 0u);
         EXPECT_EQ(m.world.ObjectAt(outside.x, outside.y), nullptr);
@@ -103,7 +104,8 @@ TEST(World, CellsReadFromABlockAreKeptAsTheyStandOrRefusedWhole)
         cells[damage.at] = damage.cell;
         const std::vector<uint8_t> damaged = CellBytes(cells);
         ASSERT_TRUE(m.world.Reset(4, 4));
-        EXPECT_FALSE(m.world.ResetWithCells(Width, Height, damaged.data(), Avatars, PathKinds, &decorated)) << damage.what;
+        EXPECT_FALSE(m.world.ResetWithCells(Width, Height, damaged.data(), Avatars, PathKinds, &decorated))
+            << damage.what;
         EXPECT_TRUE(decorated.empty()) << damage.what;
         EXPECT_EQ(m.world.Width(), 0) << damage.what;
         EXPECT_EQ(m.world.CellAt(0, 0), 0u) << damage.what;
@@ -211,15 +213,15 @@ TEST(World, MovesAndPlacementsOutsideTheMapOrFromEmptyCellsAreRefused)
     ModelWorld m(8, 8);
     Player& red = m.AddPlayer(0);
     Hero& hero = m.PlaceHero(red, {2, 2});
-    EXPECT_FALSE(m.world.MoveHero({3, 3}, {4, 4}));   // nobody there
+    EXPECT_FALSE(m.world.MoveHero({3, 3}, {4, 4}));  // nobody there
     EXPECT_FALSE(m.world.MoveHero({-1, 2}, {4, 4}));
-    EXPECT_FALSE(m.world.MoveHero({2, 2}, {8, 2}));   // the hero stays where it was
+    EXPECT_FALSE(m.world.MoveHero({2, 2}, {8, 2}));  // the hero stays where it was
     EXPECT_EQ(m.world.ObjectAt(2, 2), &hero);
     EXPECT_FALSE(m.world.PlaceHero(hero, {-5, 100}));
     EXPECT_EQ(hero.Position(), (MapPoint{2, 2}));
 
     m.world.AddMapItem(AnItem({5, 5}));
-    EXPECT_FALSE(m.world.MoveHero({5, 5}, {6, 6}));   // an item is not a hero
+    EXPECT_FALSE(m.world.MoveHero({5, 5}, {6, 6}));  // an item is not a hero
 
     std::unique_ptr<Hero> outside = m.MakeHero();
     EXPECT_FALSE(m.world.AddHero(outside, red, {8, 0}, 0, false));
@@ -321,7 +323,7 @@ TEST(World, BeginIsGuarded)
     EXPECT_FALSE(m.world.Begin(0, false));  // no players
     EXPECT_EQ(m.world.CurrentPlayer(), nullptr);
     Player& red = m.AddPlayer(3);
-    EXPECT_TRUE(m.world.Begin(5, false));   // an unknown colour starts with the first player
+    EXPECT_TRUE(m.world.Begin(5, false));  // an unknown colour starts with the first player
     EXPECT_EQ(m.world.CurrentPlayer(), &red);
     EXPECT_EQ(m.game.timedEvents, 1);
     EXPECT_EQ(m.game.mapMessages.size(), 1u);

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/CheckBox.h"
+#include "game/dialogs/info/KingdomOverviewDialog.h"
+#include "game/dialogs/info/PuzzleMapDialog.h"
 #include "game/dialogs/menus/GameMenuCommands.h"
 #include "game/dialogs/menus/GameMenuDialog.h"
 #include "game/dialogs/menus/GameSettingsDialog.h"
-#include "game/dialogs/info/KingdomOverviewDialog.h"
 #include "game/dialogs/menus/MainMenuPopup.h"
-#include "game/dialogs/info/PuzzleMapDialog.h"
 #include "game/model/heroes/Hero.h"
+#include "game/widgets/CheckBox.h"
 #include "tests/screens/SampleGameKit.h"
 
 namespace {

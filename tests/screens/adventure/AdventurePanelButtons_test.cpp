@@ -8,12 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/widgets/CastleListPopup.h"
-#include "game/widgets/HeroListPopup.h"
-#include "game/dialogs/menus/MainMenuPopup.h"
 #include "game/dialogs/armies/SpellBookDialog.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
-#include "game/widgets/SpellList.h"
+#include "game/dialogs/menus/MainMenuPopup.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -25,6 +22,9 @@
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapView.h"
+#include "game/widgets/CastleListPopup.h"
+#include "game/widgets/HeroListPopup.h"
+#include "game/widgets/SpellList.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
@@ -39,7 +39,10 @@ constexpr Rect SpellBookButton{117, 224, 20, 16};
 constexpr Rect MenuButton{302, 0, 18, 15};
 constexpr int32_t ListRowHeight = 26;
 
-Point Inside(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
+Point Inside(const Rect& r)
+{
+    return Point{r.x + r.w / 2, r.y + r.h / 2};
+}
 
 // Views the Game asks for, recorded; each an empty screen.
 class RecordingViews : public GameViewFactory {
@@ -62,8 +65,8 @@ protected:
         second = &duel.PlaceHero(*duel.red, {6, 3});
         duel.red->SetCurrentHero(duel.redHero);
         for (int k = 0; k < 2; ++k) {
-            auto castle = std::make_unique<Castle>(CastleShape(), MapPoint{5 + 3 * k, 6}, k == 0 ? u"Keep" : u"Hold",
-                                                   false);
+            auto castle =
+                std::make_unique<Castle>(CastleShape(), MapPoint{5 + 3 * k, 6}, k == 0 ? u"Keep" : u"Hold", false);
             castles.push_back(castle.get());
             castle->SetOwner(duel.red->Colour());
             duel.world.AddCastle(std::move(castle), false);
@@ -215,11 +218,11 @@ TEST_F(PanelButtons, TheMenuButtonDropsTheAdventureMenuFromTheBarsRightEnd)
 
 struct BookRow {
     const char* name;
-    bool cast;      // Cast, else Cancel
+    bool cast;  // Cast, else Cancel
     int32_t casts;  // spells the book hands to the adventure spells
 };
 
-class PanelSpellBook : public PanelButtons, public ::testing::WithParamInterface<BookRow> {};
+class PanelSpellBook : public PanelButtons, public ::testing::WithParamInterface<BookRow> { };
 
 TEST_P(PanelSpellBook, CastsTheChosenAdventureSpellOrNothing)
 {
@@ -239,8 +242,8 @@ TEST_P(PanelSpellBook, CastsTheChosenAdventureSpellOrNothing)
         const Rect rows = book->Panel()->List()->AbsoluteRect();
         h.Tap(rows.x + 20, rows.y + 7);
         chosen = book->SelectedSpell();
-        const Rect button = book->FindChild(GetParam().cast ? SpellBookDialog::CastId : SpellBookDialog::CancelId)
-                                ->AbsoluteRect();
+        const Rect button =
+            book->FindChild(GetParam().cast ? SpellBookDialog::CastId : SpellBookDialog::CancelId)->AbsoluteRect();
         h.Tap(button.x + 5, button.y + 5);
         (void)book->EndDialog(DialogCancel);  // a book still open here has failed the test already
     });

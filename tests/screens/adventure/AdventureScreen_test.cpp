@@ -12,15 +12,15 @@
 #include "device/FileSystem.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapGuard.h"
-#include "game/model/world/PathFinder.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/PathFinder.h"
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/adventure/InfoBar.h"
+#include "game/screens/adventure/QuickInfoPopups.h"
 #include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
-#include "game/screens/adventure/QuickInfoPopups.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/InputEvent.h"
@@ -58,7 +58,10 @@ protected:
         const Point p = Screen(cell);
         h.Tap(p.x, p.y);
     }
-    bool WalkEnds() { return h.StepUntil([&] { return !duel.redHero->IsMoving() && screen.Map().Animation() == nullptr; }); }
+    bool WalkEnds()
+    {
+        return h.StepUntil([&] { return !duel.redHero->IsMoving() && screen.Map().Animation() == nullptr; });
+    }
 
     DuelWorld duel;
     ScopedServices saved{Services()};
@@ -246,7 +249,7 @@ struct TickRow {
     int32_t ticks;
 };
 
-class ScrollSpeed : public ::testing::TestWithParam<TickRow> {};
+class ScrollSpeed : public ::testing::TestWithParam<TickRow> { };
 
 TEST_P(ScrollSpeed, HoldsAtAnyTickLength)
 {
@@ -337,8 +340,8 @@ struct DateRow {
 
 TEST(InfoBarDate, CountsMonthsOfFourWeeks)
 {
-    for (const DateRow& row : {DateRow{1, {1, 1, 1}}, DateRow{7, {1, 1, 7}}, DateRow{8, {1, 2, 1}}, DateRow{28, {1, 4, 7}},
-                               DateRow{29, {2, 1, 1}}, DateRow{57, {3, 1, 1}}}) {
+    for (const DateRow& row : {DateRow{1, {1, 1, 1}}, DateRow{7, {1, 1, 7}}, DateRow{8, {1, 2, 1}},
+                               DateRow{28, {1, 4, 7}}, DateRow{29, {2, 1, 1}}, DateRow{57, {3, 1, 1}}}) {
         const GameDate date = DateOfDay(row.day);
         EXPECT_EQ(date.month, row.date.month) << row.day;
         EXPECT_EQ(date.week, row.date.week) << row.day;
@@ -361,7 +364,7 @@ protected:
         // A folder of this test's own: ctest runs the tests of a suite side by side in separate processes.
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder = std::filesystem::temp_directory_path() /
-                 ("zv-adventure-end-turn-" + std::string(test->name()) + "-" + std::to_string(getpid()));
+            ("zv-adventure-end-turn-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         SaveFolder = String(device::GamePath(folder.string() + "/").c_str());

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/IconTabBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/UiText.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/screens/castle/BuildPage.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/TextButton.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 
 namespace {

@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/IconTabBar.h"
-#include "game/widgets/TextButton.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
@@ -18,8 +15,11 @@
 #include "game/screens/castle/CastleBars.h"
 #include "game/screens/castle/CastleScreen.h"
 #include "game/screens/castle/TavernPage.h"
-#include "tests/screens/castle/CastleScreenKit.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/TextButton.h"
 #include "tests/screens/SampleProgramTest.h"
+#include "tests/screens/castle/CastleScreenKit.h"
 #include "vuvoz/ViewDispatcher.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "tests/screens/castle/CastleScreenKit.h"
 
-
 #include "tests/programharness/SpriteSearch.h"
 #include "vuvoz/View.h"
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/CastleButton.h"
-#include "game/widgets/CastleListPopup.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/menus/MainMenuPopup.h"
-#include "game/widgets/TextButton.h"
 #include "game/media/Markup.h"
+#include "game/screens/adventure/InfoBar.h"
 #include "game/screens/castle/BuildPage.h"
 #include "game/screens/castle/CastleBars.h"
 #include "game/screens/castle/CastlePage.h"
-#include "game/screens/adventure/InfoBar.h"
+#include "game/widgets/CastleButton.h"
+#include "game/widgets/CastleListPopup.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/TextButton.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "game/screens/castle/CastleScreen.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/castle/CastleScreenKit.h"
+#include "tests/support/CastleTestSupport.h"
 #include "tests/support/SampleMedia.h"
 #include "tests/support/ScopedGameDialogLook.h"
 #include "tests/support/ScopedWidgetDialogs.h"
-#include "tests/support/CastleTestSupport.h"
 #include "vuvoz/ViewDispatcher.h"
 
 class CastleScreenTest : public ::testing::Test {

@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
+#include "game/media/TextStylePreset.h"
+#include "game/screens/castle/MarketPage.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/TextButton.h"
-#include "game/media/TextStylePreset.h"
-#include "game/screens/castle/MarketPage.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 
 namespace {

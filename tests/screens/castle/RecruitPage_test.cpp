@@ -7,10 +7,7 @@
 
 #include <vector>
 
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/HeroButton.h"
 #include "game/dialogs/armies/RecruitDialog.h"
-#include "game/widgets/SpellButton.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/Markup.h"
 #include "game/media/SpriteManager.h"
@@ -21,9 +18,12 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/spells/Spell.h"
+#include "game/screens/ScreenFactory.h"
 #include "game/screens/castle/MageGuildPage.h"
 #include "game/screens/castle/RecruitPage.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/SpellButton.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 #include "vuvoz/MessageDialog.h"

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/widgets/TextButton.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/model/castles/BuildingKinds.h"
@@ -14,6 +13,7 @@
 #include "game/model/heroes/HeroStat.h"
 #include "game/screens/castle/KingdomRankings.h"
 #include "game/screens/castle/TavernPage.h"
+#include "game/widgets/TextButton.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
 

@@ -5,11 +5,9 @@
 
 #include <functional>
 
-#include "game/widgets/ArtifactCell.h"
+#include "game/dialogs/armies/SpellBookPanel.h"
 #include "game/dialogs/info/LuckMoraleDialog.h"
 #include "game/dialogs/info/SkillInfoDialog.h"
-#include "game/dialogs/armies/SpellBookPanel.h"
-#include "game/widgets/SpellList.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/UiText.h"
 #include "game/model/heroes/ArtifactSet.h"
@@ -21,6 +19,8 @@
 #include "game/screens/hero/HeroScreen.h"
 #include "game/screens/hero/HeroSkillsPage.h"
 #include "game/screens/hero/HeroSpellPage.h"
+#include "game/widgets/ArtifactCell.h"
+#include "game/widgets/SpellList.h"
 #include "tests/screens/hero/HeroScreensKit.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/MessageDialog.h"
@@ -171,7 +171,7 @@ struct MoodRow {
     int32_t badText;
 };
 
-class MoodTiles : public HeroPages, public ::testing::WithParamInterface<MoodRow> {};
+class MoodTiles : public HeroPages, public ::testing::WithParamInterface<MoodRow> { };
 
 TEST_P(MoodTiles, BelowZeroShowTheBadIconsAndTheirExplanation)
 {

@@ -3,12 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/Window.h"
-#include "game/widgets/HeroButton.h"
-#include "game/widgets/HeroListPopup.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/armies/SpellBookPanel.h"
-#include "game/widgets/SpellList.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -22,6 +17,11 @@
 #include "game/screens/hero/HeroScreenBars.h"
 #include "game/screens/hero/HeroScreenPage.h"
 #include "game/screens/hero/HeroSpellPage.h"
+#include "game/widgets/HeroButton.h"
+#include "game/widgets/HeroListPopup.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/SpellList.h"
 #include "tests/screens/hero/HeroScreensKit.h"
 #include "tests/support/ModelTestSupport.h"
 #include "vuvoz/Dialog.h"
@@ -307,7 +307,7 @@ struct DismissRow {
     bool enabled;
 };
 
-class DismissButton : public ::testing::TestWithParam<DismissRow> {};
+class DismissButton : public ::testing::TestWithParam<DismissRow> { };
 
 TEST_P(DismissButton, IsOnOnlyFromTheMapForAKingdomKeepingACastleOrAnotherHero)
 {

@@ -16,7 +16,10 @@ bool TwinRiversGame::StartTwinRivers()
     return TheGame.CurrentView() == GameViewIndex::Adventure;
 }
 
-Player& TwinRiversGame::Red() { return *GetWorld().FindPlayer(0); }
+Player& TwinRiversGame::Red()
+{
+    return *GetWorld().FindPlayer(0);
+}
 
 Hero* TwinRiversGame::RedHero(const char16_t* name)
 {
@@ -45,7 +48,10 @@ void TwinRiversGame::AnswerNextDialog(int32_t buttonId)
     });
 }
 
-void TwinRiversGame::Snapshot(const std::string& suffix) { SnapshotTest(h, suffix); }
+void TwinRiversGame::Snapshot(const std::string& suffix)
+{
+    SnapshotTest(h, suffix);
+}
 
 View* ViewAt(View& root, Point point)
 {

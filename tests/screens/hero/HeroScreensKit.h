@@ -11,8 +11,8 @@
 #include "game/model/program/Globals.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/programharness/SpriteSearch.h"
-#include "tests/screens/castle/CastleScreenKit.h"
 #include "tests/screens/SampleProgramTest.h"
+#include "tests/screens/castle/CastleScreenKit.h"
 #include "vuvoz/View.h"
 
 class Hero;
@@ -20,7 +20,7 @@ class Player;
 
 class TwinRiversGame : public SampleProgramTest {
 protected:
-    TwinRiversGame() : SampleProgramTest("zv-hero") {}
+    TwinRiversGame() : SampleProgramTest("zv-hero") { }
 
     // Starts Twin Rivers with red the only human; false when it did not load.
     bool StartTwinRivers();
@@ -41,7 +41,6 @@ protected:
     {
         return dynamic_cast<T*>(TheGame.CurrentGameView());
     }
-
 };
 
 // The deepest visible and enabled view under a screen point, as a tap there would find it.

@@ -6,12 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "game/widgets/ArmyStrip.h"
-#include "game/widgets/ArtifactCell.h"
-#include "game/widgets/IconButton.h"
-#include "game/widgets/IconTabBar.h"
 #include "game/dialogs/armies/SplitStackDialog.h"
-#include "game/widgets/ToggleButton.h"
 #include "game/model/heroes/ArtifactSet.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -23,6 +18,11 @@
 #include "game/screens/hero/HeroScreen.h"
 #include "game/screens/hero/HeroScreenBars.h"
 #include "game/screens/map/MapView.h"
+#include "game/widgets/ArmyStrip.h"
+#include "game/widgets/ArtifactCell.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/IconTabBar.h"
+#include "game/widgets/ToggleButton.h"
 #include "tests/screens/hero/HeroScreensKit.h"
 #include "vuvoz/Dialog.h"
 

@@ -4,8 +4,6 @@
 // colour, decorations darker, heroes only where the active human sees them.
 #include <gtest/gtest.h>
 
-#include "game/widgets/IconButton.h"
-#include "game/widgets/PlayerColours.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -14,9 +12,11 @@
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "game/screens/adventure/AdventureScreen.h"
-#include "game/screens/map/MapView.h"
 #include "game/screens/hero/OverviewColours.h"
 #include "game/screens/hero/WorldOverviewScreen.h"
+#include "game/screens/map/MapView.h"
+#include "game/widgets/IconButton.h"
+#include "game/widgets/PlayerColours.h"
 #include "tests/screens/hero/HeroScreensKit.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/Surface.h"

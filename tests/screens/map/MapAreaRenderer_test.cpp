@@ -97,9 +97,9 @@ TEST_F(AreaScene, ThePuzzleShowsBareLandAndDecorationsUnderFogAndMarksItsCell)
     Draw(true, {5, 5});
     EXPECT_EQ(At({4, 5}, 20, -5), DecorationColour);
     EXPECT_EQ(At({6, 5}, 20, 0), TileColour(Grass));  // no road
-    EXPECT_EQ(At({5, 7}, 0, -5), TileColour(Grass));   // no group
+    EXPECT_EQ(At({5, 7}, 0, -5), TileColour(Grass));  // no group
     EXPECT_EQ(At({7, 7}, 20, -5), TileColour(Grass));  // no hero
-    EXPECT_EQ(At({3, 3}, 20, 0), TileColour(Grass));   // no fog
+    EXPECT_EQ(At({3, 3}, 20, 0), TileColour(Grass));  // no fog
     EXPECT_EQ(At({5, 5}, 20, 0), MarkColour(735));
     // The survey of the same land shows the road.
     duel.RevealAll();

@@ -61,7 +61,7 @@ protected:
         auto index = [&](Point p) { return size_t(p.y - map.y) * size_t(map.w) + size_t(p.x - map.x); };
         auto water = [&](Point p) {
             return p.x >= map.x && p.x < map.x + map.w && p.y >= map.y && p.y < map.y + map.h &&
-                   LooksLikeWater(h.Pixel(p.x, p.y));
+                LooksLikeWater(h.Pixel(p.x, p.y));
         };
         DrawnCell best;
         for (int32_t y = map.y; y < map.y + map.h; ++y)
@@ -75,7 +75,8 @@ protected:
                     const Point p = open.back();
                     open.pop_back();
                     patch.pixels.push_back(p);
-                    for (const Point next : {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}})
+                    for (const Point next :
+                         {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}})
                         if (water(next) && !seen[index(next)]) {
                             seen[index(next)] = 1;
                             open.push_back(next);
@@ -144,13 +145,12 @@ TEST_F(MapCellTap, APenOnTheUpperOrLowerHalfOfADrawnCellPreviewsIt)
         const char* where;
         Point at;
     };
-    for (const Probe& probe : {Probe{"near the top", {middleX, drawn.top + 2}},
-                               Probe{"upper half", {middleX + 6, middleY - 4}},
-                               Probe{"middle", {middleX, middleY}},
-                               Probe{"lower half", {middleX - 6, middleY + 4}},
-                               Probe{"near the bottom", {middleX, drawn.bottom - 2}},
-                               Probe{"near the left corner", {drawn.left + 3, middleY}},
-                               Probe{"near the right corner", {drawn.right - 3, middleY}}}) {
+    for (const Probe& probe :
+         {Probe{"near the top", {middleX, drawn.top + 2}}, Probe{"upper half", {middleX + 6, middleY - 4}},
+          Probe{"middle", {middleX, middleY}}, Probe{"lower half", {middleX - 6, middleY + 4}},
+          Probe{"near the bottom", {middleX, drawn.bottom - 2}},
+          Probe{"near the left corner", {drawn.left + 3, middleY}},
+          Probe{"near the right corner", {drawn.right - 3, middleY}}}) {
         h.PenDown(probe.at.x, probe.at.y);
         EXPECT_EQ(screen.Map().CursorCell(), pond) << probe.where;
         EXPECT_EQ(screen.Map().CursorSprite(), CursorReachable) << probe.where;

@@ -84,7 +84,7 @@ struct SceneRow {
     std::function<uint16_t(MapScene&)> expected;
 };
 
-class MapFrame : public MapScene, public ::testing::WithParamInterface<SceneRow> {};
+class MapFrame : public MapScene, public ::testing::WithParamInterface<SceneRow> { };
 
 TEST_P(MapFrame, DrawsTheCellAsTheRulesSay)
 {
@@ -105,17 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MapFrame,
     ::testing::Values(
         // Water with a grass bottom corner: the shore tile of that corner, then grass through its mask.
-        SceneRow{"WaterWithAGrassCornerShowsTheShore", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
-                 {5, 5}, {20, -6}, [](MapScene&) { return ShoreColour(4); }},
-        SceneRow{"WaterWithAGrassCornerShowsTheGrass", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
-                 {5, 5}, {20, 8}, [](MapScene&) { return TileColour(GrassTerrainKind); }},
+        SceneRow{"WaterWithAGrassCornerShowsTheShore",
+                 [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
+                 {5, 5},
+                 {20, -6},
+                 [](MapScene&) { return ShoreColour(4); }},
+        SceneRow{"WaterWithAGrassCornerShowsTheGrass",
+                 [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, GrassTerrainKind, 0)); },
+                 {5, 5},
+                 {20, 8},
+                 [](MapScene&) { return TileColour(GrassTerrainKind); }},
         // Beach is never an overlay: water and beach only is the shore tile alone.
-        SceneRow{"WaterAndBeachOnlyIsTheShoreTile", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, 1, 0)); },
-                 {5, 5}, {20, 8}, [](MapScene&) { return ShoreColour(4); }},
-        SceneRow{"LandWithAnOverlayCorner", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(2, 2, 7, 2)); },
-                 {5, 5}, {20, 8}, [](MapScene&) { return TileColour(7); }},
-        SceneRow{"LandBaseUnderTheOverlay", [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(2, 2, 7, 2)); },
-                 {5, 5}, {20, -6}, [](MapScene&) { return TileColour(2); }},
+        SceneRow{"WaterAndBeachOnlyIsTheShoreTile",
+                 [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(0, 0, 1, 0)); },
+                 {5, 5},
+                 {20, 8},
+                 [](MapScene&) { return ShoreColour(4); }},
+        SceneRow{"LandWithAnOverlayCorner",
+                 [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(2, 2, 7, 2)); },
+                 {5, 5},
+                 {20, 8},
+                 [](MapScene&) { return TileColour(7); }},
+        SceneRow{"LandBaseUnderTheOverlay",
+                 [](MapScene&, DuelWorld& d) { d.world.SetCell(5, 5, Corners(2, 2, 7, 2)); },
+                 {5, 5},
+                 {20, -6},
+                 [](MapScene&) { return TileColour(2); }},
         // A hero in front covers the selected hero, whose half-transparent copy then shows through.
         SceneRow{"SelectedHeroShowsThroughTheOneInFront",
                  [](MapScene& s, DuelWorld& d) {
@@ -123,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                      s.duel.PlaceHero(*d.red, {6, 6}, Barbarian);
                      d.red->SetCurrentHero(d.redHero);
                  },
-                 {5, 5}, {20, -5},
+                 {5, 5},
+                 {20, -5},
                  [](MapScene& s) {
                      const uint16_t p = s.h.Pixel(s.screen.Map().ScreenAnchor({5, 5}).x + 20,
                                                   s.screen.Map().ScreenAnchor({5, 5}).y - 5);
@@ -135,25 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
                      Selected(d, {5, 5});
                      d.red->SetCurrentHero(&s.duel.PlaceHero(*d.red, {6, 6}, Barbarian));
                  },
-                 {5, 5}, {20, -5}, [](MapScene&) { return HeroColour(Barbarian, 0); }},
+                 {5, 5},
+                 {20, -5},
+                 [](MapScene&) { return HeroColour(Barbarian, 0); }},
         // A walker is sorted by the cell it walks to: in front of the group between its two cells.
         SceneRow{"WalkerIsSortedByItsTargetCell",
                  [](MapScene& s, DuelWorld& d) {
                      Hero& hero = Selected(d, {5, 5});
-                     d.world.AddGuard(std::make_unique<MapGuard>(MapPoint{6, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
+                     d.world.AddGuard(
+                         std::make_unique<MapGuard>(MapPoint{6, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
                      s.SetPath(hero, {{6, 5}}, 10);
                      hero.Step();
                      ASSERT_TRUE(hero.IsMoving());
                      ASSERT_TRUE(s.screen.AnimateHeroStep(hero));
                  },
-                 {5, 5}, {20, -5}, [](MapScene&) { return HeroColour(Knight, 1); }},
+                 {5, 5},
+                 {20, -5},
+                 [](MapScene&) { return HeroColour(Knight, 1); }},
         SceneRow{"GroupCoversTheHeroStandingBehind",
                  [](MapScene& s, DuelWorld& d) {
                      s.duel.PlaceHero(*d.red, {5, 5}, Barbarian);
                      d.red->SetCurrentHero(d.redHero);
-                     d.world.AddGuard(std::make_unique<MapGuard>(MapPoint{6, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
+                     d.world.AddGuard(
+                         std::make_unique<MapGuard>(MapPoint{6, 4}, 0, 50, 30, MapGuardDisposition::MayJoin, false));
                  },
-                 {5, 5}, {20, -5}, [](MapScene&) { return CreatureColour(0); }},
+                 {5, 5},
+                 {20, -5},
+                 [](MapScene&) { return CreatureColour(0); }},
         // Unexplored corners are drawn over; explored ones out of sight are darkened.
         SceneRow{"UnexploredIsCovered",
                  [](MapScene&, DuelWorld& d) {
@@ -161,47 +185,68 @@ INSTANTIATE_TEST_SUITE_P(
                      d.red->Fog().DimVisible();
                      d.red->Fog().ApplySpans(10, 5, 1, true);
                  },
-                 {10, 5}, {20, 0}, [](MapScene&) { return FogColour; }},
+                 {10, 5},
+                 {20, 0},
+                 [](MapScene&) { return FogColour; }},
         SceneRow{"FoggedIsDarkened",
                  [](MapScene&, DuelWorld& d) {
                      d.red->Fog().SetFogMode(true);
                      d.red->Fog().DimVisible();
                      d.red->Fog().ApplySpans(10, 5, 1, true);
                  },
-                 {5, 5}, {20, 0}, [](MapScene& s) { return s.Darkened(TileColour(GrassTerrainKind)); }},
+                 {5, 5},
+                 {20, 0},
+                 [](MapScene& s) { return s.Darkened(TileColour(GrassTerrainKind)); }},
         SceneRow{"InSightIsClear",
                  [](MapScene&, DuelWorld& d) {
                      d.red->Fog().SetFogMode(true);
                      d.red->Fog().DimVisible();
                      d.red->Fog().ApplySpans(5, 5, 2, false);
                  },
-                 {5, 5}, {20, 0}, [](MapScene&) { return TileColour(GrassTerrainKind); }},
+                 {5, 5},
+                 {20, 0},
+                 [](MapScene&) { return TileColour(GrassTerrainKind); }},
         // A path marks its steps but the last, and ends in the end mark of the last step's kind.
         SceneRow{"OneStepPathHasOnlyItsEnd",
-                 [](MapScene& s, DuelWorld& d) { s.SetPath(*d.redHero, {{3, 2}}, 10); }, {3, 2}, {20, 0},
+                 [](MapScene& s, DuelWorld& d) {
+                     s.SetPath(*d.redHero, {{3, 2}}, 10);
+                 },
+                 {3, 2},
+                 {20, 0},
                  [](MapScene&) { return MarkColour(724); }},
         SceneRow{"LongerPathMarksItsSteps",
-                 [](MapScene& s, DuelWorld& d) { s.SetPath(*d.redHero, {{3, 2}, {4, 2}}, 10); }, {3, 2}, {20, 0},
+                 [](MapScene& s, DuelWorld& d) {
+                     s.SetPath(*d.redHero, {{3, 2}, {4, 2}}, 10);
+                 },
+                 {3, 2},
+                 {20, 0},
                  [](MapScene&) { return MarkColour(723); }},
         SceneRow{"StepBeyondTodayIsMarkedSo",
                  [](MapScene& s, DuelWorld& d) {
                      d.redHero->SetTravelPoints(15);
                      s.SetPath(*d.redHero, {{3, 2}, {4, 2}, {5, 2}}, 10);
                  },
-                 {4, 2}, {20, 0}, [](MapScene&) { return MarkColour(729); }},
+                 {4, 2},
+                 {20, 0},
+                 [](MapScene&) { return MarkColour(729); }},
         SceneRow{"EndBeyondTodayIsMarkedSo",
                  [](MapScene& s, DuelWorld& d) {
                      d.redHero->SetTravelPoints(15);
                      s.SetPath(*d.redHero, {{3, 2}, {4, 2}}, 10);
                  },
-                 {4, 2}, {20, 0}, [](MapScene&) { return MarkColour(730); }},
+                 {4, 2},
+                 {20, 0},
+                 [](MapScene&) { return MarkColour(730); }},
         SceneRow{"EndWithinTodayExactly",
                  [](MapScene& s, DuelWorld& d) {
                      d.redHero->SetTravelPoints(20);
                      s.SetPath(*d.redHero, {{3, 2}, {4, 2}}, 10);
                  },
-                 {4, 2}, {20, 0}, [](MapScene&) { return MarkColour(724); }},
-        SceneRow{"CellsOffTheMap", [](MapScene&, DuelWorld&) {}, {-1, 5}, {20, 0}, [](MapScene&) { return OffMapColour; }}),
+                 {4, 2},
+                 {20, 0},
+                 [](MapScene&) { return MarkColour(724); }},
+        SceneRow{
+            "CellsOffTheMap", [](MapScene&, DuelWorld&) {}, {-1, 5}, {20, 0}, [](MapScene&) { return OffMapColour; }}),
     [](const ::testing::TestParamInfo<SceneRow>& info) { return std::string(info.param.name); });
 
 struct LabelRow {
@@ -214,7 +259,7 @@ struct LabelRow {
     uint16_t colour;
 };
 
-class PathLabels : public ::testing::TestWithParam<LabelRow> {};
+class PathLabels : public ::testing::TestWithParam<LabelRow> { };
 
 TEST_P(PathLabels, NameTheArrivalDayOrThePoints)
 {
@@ -226,15 +271,14 @@ TEST_P(PathLabels, NameTheArrivalDayOrThePoints)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PathLabels,
-    ::testing::Values(LabelRow{"OnePointShortArrivesTomorrow", 101, 100, 150, false, u"2", 0xFE00},
-                      LabelRow{"ExactlyEnoughHasNoLabel", 100, 100, 150, false, u"", 0},
-                      LabelRow{"TwoDaysMore", 401, 100, 150, false, u"4", 0xFE00},
-                      // No points a day: still a day count, never a division by zero.
-                      LabelRow{"NoPointsADay", 150, 100, 0, false, u"52", 0xFE00},
-                      LabelRow{"PointsShown", 150, 100, 150, true, u"150 (100)", 0xFFFF}),
-    [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, PathLabels,
+                         ::testing::Values(LabelRow{"OnePointShortArrivesTomorrow", 101, 100, 150, false, u"2", 0xFE00},
+                                           LabelRow{"ExactlyEnoughHasNoLabel", 100, 100, 150, false, u"", 0},
+                                           LabelRow{"TwoDaysMore", 401, 100, 150, false, u"4", 0xFE00},
+                                           // No points a day: still a day count, never a division by zero.
+                                           LabelRow{"NoPointsADay", 150, 100, 0, false, u"52", 0xFE00},
+                                           LabelRow{"PointsShown", 150, 100, 150, true, u"150 (100)", 0xFFFF}),
+                         [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
 
 // ---- The terrain cache.
 
@@ -262,7 +306,8 @@ TEST_F(TerrainCache, ScrollsOfUpTo32PixelsReuseItAndMatchAFreshRender)
     screen.InvalidateTerrain();
     h.Step();
     const Point start = screen.Map().Origin();
-    for (Point delta : {Point{1, 0}, Point{0, -1}, Point{32, 0}, Point{-32, 0}, Point{0, 32}, Point{-32, -32}, Point{17, -9}}) {
+    for (Point delta :
+         {Point{1, 0}, Point{0, -1}, Point{32, 0}, Point{-32, 0}, Point{0, 32}, Point{-32, -32}, Point{17, -9}}) {
         const uint32_t renders = screen.Map().TerrainRenders();
         screen.Map().ScrollTo(Point{start.x + delta.x, start.y + delta.y});
         h.Step();

@@ -14,22 +14,43 @@
 
 namespace map_sprites {
 
-constexpr uint16_t TileColour(int kind) { return static_cast<uint16_t>(0x0841 * (kind + 1)); }
-constexpr uint16_t ShoreColour(int mask) { return static_cast<uint16_t>(0xB000 + mask); }
+constexpr uint16_t TileColour(int kind)
+{
+    return static_cast<uint16_t>(0x0841 * (kind + 1));
+}
+constexpr uint16_t ShoreColour(int mask)
+{
+    return static_cast<uint16_t>(0xB000 + mask);
+}
 constexpr uint16_t FogColour = 0x0021;
 constexpr uint16_t OffMapColour = 0x3333;
-constexpr uint16_t HeroColour(int heroClass, int frame) { return static_cast<uint16_t>(0xF800 | (heroClass << 6) | frame); }
-constexpr uint16_t FlagColour(uint32_t sprite) { return static_cast<uint16_t>(0x07E0 | (sprite - 150)); }
-constexpr uint16_t MarkColour(uint32_t sprite) { return static_cast<uint16_t>(0x0400 | (sprite - 720)); }
+constexpr uint16_t HeroColour(int heroClass, int frame)
+{
+    return static_cast<uint16_t>(0xF800 | (heroClass << 6) | frame);
+}
+constexpr uint16_t FlagColour(uint32_t sprite)
+{
+    return static_cast<uint16_t>(0x07E0 | (sprite - 150));
+}
+constexpr uint16_t MarkColour(uint32_t sprite)
+{
+    return static_cast<uint16_t>(0x0400 | (sprite - 720));
+}
 // A creature's map picture, also the guard marker of a site: wide, reaching left over its neighbours.
-constexpr uint16_t CreatureColour(int creature) { return static_cast<uint16_t>(0x8000 | creature); }
+constexpr uint16_t CreatureColour(int creature)
+{
+    return static_cast<uint16_t>(0x8000 | creature);
+}
 constexpr uint32_t DecorationSprite = 1002;
 // Road pieces: RoadSprite + the neighbour mask.
 constexpr uint32_t RoadSprite = 1100;
 constexpr uint16_t RoadColour = 0x1234;
 constexpr uint16_t DecorationColour = 0x5555;
 
-inline bool InDiamond(int32_t x, int32_t y) { return std::abs(x - 20) * 10 + std::abs(y - 10) * 20 <= 200; }
+inline bool InDiamond(int32_t x, int32_t y)
+{
+    return std::abs(x - 20) * 10 + std::abs(y - 10) * 20 <= 200;
+}
 
 // The corner bit whose vertex is nearest to the pixel.
 inline int NearestCorner(int32_t x, int32_t y)

@@ -29,15 +29,19 @@ struct TapRow {
     MapPoint cell;
 };
 
-class TapFrame : public ::testing::TestWithParam<TapRow> {};
+class TapFrame : public ::testing::TestWithParam<TapRow> { };
 
-TEST_P(TapFrame, SelectsTheCellOfThePoint) { EXPECT_EQ(IsoCellFromPoint(5, GetParam().point), GetParam().cell); }
+TEST_P(TapFrame, SelectsTheCellOfThePoint)
+{
+    EXPECT_EQ(IsoCellFromPoint(5, GetParam().point), GetParam().cell);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, TapFrame,
                          ::testing::Values(TapRow{"FirstCentre", {0, 9}, {0, 0}}, TapRow{"NextInX", {20, 19}, {1, 0}},
                                            TapRow{"NextInY", {-20, 19}, {0, 1}},
                                            // A and B exactly 0 fall to row and column 0.
-                                           TapRow{"ZeroSums", {0, 9}, {0, 0}}, TapRow{"LeftNeighbour", {-40, 9}, {-1, 1}},
+                                           TapRow{"ZeroSums", {0, 9}, {0, 0}},
+                                           TapRow{"LeftNeighbour", {-40, 9}, {-1, 1}},
                                            TapRow{"AboveOrigin", {0, -12}, {-1, -1}}),
                          [](const ::testing::TestParamInfo<TapRow>& info) { return std::string(info.param.name); });
 
@@ -86,7 +90,7 @@ struct BoundRow {
     bool kept;
 };
 
-class ScrollBounds : public MapGeometry, public ::testing::WithParamInterface<BoundRow> {};
+class ScrollBounds : public MapGeometry, public ::testing::WithParamInterface<BoundRow> { };
 
 TEST_P(ScrollBounds, KeepOneCellBeyondTheMapAndInvalidateEitherWay)
 {
@@ -134,7 +138,7 @@ struct SpeedRow {
     int32_t duration;  // 16.16
 };
 
-class StepLength : public ::testing::TestWithParam<SpeedRow> {};
+class StepLength : public ::testing::TestWithParam<SpeedRow> { };
 
 TEST_P(StepLength, FollowsTheSpeedSettingAndTheStepsShape)
 {
@@ -156,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Table, StepLength,
                                            SpeedRow{"FastDiagonal", 4, {3, 3}, 8936}),
                          [](const ::testing::TestParamInfo<SpeedRow>& info) { return std::string(info.param.name); });
 
-TEST(NextStepLength, IsNothingForAPathWithoutSteps) { EXPECT_EQ(NextStepLength(Path(Point{3, 3})), 0); }
+TEST(NextStepLength, IsNothingForAPathWithoutSteps)
+{
+    EXPECT_EQ(NextStepLength(Path(Point{3, 3})), 0);
+}
 
 TEST(HeroStepAnimation, WalksFromNoOffsetToTheWholeStepThroughEightFrames)
 {

@@ -14,16 +14,16 @@
 #include "game/dialogs/files/SaveLoadDialog.h"
 #include "game/dialogs/files/ScenarioSelectDialog.h"
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
-#include "game/widgets/TextButton.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/screens/ScreenFactory.h"
 #include "game/screens/menu/MainMenuDialog.h"
 #include "game/screens/menu/MainMenuScreen.h"
 #include "game/screens/menu/MenuButton.h"
-#include "game/screens/ScreenFactory.h"
+#include "game/widgets/TextButton.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "vuvoz/Application.h"
@@ -129,10 +129,7 @@ protected:
                         h.PostTap(p.x, p.y);
                     }};
     }
-    Step Check(const std::function<bool()>& ready, const std::function<void()>& check)
-    {
-        return Step{ready, check};
-    }
+    Step Check(const std::function<bool()>& ready, const std::function<void()>& check) { return Step{ready, check}; }
     bool ShowsMap() { return TheGame.CurrentView() == GameViewIndex::Adventure && !h.Dispatcher().HasModal(); }
 
     HallOfFameEntry hallOfFame{h.Dispatcher()};
@@ -142,36 +139,39 @@ TEST_F(MainMenuTest, TheMenuStandsOverTheScrollingTitle)
 {
     uint32_t before = 0;
     ASSERT_TRUE(Play({
-        Check(Showing<MainMenuDialog>(this), [&] {
-            MainMenuDialog* menu = Top<MainMenuDialog>();
-            EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu);
-            // Centred (halves rounded down separately), then 40 pixels lower; five buttons 24 apart.
-            EXPECT_EQ(menu->AbsoluteRect(), (Rect{85, 102, 150, 117}));
-            const int32_t ids[] = {MainMenuNewGame, MainMenuLoadGame, MainMenuHallOfFame, MainMenuCredits, MainMenuQuit};
-            const int32_t captions[] = {297, 298, 300, 301, 305};
-            for (int i = 0; i < 5; ++i) {
-                auto* button = dynamic_cast<MenuButton*>(menu->FindChild(ids[i]));
-                ASSERT_NE(button, nullptr) << ids[i];
-                EXPECT_EQ(button->AbsoluteRect(), (Rect{85, 102 + 24 * i, 150, 21}));
-                EXPECT_EQ(button->CaptionTextId(), captions[i]);
-                EXPECT_TRUE(button->IsSelfEnabled());
-            }
-            auto* screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
-            ASSERT_NE(screen, nullptr);
-            EXPECT_TRUE(screen->Title().IsLoaded());
-            before = screen->Title().FrameCounter();
-            // The outline just outside the button, its corners cut.
-            const Rect first = menu->FindChild(MainMenuNewGame)->AbsoluteRect();
-            EXPECT_EQ(h.Pixel(first.x + 1, first.y - 1), MenuButton::OutlineColour);
-            EXPECT_EQ(h.Pixel(first.x - 1, first.y + 1), MenuButton::OutlineColour);
-            EXPECT_NE(h.Pixel(first.x - 1, first.y - 1), MenuButton::OutlineColour);
-            h.DumpPng("MainMenu-menu");
-        }),
-        Check(Showing<MainMenuDialog>(this), [&] {
-            // The title went on animating under the menu, a frame per painted frame.
-            auto* screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
-            EXPECT_GE(screen->Title().FrameCounter(), before + 2);
-        }),
+        Check(Showing<MainMenuDialog>(this),
+              [&] {
+                  MainMenuDialog* menu = Top<MainMenuDialog>();
+                  EXPECT_EQ(TheGame.CurrentView(), GameViewIndex::MainMenu);
+                  // Centred (halves rounded down separately), then 40 pixels lower; five buttons 24 apart.
+                  EXPECT_EQ(menu->AbsoluteRect(), (Rect{85, 102, 150, 117}));
+                  const int32_t ids[] = {MainMenuNewGame, MainMenuLoadGame, MainMenuHallOfFame, MainMenuCredits,
+                                         MainMenuQuit};
+                  const int32_t captions[] = {297, 298, 300, 301, 305};
+                  for (int i = 0; i < 5; ++i) {
+                      auto* button = dynamic_cast<MenuButton*>(menu->FindChild(ids[i]));
+                      ASSERT_NE(button, nullptr) << ids[i];
+                      EXPECT_EQ(button->AbsoluteRect(), (Rect{85, 102 + 24 * i, 150, 21}));
+                      EXPECT_EQ(button->CaptionTextId(), captions[i]);
+                      EXPECT_TRUE(button->IsSelfEnabled());
+                  }
+                  auto* screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
+                  ASSERT_NE(screen, nullptr);
+                  EXPECT_TRUE(screen->Title().IsLoaded());
+                  before = screen->Title().FrameCounter();
+                  // The outline just outside the button, its corners cut.
+                  const Rect first = menu->FindChild(MainMenuNewGame)->AbsoluteRect();
+                  EXPECT_EQ(h.Pixel(first.x + 1, first.y - 1), MenuButton::OutlineColour);
+                  EXPECT_EQ(h.Pixel(first.x - 1, first.y + 1), MenuButton::OutlineColour);
+                  EXPECT_NE(h.Pixel(first.x - 1, first.y - 1), MenuButton::OutlineColour);
+                  h.DumpPng("MainMenu-menu");
+              }),
+        Check(Showing<MainMenuDialog>(this),
+              [&] {
+                  // The title went on animating under the menu, a frame per painted frame.
+                  auto* screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
+                  EXPECT_GE(screen->Title().FrameCounter(), before + 2);
+              }),
         Choose(MainMenuQuit),
     }));
     EXPECT_TRUE(TheApplication.QuitRequested());
@@ -184,10 +184,11 @@ TEST_F(MainMenuTest, StartNewGameOnTheDuelShowsItsMap)
         Choose(MainMenuNewGame),
         ChooseMap(u"Duel"),
         TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
-        Check(Showing<ScenarioSettingsDialog>(this), [&] {
-            EXPECT_FALSE(Top<ScenarioSettingsDialog>()->SavedGame());
-            h.DumpPng("MainMenu-settings");
-        }),
+        Check(Showing<ScenarioSettingsDialog>(this),
+              [&] {
+                  EXPECT_FALSE(Top<ScenarioSettingsDialog>()->SavedGame());
+                  h.DumpPng("MainMenu-settings");
+              }),
         SettingsOk(),
         // One human against the computer: no turn notice, the map at once.
         Check([this] { return ShowsMap(); }, [] {}),
@@ -204,7 +205,8 @@ TEST_F(MainMenuTest, CancelInTheSettingsReturnsToTheMenuNotToTheMapList)
         Choose(MainMenuNewGame),
         ChooseMap(u"Duel"),
         TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
-        Step{Showing<ScenarioSettingsDialog>(this), [this] { PostTapChild(*Top<ScenarioSettingsDialog>(), DialogCancel); }},
+        Step{Showing<ScenarioSettingsDialog>(this),
+             [this] { PostTapChild(*Top<ScenarioSettingsDialog>(), DialogCancel); }},
         Check(Showing<MainMenuDialog>(this), [this] { EXPECT_EQ(h.Dispatcher().ModalCount(), 1u); }),
         Choose(MainMenuQuit),
     }));
@@ -220,15 +222,17 @@ TEST_F(MainMenuTest, LoadSavedGameRunsTheSlotsGame)
     auto load = [this] { return Top<SaveLoadDialog>(); };
     ASSERT_TRUE(Play({
         Choose(MainMenuLoadGame),
-        Step{load, [&] {
+        Step{load,
+             [&] {
                  EXPECT_FALSE(load()->SaveMode());
                  const Rect list = load()->FindChild(SaveLoadDialog::ListId)->AbsoluteRect();
                  h.PostTap(list.x + 40, list.y + 15 + 7);
              }},
-        Check(load, [&] {
-            ASSERT_NE(load()->SelectedSlot(), nullptr);
-            h.DumpPng("MainMenu-load");
-        }),
+        Check(load,
+              [&] {
+                  ASSERT_NE(load()->SelectedSlot(), nullptr);
+                  h.DumpPng("MainMenu-load");
+              }),
         TapOkOf(load),
         Check(Showing<ScenarioSettingsDialog>(this), [&] { EXPECT_TRUE(Top<ScenarioSettingsDialog>()->SavedGame()); }),
         SettingsOk(),
@@ -272,11 +276,12 @@ TEST_F(MainMenuTest, HallOfFameWithoutAFileShowsTenEmptyRows)
 {
     ASSERT_TRUE(Play({
         Choose(MainMenuHallOfFame),
-        Check(Showing<HallOfFameDialog>(this), [&] {
-            EXPECT_TRUE(Top<HallOfFameDialog>()->Table().Entries().empty());
-            EXPECT_EQ(Top<HallOfFameDialog>()->Highlight(), -1);
-            h.DumpPng("MainMenu-hall-of-fame");
-        }),
+        Check(Showing<HallOfFameDialog>(this),
+              [&] {
+                  EXPECT_TRUE(Top<HallOfFameDialog>()->Table().Entries().empty());
+                  EXPECT_EQ(Top<HallOfFameDialog>()->Highlight(), -1);
+                  h.DumpPng("MainMenu-hall-of-fame");
+              }),
         TapOkOf([this] { return Top<HallOfFameDialog>(); }),
         Choose(MainMenuQuit),
     }));
@@ -288,27 +293,29 @@ TEST_F(MainMenuTest, CreditsRollAndATapOrTheirEndBringsTheMenuBack)
     uint32_t rolled = 0;
     const size_t lines = TheGame.Database().strings.size();
     ASSERT_GT(lines, 0u);
-    ASSERT_TRUE(Play({
-        Choose(MainMenuCredits),
-        Check([&] { return ++rolled > 100; }, [&] {
-            screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
-            ASSERT_NE(screen, nullptr);
-            EXPECT_FALSE(h.Dispatcher().HasModal()) << "the credits close the menu";
-            EXPECT_TRUE(screen->Title().CreditsRunning());
-            h.DumpPng("MainMenu-credits");
-            // A tap brings the menu back at once.
-            h.PostTap(160, 120);
-            rolled = 0;
-        }),
-        Check([&] { return ++rolled >= 1; }, [] {}),
-        Check([&] { return rolled <= 6 && Top<MainMenuDialog>() != nullptr; }, [&] {
-            EXPECT_FALSE(screen->Title().CreditsRunning());
-        }),
-        // By itself after the last line.
-        Choose(MainMenuCredits),
-        Check(Showing<MainMenuDialog>(this), [&] { EXPECT_FALSE(screen->Title().CreditsRunning()); }),
-        Choose(MainMenuQuit),
-    }, static_cast<uint32_t>((lines + 10) * 14 + 400)));
+    ASSERT_TRUE(Play(
+        {
+            Choose(MainMenuCredits),
+            Check([&] { return ++rolled > 100; },
+                  [&] {
+                      screen = dynamic_cast<MainMenuScreen*>(TheGame.CurrentGameView());
+                      ASSERT_NE(screen, nullptr);
+                      EXPECT_FALSE(h.Dispatcher().HasModal()) << "the credits close the menu";
+                      EXPECT_TRUE(screen->Title().CreditsRunning());
+                      h.DumpPng("MainMenu-credits");
+                      // A tap brings the menu back at once.
+                      h.PostTap(160, 120);
+                      rolled = 0;
+                  }),
+            Check([&] { return ++rolled >= 1; }, [] {}),
+            Check([&] { return rolled <= 6 && Top<MainMenuDialog>() != nullptr; },
+                  [&] { EXPECT_FALSE(screen->Title().CreditsRunning()); }),
+            // By itself after the last line.
+            Choose(MainMenuCredits),
+            Check(Showing<MainMenuDialog>(this), [&] { EXPECT_FALSE(screen->Title().CreditsRunning()); }),
+            Choose(MainMenuQuit),
+        },
+        static_cast<uint32_t>((lines + 10) * 14 + 400)));
 }
 
 TEST_F(MainMenuTest, QuitEndsTheProgram)

@@ -4,14 +4,14 @@
 
 #include "game/screens/menu/TitleBackground.h"
 
+#include "device/FileSystem.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "tests/media/TextTestFonts.h"
+#include "tests/support/PeakMemory.h"
 #include "vuvoz/FileStream.h"
 #include "vuvoz/Fill.h"
 #include "vuvoz/PixEncoder.h"
-#include "device/FileSystem.h"
-#include "tests/support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ void AppendFramed(std::vector<uint8_t>& file, const std::vector<uint8_t>& image,
     file.insert(file.end(), image.begin(), image.end());
 }
 
-std::vector<uint8_t> Encode(int32_t w, int32_t h, PixFormat format, const std::function<uint32_t(int32_t, int32_t)>& colour)
+std::vector<uint8_t> Encode(int32_t w, int32_t h, PixFormat format,
+                            const std::function<uint32_t(int32_t, int32_t)>& colour)
 {
     const int bytes = format == PixFormat::Rgb24 ? 3 : 4;
     std::vector<uint8_t> pixels(size_t(w) * h * bytes);
@@ -88,13 +89,11 @@ TEST(TitleBackground, BlendMixesEachChannelByItsAlpha)
         uint16_t expected;
     };
     const Case cases[] = {
-        {0x1234, 0xFFFF, 0, 0x1234},   // alpha 0 leaves the pixel
+        {0x1234, 0xFFFF, 0, 0x1234},  // alpha 0 leaves the pixel
         {0x0000, 0xFFFF, 31, 0xF7BE},  // 31/32 of white over black
         {0xFFFF, 0x0000, 31, 0x0821},  // the differences go negative: unsigned wrap-around
         {0xF800, 0x001F, 16, 0x8010},  // red and blue meet in one word without spilling
-        {0x07E0, 0xF81F, 16, 0x83F0},
-        {0x8410, 0xFFFF, 8, 0xA4F4},
-        {0xFFFF, 0x8410, 24, 0xA4F4},
+        {0x07E0, 0xF81F, 16, 0x83F0}, {0x8410, 0xFFFF, 8, 0xA4F4}, {0xFFFF, 0x8410, 24, 0xA4F4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TitleBackground::BlendPixel(c.screen, c.overlay, c.alpha), c.expected)
@@ -113,8 +112,8 @@ TEST(TitleBackground, PictureScrollsDownOneRowEverySecondFrameAndWraps)
         uint32_t frame;
         int32_t topRow;
     };
-    const Step steps[] = {{0, 0}, {1, 0}, {2, 719}, {3, 719}, {4, 718}, {478, 481}, {480, 480}, {482, 479},
-                          {1438, 1}, {1440, 0}};
+    const Step steps[] = {{0, 0},     {1, 0},     {2, 719},   {3, 719},  {4, 718},
+                          {478, 481}, {480, 480}, {482, 479}, {1438, 1}, {1440, 0}};
     for (const Step& s : steps) {
         while (title.FrameCounter() < s.frame)
             title.DrawFrame(screen, NoCredits);
