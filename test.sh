@@ -22,6 +22,9 @@ stage() {
 stage "layering: no include points up"
 scripts/check-layering.sh
 
+stage "layout of the changed C++ files"
+scripts/check-format.sh
+
 stage "no function past a screenful of logic"
 scripts/long-functions.sh
 
