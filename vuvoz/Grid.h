@@ -7,6 +7,9 @@
 // (zero, negative, or more than MaxCells) and leaves the grid 0 x 0 then, so a failed init never
 // leaves a width and height that indexing would trust. The cells are plain values; InitZeroed takes them
 // from the system already zero, so a page of a large grid is first touched where the grid is written.
+// InitWhole is Init for a grid written whole at once: a large one is laid on huge pages (see GridCells).
+
+#include "vuvoz/GridCells.h"
 
 #include <algorithm>
 #include <cassert>
@@ -45,12 +48,14 @@ public:
 
     // Frees the old cells, then allocates width x height cells (uninitialised). False, with the grid left
     // empty at 0 x 0, when the size is not positive, too large or cannot be allocated.
-    bool Init(int32_t width, int32_t height) { return Allocate(width, height, false); }
+    bool Init(int32_t width, int32_t height) { return Allocate(width, height, false, false); }
     // Init with every cell zero.
-    bool InitZeroed(int32_t width, int32_t height) { return Allocate(width, height, true); }
+    bool InitZeroed(int32_t width, int32_t height) { return Allocate(width, height, true, false); }
+    // Init for a grid whose every cell is written straight after: its whole huge pages are asked for.
+    bool InitWhole(int32_t width, int32_t height) { return Allocate(width, height, false, true); }
 
 private:
-    bool Allocate(int32_t width, int32_t height, bool zeroed)
+    bool Allocate(int32_t width, int32_t height, bool zeroed, bool hugePages)
     {
         Free();
         if (width <= 0 || height <= 0) {
@@ -60,9 +65,8 @@ private:
         if (count > MaxCells) {
             return false;
         }
-        const size_t cells = static_cast<size_t>(count);
-        m_cells.reset(
-            static_cast<Cell*>(zeroed ? std::calloc(cells, sizeof(Cell)) : std::malloc(cells * sizeof(Cell))));
+        const GridCellsBlock block = AllocateGridCells(static_cast<size_t>(count) * sizeof(Cell), zeroed, hugePages);
+        m_cells = std::unique_ptr<Cell[], FreeCells>(static_cast<Cell*>(block.cells), FreeCells{block.mappedBytes});
         if (!m_cells) {
             return false;
         }
@@ -156,7 +160,8 @@ private:
     static constexpr size_t FillRunCells = sizeof(Cell) < FillRunBytes ? FillRunBytes / sizeof(Cell) : 1;
 
     struct FreeCells {
-        void operator()(Cell* cells) const { std::free(cells); }
+        size_t mappedBytes = 0;
+        void operator()(Cell* cells) const { FreeGridCells({cells, mappedBytes}); }
     };
 
     int32_t m_width = 0;

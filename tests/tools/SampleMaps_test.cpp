@@ -16,6 +16,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/Passability.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -138,6 +140,22 @@ TEST_F(SampleMapsTest, EveryMapIsBuiltAndReads)
     EXPECT_EQ(world.GameMode(), 2);
     for (int i = 0; i < world.PlayerCount(); ++i)
         EXPECT_EQ(world.PlayerAt(i)->Kind(), Player::KindHuman);
+}
+
+// The read lays the map's passability as it goes (the open computes it nowhere else): on every map it is
+// what a whole computation from the cells and the objects read makes.
+TEST_F(SampleMapsTest, EveryMapIsReadWithItsWholePassability)
+{
+    for (const SampleMapFile& map : m_samples.maps) {
+        SCOPED_TRACE(map.fileName);
+        ASSERT_TRUE(Load(map.image));
+        const CharGrid& read = world.Passability();
+        ASSERT_EQ(read.CellCount(), int64_t{world.Width()} * world.Height());
+        const std::vector<int8_t> asRead(read.Cells(), read.Cells() + read.CellCount());
+        ComputePassability(world);
+        EXPECT_TRUE(std::equal(asRead.begin(), asRead.end(), world.Passability().Cells()));
+        EXPECT_TRUE(std::any_of(asRead.begin(), asRead.end(), [](int8_t cost) { return cost <= 0; }));
+    }
 }
 
 // The two-player maps pit one human against the computer: the scenario settings offer the computer's

@@ -1,6 +1,5 @@
 #include "game/model/files/ScenarioOpener.h"
 
-#include "game/model/world/Passability.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
 #include "vuvoz/MemoryStream.h"
@@ -65,7 +64,8 @@ bool ScenarioOpener::ReadBody(MemoryStream& image)
 
 void ScenarioOpener::Place()
 {
-    ComputePassability(m_world);
+    // The passability is the read's own: it laid the ground while it copied the cells and stamped every
+    // decoration and construction once all were read, and nothing between the read and here moves them.
     PlaceUltimateArtifact(m_world);
 }
 

@@ -3,7 +3,7 @@
 // Opening a scenario map or a saved game, the one way the Game's start and load, the tools and the
 // benchmarks all do it: the magic and the header; the player's choices laid over the file's own header;
 // the body deciphered, unpacked and read into the World (which keeps the running game when any of it is
-// refused); passability and the ultimate artifact's place; the first turn.
+// refused), its passability laid on the way; the ultimate artifact's place; the first turn.
 //
 // The Game runs the steps one at a time, showing its progress and replacing its views between them;
 // OpenScenario runs them all for a caller that at most edits the choices.
@@ -42,7 +42,7 @@ public:
     // place; a borrowed one is copied first.
     bool ReadBody(MemoryStream& image);
 
-    // Passability of the new game's map and the ultimate artifact's cell.
+    // The ultimate artifact's cell, worked out over the passability ReadBody laid.
     void Place();
 
     // The first turn: the chosen player's, or the first. A loaded game does not replay the timed events of

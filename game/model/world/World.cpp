@@ -47,7 +47,8 @@ bool World::AllocateGrids(int32_t width, int32_t height)
 {
     Clear();
     m_itemTiles.Init(width, height);
-    if (!m_cells.Init(width, height))
+    // Every cell is written next, by the read or the fill.
+    if (!m_cells.InitWhole(width, height))
         return false;
     if (!m_objects.Init(width, height) || !m_passability.Init(width, height)) {
         m_cells.Free();

@@ -1,0 +1,28 @@
+#pragma once
+
+// The memory under a grid's cells. Small grids take theirs from the heap. A large grid asked for zero is
+// mapped from the system, which gives it zero untouched: the heap's zeroed block would be cleared by
+// hand, every page of it faulted in, while a map's fog and object grids are written only where something
+// is seen or stands. A grid that is written whole as
+// soon as it is made (a map's cells, read from its file) may ask for huge pages: a block of at least
+// HugePageBytes is then mapped from the system on a HugePageBytes boundary and its whole huge pages are
+// advised as such, so the first write faults once every 2 MB rather than every 4 KB. Only whole huge
+// pages inside the block are advised: its tail keeps small pages, and the block takes no more memory
+// than the heap's would. Where the system maps no such block the heap's is used; where it refuses the
+// advice the block keeps small pages. Mapped memory is zero, as the heap's zeroed blocks are.
+
+#include <cstddef>
+
+inline constexpr size_t HugePageBytes = size_t{2} << 20;
+// The least zeroed block mapped rather than taken from the heap.
+inline constexpr size_t MappedZeroBytes = size_t{256} << 10;
+
+struct GridCellsBlock {
+    void* cells = nullptr;
+    // The length of the mapping, 0 for a block from the heap.
+    size_t mappedBytes = 0;
+};
+
+// Null cells when the memory cannot be had. `zeroed` asks for every byte zero (a mapped block always is).
+GridCellsBlock AllocateGridCells(size_t bytes, bool zeroed, bool hugePages);
+void FreeGridCells(const GridCellsBlock& block);
