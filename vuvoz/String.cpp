@@ -240,7 +240,7 @@ private:
     bool m_truncated = false;
 };
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -271,29 +271,29 @@ int ClampCount(int64_t v)
     return static_cast<int>(std::min<int64_t>(v, String::FormatLimit + 1));
 }
 
-void EmitPadded(Sink& sink, const Spec& spec, const char16_t* prefix, uint32_t prefixLen, const char16_t* body,
-                uint32_t bodyLen, uint32_t zeros)
+void EmitPadded(Sink& sink, const Directive& directive, const char16_t* prefix, uint32_t prefixLen,
+                const char16_t* body, uint32_t bodyLen, uint32_t zeros)
 {
     int64_t total = static_cast<int64_t>(prefixLen) + zeros + bodyLen;
-    int64_t pad = spec.width > total ? spec.width - total : 0;
-    if (!spec.left)
+    int64_t pad = directive.width > total ? directive.width - total : 0;
+    if (!directive.left)
         sink.Repeat(u' ', pad);
     for (uint32_t i = 0; i < prefixLen && !sink.Truncated(); ++i)
         sink.Put(prefix[i]);
     sink.Repeat(u'0', zeros);
     for (uint32_t i = 0; i < bodyLen && !sink.Truncated(); ++i)
         sink.Put(body[i]);
-    if (spec.left)
+    if (directive.left)
         sink.Repeat(u' ', pad);
 }
 
-void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsigned base, bool upper, bool isSigned,
-                 char16_t conv)
+void EmitInteger(Sink& sink, Directive directive, uint64_t magnitude, bool negative, unsigned base, bool upper,
+                 bool isSigned, char16_t conv)
 {
     char16_t digits[72];
     uint32_t n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    if (!(magnitude == 0 && spec.precision == 0)) {
+    if (!(magnitude == 0 && directive.precision == 0)) {
         uint64_t v = magnitude;
         do {
             digits[n++] = static_cast<char16_t>(set[v % base]);
@@ -308,15 +308,15 @@ void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsig
     if (isSigned) {
         if (negative)
             prefix[prefixLen++] = u'-';
-        else if (spec.plus)
+        else if (directive.plus)
             prefix[prefixLen++] = u'+';
-        else if (spec.space)
+        else if (directive.space)
             prefix[prefixLen++] = u' ';
     }
     uint32_t zeros = 0;
-    if (spec.precision >= 0 && static_cast<uint32_t>(spec.precision) > n)
-        zeros = static_cast<uint32_t>(spec.precision) - n;
-    if (spec.alt) {
+    if (directive.precision >= 0 && static_cast<uint32_t>(directive.precision) > n)
+        zeros = static_cast<uint32_t>(directive.precision) - n;
+    if (directive.alt) {
         if (conv == u'o' && zeros == 0 && (n == 0 || digits[0] != u'0'))
             zeros = 1;
         else if ((conv == u'x' || conv == u'X') && magnitude != 0) {
@@ -324,12 +324,12 @@ void EmitInteger(Sink& sink, Spec spec, uint64_t magnitude, bool negative, unsig
             prefix[prefixLen++] = conv;
         }
     }
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    if (directive.zero && !directive.left && directive.precision < 0) {
         int64_t used = static_cast<int64_t>(prefixLen) + zeros + n;
-        if (spec.width > used)
-            zeros += static_cast<uint32_t>(spec.width - used);
+        if (directive.width > used)
+            zeros += static_cast<uint32_t>(directive.width - used);
     }
-    EmitPadded(sink, spec, prefix, prefixLen, digits, n, zeros);
+    EmitPadded(sink, directive, prefix, prefixLen, digits, n, zeros);
 }
 
 // One code unit at a time out of a narrow UTF-8 text, at most maxUnits of them.
@@ -343,22 +343,22 @@ uint32_t NarrowToUnits(const char* text, std::u16string& out, int precision)
     return n;
 }
 
-void EmitFloat(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+void EmitFloat(Sink& sink, const Directive& directive, Length length, char16_t conv, va_list& args)
 {
     long double value =
         (length == Length::LongDouble) ? va_arg(args, long double) : static_cast<long double>(va_arg(args, double));
     char fmt[32];
     int k = 0;
     fmt[k++] = '%';
-    if (spec.left)
+    if (directive.left)
         fmt[k++] = '-';
-    if (spec.plus)
+    if (directive.plus)
         fmt[k++] = '+';
-    if (spec.space)
+    if (directive.space)
         fmt[k++] = ' ';
-    if (spec.alt)
+    if (directive.alt)
         fmt[k++] = '#';
-    if (spec.zero)
+    if (directive.zero)
         fmt[k++] = '0';
     fmt[k++] = '*';
     fmt[k++] = '.';
@@ -366,12 +366,12 @@ void EmitFloat(Sink& sink, const Spec& spec, Length length, char16_t conv, va_li
     fmt[k++] = 'L';
     fmt[k++] = static_cast<char>(conv);
     fmt[k] = 0;
-    int precision = spec.precision < 0 ? 6 : spec.precision;
-    int needed = std::snprintf(nullptr, 0, fmt, spec.width, precision, value);
+    int precision = directive.precision < 0 ? 6 : directive.precision;
+    int needed = std::snprintf(nullptr, 0, fmt, directive.width, precision, value);
     if (needed <= 0)
         return;
     std::vector<char> text(static_cast<size_t>(needed) + 1);
-    std::snprintf(text.data(), text.size(), fmt, spec.width, precision, value);
+    std::snprintf(text.data(), text.size(), fmt, directive.width, precision, value);
     for (int i = 0; i < needed && !sink.Truncated(); ++i)
         sink.Put(static_cast<char16_t>(static_cast<unsigned char>(text[static_cast<size_t>(i)])));
 }
@@ -387,47 +387,47 @@ int ReadCount(const char16_t*& f)
     return ClampCount(v);
 }
 
-// The flags, width and precision of one conversion spec; f stands just after its '%'.
-Spec ReadSpec(const char16_t*& f, va_list& args)
+// The flags, width and precision of one conversion; f stands just after its '%'.
+Directive ReadDirective(const char16_t*& f, va_list& args)
 {
-    Spec spec;
+    Directive directive;
     for (;; ++f) {
         if (*f == u'-')
-            spec.left = true;
+            directive.left = true;
         else if (*f == u'+')
-            spec.plus = true;
+            directive.plus = true;
         else if (*f == u' ')
-            spec.space = true;
+            directive.space = true;
         else if (*f == u'#')
-            spec.alt = true;
+            directive.alt = true;
         else if (*f == u'0')
-            spec.zero = true;
+            directive.zero = true;
         else
             break;
     }
     if (*f == u'*') {
         int w = va_arg(args, int);
         if (w < 0) {
-            spec.left = true;
-            spec.width = ClampCount(-static_cast<int64_t>(w));
+            directive.left = true;
+            directive.width = ClampCount(-static_cast<int64_t>(w));
         } else {
-            spec.width = ClampCount(w);
+            directive.width = ClampCount(w);
         }
         ++f;
     } else {
-        spec.width = ReadCount(f);
+        directive.width = ReadCount(f);
     }
     if (*f == u'.') {
         ++f;
         if (*f == u'*') {
             int p = va_arg(args, int);
-            spec.precision = p < 0 ? -1 : ClampCount(p);
+            directive.precision = p < 0 ? -1 : ClampCount(p);
             ++f;
         } else {
-            spec.precision = ReadCount(f);
+            directive.precision = ReadCount(f);
         }
     }
-    return spec;
+    return directive;
 }
 
 Length ReadLength(const char16_t*& f)
@@ -538,21 +538,21 @@ bool TakesNarrow(char16_t conv, Length length, char16_t swapped)
     return (conv == swapped && length != Length::Wide && length != Length::Long) || length == Length::Short;
 }
 
-void EmitCharacter(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+void EmitCharacter(Sink& sink, const Directive& directive, Length length, char16_t conv, va_list& args)
 {
     int v = va_arg(args, int);
     char16_t ch = TakesNarrow(conv, length, u'C') ? static_cast<char16_t>(static_cast<unsigned char>(v))
                                                   : static_cast<char16_t>(v);
-    EmitPadded(sink, spec, nullptr, 0, &ch, 1, 0);
+    EmitPadded(sink, directive, nullptr, 0, &ch, 1, 0);
 }
 
-void EmitText(Sink& sink, const Spec& spec, Length length, char16_t conv, va_list& args)
+void EmitText(Sink& sink, const Directive& directive, Length length, char16_t conv, va_list& args)
 {
     if (TakesNarrow(conv, length, u'S')) {
         const char* text = va_arg(args, const char*);
         std::u16string units;
-        uint32_t n = NarrowToUnits(text != nullptr ? text : "(null)", units, spec.precision);
-        EmitPadded(sink, spec, nullptr, 0, units.data(), n, 0);
+        uint32_t n = NarrowToUnits(text != nullptr ? text : "(null)", units, directive.precision);
+        EmitPadded(sink, directive, nullptr, 0, units.data(), n, 0);
         return;
     }
     const char16_t* text = va_arg(args, const char16_t*);
@@ -560,13 +560,13 @@ void EmitText(Sink& sink, const Spec& spec, Length length, char16_t conv, va_lis
         text = u"(null)";
     uint32_t n = 0;
     // With a precision the text need not be terminated within it.
-    while ((spec.precision < 0 || n < static_cast<uint32_t>(spec.precision)) && text[n] != 0)
+    while ((directive.precision < 0 || n < static_cast<uint32_t>(directive.precision)) && text[n] != 0)
         ++n;
-    EmitPadded(sink, spec, nullptr, 0, text, n, 0);
+    EmitPadded(sink, directive, nullptr, 0, text, n, 0);
 }
 
-// One conversion, its spec read; [start, end) is the spec as written, copied through when unknown.
-void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, const char16_t* start,
+// One conversion, its flags read; [start, end) is the conversion as written, copied through when unknown.
+void EmitConversion(Sink& sink, const Directive& directive, Length length, char16_t conv, const char16_t* start,
                     const char16_t* end, va_list& args)
 {
     switch (conv) {
@@ -578,7 +578,7 @@ void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, 
         int64_t v = ReadSigned(length, args);
         bool negative = v < 0;
         uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        EmitInteger(sink, spec, magnitude, negative, 10, false, true, conv);
+        EmitInteger(sink, directive, magnitude, negative, 10, false, true, conv);
         break;
     }
     case u'u':
@@ -586,12 +586,12 @@ void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, 
     case u'x':
     case u'X': {
         unsigned base = conv == u'u' ? 10 : (conv == u'o' ? 8 : 16);
-        EmitInteger(sink, spec, ReadUnsigned(length, args), false, base, conv == u'X', false, conv);
+        EmitInteger(sink, directive, ReadUnsigned(length, args), false, base, conv == u'X', false, conv);
         break;
     }
     case u'p': {
         auto v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
-        Spec p = spec;
+        Directive p = directive;
         p.precision = static_cast<int>(sizeof(void*) * 2);
         p.alt = false;
         EmitInteger(sink, p, v, false, 16, true, false, u'X');
@@ -599,11 +599,11 @@ void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, 
     }
     case u'c':
     case u'C':
-        EmitCharacter(sink, spec, length, conv, args);
+        EmitCharacter(sink, directive, length, conv, args);
         break;
     case u's':
     case u'S':
-        EmitText(sink, spec, length, conv, args);
+        EmitText(sink, directive, length, conv, args);
         break;
     case u'e':
     case u'E':
@@ -613,7 +613,7 @@ void EmitConversion(Sink& sink, const Spec& spec, Length length, char16_t conv, 
     case u'G':
     case u'a':
     case u'A':
-        EmitFloat(sink, spec, length, conv, args);
+        EmitFloat(sink, directive, length, conv, args);
         break;
     case u'n':
         // Consumed, never written through.
@@ -642,17 +642,17 @@ uint32_t FormatText(char16_t* out, uint32_t limit, const char16_t* format, va_li
         }
         const char16_t* start = f;
         ++f;
-        Spec spec = ReadSpec(f, args);
+        Directive directive = ReadDirective(f, args);
         Length length = ReadLength(f);
         char16_t conv = *f;
         if (conv == 0) {
-            // A lone '%' (or an unfinished spec) at the end is kept as it stands.
+            // A lone '%' (or an unfinished conversion) at the end is kept as it stands.
             for (const char16_t* p = start; p < f; ++p)
                 sink.Put(*p);
             break;
         }
         ++f;
-        EmitConversion(sink, spec, length, conv, start, f, args);
+        EmitConversion(sink, directive, length, conv, start, f, args);
     }
     va_end(args);
     uint32_t n = sink.Count();
