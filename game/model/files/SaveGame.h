@@ -4,7 +4,7 @@
 // written to "tempsave.tmp", written through to storage, and only then moved over the target in one step.
 // A failed write or move leaves the old file as it was, removes the temporary one and says so.
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class World;
 
