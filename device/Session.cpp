@@ -80,6 +80,7 @@ struct FrameTimes {
     std::string path;
     uint64_t lastMicros = 0;
     uint64_t lastFaults = 0;
+    uint64_t lastCpuMicros = 0;
 };
 
 FrameTimes& TheFrameTimes()
@@ -133,10 +134,16 @@ void LogFrameTime(uint32_t frame)
     getrusage(RUSAGE_SELF, &usage);
     const uint64_t now = WallMicros();
     const uint64_t faults = static_cast<uint64_t>(usage.ru_minflt) + static_cast<uint64_t>(usage.ru_majflt);
-    std::fprintf(times.file, "%u %llu %llu %ld\n", frame, static_cast<unsigned long long>(now - times.lastMicros),
-                 static_cast<unsigned long long>(faults - times.lastFaults), usage.ru_maxrss);
+    const auto micros = [](const timeval& t) {
+        return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_usec);
+    };
+    const uint64_t cpu = micros(usage.ru_utime) + micros(usage.ru_stime);
+    std::fprintf(times.file, "%u %llu %llu %ld %llu\n", frame, static_cast<unsigned long long>(now - times.lastMicros),
+                 static_cast<unsigned long long>(faults - times.lastFaults), usage.ru_maxrss,
+                 static_cast<unsigned long long>(cpu - times.lastCpuMicros));
     times.lastMicros = now;
     times.lastFaults = faults;
+    times.lastCpuMicros = cpu;
 }
 
 void WriteScreenshotAtExit()

@@ -11,7 +11,8 @@
 //                        (a screen wider than high).
 //   ZV_FRAME_TIMES=file  one line a presented frame, for measuring a run's waits from outside: the frame's
 //                        number, the wall-clock microseconds and the page faults since the frame before it,
-//                        and the process's peak resident memory so far in KiB.
+//                        the process's peak resident memory so far in KiB, and the processor time (user and
+//                        system, in microseconds) since the frame before it.
 
 #include <cstdint>
 
