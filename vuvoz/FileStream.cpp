@@ -70,8 +70,9 @@ bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize)
     if (length == 0 && file->Read(&probe, 1) != 0) {
         return false;
     }
+    // The read fills every byte, so none is cleared first.
     MemoryStream data;
-    if (length > 0 && !data.Reallocate(length)) {
+    if (length > 0 && !data.ReallocateUncleared(length)) {
         return false;
     }
     if (length > 0 && file->Read(data.MutableData(), length) != length) {

@@ -20,12 +20,12 @@ void ShowFailure(const World& world, const String& text)
     Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(u"Failure"), text);
 }
 
-// Creates the temporary file and writes the game into it; false when anything was not written.
+// Writes the game into the temporary file; false when anything was not written. ReplaceFile writes the
+// file through to storage before it moves it over the target, so it is not synced here as well: End Turn
+// would wait for the disk twice.
 bool WriteTemporary(World& world, FileStream& file)
 {
-    if (!world.Save(file))
-        return false;
-    return file.Flush();
+    return world.Save(file);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/media/LzBlock.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/heroes/Player.h"
@@ -28,6 +29,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/FogMap.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -407,6 +409,20 @@ void World::Swap(World& other)
     other.NotePassabilityChanged();
 }
 
+namespace {
+
+// The body's cells and every player's fog grid, a byte a point each, and a block for the records around
+// them: room for a whole save, so that the body does not grow (and move) as the last fog is written.
+uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
+{
+    const uint64_t cells = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0);
+    const uint64_t fog = (uint64_t(width > 0 ? width : 0) + 2 * FogMap::Border) *
+        (uint64_t(height > 0 ? height : 0) + 2 * FogMap::Border);
+    return cells * 4 + fog * players + World::SaveBlockSize();
+}
+
+}  // namespace
+
 // ---- Loading.
 
 bool World::Load(const ScenarioInfo& info, FileStream& file)
@@ -416,10 +432,14 @@ bool World::Load(const ScenarioInfo& info, FileStream& file)
     if (start == FileStream::SeekFailed || size <= start)
         return false;
     const uint32_t length = size - start;
-    MemoryStream packed(length);
-    if (packed.Capacity() != length || file.Read(packed.MutableData(), length) != length)
+    // Read into the kept room of the packed block: every byte of it is read, so none is cleared first.
+    MemoryStream& packed = KeptWorldFileBuffers().packed;
+    packed.Empty();
+    uint8_t* const room = packed.WritableSpan(length);
+    if (room == nullptr || file.Read(room, length) != length)
         return false;
-    return LoadPacked(info, packed.MutableData(), length);
+    packed.Commit(length);
+    return LoadPacked(info, room, length);
 }
 
 bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length)
@@ -427,11 +447,18 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
     DataFileKind kind;
     if (packed == nullptr || length == 0 || !DataFileKindForScenario(info.kind, kind))
         return false;
-    MemoryStream body;
-    if (UnpackDataBody(kind, packed, length, body) == 0)
+    // Unpacked into the kept body, which the next save writes into again: the room that save needs is
+    // taken now, uncleared, so that it does not move the body into fresh memory at the first End Turn.
+    MemoryStream& body = KeptWorldFileBuffers().body;
+    body.Empty();
+    const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
+    if (saveBytes < LzBlockMaxUnpackedSize)
+        body.Reserve(static_cast<uint32_t>(saveBytes));
+    if (UnpackDataBodyReusing(kind, packed, length, body) == 0)
         return false;
-    body.Rewind();
-    return LoadBody(info, body);
+    const bool loaded = LoadBody(info, body);
+    body.Empty();
+    return loaded;
 }
 
 bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
@@ -489,17 +516,6 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
 
 // ---- Saving.
 
-namespace {
-
-// The body's cells and every player's fog, a byte a cell each.
-uint64_t BulkBytes(const World& world)
-{
-    const uint64_t cells = uint64_t(world.Width()) * uint64_t(world.Height());
-    return cells * (4 + uint64_t(world.PlayerCount()));
-}
-
-}  // namespace
-
 uint32_t World::SaveBlockSize()
 {
     return LzBlockMaxUnpackedSize / 16;
@@ -513,7 +529,7 @@ bool World::SaveBody(MemoryStream& out) const
     ok = WriteTimedEvents(out, timedEvents) && ok;
     // 2. Cells. The cells and every player's fog that follow are reserved at once: a stream of small
     // blocks would otherwise copy a large map again for every block it grows by.
-    const uint64_t bulk = BulkBytes(*this);
+    const uint64_t bulk = BulkBytes(Width(), Height(), uint64_t(PlayerCount()));
     if (bulk < UINT32_MAX)
         out.Reserve(static_cast<uint32_t>(bulk));
     // The body holds them row-major as little-endian words, as the grid does on a little-endian host.
@@ -631,11 +647,12 @@ bool World::Save(FileStream& file)
         return false;
     if (file.Write(stream.Data(), stream.Size()) != stream.Size())
         return false;
-    MemoryStream body(0, SaveBlockSize());
-    if (!SaveBody(body))
-        return false;
-    MemoryStream packed;
-    if (PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed) == 0)
-        return false;
-    return file.Write(packed.Data(), packed.Size()) == packed.Size();
+    // The body and its packed block go into the buffers kept from the last save or load.
+    WorldFileBuffers& buffers = KeptWorldFileBuffers();
+    buffers.body.Empty();
+    buffers.packed.Empty();
+    const bool packed = SaveBody(buffers.body) &&
+        PackDataBody(DataFileKind::SavedGame, buffers.body.Data(), buffers.body.Size(), buffers.packed) != 0;
+    buffers.body.Empty();
+    return packed && file.Write(buffers.packed.Data(), buffers.packed.Size()) == buffers.packed.Size();
 }
