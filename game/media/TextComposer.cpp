@@ -2,9 +2,9 @@
 
 #include "game/media/Markup.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "game/media/FontFile.h"
 #include "game/media/Markup.h"
 #include "game/media/TextStyle.h"
-#include "vuvoz/Font.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/Font.h"
 
 #include <array>
 #include <cstdint>

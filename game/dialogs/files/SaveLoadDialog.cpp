@@ -9,10 +9,10 @@
 #include "game/model/program/Globals.h"
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // What the save-slot list and the map list share: the look of a row (sunken, or tiled and raised when
 // selected), the texts a scenario record shows in it, and the map's Info text.
 
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 class Surface;
 struct ScenarioInfo;

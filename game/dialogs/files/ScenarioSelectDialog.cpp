@@ -14,10 +14,10 @@
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

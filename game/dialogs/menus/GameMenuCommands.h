@@ -10,7 +10,7 @@
 // anyway. A battle's system menu loads, leaves and quits the same way, without the saves.
 
 #include "game/dialogs/menus/AdventureMenuCommands.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class Game;
 class ViewDispatcher;

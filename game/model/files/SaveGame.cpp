@@ -4,8 +4,8 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
 
 namespace {
 

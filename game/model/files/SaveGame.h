@@ -6,7 +6,7 @@
 // written through, so a save cannot land outside the save folder.
 // A failed write or move leaves the old file as it was, removes the temporary one and says so.
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class World;
 

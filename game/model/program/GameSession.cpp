@@ -9,11 +9,11 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/SoundDevice.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 #include <utility>
 

@@ -35,11 +35,11 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/PeakMemory.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 
