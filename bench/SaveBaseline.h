@@ -5,7 +5,7 @@
 // cipher.
 #include "bench/FreshMemory.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // than the body costs to write, so a save writes into pages the last save or load touched, and the first
 // save of a game into those its load touched. One set a thread; each use empties them first.
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 struct WorldFileBuffers {
     MemoryStream body;
