@@ -98,6 +98,26 @@ TEST(AiPathMap, ItemsAreReachedForAVisitAndPassedAtAPrice)
     EXPECT_EQ(f.map.StopKindAt({6, 5}), PathStopVisit);
 }
 
+// The two costs of a cell keep their own back directions, and the cell word shows the one set last: a
+// chest on dear ground diagonally beside the start is reached from the start at once, but passed more
+// cheaply from the cell above it, which the flood expands later; a path onto the chest still takes the
+// reach cost's own direction.
+TEST(AiPathMap, TheCellWordShowsTheDirectionOfTheCostSetLast)
+{
+    Flooded f;
+    f.w.AddItem<TreasureChest>(MapPoint{7, 7}, 1000);
+    f.w.world.Passability().At(7, 7) = 20;
+    f.w.Wall({{6, 7}});
+    f.Flood({6, 6});
+    EXPECT_EQ(f.map.ReachCost({7, 7}), 7u);
+    EXPECT_EQ(f.map.PassCost({7, 7}), 6u + 20u + 5u);
+    EXPECT_EQ(f.map.BackDirection({7, 7}), 1u);
+    Path path(Point{6, 6});
+    EXPECT_EQ(f.map.BuildPath({7, 7}, path), (MapPoint{7, 7}));
+    ASSERT_EQ(path.steps.size(), 1u);
+    EXPECT_EQ(path.steps[0].cost, 7);
+}
+
 TEST(AiPathMap, AnOwnHeroIsReachedButNeverPassed)
 {
     Flooded f;
@@ -409,11 +429,12 @@ TEST(AiPathMap, FloodsPastTheLastNumberStillAnswerAsAFreshMap)
     Flooded f(6, 6);
     f.w.AddItem<TreasureChest>(MapPoint{3, 3}, 1000);
     const MapPoint starts[] = {{0, 0}, {5, 5}, {2, 4}};
-    for (int flood = 0; flood < 65536 + 8; ++flood) {
+    constexpr int numbers = PathMap::FloodNumbers;
+    for (int flood = 0; flood < numbers + 8; ++flood) {
         const MapPoint start = starts[flood % 3];
         const int32_t budget = 10 + flood % 40;
         f.map.Flood(start, 1000, 0, 0, budget);
-        if (flood < 65528)
+        if (flood < numbers - 8)
             continue;
         PathMap fresh(6, 6);
         fresh.Flood(start, 1000, 0, 0, budget);
