@@ -291,7 +291,7 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
         state.ResumeTiming();
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
-                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget, r.listing);
         } else {
             kingdom->BeginTurn();
             if (!kingdom->PlayTurn()) {
@@ -392,7 +392,7 @@ void FirstEndTurn(benchmark::State& state, bool floodsAlone)
         state.ResumeTiming();
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
-                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget, r.listing);
         } else if (!game->EndHumanTurn(&kingdoms)) {
             state.SkipWithError("the End Turn never ended");
             break;

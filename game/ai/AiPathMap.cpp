@@ -282,7 +282,7 @@ void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int3
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     CellState& state = StateAt(cell.x, cell.y);
-    if (state.costs == Unreached)
+    if (m_listing && state.costs == Unreached)
         m_reached.push_back(cell);
     state.costs = (state.costs & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
     state.tag &= static_cast<uint16_t>(~ReachSetLast);
@@ -291,7 +291,7 @@ void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     CellState& state = StateAt(cell.x, cell.y);
-    if (state.costs == Unreached)
+    if (m_listing && state.costs == Unreached)
         m_reached.push_back(cell);
     state.costs = (state.costs & ~(0x3FFFu << 18)) | cost << 18;
     state.shape = static_cast<uint8_t>((state.shape & 0x0F) | direction << 4);
@@ -318,12 +318,14 @@ bool PathMap::JumpedFrom(MapPoint exit, MapPoint& from) const
     return false;
 }
 
-void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
+void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget,
+                    ReachedListing listing)
 {
     ++m_floods;
     if (m_recorded != nullptr)
-        m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget});
+        m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget, listing});
     Prepare(start, strength, pathfindingPercent, playerId);
+    m_listing = listing == ReachedListing::Listed;
     if (!Contains(start))
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
@@ -339,7 +341,8 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     };
     RuleAt(start.x, start.y);
     StateAt(start.x, start.y).costs &= ~(0x3FFFu << 4);
-    m_reached.push_back(start);
+    if (m_listing)
+        m_reached.push_back(start);
     push(0, start);
     size_t open = 1;
     for (int32_t h = 0; h <= budget && open > 0; ++h) {

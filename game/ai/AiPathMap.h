@@ -48,6 +48,14 @@ enum PathStopKind : uint8_t {
     PathStopOwnHero = 2,  // reached, never passed through
 };
 
+// Whether a flood lists the cells it reached (PathMap::ReachedCells). A flood of the whole largest map
+// reaches every cell, and a planning flood reads its cells one by one, so only the floods whose every
+// cell is gone through keep the list.
+enum class ReachedListing : uint8_t {
+    Listed,
+    Unlisted
+};
+
 // What a flood was asked for: enough to run the same flood again.
 struct FloodRequest {
     MapPoint start;
@@ -55,6 +63,7 @@ struct FloodRequest {
     int32_t pathfindingPercent;
     int32_t playerId;
     int32_t budget;
+    ReachedListing listing = ReachedListing::Listed;
 };
 
 class PathMap;
@@ -117,7 +126,8 @@ public:
     // forgotten.
     void Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId);
     // Prepare, then the flood. Costs above the budget (at most PathBudgetLimit) are never recorded.
-    void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget);
+    void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget,
+               ReachedListing listing = ReachedListing::Listed);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -157,7 +167,8 @@ public:
     // the first move would be a gate jump or the target was not reached.
     MapPoint BuildPath(MapPoint target, Path& path) const;
 
-    // The cells the last flood gave a cost, each once, in the order they were first reached.
+    // The cells the last flood gave a cost, each once, in the order they were first reached; none when it
+    // was not listed.
     const ReachedCellList& ReachedCells() const { return m_reached; }
 
     // How many floods this map has run (the benchmarks' counter).
@@ -256,6 +267,7 @@ private:
     // Each gate exit the flood reached and the gate cell its cheapest jump left from.
     std::vector<std::pair<MapPoint, MapPoint>> m_jumps;
     ReachedCellList m_reached;
+    bool m_listing = true;
     // The open list's stacks, one per cost, kept between floods for their room. No step costs as much as
     // OpenCosts (a diagonal step onto the dearest ground and a visit: 127 + 63 + 7), so the costs still
     // open at any time fit one round of stacks, each cost on the stack of its remainder.

@@ -445,6 +445,27 @@ TEST(AiPathMap, FloodsPastTheLastNumberStillAnswerAsAFreshMap)
     }
 }
 
+// A flood that does not list its cells answers every cell as the listed one does, and lists nothing.
+TEST(AiPathMap, AnUnlistedFloodAnswersAsAListedOneAndListsNothing)
+{
+    Flooded f(12, 12);
+    f.w.AddItem<TreasureChest>(MapPoint{6, 5}, 1000);
+    f.w.Wall({{4, 4}, {4, 5}, {4, 6}});
+    PathMap listed(12, 12);
+    listed.Flood({2, 5}, 1000, 0, 0, 200);
+    ASSERT_FALSE(listed.ReachedCells().empty());
+    f.map.Flood({2, 5}, 1000, 0, 0, 200);
+    f.map.Flood({2, 5}, 1000, 0, 0, 200, ReachedListing::Unlisted);
+    EXPECT_TRUE(f.map.ReachedCells().empty());
+    size_t reached = 0;
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 12; ++x) {
+            ASSERT_EQ(f.map.Word({x, y}), listed.Word({x, y})) << x << "," << y;
+            reached += f.map.IsReached({x, y}) ? 1 : 0;
+        }
+    EXPECT_EQ(reached, listed.ReachedCells().size());
+}
+
 TEST(AiPathMap, OneSharedMapServesEverySizeAskedForInTurn)
 {
     PathMap& first = SharedPathMap(20, 10);
