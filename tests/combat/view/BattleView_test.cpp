@@ -518,6 +518,38 @@ TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)
     EXPECT_LT(twice & 0xF800, (view->Background().At(inReach.x, inReach.y) & 0xF800) + 1);
 }
 
+// The reach reads at a glance: over the middle of a cell, where a stack's figure and count do not stand,
+// a cell the acting stack can reach is plainly darker than one it cannot, each against the field below.
+TEST_F(BattleViewTest, TheReachIsPlainlyDarkerThanTheRestOfTheGrid)
+{
+    Start({{Peasant, 10}}, {{Peasant, 10}});
+    const Point reach = ReachableCell();
+    ASSERT_NE(reach, InvalidPoint);
+    Point far = InvalidPoint;
+    for (int32_t column = BattleFieldWidth - 2; column >= 0 && far == InvalidPoint; --column)
+        if (!Acting().CanReach(column, reach.y) && battle.StackAt({column, reach.y}, true) == nullptr)
+            far = Point{column, reach.y};
+    ASSERT_NE(far, InvalidPoint);
+    TheSettings.SetClamped(SettingShowCombatGrid, 1);
+    view->Redraw();
+    h.Step(1);
+    Snapshot();
+    // The mean green of the cell's middle on the screen, in percent of the field's.
+    auto darkness = [&](Point cell) {
+        const int32_t x0 = 12 + 24 * cell.x - 12 * (cell.y & 1) + 6, y0 = 31 + 17 * cell.y + 6;
+        int64_t shown = 0, field = 0;
+        for (int32_t y = y0; y < y0 + 8; ++y)
+            for (int32_t x = x0; x < x0 + 12; ++x) {
+                shown += (h.Pixel(x, y) >> 5) & 63;
+                field += (view->Background().At(x, y) >> 5) & 63;
+            }
+        return field > 0 ? static_cast<int32_t>(100 * shown / field) : 100;
+    };
+    const int32_t inReach = darkness(reach), outOfReach = darkness(far);
+    EXPECT_LE(outOfReach, 80) << "the grid shades every cell";
+    EXPECT_GE(outOfReach - inReach, 15) << "reach " << inReach << "% against " << outOfReach << "%";
+}
+
 TEST_F(BattleViewTest, FloatingTextsStayOpaqueForASecondThenFade)
 {
     Start({{Peasant, 10}}, {{Peasant, 10}});
