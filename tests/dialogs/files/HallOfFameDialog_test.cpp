@@ -203,15 +203,17 @@ TEST_F(HallOfFameTest, OddFiguresAreDrawnWithinTheirColumns)
     const Size size = dialog.GetSize();
     const int32_t left = (320 - size.w) / 2 + 16, top = (240 - size.h) / 2 + 16 + 32;
     const Rect land{left + 30, top, 120, 14}, score{left + 240, top, 40, 14};
-    auto inside = [](const Rect& r, int32_t x, int32_t y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+    auto inside = [](const Rect& r, int32_t x, int32_t y) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
     int32_t changedInLand = 0, changedInScore = 0, changedElsewhere = 0;
     for (int32_t y = 0; y < 240; ++y)
         for (int32_t x = 0; x < 320; ++x) {
             if (odd[static_cast<size_t>(y * 320 + x)] == plain[static_cast<size_t>(y * 320 + x)])
                 continue;
-            int32_t& counter = inside(land, x, y)    ? changedInLand
-                               : inside(score, x, y) ? changedInScore
-                                                     : changedElsewhere;
+            int32_t& counter = inside(land, x, y) ? changedInLand
+                : inside(score, x, y)             ? changedInScore
+                                                  : changedElsewhere;
             ++counter;
         }
     EXPECT_GT(changedInLand, 0) << "the name is drawn";
