@@ -100,11 +100,11 @@ protected:
                const SiegeWorks* works = nullptr, std::vector<BattleViewObstacle> obstacles = {})
     {
         if (!sides.attacker)
-            MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+            MakeSides(Plays::Hero, Red, Plays::Guards, -1);
         for (size_t i = 0; i < attackers.size(); ++i)
-            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+            AttackerArmy()[static_cast<int>(i)] = attackers[i];
         for (size_t i = 0; i < defenders.size(); ++i)
-            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+            DefenderArmy()[static_cast<int>(i)] = defenders[i];
         battle.Setup(*sides.attacker, *sides.defender, works);
         battle.NewRound();
         battle.EnsureTurn();
@@ -137,6 +137,14 @@ protected:
                 if (Acting().CanReach(column, row) && !Acting().Covers({column, row}) &&
                     battle.StackAt({column, row}, true) == nullptr)
                     return Point{column, row};
+        return InvalidPoint;
+    }
+    // A free cell of the row that the acting stack does not reach, the furthest right.
+    Point UnreachedCellOfRow(int32_t row)
+    {
+        for (int32_t column = BattleFieldWidth - 2; column >= 0; --column)
+            if (!Acting().CanReach(column, row) && battle.StackAt({column, row}, true) == nullptr)
+                return Point{column, row};
         return InvalidPoint;
     }
 
@@ -368,7 +376,7 @@ TEST_F(BattleViewTest, StackInformationGrowsWithShotsAndEffects)
 TEST_F(BattleViewTest, ATwoCellStackIsDrawnLeftOfItsPointFacingRight)
 {
     // A computer attacker acts: no selection outline over the stacks.
-    MakeSides(ParticipantKind::Hero, Blue, ParticipantKind::MapGuard, -1);
+    MakeSides(Plays::Hero, Blue, Plays::Guards, -1);
     Start({{Cavalry, 3}}, {{Cavalry, 3}});
     h.Step(1);
     for (const BattleUnit* stack : {&battle.AttackerArmy()[0], &battle.DefenderArmy()[0]}) {
@@ -388,7 +396,7 @@ TEST_F(BattleViewTest, EqualDepthKeysKeepTheirInsertionOrder)
 {
     SiegeWorks works;
     works.fortified = true;
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::Castle, Blue);
+    MakeSides(Plays::Hero, Red, Plays::Castle, Blue);
     Start({{Peasant, 10}, {Archer, 5}}, {{Peasant, 10}}, &works, {{0, {0, 0}}});
     // The gate opened lies flat (key 0) with the obstacle on cell (0, 0), key 0 too.
     battle.GetSiege()->Element(5).SetState(1);
@@ -424,7 +432,7 @@ TEST_F(BattleViewTest, FortificationsLieFlatOrStandByState)
     works.fortified = true;
     works.moat = true;
     works.mainTurret = true;
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::Castle, Blue);
+    MakeSides(Plays::Hero, Red, Plays::Castle, Blue);
     Start({{Peasant, 10}}, {{Peasant, 10}}, &works);
     for (int32_t state = 0; state < 4; ++state) {
         SCOPED_TRACE(state);
@@ -479,10 +487,7 @@ TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)
     Start({{Peasant, 10}}, {{Peasant, 10}});
     const Point reach = ReachableCell();
     ASSERT_NE(reach, InvalidPoint);
-    Point far = InvalidPoint;
-    for (int32_t column = BattleFieldWidth - 2; column >= 0 && far == InvalidPoint; --column)
-        if (!Acting().CanReach(column, reach.y) && battle.StackAt({column, reach.y}, true) == nullptr)
-            far = Point{column, reach.y};
+    const Point far = UnreachedCellOfRow(reach.y);
     ASSERT_NE(far, InvalidPoint);
     // A pixel the grid cell's sprite covers, at the same place in every cell.
     Point ink = InvalidPoint;
@@ -525,10 +530,7 @@ TEST_F(BattleViewTest, TheReachIsPlainlyDarkerThanTheRestOfTheGrid)
     Start({{Peasant, 10}}, {{Peasant, 10}});
     const Point reach = ReachableCell();
     ASSERT_NE(reach, InvalidPoint);
-    Point far = InvalidPoint;
-    for (int32_t column = BattleFieldWidth - 2; column >= 0 && far == InvalidPoint; --column)
-        if (!Acting().CanReach(column, reach.y) && battle.StackAt({column, reach.y}, true) == nullptr)
-            far = Point{column, reach.y};
+    const Point far = UnreachedCellOfRow(reach.y);
     ASSERT_NE(far, InvalidPoint);
     TheSettings.SetClamped(SettingShowCombatGrid, 1);
     view->Redraw();
