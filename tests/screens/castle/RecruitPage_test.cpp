@@ -26,9 +26,9 @@
 #include "game/widgets/SpellButton.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 
