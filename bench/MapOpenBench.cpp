@@ -76,14 +76,7 @@ void BM_OpenLargestMap(benchmark::State& state)
         GiveBackFreedMemory();
         const int64_t before = PageFaults();
         state.ResumeTiming();
-        MemoryStream image;
-        if (!image.ReallocateUncleared(static_cast<uint32_t>(map.image.size()))) {
-            state.SkipWithError("no memory for the file");
-            break;
-        }
-        image.Write(map.image.data(), static_cast<uint32_t>(map.image.size()), 1);
-        image.Rewind();
-        const bool opened = OpenScenario(game->world, image);
+        const bool opened = OpenFromItsOwnBuffer(game->world, map);
         if (opened) {
             sounds->Start(game->world, map.database);
             sounds->Update(ListeningPoint(game->world));
