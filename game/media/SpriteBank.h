@@ -14,8 +14,8 @@
 // that and test nothing per pixel.
 
 #include "device/FileSystem.h"
-#include "vuvoz/GridCells.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/GridCells.h"
+#include "vuvoz/base/String.h"
 
 #include <cstddef>
 #include <cstdint>

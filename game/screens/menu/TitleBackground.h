@@ -17,11 +17,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/PixDecoder.h"
-#include "vuvoz/PixFormat.h"
-#include "vuvoz/String.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/PixDecoder.h"
+#include "vuvoz/gfx/PixFormat.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/MemoryStream.h"
 
 class TitleBackground {
 public:
