@@ -117,14 +117,7 @@ void BM_LoadLargestMap(benchmark::State& state)
         map.database.ResetPools();
         GiveBackFreedMemory();
         state.ResumeTiming();
-        MemoryStream image;
-        if (!image.ReallocateUncleared(static_cast<uint32_t>(map.image.size()))) {
-            state.SkipWithError("no memory for the file");
-            break;
-        }
-        image.Write(map.image.data(), static_cast<uint32_t>(map.image.size()), 1);
-        image.Rewind();
-        const bool opened = OpenScenario(game->world, image);
+        const bool opened = OpenFromItsOwnBuffer(game->world, map);
         benchmark::DoNotOptimize(opened);
         state.PauseTiming();
         if (!opened) {
