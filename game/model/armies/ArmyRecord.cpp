@@ -1,7 +1,7 @@
 #include "game/model/armies/ArmyRecord.h"
 
 #include "game/model/files/RecordFields.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 void WriteArmy(MemoryStream& stream, const Army& army)
 {

@@ -15,8 +15,8 @@
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/RecordArchive.h"
 #include "game/model/heroes/HeroStat.h"
-#include "vuvoz/StreamRecords.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/StreamRecords.h"
 
 #include <array>
 #include <cstdint>
