@@ -299,7 +299,7 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
         state.ResumeTiming();
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
-                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget, r.listing);
         } else {
             kingdom->BeginTurn();
             if (!kingdom->PlayTurn()) {

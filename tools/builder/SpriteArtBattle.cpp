@@ -97,7 +97,10 @@ SpriteImage Creature(int32_t id, Pose pose)
     return s;
 }
 
-// A battlefield hexagon, 24 wide and 20 high (rows stand 17 apart).
+// A battlefield hexagon, 24 wide and 20 high (rows stand 17 apart). Filled, the whole cell; unfilled, the
+// grid's mark: the cell's inside without its rim. The grid darkens every cell with the mark and the
+// acting stack's reach with it once more, so the mark covers the cell, and the reach shows as whole
+// darker cells; the rims left out between the cells are the grid's lines.
 SpriteImage Hex(uint16_t colour, bool filled)
 {
     SpriteImage s = NewSprite(24, 20, true);
@@ -106,8 +109,14 @@ SpriteImage Hex(uint16_t colour, bool filled)
         for (int32_t x = inset; x < 24 - inset; ++x)
             s.Put(x, y, colour);
     }
-    if (!filled)
-        KeepOutline(s, colour);
+    if (!filled) {
+        SpriteImage rim = s;
+        KeepOutline(rim, colour);
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                if (rim.IsOpaque(x, y))
+                    s.Clear(x, y);
+    }
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "game/combat/rules/BattleArmy.h"
 #include "game/combat/rules/BattleDamage.h"
 #include "game/combat/rules/BattleLog.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/BattleRandom.h"
 #include "game/combat/rules/CombatParticipant.h"
 #include "game/combat/rules/PlayerColourMarkup.h"
@@ -496,7 +497,7 @@ void BattleUnit::MarkStacks(ByteGrid& map, const BattleArmy& own, const BattleAr
 
 void BattleUnit::InitCellMap(const ByteGrid& grid, const Siege* siege)
 {
-    FieldCellMap(m_cellMap, grid, siege, m_participant->Kind() == ParticipantKind::Castle);
+    FieldCellMap(m_cellMap, grid, siege, QueryAs<CastleParticipant>(m_participant) != nullptr);
 }
 
 void BattleUnit::ClearTargets()

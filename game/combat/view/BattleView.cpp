@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatSides.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleViewDriver.h"
@@ -500,12 +501,12 @@ void BattleView::HeroCommand(int32_t sideIndex)
     const CombatParticipant* current = CurrentSide();
     const bool ownTurn = current == participant && m_inputEnabled;
     const bool inCastle =
-        participant->Kind() == ParticipantKind::Castle || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
+        QueryAs<CastleParticipant>(participant) != nullptr || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
     CombatParticipant* enemy = sideIndex == AttackerSide ? sides.defender.get() : sides.attacker.get();
     uint32_t flags = 0;
     if (ownTurn && !inCastle) {
         flags = HeroInfoDialog::RetreatEnabled;
-        if (enemy != nullptr && enemy->Kind() == ParticipantKind::Hero)
+        if (QueryAs<HeroParticipant>(enemy) != nullptr)
             flags |= HeroInfoDialog::SurrenderEnabled;
     }
     int32_t answer = DialogRunning;

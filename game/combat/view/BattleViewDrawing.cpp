@@ -177,9 +177,9 @@ void BattleView::DrawTurnStrip(Surface& surface)
             if (const UnitTurn* unit = QueryAs<UnitTurn>(entry))
                 DrawCreaturePortrait(m_turnBox, Rect{1, 1, 28, 24}, unit->Stack().creature,
                                      unit->Participant().Side() == DefenderSide);
-            else if (entry->Kind() == TurnKind::Catapult)
+            else if (QueryAs<CatapultTurn>(entry) != nullptr)
                 TheSpriteManager.Draw(CatapultIcon, m_turnBox, 1, 1);
-            else if (entry->Kind() == TurnKind::Turret)
+            else if (QueryAs<TurretTurn>(entry) != nullptr)
                 TheSpriteManager.Draw(TurretIcon, m_turnBox, 1, 1);
         }
         BlitAlpha(m_turnBox, surface, at, static_cast<uint32_t>(150 - 10 * i));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatSides.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
@@ -30,7 +31,7 @@ const CombatParticipant* HumanSide(const Battle& battle)
 
 const Hero* HeroOf(const CombatParticipant* side)
 {
-    return side != nullptr && side->Kind() == ParticipantKind::Hero ? side->GetHero() : nullptr;
+    return QueryAs<HeroParticipant>(side) != nullptr ? side->GetHero() : nullptr;
 }
 
 String NameOf(const Hero* hero)

@@ -292,10 +292,10 @@ protected:
     void SetUp() override
     {
         BattleKit::SetUp();
-        MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+        MakeSides(Plays::Hero, Red, Plays::Guards, -1);
         for (int i = 0; i < 6; ++i)
-            DefenderSideOf().army[i] = CreatureStack{i, 10 + i};
-        AttackerSideOf().army[0] = CreatureStack{0, 5};
+            DefenderArmy()[i] = CreatureStack{i, 10 + i};
+        AttackerArmy()[0] = CreatureStack{0, 5};
         SetupBattle();
         for (size_t i = 0; i < 6; ++i) {
             candidates.push_back(&battle.DefenderArmy()[i]);
