@@ -167,7 +167,7 @@ inline constexpr uint16_t WitchHut = 562;
 inline constexpr uint16_t HeroNameBase = 681;
 inline constexpr uint16_t ArtifactNameBase = 854;
 inline constexpr uint16_t ArtifactDescriptionBase = 919;
-// Castle templates are named by their race's castle type (CastleNameTextBase + race); the table's entry
+// Castle templates are named by their race's castle type (UiTextId::CastleTypeNames + race); the table's entry
 // for the random race (6) is filled as well.
 
 }  // namespace Text
