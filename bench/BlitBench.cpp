@@ -10,9 +10,9 @@
 
 #include <pixman.h>
 
-#include "vuvoz/Blit.h"
-#include "vuvoz/Font.h"
-#include "vuvoz/PixelFormat.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Font.h"
+#include "vuvoz/gfx/PixelFormat.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "vuvoz/Display.h"
-#include "vuvoz/ScreenTransform.h"
+#include "vuvoz/platform/Display.h"
+#include "vuvoz/platform/ScreenTransform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/model/world/FogMap.h"
-#include "vuvoz/SpanList.h"
+#include "vuvoz/base/SpanList.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,12 +11,12 @@
 #include "game/model/world/World.h"
 #include "game/screens/map/MapDrawing.h"
 #include "game/screens/map/MapView.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Downscale.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/View.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Downscale.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/View.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 #include <benchmark/benchmark.h>
 

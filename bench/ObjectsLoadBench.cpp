@@ -3,7 +3,7 @@
 // the file's copy and the database's construction and destruction are not.
 #include "game/media/LzBlock.h"
 #include "game/model/files/ObjectsFile.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,10 @@
 #include "game/model/world/FogMap.h"
 #include "game/screens/hero/WorldOverviewScreen.h"
 #include "game/widgets/IconButton.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 #include <benchmark/benchmark.h>
 

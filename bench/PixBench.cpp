@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "vuvoz/PixDecoder.h"
-#include "vuvoz/PixEncoder.h"
+#include "vuvoz/gfx/PixDecoder.h"
+#include "vuvoz/gfx/PixEncoder.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "device/FileSystem.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SoundCodec.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/platform/SoundDevice.h"
 
 #include <benchmark/benchmark.h>
 

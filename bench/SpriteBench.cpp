@@ -2,7 +2,7 @@
 // the same shapes as coverage masks, the same places on a 320 x 240 RGB565 surface).
 #include "game/media/SpriteBankWriter.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <benchmark/benchmark.h>
 

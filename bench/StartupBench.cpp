@@ -6,8 +6,8 @@
 #include "game/media/TextComposer.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <benchmark/benchmark.h>
 

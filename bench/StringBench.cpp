@@ -1,5 +1,5 @@
 // String growth and formatting against the standard library doing the same work.
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "tests/media/TextTestFonts.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/View.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/View.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

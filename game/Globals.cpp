@@ -7,8 +7,8 @@
 #include "game/media/TextComposer.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Settings.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/ImageLoader.h"
+#include "vuvoz/gfx/ImageLoader.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

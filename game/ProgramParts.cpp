@@ -11,7 +11,7 @@
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/map/PuzzlePicture.h"
 #include "game/widgets/GameDialogLook.h"
-#include "vuvoz/Application.h"
+#include "vuvoz/ui/Application.h"
 
 void InstallProgramParts()
 {

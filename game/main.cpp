@@ -2,7 +2,7 @@
 #include "game/ProgramParts.h"
 #include "game/model/program/CommandLine.h"
 #include "game/model/program/Startup.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 int main(int argc, char** argv)
 {

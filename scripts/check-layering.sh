@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Fails when a library's file includes a header of a library above it. The libraries, lowest first:
-#   device < vuvoz < game/media < game/model < game/combat/rules < game/widgets < game/dialogs
-#   < game/combat/view < game/combat/drivers < game/screens < game/ai
+#   device < vuvoz/base < vuvoz/io < vuvoz/gfx < vuvoz/platform < vuvoz/ui < game/media < game/model
+#   < game/combat/rules < game/widgets < game/dialogs < game/combat/view < game/combat/drivers
+#   < game/screens < game/ai
 # A folder may include its own headers and those of every folder under it; the model reaches the folders
 # above it only through the interfaces they implement. The battle's rules draw nothing: besides the game's
-# views above them, they include none of the toolkit's views either. Takes an optional tree root.
+# views above them, they include nothing of the toolkit's views (vuvoz/ui) either. Takes an optional tree
+# root.
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
-layers="device vuvoz game/media game/model game/combat/rules game/widgets game/dialogs game/combat/view
-        game/combat/drivers game/screens game/ai"
-# The toolkit's views and the views' own machinery, which the battle's rules never include.
-toolkit_views="Button Control Dialog FramedDialog FramedDialogLook ImageButton ListBox MainWindow MessageDialog"
-toolkit_views+=" PopupView Screen ScrollBar TabBar View ViewDispatcher"
+layers="device vuvoz/base vuvoz/io vuvoz/gfx vuvoz/platform vuvoz/ui game/media game/model game/combat/rules
+        game/widgets game/dialogs game/combat/view game/combat/drivers game/screens game/ai"
+# The toolkit's room of views and their machinery, which the battle's rules never include.
+toolkit_views="vuvoz/ui"
 folders=()
 for folder in $layers; do
   [ -d "$folder" ] && folders+=("$folder")
@@ -23,16 +24,17 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --inc
 awk -v layers="$layers" -v views="$toolkit_views" '
   BEGIN {
     n = split(layers, order, /[[:space:]]+/); for (i = 1; i <= n; ++i) rank[order[i]] = i
-    n = split(views, names, " "); for (i = 1; i <= n; ++i) view["vuvoz/" names[i] ".h"] = 1
   }
-  # The library of a path: its first part, or under game/ its first two, or its first three where those
-  # are a library of their own (the rooms of the battle).
+  # The library of a path: its first part, or under game/ and vuvoz/ its first two (the rooms of the
+  # toolkit), or its first three where those are a library of their own (the rooms of the battle). A
+  # header straight in vuvoz/ is in none of the rooms and is named so.
   function library(path,   parts, k) {
     k = split(path, parts, "/")
     if (parts[1] == "game") {
       if (k > 3 && (parts[1] "/" parts[2] "/" parts[3]) in rank) return parts[1] "/" parts[2] "/" parts[3]
       return k > 2 ? parts[1] "/" parts[2] : ""
     }
+    if (parts[1] == "vuvoz") return k > 2 ? parts[1] "/" parts[2] : "vuvoz"
     return k > 1 ? parts[1] : ""
   }
   {
@@ -41,8 +43,12 @@ awk -v layers="$layers" -v views="$toolkit_views" '
     if (!match($0, /"[^"]+"/)) next
     header = substr($0, RSTART + 1, RLENGTH - 2)
     from = library(file); to = library(header)
-    if (from == "game/combat/rules" && header in view) {
+    if (from == "game/combat/rules" && to == views) {
       printf "%s:%s: the rules of the battle include %s, a view of the toolkit\n", file, line, header > "/dev/stderr"
+      failed = 1
+    }
+    if (to == "vuvoz") {
+      printf "%s:%s: includes %s, which is in none of the rooms of the toolkit\n", file, line, header > "/dev/stderr"
       failed = 1
     }
     if (!(to in rank) || !(from in rank)) next

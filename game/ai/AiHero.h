@@ -10,7 +10,7 @@
 
 #include "game/ai/AiPathMap.h"
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/SortedArray.h"
+#include "vuvoz/base/SortedArray.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/ai/AiLog.h"
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class Battle;
 class BattleUnit;

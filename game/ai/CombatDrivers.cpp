@@ -11,7 +11,7 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
-#include "vuvoz/Application.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

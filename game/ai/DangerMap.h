@@ -10,7 +10,7 @@
 // simply no longer found, and the cells it held count as safe.
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 // restocking in a castle and to rate what a castle offers.
 
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/SortedArray.h"
+#include "vuvoz/base/SortedArray.h"
 
 #include <cstdint>
 

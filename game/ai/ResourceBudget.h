@@ -6,7 +6,7 @@
 // against a running copy of the stock.
 
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/SortedArray.h"
+#include "vuvoz/base/SortedArray.h"
 
 #include <cstdint>
 

@@ -18,7 +18,7 @@
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 void GameDialogs::Install()
 {

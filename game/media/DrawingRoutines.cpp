@@ -5,10 +5,10 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,8 +7,8 @@
 
 #include "game/media/SpriteId.h"
 #include "game/media/UiSprite.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -5,11 +5,11 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
-#include "vuvoz/Display.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/platform/Display.h"
 
 #include <algorithm>
 

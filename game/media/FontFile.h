@@ -12,7 +12,7 @@
 // and then replaces all three fonts at once.
 
 #include "game/media/LzBlock.h"
-#include "vuvoz/Font.h"
+#include "vuvoz/gfx/Font.h"
 
 #include <array>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // size and accepts the result only when exactly that many bytes came out and all input was used.
 
 #include "game/media/DataCipherKeys.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "game/media/SoundBank.h"
 
 #include "game/media/SoundCodec.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/platform/SoundDevice.h"
 
 #include <cstring>
 #include <new>

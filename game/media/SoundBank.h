@@ -12,7 +12,7 @@
 // The file is untrusted: Open checks that every entry lies inside the file and that its sizes are
 // plausible, and Decode checks again what it reads; a bank that fails to open keeps what it had.
 
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "game/media/SpriteBank.h"
 
 #include "game/media/GammaCurves.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 // that and test nothing per pixel.
 
 #include "device/FileSystem.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstddef>
 #include <cstdint>

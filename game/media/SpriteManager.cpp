@@ -1,6 +1,6 @@
 #include "game/media/SpriteManager.h"
 
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteId.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 #include <array>
 #include <cstdint>

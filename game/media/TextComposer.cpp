@@ -2,9 +2,9 @@
 
 #include "game/media/Markup.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <vector>
@@ -230,4 +230,16 @@ String TextComposer::TruncateToWidth(const String& text, int32_t width, const Te
             return text.Left(n - 1) + dots;
     }
     return String();
+}
+
+String TextComposer::ClipToWidth(const String& text, int32_t width, const TextStyle& style) const
+{
+    int64_t remaining = Measure(text, style).w;
+    const Font& font = GetFont(style.font);
+    uint32_t n = text.Length();
+    while (n > 0 && remaining > width) {
+        remaining -= font.GlyphAdvance(text[n - 1]);
+        --n;
+    }
+    return n == text.Length() ? text : text.Left(n);
 }

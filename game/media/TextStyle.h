@@ -2,7 +2,7 @@
 // How a text is drawn: the font index, then the glyph drawing style (gradient flag and colours, colour,
 // second colour for the shadow or outline, decoration, alpha). Styles are copied by value.
 
-#include "vuvoz/Font.h"
+#include "vuvoz/gfx/Font.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // UI texts by id, from the built-in table (UiTextTable.h).
 
 #include "game/media/UiTextTable.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // ScreenPage: what the pages of the castle and hero screens share. A page is a hidden view over its
 // screen's page band, drawn on the darkened background tiles, and told when it becomes the shown one.
 
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class ScreenPage : public View {
 public:

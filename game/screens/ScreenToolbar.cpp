@@ -3,7 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/widgets/IconButton.h"
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class CommandListener;
 

@@ -10,8 +10,8 @@
 #include "game/model/heroes/Hero.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/WidgetDialogs.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
 
 namespace {
 

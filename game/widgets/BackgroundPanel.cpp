@@ -2,7 +2,7 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 BackgroundPanel::BackgroundPanel(ViewDispatcher* owner, const Rect& rect)
     : Control(owner, nullptr, rect, ViewKindPlain, 0, ViewVisible)

@@ -2,7 +2,7 @@
 // BackgroundPanel: a dark raised panel of the background tiles under a group of controls. Never takes
 // the pen.
 
-#include "vuvoz/Control.h"
+#include "vuvoz/ui/Control.h"
 
 class BackgroundPanel : public Control {
 public:

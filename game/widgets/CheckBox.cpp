@@ -3,7 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 CheckBox::CheckBox(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, const String& label, int32_t id,
                    uint32_t flags, bool initialState)

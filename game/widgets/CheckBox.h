@@ -5,7 +5,7 @@
 #include "game/media/SpriteId.h"
 #include "game/media/UiSprite.h"
 #include "game/widgets/TwoStateButton.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class CheckBox : public TwoStateButton {
 public:

@@ -9,10 +9,10 @@
 #include <memory>
 #include <utility>
 
-#include "vuvoz/Control.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/Control.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 // The item under the pen: drawn centred on the pen, tinted green over a cell that takes it and red
 // elsewhere. Cell is the kind of control it is dragged between.

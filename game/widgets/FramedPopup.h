@@ -2,7 +2,7 @@
 // FramedPopup: a popup in the game's dialog frame (unshaded) around content that subclasses draw and
 // measure; 12 pixels of frame on every side, never smaller than 80 x 40.
 
-#include "vuvoz/PopupView.h"
+#include "vuvoz/ui/PopupView.h"
 
 class FramedPopup : public PopupView {
 public:

@@ -3,7 +3,7 @@
 // the text composer and its Title, Body and Caption presets, the sprites of the sprite manager and the
 // game's TextButton. The program installs one at start-up (SetFramedDialogLook).
 
-#include "vuvoz/FramedDialogLook.h"
+#include "vuvoz/ui/FramedDialogLook.h"
 
 class GameDialogLook : public FramedDialogLook {
 public:

@@ -3,8 +3,8 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

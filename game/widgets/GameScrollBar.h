@@ -6,7 +6,7 @@
 //   thumb never shows a disabled face.
 
 #include "game/media/SpriteId.h"
-#include "vuvoz/ScrollBar.h"
+#include "vuvoz/ui/ScrollBar.h"
 
 class GameScrollBar : public ScrollBar {
 public:

@@ -1,7 +1,7 @@
 #include "game/widgets/IconTabBar.h"
 
 #include "game/media/DrawingRoutines.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 IconTabBar::IconTabBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t count, int32_t id)
     : TabBar(owner, listener, rect, count, id, ViewVisibleEnabled)

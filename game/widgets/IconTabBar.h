@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/media/SpriteId.h"
-#include "vuvoz/TabBar.h"
+#include "vuvoz/ui/TabBar.h"
 
 class IconTabBar : public TabBar {
 public:

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "device/Window.h"
-#include "vuvoz/Dialog.h"
+#include "vuvoz/ui/Dialog.h"
 
 // True, with the quit passed on to the loop around, when the nested dialog's result says the program quits.
 inline bool PassOnQuit(int32_t nestedResult)

@@ -2,7 +2,7 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 PictureButton::PictureButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
     : Button(owner, listener, rect, id, ViewVisible)

@@ -3,7 +3,7 @@
 // look the hero and castle buttons share. It is enabled exactly while it shows something; what it shows
 // and how that is drawn is the subclass's.
 
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class Surface;
 

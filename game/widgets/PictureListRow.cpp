@@ -5,7 +5,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/widgets/PopupList.h"
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 Rect DrawPictureRowFrame(Surface& surface, const Rect& rowRect, uint32_t state, int32_t boxWidth, SpriteId picture)
 {

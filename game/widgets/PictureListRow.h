@@ -4,8 +4,8 @@
 // between the two calls.
 
 #include "game/media/SpriteId.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/widgets/GameScrollBar.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

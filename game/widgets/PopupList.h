@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/PopupView.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/PopupView.h"
 
 class GameScrollBar;
 class Surface;

@@ -7,7 +7,7 @@
 #include "game/media/SpriteId.h"
 #include "game/media/UiSprite.h"
 #include "game/model/mapobjects/RewardItem.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 struct RewardItemLook {
     static constexpr SpriteId InvalidSprite = UiSprite::Exit;

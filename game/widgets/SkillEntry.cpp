@@ -8,7 +8,7 @@
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/WidgetDialogs.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

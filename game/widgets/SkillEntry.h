@@ -5,8 +5,8 @@
 // chooses it.
 
 #include "game/media/UiSprite.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/ui/Button.h"
 
 class Surface;
 

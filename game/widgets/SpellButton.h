@@ -4,7 +4,7 @@
 // is shown) and invalidates it; it only points at the spell object.
 
 #include "game/media/UiSprite.h"
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class Spell;
 

@@ -10,8 +10,8 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/spells/Spell.h"
 #include "game/model/spells/SpellTable.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/ListBox.h"
+#include "vuvoz/ui/ListBox.h"
 
 class Hero;
 

@@ -4,7 +4,7 @@
 // button with their own routine.
 
 #include "game/media/SpriteId.h"
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class Surface;
 

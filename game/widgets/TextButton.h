@@ -2,7 +2,7 @@
 // TextButton: the game's push button with a caption from the text table, drawn with the game's button
 // face (normal, pressed, disabled) and the caption in the button text style of its state.
 
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class TextButton : public Button {
 public:

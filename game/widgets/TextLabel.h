@@ -3,8 +3,8 @@
 // AlignTop, AlignBottom; an axis without a flag is centred). Never takes the pen.
 
 #include "game/media/TextStyle.h"
-#include "vuvoz/Control.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Control.h"
 
 class TextLabel : public Control {
 public:

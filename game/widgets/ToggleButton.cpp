@@ -2,7 +2,7 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Line.h"
+#include "vuvoz/gfx/Line.h"
 
 ToggleButton::ToggleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, SpriteId sprite,
                            int32_t id, uint32_t flags, bool initialState)

@@ -5,7 +5,7 @@
 // value chosen by the class. A double click (a second click within 500 ms) is only passed on, so two
 // quick taps flip once; a disabled button sends nothing at all (the toolkit drops its clicks).
 
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class TwoStateButton : public Button {
 public:

@@ -3,7 +3,7 @@
 // when the widget or any parent is disabled, and bit 1 where a class has an "on" or selected look.
 
 #include "game/media/TextStylePreset.h"
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 inline uint32_t WidgetState(const Button& button, bool on = false)
 {

@@ -7,9 +7,9 @@
 #include "game/media/TextComposer.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/support/SampleMedia.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/support/ScopedGameDialogLook.h"
 #include "tests/support/ScopedWidgetDialogs.h"
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/Screen.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/Screen.h"
 
 // Loads Data/game.gfx and Data/fonts.dat of the assembled program folder once per process; false (and
 // the test should stop) when they are missing.

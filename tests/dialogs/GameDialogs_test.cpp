@@ -11,8 +11,8 @@
 #include "game/media/TextStylePreset.h"
 #include "game/widgets/TextButton.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/screens/ScreenFactory.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

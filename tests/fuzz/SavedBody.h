@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "device/Utf16.h"
 #include "game/model/program/CommandLine.h"
 #include "game/model/program/Settings.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Font records on untrusted bytes (the glyph records of fonts.dat): up to three fonts read in a row, every
 // accepted font drawn in each mode at points in and around a small surface, and written back the same.
-#include "vuvoz/Font.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/gfx/Font.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdlib>
 #include <vector>

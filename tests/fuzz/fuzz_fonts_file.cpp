@@ -2,7 +2,7 @@
 // were) or gives three usable fonts. The same bytes are then taken as marked-up text and measured, drawn,
 // wrapped and truncated, so that the mark-up and the wrapping see arbitrary codes and line ends.
 #include "game/media/TextComposer.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <cstdlib>
 #include <vector>

@@ -2,7 +2,7 @@
 // writes back and reads again as the same entries.
 #include "game/dialogs/files/HighScoreTable.h"
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The image readers on untrusted bytes: the .bmp readers (a surface and a palette-index image) and the
 // system decoder's .gif and .jpg pictures, each read from exactly the input; small pictures are then turned,
 // so that sizes taken from the file are exercised past the readers as well.
-#include "vuvoz/ImageLoader.h"
+#include "vuvoz/gfx/ImageLoader.h"
 
 #include <vector>
 

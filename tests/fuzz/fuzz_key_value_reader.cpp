@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the key=value reader: every pair it hands out must be trimmed, non-empty
 // and zero-terminated, whatever the lines, bytes or lengths.
-#include "vuvoz/KeyValueReader.h"
+#include "vuvoz/io/KeyValueReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,7 +19,7 @@
 #include "game/model/world/World.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <sanitizer/asan_interface.h>
 

@@ -10,7 +10,7 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The .pix decoder on untrusted bytes: every output layout into a buffer of exactly the size it needs, so that
 // any write or read outside it is caught; a refused image must leave the buffer cleared.
-#include "vuvoz/PixDecoder.h"
+#include "vuvoz/gfx/PixDecoder.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "game/model/world/FogMap.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/PlayerVisibility.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <array>
 #include <cstdint>

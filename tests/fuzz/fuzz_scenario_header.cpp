@@ -3,7 +3,7 @@
 // the same bytes it was read from.
 #include "game/model/world/ScenarioInfo.h"
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

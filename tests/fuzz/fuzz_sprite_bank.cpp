@@ -3,7 +3,7 @@
 // outside the pixel block or the surface. The first byte picks the gamma level.
 #include "game/media/SpriteManager.h"
 #include "tests/fuzz/SpriteDraws.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <cstdlib>
 

@@ -5,8 +5,8 @@
 // gamma level the mapped bank is drawn under, the rest is the file.
 #include "game/media/SpriteManager.h"
 #include "tests/fuzz/SpriteDraws.h"
-#include "vuvoz/String.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <cstdlib>
 #include <cstring>

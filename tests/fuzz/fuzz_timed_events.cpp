@@ -4,7 +4,7 @@
 // may differ only where a zero unit ended it early).
 #include "game/model/world/TimedEvent.h"
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/FogMap.h"
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "vuvoz/Application.h"
-#include "vuvoz/Input.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/platform/Input.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 // Stands between the application and the test's client: runs the scripted actions inside the frame
 // function and keeps the simulated clock moving, so that the next frame paints.

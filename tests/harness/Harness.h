@@ -39,8 +39,8 @@
 #include <vector>
 
 #include "device/Headless.h"
-#include "vuvoz/AppClient.h"
-#include "vuvoz/InputEvent.h"
+#include "vuvoz/platform/InputEvent.h"
+#include "vuvoz/ui/AppClient.h"
 
 class Application;
 class Surface;

@@ -5,8 +5,8 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "tests/media/TextTestFonts.h"
-#include "vuvoz/PixelFormat.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/PixelFormat.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include "tests/media/SurfaceProbe.h"
 

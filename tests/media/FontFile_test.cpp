@@ -1,7 +1,7 @@
 #include "game/media/FontFile.h"
 
 #include "game/media/LzBlock.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "device/FileSystem.h"
 #include "game/media/SoundIds.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/platform/SoundDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/media/SpriteBankWriter.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include "tests/media/SurfaceProbe.h"
 

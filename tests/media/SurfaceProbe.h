@@ -1,7 +1,7 @@
 #pragma once
 // Pixel helpers for media tests: fill a surface and count the pixels of one colour.
 
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 inline void FillSurface(Surface& surface, uint16_t colour)
 {

@@ -4,7 +4,7 @@
 #include "game/media/SpriteBankWriter.h"
 #include "game/media/SpriteManager.h"
 #include "tests/media/TextTestFonts.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include "tests/media/SurfaceProbe.h"
 

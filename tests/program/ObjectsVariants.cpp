@@ -2,7 +2,7 @@
 // own message: a header of another version, a body without avatars, and templates with a value out of
 // range. The valid parts are written by the game's own writer.
 #include "game/model/files/ObjectsFile.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <cstdio>
 #include <string>

@@ -6,7 +6,7 @@
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/program/GameServices.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/world/World.h"
 #include "tests/program/ProgramFolderObjects.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <cstdio>
 #include <string>

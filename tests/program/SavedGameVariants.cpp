@@ -13,7 +13,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "tests/program/ProgramFolderObjects.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <cstdio>
 #include <memory>

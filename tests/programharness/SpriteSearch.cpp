@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "game/media/SpriteManager.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/View.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/View.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class Surface;
 

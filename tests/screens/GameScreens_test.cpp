@@ -27,7 +27,7 @@
 #include "game/screens/map/MapView.h"
 #include "game/screens/menu/MainMenuScreen.h"
 #include "tests/programharness/ProgramHarness.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "game/model/program/Settings.h"
 #include "game/model/world/World.h"
 #include "tests/screens/SampleGameKit.h"
-#include "vuvoz/FramedDialogLook.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/FramedDialogLook.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

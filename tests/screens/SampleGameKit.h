@@ -37,9 +37,9 @@
 #include "game/widgets/TextButton.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleProgramTest.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 class SampleGame : public SampleProgramTest {
 protected:

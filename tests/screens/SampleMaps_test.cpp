@@ -38,9 +38,9 @@
 #include "game/widgets/GameDialogLook.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleGameKit.h"
-#include "vuvoz/InputEvent.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/platform/InputEvent.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/FramedDialogLook.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/FramedDialogLook.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 SampleProgramTest::SampleProgramTest(const std::string& kit) : folders(kit)
 {

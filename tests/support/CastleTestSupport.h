@@ -10,7 +10,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/castles/CastleServices.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <initializer_list>
 #include <memory>

@@ -3,7 +3,7 @@
 // meanwhile is left in place.
 
 #include "game/widgets/GameDialogLook.h"
-#include "vuvoz/FramedDialogLook.h"
+#include "vuvoz/ui/FramedDialogLook.h"
 
 class ScopedGameDialogLook {
 public:

@@ -2,7 +2,7 @@
 // The bytes a MemoryStream holds, and a stream reading a byte vector in place: for the tests of the
 // records written into streams.
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <vector>

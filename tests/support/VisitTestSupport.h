@@ -14,7 +14,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/Path.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstring>
 #include <deque>

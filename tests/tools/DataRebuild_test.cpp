@@ -6,8 +6,8 @@
 #include "device/FileSystem.h"
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteManager.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/builder/FontBuilder.h"
 
 #include "game/media/TextComposer.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "game/model/world/Terrain.h"
 #include "tools/builder/ObjectsContent.h"
 #include "tools/builder/SpriteManifest.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <gtest/gtest.h>
 

@@ -21,8 +21,8 @@
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "tools/builder/ObjectsBuilder.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "device/FileSystem.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SoundIds.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/screens/map/MapView.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
 
 #include <gtest/gtest.h>
 

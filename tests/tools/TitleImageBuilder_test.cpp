@@ -4,7 +4,7 @@
 #include "tools/builder/TitleImageBuilder.h"
 
 #include "device/FileSystem.h"
-#include "vuvoz/PixDecoder.h"
+#include "vuvoz/gfx/PixDecoder.h"
 
 #include <gtest/gtest.h>
 

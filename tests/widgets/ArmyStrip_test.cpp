@@ -21,7 +21,7 @@
 #include "game/widgets/ToggleButton.h"
 #include "tests/support/TestCreatures.h"
 #include "tests/widgets/DragTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

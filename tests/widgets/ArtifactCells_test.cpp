@@ -22,7 +22,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/widgets/ArtifactCell.h"
 #include "tests/widgets/DragTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tests/widgets/DragTestKit.h"
 
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 Tint TintUnderPen(Harness& h, View& root, const Rect& itemRect,
                   const std::function<void(Surface&, const Rect&)>& drawItem)

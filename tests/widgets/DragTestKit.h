@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 enum class Tint {
     Green,

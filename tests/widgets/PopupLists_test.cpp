@@ -23,9 +23,9 @@
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/HeroListPopup.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

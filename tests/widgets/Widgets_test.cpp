@@ -29,9 +29,9 @@
 #include "game/widgets/TextLabel.h"
 #include "game/widgets/ToggleButton.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

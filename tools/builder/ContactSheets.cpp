@@ -11,9 +11,9 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tools/builder/FontBuilder.h"
 
 #include "device/FileSystem.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -8,7 +8,7 @@
 #include "game/model/files/MapFile.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/TimedEvent.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <vector>

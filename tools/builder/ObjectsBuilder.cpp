@@ -4,9 +4,9 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/files/ObjectsFile.h"
 #include "tools/builder/ObjectsContent.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdio>
 

@@ -12,8 +12,8 @@
 #include "game/model/world/World.h"
 #include "tools/builder/MapBuilder.h"
 #include "tools/builder/ObjectsBuilder.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <algorithm>
 #include <cstdio>

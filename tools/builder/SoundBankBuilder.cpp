@@ -2,8 +2,8 @@
 
 #include "device/FileSystem.h"
 #include "game/media/SoundBank.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tools/builder/SpriteBankBuilder.h"
 
 #include "device/FileSystem.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"

@@ -1,9 +1,9 @@
 #include "tools/builder/TitleImageBuilder.h"
 
 #include "device/FileSystem.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/PixEncoder.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/PixEncoder.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "game/combat/rules/Siege.h"
 #include "game/combat/rules/TurnQueue.h"
 #include "game/model/spells/CombatSpellBattle.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 class CombatParticipant;
 class CombatSpell;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 #include <cfloat>
 #include <cmath>
 #include <cstdint>

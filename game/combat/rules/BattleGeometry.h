@@ -6,7 +6,7 @@
 
 #include "game/combat/rules/HexTables.h"
 #include "game/model/spells/CombatSpellBattle.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 // A stack faces right (toward column 12) or left.
 inline constexpr int32_t FacingRight = 0;

@@ -4,8 +4,8 @@
 // cell. The battle's controller is the sink; the interactive driver shows them, the automatic one drops
 // them.
 
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 class BattleLog {
 public:

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class BattleUnit;
 struct FloodEntry;

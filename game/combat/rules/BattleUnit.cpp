@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 #include <limits>
 
 #include "game/combat/rules/BattleArmy.h"

@@ -19,7 +19,7 @@
 #include "game/model/armies/CreatureRecord.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/spells/CombatSpellBattle.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 class BattleArmy;
 class BattleLog;

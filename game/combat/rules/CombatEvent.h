@@ -11,7 +11,7 @@
 
 #include "game/combat/rules/TurnEntry.h"
 #include "game/model/program/TypedObject.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class Battle;
 class BattleUnit;

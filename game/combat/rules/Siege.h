@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/combat/rules/SiegeLayout.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 class BattleUnit;
 class Castle;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 inline constexpr int SiegeElementCount = 12;
 inline constexpr int GateElementIndex = 5;

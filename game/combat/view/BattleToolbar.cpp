@@ -11,7 +11,7 @@
 #include "game/widgets/IconButton.h"
 #include "game/widgets/IconTabBar.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 namespace {
 

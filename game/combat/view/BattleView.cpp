@@ -34,8 +34,8 @@
 #include "game/model/spells/SpellObjectTable.h"
 #include "game/model/world/World.h"
 #include "game/widgets/IconTabBar.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

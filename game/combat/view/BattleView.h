@@ -13,8 +13,8 @@
 
 #include "game/combat/rules/BattleUnit.h"
 #include "game/model/program/GameView.h"
-#include "vuvoz/String.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/Surface.h"
 
 class Battle;
 class BattleBar;

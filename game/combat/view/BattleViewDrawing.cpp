@@ -21,10 +21,10 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "game/model/spells/CombatSpell.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MathTables.h"
+#include "vuvoz/base/MathTables.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
 
 namespace {
 

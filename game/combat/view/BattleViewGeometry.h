@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 inline constexpr Point BattleFieldOrigin{12, 31};
 inline constexpr int32_t BattleCellStepX = 24;

@@ -3,8 +3,8 @@
 // count or a hit-point text), drawn as a battle army cell. A click first reaches the parent's click slot
 // (the owning dialog clears every selection there) and then selects the button; nobody is notified.
 
-#include "vuvoz/Control.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Control.h"
 
 class BattleUnit;
 

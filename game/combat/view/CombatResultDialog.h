@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/combat/rules/BattleResult.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Battle;
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class BattleUnit;
 class CaptionButton;

@@ -14,9 +14,9 @@
 #include "game/widgets/CastleButton.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

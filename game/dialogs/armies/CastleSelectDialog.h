@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/media/UiTextIds.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/ListBox.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
+#include "vuvoz/ui/ListBox.h"
 
 class Castle;
 class GameScrollBar;

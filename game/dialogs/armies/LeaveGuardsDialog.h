@@ -5,7 +5,7 @@
 // garrison may be emptied, the hero keeps at least one stack. "Ok" closes it.
 
 #include "game/media/UiSprite.h"
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class ArmyStrip;
 class Hero;

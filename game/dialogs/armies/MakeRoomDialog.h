@@ -6,8 +6,8 @@
 
 #include "game/media/UiSprite.h"
 #include "game/model/armies/Army.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class ArmyStrip;
 class Hero;

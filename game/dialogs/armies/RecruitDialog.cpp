@@ -16,7 +16,7 @@
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "game/model/armies/Army.h"
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class GameScrollBar;
 class Player;

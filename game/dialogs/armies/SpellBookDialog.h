@@ -4,7 +4,7 @@
 // Opened from the adventure map (adventure spells) or the battle screen (combat spells, and a sixth tab
 // of the spells cast recently). It only chooses: after 2 the caller reads SelectedSpell and casts.
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Hero;
 class SpellBookPanel;

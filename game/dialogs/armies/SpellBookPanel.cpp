@@ -17,8 +17,8 @@
 #include "game/widgets/IconTabBar.h"
 #include "game/widgets/SpellButton.h"
 #include "game/widgets/SpellList.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

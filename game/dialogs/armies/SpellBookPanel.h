@@ -6,8 +6,8 @@
 // selected row) goes on to the owner's listener after the panel has followed it. The hero's last tab is
 // remembered in the hero on every tab choice.
 
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/View.h"
 
 class Hero;
 class IconTabBar;

@@ -4,7 +4,7 @@
 // the target must receive at least one. Ok writes both slots and answers 0; Cancel, or a quit, changes
 // nothing.
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 struct CreatureStack;
 class GameScrollBar;

@@ -3,7 +3,7 @@
 // for a price in gold. DoModal answers 0 (accept) or 1 (decline); the caller tests the gold afterwards.
 // A quit ends it with -1, which the caller treats as a decline.
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Hero;
 

@@ -7,8 +7,8 @@
 #include "game/model/files/SaveSlots.h"
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "game/dialogs/files/HighScoreTable.h"
 #include "game/model/program/GameBattles.h"
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class HallOfFameDialog : public FramedDialog {
 public:

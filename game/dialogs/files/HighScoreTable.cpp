@@ -1,9 +1,9 @@
 #include "game/dialogs/files/HighScoreTable.h"
 
 #include "game/model/world/GameScore.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
 
 namespace {
 

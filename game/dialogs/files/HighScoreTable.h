@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/model/program/GameBattles.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class MemoryStream;
 

@@ -14,10 +14,10 @@
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void ScenarioList::DrawItem(int32_t index, bool selected, const Rect& rect)
                          Point{0, 0});
     TheTextComposer.Draw(style, *surface, Point{players.x, players.y}, FormatPlayerCount(info), players, AlignNone,
                          Point{0, 0});
-    TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info.name, name, AlignLeft, Point{0, 0});
+    DrawRowName(*surface, style, info.name, name);
 }
 
 ScenarioSelectDialog::ScenarioSelectDialog(ViewDispatcher* owner) : FramedDialog(owner, -1)

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/ListBox.h"
+#include "vuvoz/ui/FramedDialog.h"
+#include "vuvoz/ui/ListBox.h"
 
 class TextButton;
 

@@ -11,10 +11,10 @@
 #include "game/widgets/PlayerColours.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/Button.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/TabBar.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/FramedDialog.h"
+#include "vuvoz/ui/TabBar.h"
 
 class TextButton;
 class TextLabel;

@@ -4,8 +4,8 @@
 // (none in the installed database) shows nothing but the frame.
 
 #include "game/media/TextStyle.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class ArtifactTemplate;
 class Hero;

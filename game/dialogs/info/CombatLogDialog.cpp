@@ -7,9 +7,9 @@
 #include "game/media/UiTextIds.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ScrollBar.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ScrollBar.h"
 
 namespace { }  // namespace
 

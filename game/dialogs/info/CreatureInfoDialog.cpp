@@ -9,7 +9,7 @@
 #include "game/model/armies/Army.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

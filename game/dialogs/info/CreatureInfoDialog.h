@@ -11,8 +11,8 @@
 #include "game/media/UiSprite.h"
 #include "game/model/heroes/HeroStat.h"
 #include "game/widgets/WidgetDialogs.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 struct CreatureStack;
 

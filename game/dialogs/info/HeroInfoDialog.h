@@ -2,7 +2,7 @@
 // HeroInfoDialog: the battle screen's view of a hero: portrait, class, level, primary skills, morale,
 // luck and mana, with "Surrender" (2) and "Retreat" (3), each enabled by a flag, and "Close" (1).
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Hero;
 

@@ -2,7 +2,7 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "game/media/TextStyle.h"
 #include "game/widgets/SkillEntry.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Surface;
 

@@ -9,7 +9,7 @@
 #include "game/media/UiText.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Player;
 

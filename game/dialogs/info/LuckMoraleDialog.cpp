@@ -3,7 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Downscale.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Downscale.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Player;
 

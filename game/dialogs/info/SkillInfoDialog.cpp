@@ -3,7 +3,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 SkillInfoDialog::SkillInfoDialog(ViewDispatcher* owner, int32_t skill, int32_t level, int32_t frameColour)
     : InfoDialog(owner, frameColour),

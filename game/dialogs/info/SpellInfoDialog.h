@@ -3,7 +3,7 @@
 // caster's level in its school (0 none to 3 expert), with the spell's icon in its frame underneath.
 
 #include "game/media/UiTextIds.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 class SpellInfoDialog : public MessageDialog {
 public:

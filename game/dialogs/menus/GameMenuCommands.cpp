@@ -13,8 +13,8 @@
 #include "game/model/program/Globals.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 bool SaveQuitSession(World& world, const String& saveFolder)
 {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 enum GameMenuCommand : int32_t {
     GameMenuSave = 0,

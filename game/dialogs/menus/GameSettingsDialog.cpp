@@ -20,9 +20,9 @@
 #include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/Display.h"
-#include "vuvoz/SoundDevice.h"
+#include "vuvoz/platform/Display.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

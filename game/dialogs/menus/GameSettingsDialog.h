@@ -9,7 +9,7 @@
 // DoModal answers 0 after "Ok", or the system menu's answer after "System Menu" (whose choice the battle
 // screen then carries out).
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // for a new key, which the function takes from whichever other row held it. The assignments are the key
 // settings and are written at once; "Ok" closes.
 
-#include "vuvoz/FramedDialog.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 #include <array>
 

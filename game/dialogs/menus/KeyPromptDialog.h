@@ -3,8 +3,8 @@
 // taken: "Start" and the buttons from "Button #1" on end it with their key, the four direction keys are
 // ignored (they cannot be assigned); "Cancel" ends it with CancelResult.
 
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class KeyPromptDialog : public FramedDialog {
 public:

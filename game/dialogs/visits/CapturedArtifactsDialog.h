@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class ArtifactRow;
 class ArtifactTemplate;

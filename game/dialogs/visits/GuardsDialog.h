@@ -5,8 +5,8 @@
 
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 #include <vector>
 

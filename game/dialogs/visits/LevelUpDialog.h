@@ -9,8 +9,8 @@
 
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/LevelUpChoice.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Hero;
 

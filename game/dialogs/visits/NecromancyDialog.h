@@ -3,8 +3,8 @@
 // how many and of which kind, and shows them as an army cell; "Ok" is the only way out.
 
 #include "game/model/armies/Army.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class NecromancyDialog : public FramedDialog {
 public:

@@ -10,7 +10,7 @@
 #include "game/model/armies/Army.h"
 #include "game/model/spells/SpellTable.h"
 #include "game/widgets/RewardItemLook.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

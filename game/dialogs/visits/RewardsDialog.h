@@ -7,7 +7,7 @@
 #include "game/dialogs/info/InfoDialog.h"
 #include "game/media/UiSprite.h"
 #include "game/widgets/RewardItemLook.h"
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 #include <vector>
 

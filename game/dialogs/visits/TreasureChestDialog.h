@@ -6,9 +6,9 @@
 
 #include "game/media/SpriteId.h"
 #include "game/media/UiSprite.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/FramedDialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/FramedDialog.h"
 
 class Hero;
 

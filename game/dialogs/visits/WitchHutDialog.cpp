@@ -4,7 +4,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <new>

@@ -8,7 +8,7 @@
 #include "game/model/castles/BuildingTable.h"
 #include "game/model/program/TypedObject.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <limits>

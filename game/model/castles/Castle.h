@@ -9,7 +9,7 @@
 #include "game/model/armies/Army.h"
 #include "game/model/castles/Building.h"
 #include "game/model/mapobjects/MapConstruction.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/spells/SpellObjectTable.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <memory>
 #include <memory_resource>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The game's small records in a MemoryStream, beside the point and string of vuvoz/StreamRecords.h and
+// The game's small records in a MemoryStream, beside the point and string of vuvoz/io/StreamRecords.h and
 // with the same rules (little-endian, unaligned, one after the other):
 //
 //   ResourceSet     28      seven i32 amounts in resource order
@@ -13,8 +13,8 @@
 // The functions take any type with the fields the records name: a resource set indexed 0-6, a stack's
 // type and count, and an item with exactly three fields (kind, sub-type, amount, in that order).
 
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/io/StreamRecords.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "game/model/files/IdListRecord.h"
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstring>
 

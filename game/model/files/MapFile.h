@@ -13,7 +13,7 @@
 
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <vector>

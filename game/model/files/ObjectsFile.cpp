@@ -6,7 +6,7 @@
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/RecordArchive.h"
 #include "game/model/heroes/ArtifactSet.h"
-#include "vuvoz/FileStream.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <cstring>
 #include <type_traits>

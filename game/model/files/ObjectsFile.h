@@ -5,8 +5,8 @@
 
 #include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <memory_resource>

@@ -4,7 +4,7 @@
 // every value comes through the stream's checked reads, counts are checked against the bytes left before
 // anything is allocated, and the first failure (short data or a value out of range) is sticky.
 
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 // The eight save slots of the save folder and the date a slot list shows for a save.
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <cstring>
 #include <vector>

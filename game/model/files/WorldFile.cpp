@@ -32,9 +32,9 @@
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/Terrain.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/io/StreamRecords.h"
 
 #include <algorithm>
 #include <bit>

@@ -17,7 +17,7 @@
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/mapobjects/RewardItem.h"
 #include "game/model/world/Path.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <limits>

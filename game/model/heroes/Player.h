@@ -11,9 +11,9 @@
 #include "game/model/program/TypedObject.h"
 #include "game/model/world/FogMap.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/Grid.h"
-#include "vuvoz/SortedArray.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Grid.h"
+#include "vuvoz/base/SortedArray.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/GameServices.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 

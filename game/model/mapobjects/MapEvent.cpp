@@ -11,7 +11,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 bool MapEvent::Trigger(Hero& hero, bool human, bool show)
 {

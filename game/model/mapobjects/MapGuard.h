@@ -6,7 +6,7 @@
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <iterator>

@@ -9,7 +9,7 @@
 #include "game/media/MapSprite.h"
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/spells/SpellTable.h"
 #include "game/model/world/GameRandom.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 

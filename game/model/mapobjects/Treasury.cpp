@@ -10,7 +10,7 @@
 #include "game/model/mapobjects/VisitableKinds.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 bool IsValidRewardItem(const RewardItem& item)
 {

@@ -20,8 +20,8 @@
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/mapobjects/RewardItem.h"
 #include "game/model/program/GameServices.h"
-#include "vuvoz/Dialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Dialog.h"
 
 #include <cstdint>
 

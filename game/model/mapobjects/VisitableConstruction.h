@@ -8,7 +8,7 @@
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <vector>

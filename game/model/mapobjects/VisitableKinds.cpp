@@ -8,7 +8,7 @@
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 

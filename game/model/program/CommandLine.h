@@ -5,6 +5,6 @@
 // joined with single blanks. The settings split the line at each "--" and trim the pieces, so quoting does
 // not matter to them.
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 String CommandLineFromArguments(int count, const char* const* arguments);

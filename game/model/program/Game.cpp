@@ -15,11 +15,11 @@
 #include "game/model/program/Settings.h"
 #include "game/model/spells/SpellTable.h"
 #include "game/model/spells/TableAdventureSpells.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/BmpWriter.h"
-#include "vuvoz/Display.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/BmpWriter.h"
+#include "vuvoz/platform/Display.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "game/model/spells/SpellServices.h"
 #include "game/model/world/AmbientSounds.h"
 #include "game/model/world/World.h"
-#include "vuvoz/AppClient.h"
+#include "vuvoz/ui/AppClient.h"
 
 class AdventureScreenHooks;
 class GameViewFactory;

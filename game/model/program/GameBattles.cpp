@@ -14,12 +14,12 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Screen.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/Screen.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "game/model/program/TypedObject.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 // One side of a battle: a hero, a castle, or the guards of a site, an item, an event or a wandering group.
 // Each kind answers the type query with its own tag; a side that is none of them answers this one.

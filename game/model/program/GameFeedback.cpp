@@ -13,8 +13,8 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/Path.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/SoundDevice.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

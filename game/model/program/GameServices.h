@@ -15,8 +15,8 @@
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/LevelUpChoice.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/Dialog.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Dialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/Screen.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/Screen.h"
 
 class AdventureScreenHooks;
 class CastleScreenHooks;

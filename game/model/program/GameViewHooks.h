@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class Castle;
 class Hero;

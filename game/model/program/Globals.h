@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class Application;
 class Game;

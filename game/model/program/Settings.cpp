@@ -1,9 +1,9 @@
 #include "game/model/program/Settings.h"
 
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/InputEvent.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/platform/InputEvent.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // temporary name and renamed over the old one, so an interrupted save never leaves half a file.
 
 #include "game/model/program/SettingsTable.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -14,13 +14,13 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/Display.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/Input.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/platform/Display.h"
+#include "vuvoz/platform/Input.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

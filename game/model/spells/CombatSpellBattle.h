@@ -11,9 +11,9 @@
 
 #include "game/model/armies/Army.h"
 #include "game/model/heroes/HeroStat.h"
-#include "vuvoz/Grid.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Grid.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/program/GameServices.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <vector>
 

@@ -15,8 +15,8 @@
 #include "game/model/program/Globals.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/SoundDevice.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 class GameObjectDatabase;
 class MapConstruction;

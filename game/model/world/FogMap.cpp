@@ -1,7 +1,7 @@
 #include "game/model/world/FogMap.h"
 
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/SpanList.h"
+#include "vuvoz/base/SpanList.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
 #include <climits>

@@ -13,7 +13,7 @@
 // fewer questions.
 
 #include "game/model/world/MapChangeLog.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 // the file. Every read and write is checked against the grid.
 
 #include "game/model/world/MapChangeLog.h"
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -8,7 +8,7 @@
 // without a database only the terrain counts.
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // cell costs in travel points. The path finder writes a plain move in every step; the hero's planning
 // gives the last step the kind of what waits there.
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -20,9 +20,9 @@
 // been planned that way).
 
 #include "game/model/world/Path.h"
-#include "vuvoz/Grid.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Grid.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // hero it hires, the obelisk puzzle, and the block of the saved game that holds its puzzle and fog. The
 // state lives in the Player; these are the rules that work on it.
 
-#include "vuvoz/Grid.h"
+#include "vuvoz/base/Grid.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "game/model/world/ScenarioInfo.h"
 
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/io/StreamRecords.h"
 
 #include <algorithm>
 #include <cstring>

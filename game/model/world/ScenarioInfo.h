@@ -9,7 +9,7 @@
 // left, and a header that fails any check is refused whole, leaving the caller's record untouched.
 
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <vector>

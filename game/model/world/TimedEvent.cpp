@@ -1,7 +1,7 @@
 #include "game/model/world/TimedEvent.h"
 
 #include "game/model/files/GameStreamRecords.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 // ResourceSet amounts. The list is a u16 count followed by that many records.
 
 #include "game/model/armies/ResourceSet.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include <array>
 #include <cstdint>

@@ -15,8 +15,8 @@
 #include "game/model/world/ObjectTiles.h"
 #include "game/model/world/TimedEvent.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/Grid.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/Grid.h"
+#include "vuvoz/base/String.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,7 +15,7 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <array>
 #include <new>

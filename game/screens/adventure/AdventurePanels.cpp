@@ -22,9 +22,9 @@
 #include "game/widgets/HeroButton.h"
 #include "game/widgets/HeroListPopup.h"
 #include "game/widgets/IconButton.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/String.h"
-#include "vuvoz/View.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/View.h"
 
 class CastleButton;
 class CastlePanel;

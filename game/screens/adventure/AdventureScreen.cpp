@@ -28,13 +28,13 @@
 #include "game/screens/adventure/InfoBar.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
 #include "game/screens/map/MapView.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Downscale.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Downscale.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 #include <cmath>
 
 namespace {

@@ -20,7 +20,7 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/world/Path.h"
 #include "game/screens/map/FloatingText.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 class InfoBar;
 class PlayerBanner;

@@ -15,8 +15,8 @@
 #include "game/model/program/Globals.h"
 #include "game/model/world/World.h"
 #include "game/widgets/IconButton.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class CommandListener;
 class IconButton;

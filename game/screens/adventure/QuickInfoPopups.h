@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/widgets/FramedPopup.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class Castle;
 class Hero;

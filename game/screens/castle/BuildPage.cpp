@@ -13,7 +13,7 @@
 #include "game/screens/castle/CastleScreen.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

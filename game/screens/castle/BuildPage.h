@@ -9,11 +9,11 @@
 
 #include "game/media/TextStyle.h"
 #include "game/media/UiSprite.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 #include "game/screens/castle/CastlePage.h"
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/ListBox.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/ListBox.h"
 
 class Building;
 class BuildingList;

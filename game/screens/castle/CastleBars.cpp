@@ -13,7 +13,7 @@
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/IconTabBar.h"
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/screens/ScreenToolbar.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class Castle;
 class CastleButton;

@@ -4,7 +4,7 @@
 // when it is shown; the screen switches pages by their visible flag.
 
 #include "game/screens/ScreenPage.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 class Castle;
 struct ResourceSet;

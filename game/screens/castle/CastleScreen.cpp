@@ -19,8 +19,8 @@
 #include "game/screens/castle/TavernPage.h"
 #include "game/widgets/CastleListPopup.h"
 #include "game/widgets/IconTabBar.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

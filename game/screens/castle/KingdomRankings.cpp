@@ -15,7 +15,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/World.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/media/UiSprite.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class Castle;
 class Player;

@@ -5,7 +5,7 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/spells/Spell.h"
 #include "game/widgets/SpellButton.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

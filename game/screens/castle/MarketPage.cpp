@@ -14,8 +14,8 @@
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "game/screens/castle/CastlePage.h"
 #include "game/screens/castle/MarketRates.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/CommandListener.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class GameScrollBar;
 class GlyphButton;

@@ -19,8 +19,8 @@
 #include "game/widgets/HeroButton.h"
 #include "game/widgets/ToggleButton.h"
 #include "game/widgets/WidgetState.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

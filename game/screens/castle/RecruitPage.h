@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "game/screens/castle/CastlePage.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/CommandListener.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class ArmyStrip;
 class CastleButton;

@@ -12,7 +12,7 @@
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/screens/castle/KingdomRankings.h"
 #include "game/widgets/TextButton.h"
-#include "vuvoz/Line.h"
+#include "vuvoz/gfx/Line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/screens/castle/CastlePage.h"
-#include "vuvoz/CommandListener.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class RankingsPanel;
 class TavernBuilding;

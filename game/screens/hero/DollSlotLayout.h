@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/model/heroes/ArtifactSet.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 inline constexpr Point DollSlotOffsets[ArtifactSlotCount] = {
     {74, -2},   {74, 29},  {74, 60},  {-6, 23}, {109, 91}, {-6, 54},  {142, 91},

@@ -7,7 +7,7 @@
 #include "game/model/heroes/ArtifactSet.h"
 #include "game/screens/hero/HeroScreenPage.h"
 #include "game/widgets/ArtifactCell.h"
-#include "vuvoz/CommandListener.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class HeroEquipmentPage : public HeroScreenPage, public CommandListener {
 public:

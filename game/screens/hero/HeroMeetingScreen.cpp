@@ -14,9 +14,9 @@
 #include "game/widgets/HeroHeading.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/ToggleButton.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/Shade.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/gfx/Shade.h"
 
 namespace {
 

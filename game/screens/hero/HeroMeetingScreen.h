@@ -10,9 +10,9 @@
 #include "game/model/program/GameViewHooks.h"
 #include "game/screens/ScreenToolbar.h"
 #include "game/widgets/ArtifactCell.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/View.h"
 
 class ArmyStrip;
 class Hero;

@@ -17,11 +17,11 @@
 #include "game/widgets/HeroButton.h"
 #include "game/widgets/HeroListPopup.h"
 #include "game/widgets/IconTabBar.h"
-#include "vuvoz/Dialog.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/InputEvent.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/platform/InputEvent.h"
+#include "vuvoz/ui/Dialog.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

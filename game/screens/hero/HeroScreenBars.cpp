@@ -13,8 +13,8 @@
 #include "game/widgets/HeroButton.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/IconTabBar.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

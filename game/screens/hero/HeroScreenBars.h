@@ -7,9 +7,9 @@
 
 #include "game/media/UiTextIds.h"
 #include "game/screens/ScreenToolbar.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/CommandListener.h"
+#include "vuvoz/ui/View.h"
 
 class GlyphButton;
 class Hero;

@@ -14,9 +14,9 @@
 #include "game/model/heroes/HeroStat.h"
 #include "game/widgets/ArmyStrip.h"
 #include "game/widgets/ToggleButton.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

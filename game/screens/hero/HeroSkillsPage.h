@@ -9,9 +9,9 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/HeroTemplate.h"
 #include "game/screens/hero/HeroScreenPage.h"
-#include "vuvoz/Button.h"
-#include "vuvoz/CommandListener.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/ui/Button.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class ArmyStrip;
 class ToggleButton;

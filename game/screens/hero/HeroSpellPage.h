@@ -3,7 +3,7 @@
 // The hero screen's third page: the hero's spell book, adventure and combat spells both.
 
 #include "game/screens/hero/HeroScreenPage.h"
-#include "vuvoz/CommandListener.h"
+#include "vuvoz/ui/CommandListener.h"
 
 class SpellBookPanel;
 

@@ -18,8 +18,8 @@
 #include "game/screens/hero/OverviewColours.h"
 #include "game/widgets/IconButton.h"
 #include "game/widgets/PlayerColours.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Line.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Line.h"
 
 namespace {
 

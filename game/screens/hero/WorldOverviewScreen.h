@@ -9,7 +9,7 @@
 #include "game/model/program/GameView.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/screens/ScreenToolbar.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 class FogMap;
 class IconButton;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/media/SpriteId.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class Surface;
 

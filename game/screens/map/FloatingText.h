@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 struct FloatingText {
     int32_t remaining = 0;  // 16.16 seconds

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 inline constexpr std::array<std::array<Point, 9>, 8> HeroFlagOffsets = {{
     {{{4, 7}, {4, 5}, {4, 4}, {4, 5}, {4, 7}, {4, 6}, {4, 4}, {4, 5}, {4, 6}}},

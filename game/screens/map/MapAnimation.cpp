@@ -8,7 +8,7 @@
 #include "game/model/program/Settings.h"
 #include "game/model/world/Path.h"
 #include "game/screens/map/MapAnimationTables.h"
-#include "vuvoz/Blit.h"
+#include "vuvoz/gfx/Blit.h"
 
 MapAnimation::MapAnimation(int32_t duration, MapPoint cell) : m_overlay(0), m_cell(cell), m_duration(duration)
 { }

@@ -11,8 +11,8 @@
 #include "game/media/SpriteId.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "game/model/program/TypedObject.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/gfx/Surface.h"
 
 class Hero;
 class Path;

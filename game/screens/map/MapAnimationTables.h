@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 // Cells a second by the hero speed setting 0-4: 2.5, 3.0, 3.5, 4.5, 5.5.
 inline constexpr std::array<int32_t, 5> HeroSpeeds = {163840, 196608, 229376, 294912, 360448};

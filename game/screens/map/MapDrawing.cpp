@@ -11,7 +11,7 @@
 #include "game/model/world/FogMap.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
-#include "vuvoz/MathTables.h"
+#include "vuvoz/base/MathTables.h"
 
 TerrainCorners CornerMask(uint32_t cell)
 {

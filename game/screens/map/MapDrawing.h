@@ -8,7 +8,7 @@
 
 #include "game/model/mapobjects/MapObject.h"
 #include "game/screens/map/DrawList.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class FogMap;
 class GameObjectDatabase;

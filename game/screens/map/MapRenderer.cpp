@@ -24,9 +24,9 @@
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapDrawing.h"
 #include "game/screens/map/MapView.h"
-#include "vuvoz/Blit.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/View.h"
+#include "vuvoz/gfx/Blit.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/View.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "game/screens/map/DrawList.h"
 #include "game/screens/map/FloatingText.h"
 #include "game/screens/map/MapAnimation.h"
-#include "vuvoz/Rect.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/Rect.h"
+#include "vuvoz/gfx/Surface.h"
 
 class Hero;
 class Player;

@@ -3,7 +3,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "game/screens/map/MapView.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 Point PuzzlePicture::OriginFor(MapPoint cell, Size picture)
 {

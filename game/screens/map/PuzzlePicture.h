@@ -2,7 +2,7 @@
 // The adventure map's drawing of the puzzle picture, installed for the puzzle dialog.
 
 #include "game/dialogs/info/MapPicturePainter.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 class PuzzlePicture final : public MapPicturePainter {
 public:

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "vuvoz/Dialog.h"
+#include "vuvoz/ui/Dialog.h"
 
 enum MainMenuCommand : int32_t {
     MainMenuNewGame = 100,

@@ -9,7 +9,7 @@
 #include "game/model/program/Globals.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/screens/menu/MainMenuDialog.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
 #include "game/screens/menu/MenuButtonGradient.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/media/TextStyle.h"
-#include "vuvoz/Button.h"
+#include "vuvoz/ui/Button.h"
 
 class MenuButton : public Button {
 public:

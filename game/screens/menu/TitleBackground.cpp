@@ -5,10 +5,10 @@
 
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/PixDecoder.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/PixDecoder.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 namespace {
 

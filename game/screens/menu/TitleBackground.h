@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "vuvoz/PixFormat.h"
-#include "vuvoz/String.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/base/String.h"
+#include "vuvoz/gfx/PixFormat.h"
+#include "vuvoz/gfx/Surface.h"
 
 class TitleBackground {
 public:

@@ -24,8 +24,8 @@
 #include "tests/combat/view/BattleViewTestDriver.h"
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

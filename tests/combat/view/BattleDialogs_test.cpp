@@ -19,10 +19,10 @@
 #include "game/widgets/ArtifactCell.h"
 #include "game/widgets/GameScrollBar.h"
 #include "tests/combat/view/BattleViewTestKit.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ScrollBar.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ScrollBar.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

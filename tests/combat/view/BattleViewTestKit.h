@@ -22,7 +22,7 @@
 #include "game/model/world/World.h"
 #include "tests/combat/rules/CombatTestSupport.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/Fill.h"
+#include "vuvoz/gfx/Fill.h"
 
 // The centre of a cell of the battle field on the screen.
 inline Point CellCentre(Point cell)

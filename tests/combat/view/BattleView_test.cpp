@@ -23,9 +23,9 @@
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "tests/support/SampleMedia.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/PopupView.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/ui/PopupView.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/model/world/GameRandom.h"
 #include "tests/combat/view/BattleViewTestKit.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/model/world/World.h"
 #include "game/widgets/GameScrollBar.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/widgets/SpellButton.h"
 #include "game/widgets/SpellList.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

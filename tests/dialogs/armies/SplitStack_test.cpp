@@ -9,7 +9,7 @@
 #include "game/widgets/GameScrollBar.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

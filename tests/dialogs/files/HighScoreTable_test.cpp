@@ -5,9 +5,9 @@
 
 #include "device/FileSystem.h"
 #include "tests/support/PeakMemory.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

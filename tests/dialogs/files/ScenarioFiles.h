@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 // A header with the given name, size class and slots (allowed control of each slot).
 inline ScenarioInfo MakeScenario(const char16_t* name, int32_t sizeClass, std::vector<int32_t> allowed,

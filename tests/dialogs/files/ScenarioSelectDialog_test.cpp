@@ -8,8 +8,8 @@
 #include "game/model/program/Settings.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

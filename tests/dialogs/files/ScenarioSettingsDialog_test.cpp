@@ -7,7 +7,7 @@
 #include "game/widgets/TextLabel.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

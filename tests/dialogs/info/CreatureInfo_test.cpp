@@ -12,8 +12,8 @@
 #include "game/model/armies/Army.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

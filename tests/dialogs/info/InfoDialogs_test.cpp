@@ -15,7 +15,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "game/model/world/PlayerVisibility.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/ModelTestSupport.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 #include <numeric>
 

@@ -21,9 +21,9 @@
 #include "game/screens/adventure/AdventureScreen.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

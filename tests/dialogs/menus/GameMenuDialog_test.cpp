@@ -3,7 +3,7 @@
 #include "game/dialogs/menus/GameMenuDialog.h"
 
 #include "tests/dialogs/DialogTestKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

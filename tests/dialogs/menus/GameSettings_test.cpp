@@ -25,10 +25,10 @@
 #include "game/widgets/TextLabel.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/Display.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/platform/Display.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/support/SampleGameFolders.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "game/widgets/ToggleButton.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

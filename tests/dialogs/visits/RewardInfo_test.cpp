@@ -18,8 +18,8 @@
 #include "game/model/program/GameServices.h"
 #include "tests/dialogs/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

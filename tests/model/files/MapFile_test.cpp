@@ -19,9 +19,9 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "tests/support/ModelTestSupport.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "tests/support/ModelTestSupport.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/Treasury.h"
 #include "game/model/spells/SpellTable.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

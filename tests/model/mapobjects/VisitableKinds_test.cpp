@@ -5,8 +5,8 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/Treasury.h"
 #include "game/model/mapobjects/VisitableKinds.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/StreamRecords.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/io/StreamRecords.h"
 
 #include <gtest/gtest.h>
 

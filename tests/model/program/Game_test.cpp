@@ -27,10 +27,10 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "tests/programharness/ProgramHarness.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/MemoryStream.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/io/MemoryStream.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/program/Settings.h"
 #include "tests/support/PeakMemory.h"
-#include "vuvoz/String.h"
+#include "vuvoz/base/String.h"
 
 namespace {
 

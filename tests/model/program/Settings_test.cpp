@@ -1,8 +1,8 @@
 #include "game/model/program/Settings.h"
 
 #include "device/FileSystem.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/FileSystem.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/FileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
 #include "tests/programharness/ProgramHarness.h"
-#include "vuvoz/Application.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
 #include "tests/programharness/ProgramHarness.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/Gapi.h"
-#include "vuvoz/Input.h"
-#include "vuvoz/SoundDevice.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/platform/Gapi.h"
+#include "vuvoz/platform/Input.h"
+#include "vuvoz/platform/SoundDevice.h"
+#include "vuvoz/ui/Application.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include "tests/support/ModelTestSupport.h"
 #include "tests/support/TerrainTestSupport.h"

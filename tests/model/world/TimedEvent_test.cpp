@@ -4,7 +4,7 @@
 
 #include "game/model/world/TimedEvent.h"
 #include "tests/support/StreamTestSupport.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

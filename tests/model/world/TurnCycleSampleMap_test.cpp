@@ -13,8 +13,8 @@
 #include "game/model/program/HeadlessServices.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/FileStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

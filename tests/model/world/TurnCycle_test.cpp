@@ -9,7 +9,7 @@
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
-#include "vuvoz/MemoryStream.h"
+#include "vuvoz/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

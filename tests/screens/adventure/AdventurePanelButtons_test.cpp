@@ -27,7 +27,7 @@
 #include "game/widgets/SpellList.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

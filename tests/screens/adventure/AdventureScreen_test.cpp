@@ -23,8 +23,8 @@
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
-#include "vuvoz/InputEvent.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/platform/InputEvent.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

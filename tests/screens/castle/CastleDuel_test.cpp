@@ -20,7 +20,7 @@
 #include "game/widgets/TextButton.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "tests/screens/castle/CastleScreenKit.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

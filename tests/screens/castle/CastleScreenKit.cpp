@@ -1,7 +1,7 @@
 #include "tests/screens/castle/CastleScreenKit.h"
 
 #include "tests/programharness/SpriteSearch.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 int CountColourIn(Harness& h, const Rect& rect, uint16_t colour)
 {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/programharness/ProgramHarness.h"
-#include "vuvoz/Rect.h"
+#include "vuvoz/base/Rect.h"
 
 // How many pixels of the rectangle have the colour.
 int CountColourIn(Harness& h, const Rect& rect, uint16_t colour);

@@ -13,7 +13,7 @@
 #include "tests/support/SampleMedia.h"
 #include "tests/support/ScopedGameDialogLook.h"
 #include "tests/support/ScopedWidgetDialogs.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 class CastleScreenTest : public ::testing::Test {
 protected:

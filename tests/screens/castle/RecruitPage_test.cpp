@@ -26,7 +26,7 @@
 #include "game/widgets/SpellButton.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
-#include "vuvoz/MessageDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 

@@ -24,11 +24,11 @@
 #include "game/widgets/SpellList.h"
 #include "tests/screens/hero/HeroScreensKit.h"
 #include "tests/support/ModelTestSupport.h"
-#include "vuvoz/Dialog.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/Dialog.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "vuvoz/Dialog.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/Dialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 bool TwinRiversGame::StartTwinRivers()
 {

@@ -13,7 +13,7 @@
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/SampleProgramTest.h"
 #include "tests/screens/castle/CastleScreenKit.h"
-#include "vuvoz/View.h"
+#include "vuvoz/ui/View.h"
 
 class Hero;
 class Player;

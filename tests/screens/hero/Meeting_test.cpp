@@ -24,7 +24,7 @@
 #include "game/widgets/IconTabBar.h"
 #include "game/widgets/ToggleButton.h"
 #include "tests/screens/hero/HeroScreensKit.h"
-#include "vuvoz/Dialog.h"
+#include "vuvoz/ui/Dialog.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "game/widgets/IconButton.h"
 #include "game/widgets/PlayerColours.h"
 #include "tests/screens/hero/HeroScreensKit.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSprites.h"
 #include "tests/support/VisitTestSupport.h"
-#include "vuvoz/Surface.h"
+#include "vuvoz/gfx/Surface.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSprites.h"
 #include "tests/support/VisitTestSupport.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

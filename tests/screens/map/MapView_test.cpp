@@ -16,8 +16,8 @@
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "tests/support/VisitTestSupport.h"
-#include "vuvoz/Surface.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Surface.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

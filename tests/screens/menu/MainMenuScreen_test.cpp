@@ -26,11 +26,11 @@
 #include "game/widgets/TextButton.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/SampleProgramTest.h"
-#include "vuvoz/Application.h"
-#include "vuvoz/FileSystem.h"
-#include "vuvoz/MessageDialog.h"
-#include "vuvoz/Shade.h"
-#include "vuvoz/ViewDispatcher.h"
+#include "vuvoz/gfx/Shade.h"
+#include "vuvoz/io/FileSystem.h"
+#include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MessageDialog.h"
+#include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
 

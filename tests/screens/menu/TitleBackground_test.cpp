@@ -9,9 +9,9 @@
 #include "game/media/TextStylePreset.h"
 #include "tests/media/TextTestFonts.h"
 #include "tests/support/PeakMemory.h"
-#include "vuvoz/FileStream.h"
-#include "vuvoz/Fill.h"
-#include "vuvoz/PixEncoder.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/PixEncoder.h"
+#include "vuvoz/io/FileStream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,197 @@
+#include "tests/support/StreamTestSupport.h"
+#include "vuvoz/io/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+TEST(MemoryStream, GrowsInWholeBlocks)
+{
+    MemoryStream small;
+    EXPECT_EQ(small.Capacity(), 0u);
+    EXPECT_EQ(small.Data(), nullptr);
+    EXPECT_EQ(small.BlockSize(), 512u);
+    ASSERT_TRUE(small.WriteU8(7));
+    EXPECT_EQ(small.Capacity(), 512u);
+    EXPECT_EQ(small.Size(), 1u);
+
+    std::vector<uint8_t> block(600, 0xAB);
+    MemoryStream large;
+    EXPECT_EQ(large.Write(block.data(), 600, 1), 600u);
+    EXPECT_EQ(large.Capacity(), 1024u);
+
+    MemoryStream custom(10, 16);
+    EXPECT_EQ(custom.Capacity(), 10u);
+    custom.SetPosition(8);
+    EXPECT_EQ(custom.Write(block.data(), 3, 3), 3u);  // position + 9 = 17: two blocks of 16
+    EXPECT_EQ(custom.Capacity(), 32u);
+    EXPECT_EQ(custom.Size(), 17u);
+    EXPECT_EQ(custom.Data()[0], 0);  // bytes never written read as zeros
+}
+
+TEST(MemoryStream, ValuesAreLittleEndian)
+{
+    MemoryStream stream;
+    stream.WriteU8(0x01);
+    stream.WriteU16(0x0302);
+    stream.WriteU32(0x07060504);
+    stream.WriteI16(-2);
+    stream.WriteI32(-3);
+    EXPECT_EQ(Bytes(stream),
+              (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0xFE, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF}));
+
+    stream.Rewind();
+    uint8_t a = 0;
+    uint16_t b = 0;
+    uint32_t c = 0;
+    int16_t d = 0;
+    int32_t e = 0;
+    EXPECT_TRUE(stream.ReadU8(a) && stream.ReadU16(b) && stream.ReadU32(c) && stream.ReadI16(d) && stream.ReadI32(e));
+    EXPECT_EQ(a, 0x01);
+    EXPECT_EQ(b, 0x0302);
+    EXPECT_EQ(c, 0x07060504u);
+    EXPECT_EQ(d, -2);
+    EXPECT_EQ(e, -3);
+    EXPECT_TRUE(stream.Ok());
+}
+
+TEST(MemoryStream, AShortReadCopiesNothingAndFailsStickily)
+{
+    const uint8_t bytes[3] = {1, 2, 3};
+    MemoryStream stream;
+    stream.Attach(bytes, 3);
+
+    uint32_t value = 0xDEADBEEF;
+    EXPECT_FALSE(stream.ReadU32(value));
+    EXPECT_EQ(value, 0xDEADBEEFu);
+    EXPECT_EQ(stream.Position(), 0u);
+    EXPECT_TRUE(stream.Failed());
+
+    // Later reads that fit still work, but the failure stays for the loader to see.
+    uint16_t half = 0;
+    EXPECT_TRUE(stream.ReadU16(half));
+    EXPECT_EQ(half, 0x0201);
+    EXPECT_TRUE(stream.Failed());
+    stream.ClearFailure();
+    EXPECT_TRUE(stream.Ok());
+}
+
+TEST(MemoryStream, ReadBoundsAndOverflowingSizes)
+{
+    std::vector<uint8_t> bytes(16, 9);
+    MemoryStream stream;
+    stream.Attach(bytes.data(), 16);
+    uint8_t out[16];
+
+    struct Case {
+        const char* what;
+        uint32_t position, count, size, result;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"all of it", 0, 4, 4, 4, false},
+        {"one byte too many", 1, 4, 4, 0, true},
+        {"at the end", 16, 1, 1, 0, true},
+        {"beyond the end", 1000, 1, 1, 0, true},
+        {"count x size wraps 32 bits", 0, 0x80000000u, 2, 0, true},
+        {"count x size wraps to 16", 0, 0x40000001u, 16, 0, true},
+        {"position + n wraps", 8, 0xFFFFFFFCu, 1, 0, true},
+        {"nothing asked", 0, 0, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        stream.ClearFailure();
+        stream.SetPosition(c.position);
+        EXPECT_EQ(stream.Read(out, c.count, c.size), c.result) << c.what;
+        EXPECT_EQ(stream.Failed(), c.fails) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(stream.Position(), c.position) << c.what;
+        }
+    }
+    stream.ClearFailure();
+    EXPECT_EQ(stream.Read(nullptr, 1, 1), 0u);
+    EXPECT_TRUE(stream.Failed());
+}
+
+TEST(MemoryStream, WritesThatCannotHappen)
+{
+    MemoryStream stream;
+    EXPECT_EQ(stream.Write(nullptr, 1, 1), 0u);
+    EXPECT_EQ(stream.Write("x", 0, 1), 0u);
+    EXPECT_TRUE(stream.Ok());  // nothing to write is not a failure
+
+    // A write whose size cannot be told in 32 bits writes nothing.
+    EXPECT_EQ(stream.Write("x", 0x80000000u, 4), 0u);
+    EXPECT_TRUE(stream.Failed());
+    EXPECT_EQ(stream.Size(), 0u);
+    EXPECT_EQ(stream.Capacity(), 0u);
+
+    // Nor does one that would move the position past 4 GB.
+    MemoryStream far;
+    far.SetPosition(0xFFFFFFF0u);
+    EXPECT_EQ(far.Write("0123456789abcdefghij", 20, 1), 0u);
+    EXPECT_TRUE(far.Failed());
+    EXPECT_EQ(far.Capacity(), 0u);
+
+    // A borrowed buffer is never written.
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    MemoryStream borrowed;
+    borrowed.Attach(bytes, 4);
+    EXPECT_EQ(borrowed.Write("zz", 2, 1), 0u);
+    EXPECT_TRUE(borrowed.Failed());
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(borrowed.MutableData(), nullptr);
+}
+
+TEST(MemoryStream, MarkIsTheHighestWrittenPosition)
+{
+    MemoryStream stream;
+    stream.Write("abcdef", 6, 1);
+    stream.SetPosition(2);
+    stream.Write("XY", 2, 1);
+    EXPECT_EQ(stream.Size(), 6u);
+    EXPECT_EQ(stream.Position(), 4u);
+    EXPECT_EQ(0, std::memcmp(stream.Data(), "abXYef", 6));
+}
+
+TEST(MemoryStream, FreeReallocateAndMove)
+{
+    MemoryStream stream(100);
+    stream.Write("abc", 3, 1);
+    stream.MarkFailed();
+    stream.Free();
+    EXPECT_EQ(stream.Data(), nullptr);
+    EXPECT_EQ(stream.Capacity(), 0u);
+    EXPECT_EQ(stream.Size(), 0u);
+    EXPECT_EQ(stream.Position(), 0u);
+    EXPECT_TRUE(stream.Ok());
+
+    ASSERT_TRUE(stream.Reallocate(40, 0));
+    EXPECT_EQ(stream.Capacity(), 40u);
+    EXPECT_EQ(stream.BlockSize(), 512u);
+    EXPECT_EQ(stream.Size(), 0u);
+    stream.SetSize(1000);  // kept within the capacity
+    EXPECT_EQ(stream.Size(), 40u);
+    ASSERT_TRUE(stream.Reallocate(0, 64));
+    EXPECT_EQ(stream.Data(), nullptr);
+    EXPECT_EQ(stream.BlockSize(), 64u);
+
+    MemoryStream source;
+    source.Write("hello", 5, 1);
+    MemoryStream target(std::move(source));
+    EXPECT_EQ(source.Data(), nullptr);
+    EXPECT_EQ(target.Size(), 5u);
+    EXPECT_EQ(0, std::memcmp(target.Data(), "hello", 5));
+}
+
+TEST(MemoryStream, SkipStaysInside)
+{
+    const uint8_t bytes[5] = {};
+    MemoryStream stream;
+    stream.Attach(bytes, 5);
+    EXPECT_TRUE(stream.Skip(5));
+    EXPECT_EQ(stream.Position(), 5u);
+    EXPECT_FALSE(stream.Skip(1));
+    EXPECT_EQ(stream.Position(), 5u);
+    EXPECT_TRUE(stream.Failed());
+}

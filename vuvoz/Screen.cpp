@@ -1,8 +1,0 @@
-#include "vuvoz/Screen.h"
-
-#include "vuvoz/ViewDispatcher.h"
-
-Screen::Screen(ViewDispatcher* owner)
-    : View(owner, owner != nullptr ? Rect{0, 0, owner->ScreenWidth(), owner->ScreenHeight()} : Rect{0, 0, 0, 0},
-           ViewKindPlain, 0, ViewVisibleEnabled)
-{ }

@@ -1,0 +1,241 @@
+#include "vuvoz/io/MemoryStream.h"
+
+#include <cstdlib>
+#include <cstring>
+
+MemoryStream::MemoryStream(uint32_t initialCapacity, uint32_t blockSize)
+    : m_blockSize(blockSize == 0 ? DefaultBlockSize : blockSize)
+{
+    if (initialCapacity != 0) {
+        m_owned = static_cast<uint8_t*>(std::calloc(initialCapacity, 1));
+        m_data = m_owned;
+        if (m_owned != nullptr) {
+            m_capacity = initialCapacity;
+        } else {
+            m_failed = true;
+        }
+    }
+}
+
+MemoryStream::MemoryStream(MemoryStream&& other) noexcept
+{
+    *this = static_cast<MemoryStream&&>(other);
+}
+
+MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        m_owned = other.m_owned;
+        m_data = other.m_data;
+        m_position = other.m_position;
+        m_capacity = other.m_capacity;
+        m_mark = other.m_mark;
+        m_blockSize = other.m_blockSize;
+        m_borrowed = other.m_borrowed;
+        m_failed = other.m_failed;
+        other.m_owned = nullptr;
+        other.m_data = nullptr;
+        other.m_borrowed = false;
+        other.Free();
+    }
+    return *this;
+}
+
+MemoryStream::~MemoryStream()
+{
+    Free();
+}
+
+void MemoryStream::Free()
+{
+    std::free(m_owned);
+    m_owned = nullptr;
+    m_data = nullptr;
+    m_position = 0;
+    m_capacity = 0;
+    m_mark = 0;
+    m_borrowed = false;
+    m_failed = false;
+}
+
+bool MemoryStream::Reallocate(uint32_t size, uint32_t blockSize)
+{
+    return Allocate(size, blockSize, true);
+}
+
+bool MemoryStream::ReallocateUncleared(uint32_t size, uint32_t blockSize)
+{
+    return Allocate(size, blockSize, false);
+}
+
+bool MemoryStream::Allocate(uint32_t size, uint32_t blockSize, bool cleared)
+{
+    Free();
+    m_blockSize = blockSize == 0 ? DefaultBlockSize : blockSize;
+    if (size == 0) {
+        return true;
+    }
+    m_owned = static_cast<uint8_t*>(cleared ? std::calloc(size, 1) : std::malloc(size));
+    m_data = m_owned;
+    if (m_owned == nullptr) {
+        m_failed = true;
+        return false;
+    }
+    m_capacity = size;
+    return true;
+}
+
+void MemoryStream::Attach(const void* data, uint32_t size)
+{
+    Free();
+    if (data == nullptr) {
+        return;
+    }
+    // Only read: there is no owned buffer to write into, and every writing path refuses a borrowed one.
+    m_data = static_cast<const uint8_t*>(data);
+    m_capacity = size;
+    m_mark = size;
+    m_borrowed = true;
+}
+
+bool MemoryStream::Reserve(uint32_t n)
+{
+    if (m_borrowed) {
+        return false;
+    }
+    const uint64_t needed = uint64_t{m_position} + n;
+    if (needed <= m_capacity) {
+        return true;
+    }
+    const uint64_t blocks = (needed + m_blockSize - 1) / m_blockSize;
+    const uint64_t newCapacity = blocks * m_blockSize;
+    if (newCapacity > UINT32_MAX) {
+        return false;
+    }
+    auto* grown = static_cast<uint8_t*>(std::realloc(m_owned, static_cast<size_t>(newCapacity)));
+    if (grown == nullptr) {
+        return false;
+    }
+    std::memset(grown + m_capacity, 0, static_cast<size_t>(newCapacity - m_capacity));
+    m_owned = grown;
+    m_data = grown;
+    m_capacity = static_cast<uint32_t>(newCapacity);
+    return true;
+}
+
+uint32_t MemoryStream::Write(const void* source, uint32_t count, uint32_t size)
+{
+    const uint64_t bytes = uint64_t{count} * size;
+    if (source == nullptr || bytes == 0) {
+        return 0;
+    }
+    if (m_borrowed || bytes > UINT32_MAX || !Reserve(static_cast<uint32_t>(bytes))) {
+        m_failed = true;
+        return 0;
+    }
+    std::memcpy(m_owned + m_position, source, static_cast<size_t>(bytes));
+    m_position += static_cast<uint32_t>(bytes);
+    if (m_position > m_mark) {
+        m_mark = m_position;
+    }
+    return count;
+}
+
+uint32_t MemoryStream::Read(void* destination, uint32_t count, uint32_t size)
+{
+    const uint64_t bytes = uint64_t{count} * size;
+    if (bytes == 0) {
+        return 0;
+    }
+    if (destination == nullptr || bytes > Remaining()) {
+        m_failed = true;
+        return 0;
+    }
+    std::memcpy(destination, m_data + m_position, static_cast<size_t>(bytes));
+    m_position += static_cast<uint32_t>(bytes);
+    return count;
+}
+
+bool MemoryStream::Skip(uint32_t n)
+{
+    if (n > Remaining()) {
+        m_failed = true;
+        return false;
+    }
+    m_position += n;
+    return true;
+}
+
+bool MemoryStream::ReadU8(uint8_t& value)
+{
+    return Read(&value, 1, 1) == 1;
+}
+
+bool MemoryStream::ReadU16(uint16_t& value)
+{
+    uint8_t bytes[2];
+    if (Read(bytes, 1, 2) != 1) {
+        return false;
+    }
+    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    return true;
+}
+
+bool MemoryStream::ReadU32(uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (Read(bytes, 1, 4) != 1) {
+        return false;
+    }
+    value = uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
+    return true;
+}
+
+bool MemoryStream::ReadI8(int8_t& value)
+{
+    uint8_t raw = 0;
+    if (!ReadU8(raw)) {
+        return false;
+    }
+    value = static_cast<int8_t>(raw);
+    return true;
+}
+
+bool MemoryStream::ReadI16(int16_t& value)
+{
+    uint16_t raw = 0;
+    if (!ReadU16(raw)) {
+        return false;
+    }
+    value = static_cast<int16_t>(raw);
+    return true;
+}
+
+bool MemoryStream::ReadI32(int32_t& value)
+{
+    uint32_t raw = 0;
+    if (!ReadU32(raw)) {
+        return false;
+    }
+    value = static_cast<int32_t>(raw);
+    return true;
+}
+
+bool MemoryStream::WriteU8(uint8_t value)
+{
+    return Write(&value, 1, 1) == 1;
+}
+
+bool MemoryStream::WriteU16(uint16_t value)
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    return Write(bytes, 1, 2) == 1;
+}
+
+bool MemoryStream::WriteU32(uint32_t value)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return Write(bytes, 1, 4) == 1;
+}
