@@ -20,7 +20,7 @@ constexpr int32_t CasualtiesText = 238;
 constexpr int32_t AttackerText = 239;
 constexpr int32_t DefenderText = 240;
 constexpr int32_t VictoryTitles[] = {266, 267, 268};  // by ending: fought out, fled, surrendered
-constexpr int32_t ExperienceText = 269;
+constexpr int32_t ValorExperienceText = 269;
 constexpr int32_t HeroDefeatTexts[] = {270, 272, 273};
 constexpr int32_t ForcesDefeatText = 271;
 
@@ -75,7 +75,7 @@ CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& batt
     if (won) {
         m_title = UiTextString(VictoryTitles[ending]);
         if (hero != nullptr)
-            m_message = String::Format(UiText(ExperienceText), NameOf(hero).Chars(), result.experience);
+            m_message = String::Format(UiText(ValorExperienceText), NameOf(hero).Chars(), result.experience);
     } else if (hero == nullptr) {
         m_message = UiTextString(ForcesDefeatText);
     } else {

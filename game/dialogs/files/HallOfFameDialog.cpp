@@ -13,7 +13,6 @@
 namespace {
 
 enum HallOfFameText : int32_t {
-    OkCaption = UiTextId::Ok,
     ResetCaption = 7,
     ResetQuestion = 203,
     RankHead = 286,
@@ -56,7 +55,7 @@ HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path, co
 void HallOfFameDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
     AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 50, 19}, ResetCaption, ResetId,
                             ViewVisibleEnabled);

@@ -37,7 +37,7 @@ void AddOwnerKingdomBonus(int32_t colour, int stat, int32_t amount)
 
 void Building::Description(String& out) const
 {
-    out = BuildingDescriptionTable[static_cast<size_t>(m_id)];
+    out = UiText(BuildingDescriptionText(m_id));
 }
 
 bool Building::Load(MemoryStream& stream)

@@ -2,6 +2,7 @@
 
 #include "device/MessageBox.h"
 #include "game/media/LzBlock.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/RecordFields.h"
 #include "game/model/heroes/ArtifactSet.h"
@@ -282,7 +283,7 @@ bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
         r.As<uint8_t>(t->gateOrientation);
         r.As<uint16_t>(t->layoutGroup);
         r.Require(t->race <= RandomCastleRace && t->size >= 1 && t->size <= 3 && t->gateOrientation <= 1);
-        t->nameTextId = static_cast<uint16_t>(CastleNameTextBase + t->race);
+        t->nameTextId = static_cast<uint16_t>(UiTextId::CastleTypeNames + t->race);
         TransferSpriteParts(r, *t, db.avatars);
         db.castleTemplates.push_back(std::move(t));
     }

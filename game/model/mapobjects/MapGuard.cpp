@@ -2,6 +2,7 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
@@ -56,7 +57,7 @@ MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32
     const CreatureId creature = PickGuardCreature(creatureSpec);
     m_stack.type = creature;
     m_stack.count = creature == NoCreature ? 0 : (count == 0 ? RollGuardCount(creature) : count);
-    m_sprite = CreatureMapSprite + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
+    m_sprite = UiSprite::CreaturePortrait + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
 }
 
 MapGuardReaction MapGuard::Reaction(const Hero& hero) const

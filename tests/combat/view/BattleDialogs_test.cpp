@@ -194,7 +194,7 @@ TEST_F(BattleDialogs, SurrenderOffersTheBattlesPrice)
         EXPECT_EQ(dialog.DoModal(), answer);
         EXPECT_EQ(dialog.Price(), 1750);
     }
-    EXPECT_EQ(String::Format(UiText(SurrenderDialog::OfferText), 1750).ToUtf8(),
+    EXPECT_EQ(String::Format(UiText(SurrenderDialog::SurrenderOfferText), 1750).ToUtf8(),
               "I will accept your surrender and grant you and your army safe passage for the price of 1750 gold.");
 }
 
