@@ -418,7 +418,7 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
         // A flip may still leave a readable game (a resource count, a literal of the packed body); one that
         // is refused changes nothing.
         int refused = 0;
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 80; ++round) {
             std::vector<uint8_t> bad = good;
             const size_t at = random() % bad.size();
             bad[at] = static_cast<uint8_t>(bad[at] ^ (1u << (random() % 8)));
@@ -428,7 +428,7 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
                 EXPECT_EQ(Fingerprint(), now) << at;
             }
         }
-        EXPECT_GT(refused, 20);
+        EXPECT_GT(refused, 40);
     }
 }
 
