@@ -94,7 +94,7 @@ void SaveSlotList::DrawItem(int32_t index, bool selected, const Rect& rect)
                          Point{0, 0});
     TheTextComposer.Draw(style, *surface, Point{players.x, players.y}, FormatPlayerCount(*info), players, AlignNone,
                          Point{0, 0});
-    TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info->name, name, AlignLeft, Point{0, 0});
+    DrawRowName(*surface, style, info->name, name);
 }
 
 SaveLoadDialog::SaveLoadDialog(ViewDispatcher* owner, bool saveMode) : FramedDialog(owner, -1), m_saveMode(saveMode)

@@ -84,7 +84,7 @@ void ScenarioList::DrawItem(int32_t index, bool selected, const Rect& rect)
                          Point{0, 0});
     TheTextComposer.Draw(style, *surface, Point{players.x, players.y}, FormatPlayerCount(info), players, AlignNone,
                          Point{0, 0});
-    TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info.name, name, AlignLeft, Point{0, 0});
+    DrawRowName(*surface, style, info.name, name);
 }
 
 ScenarioSelectDialog::ScenarioSelectDialog(ViewDispatcher* owner) : FramedDialog(owner, -1)

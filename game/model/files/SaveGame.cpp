@@ -34,7 +34,7 @@ bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 {
     bool written = false;
     {
-        FileStreamRef file(FileStream::Create(tempPath));
+        FileStreamRef file(FileStream::CreateNew(tempPath));
         if (!file)
             return false;
         written = WriteTemporary(world, *file);
@@ -57,7 +57,7 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
     }
 
     const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
-    FileStreamRef file(FileStream::Create(tempPath));
+    FileStreamRef file(FileStream::CreateNew(tempPath));
     if (!file) {
         ShowFailure(world,
                     String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
