@@ -32,7 +32,7 @@ public:
 
 class BenchSide : public CombatParticipant {
 public:
-    BenchSide() : CombatParticipant(ParticipantKind::Hero, 0) { }
+    BenchSide() : CombatParticipant(0) { }
     Army& GetArmy() override { return m_army; }
     MapEntity* Owner() const override { return nullptr; }
     Hero* GetHero() const override { return nullptr; }

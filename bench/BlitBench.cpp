@@ -1,7 +1,8 @@
 // Blits of 32 x 32 and 320 x 240 images in each mode, each beside pixman compositing the same pixels
 // into the same RGB565 screen (SRC for the opaque copy, OVER through a one-bit alpha for the key colour,
 // OVER through a constant mask for the alpha blend); the opaque blit also beside memcpy of its rows, and the
-// keyed blit beside a plain loop of its formula. Then text drawing.
+// keyed blit beside a plain loop of its formula and, at alpha 255, beside memcpy of its rows. Then text
+// drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -163,6 +164,22 @@ void BM_BlitKeyedPlainBaseline(benchmark::State& state)
     });
 }
 
+// The keyed blit at alpha 255, whose runs between key pixels are stored straight from the source, beside a
+// plain memcpy of the same rows: the least any blit of these pixels costs.
+void BM_BlitKeyedOpaque(benchmark::State& state)
+{
+    state.SetLabel("goal: within 4 x memcpy of its rows");
+    RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, Key, 255); });
+}
+void BM_BlitKeyedOpaqueBaseline(benchmark::State& state)
+{
+    state.SetLabel("memcpy of the same rows");
+    RunBlit(state, [](const Surface& source, Surface& screen) {
+        for (int32_t y = 0; y < source.Height(); ++y)
+            std::memcpy(screen.Row(y), source.Row(y), size_t(source.Width()) * 2);
+    });
+}
+
 void BM_BlitAlpha(benchmark::State& state)
 {
     RunBlit(state, [](const Surface& s, Surface& d) { BlitAlpha(s, d, Point{0, 0}, Alpha); });
@@ -180,6 +197,8 @@ BENCHMARK(BM_BlitKeyed)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyedBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyedPlain)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitKeyedPlainBaseline)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitKeyedOpaque)->Args({32, 32})->Args({320, 240});
+BENCHMARK(BM_BlitKeyedOpaqueBaseline)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitAlpha)->Args({32, 32})->Args({320, 240});
 BENCHMARK(BM_BlitAlphaBaseline)->Args({32, 32})->Args({320, 240});
 

@@ -4,7 +4,8 @@
 // and the growth over the sides shows what the floods cost. Counters: floods and decisions of a turn.
 // Last, the same on the largest sample map, one computer kingdom given 8 heroes by its castle, its turn
 // timed from its start (the danger map and the first floods of the game included); and the first End
-// Turn of a game there, every computer kingdom's first turn.
+// Turn of a game there as a fresh program meets it, the autosave and every computer kingdom's first turn,
+// beside the outside reference of the autosave's bytes.
 //
 // A game keeps its kingdoms' maps from turn to turn (the pass map, the places to explore, the flood's
 // own map), so an iteration is the next turn of one game, and every fourth iteration a new game begins:
@@ -18,11 +19,18 @@
 // turn) or from the memory the last game freed depends on the allocator's history, not on the code
 // timed, and moved single figures by 10x. The allocator is therefore told to keep freed memory and to
 // take blocks up to 32 MB from it, as a long-lived program's heap holds them: a new game's first turn
-// still fills its grids from nothing, timed, over memory already mapped.
+// still fills its grids from nothing, timed, over memory already mapped. The first End Turn is the one
+// exception: it is timed as a fresh program meets it, its memory given back to the system before each
+// iteration.
+#include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
+#include "bench/SaveBaseline.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
 #include "game/model/castles/Castle.h"
+#include "game/model/files/SaveGame.h"
+#include "game/model/files/SaveSlots.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapItem.h"
@@ -291,7 +299,7 @@ void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floods
         state.ResumeTiming();
         if (floodsAlone) {
             for (const FloodRequest& r : requests)
-                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
+                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget, r.listing);
         } else {
             kingdom->BeginTurn();
             if (!kingdom->PlayTurn()) {
@@ -349,77 +357,78 @@ const bool registered = [] {
     return true;
 }();
 
-// The first End Turn of a game on the largest map, one human against the computer players: from the
-// human's end of turn until its turn comes round again, every computer kingdom's first turn, each one's
-// start (its danger map and its first floods) included. Every iteration is a new game. The baseline
-// replays the floods that End Turn asked for, recorded from a twin game, on a new game as it stood before
-// the End Turn.
-void FirstEndTurn(benchmark::State& state, bool floodsAlone)
+// The first End Turn of a game on the largest map, one human against the computer players, as a player
+// meets it in a fresh program: the map opened as a new game, the memory freed so far given back to the
+// system and the computer players' flood map not made yet (untimed); then what the End Turn button does,
+// the autosave into its slot in a save folder and the turn passed on, and every computer kingdom's first
+// turn (its danger map and first floods included), until the human's turn comes round again. The
+// baseline saves the same autosave's body by the outside reference (bench/SaveBaseline.h) on memory as
+// fresh.
+void BM_FirstEndTurn(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
-    KeepFreedMemory();
     const ScopedServices restore([](ModelServices&) {});
-    std::vector<FloodRequest> requests;
-    uint64_t floods = 0, turns = 0;
+    const ScratchFolder folder;
+    if (folder.Path().empty()) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const String saveFolder((folder.Path() + "/").c_str());
+    const String slot = SaveSlotPath(saveFolder, AutosaveSlot);
+    PageFaultCounter faults;
     int kingdoms = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (floodsAlone) {
-            Kingdom twin(RecordingData());
-            if (!twin.LoadAgainstComputers()) {
-                state.SkipWithError("the map does not start");
-                break;
-            }
-            PathMap& recorded = SharedPathMap(twin.world.Width(), twin.world.Height());
-            requests.clear();
-            recorded.RecordFloods(&requests);
-            const bool ended = twin.EndHumanTurn();
-            recorded.RecordFloods(nullptr);
-            if (!ended) {
-                state.SkipWithError("the recorded End Turn does not end");
-                break;
-            }
-        }
+        FreeWorldFileBuffers();
         std::optional<Kingdom> game;
         game.emplace(TheMap());
         if (!game->LoadAgainstComputers()) {
             state.SkipWithError("the map does not start");
             break;
         }
-        PathMap& paths = SharedPathMap(game->world.Width(), game->world.Height());
-        const uint64_t floodsBefore = paths.FloodCount();
+        // A map of one cell in the place of the last game's: this game's floods make theirs anew.
+        SharedPathMap(1, 1);
+        GiveBackFreedMemory();
+        faults.Start();
         state.ResumeTiming();
-        if (floodsAlone) {
-            for (const FloodRequest& r : requests)
-                paths.Flood(r.start, r.strength, r.pathfindingPercent, r.playerId, r.budget);
-        } else if (!game->EndHumanTurn(&kingdoms)) {
+        SaveGame(game->world, saveFolder, slot);
+        const bool ended = game->EndHumanTurn(&kingdoms);
+        state.PauseTiming();
+        faults.Stop();
+        if (!ended) {
             state.SkipWithError("the End Turn never ended");
             break;
         }
-        benchmark::DoNotOptimize(paths.ReachedCells().size());
-        state.PauseTiming();
-        floods += paths.FloodCount() - floodsBefore;
-        ++turns;
         game.reset();
         state.ResumeTiming();
     }
-    const double played = static_cast<double>(std::max<uint64_t>(turns, 1));
-    state.counters["floods"] = static_cast<double>(floods) / played;
-    if (!floodsAlone)
-        state.counters["kingdoms"] = kingdoms / played;
+    faults.Report(state);
+    state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
+    state.SetLabel("goal: within 30 ms");
 }
 
-void BM_FirstEndTurn(benchmark::State& state)
-{
-    FirstEndTurn(state, false);
-}
 void BM_FirstEndTurnBaseline(benchmark::State& state)
 {
-    FirstEndTurn(state, true);
+    if (!MapOrSkip(state))
+        return;
+    const ScopedServices restore([](ModelServices&) {});
+    const ScratchFolder folder;
+    std::vector<uint8_t> body;
+    {
+        Kingdom game(TheMap());
+        if (!game.LoadAgainstComputers() || folder.Path().empty()) {
+            state.SkipWithError("the map does not start");
+            return;
+        }
+        body = SavedBody(game.world);
+    }
+    SaveBaseline save(std::move(body), folder.Path(), true);
+    RunSaveBaseline(state, save, true);
+    state.SetLabel("memcpy, liblzo2 and the file over the autosave's body");
 }
-BENCHMARK(BM_FirstEndTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FirstEndTurnBaseline)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstEndTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstEndTurnBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)
     ->Name("BM_ComputerTurnSample/endless/8")

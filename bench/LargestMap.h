@@ -95,6 +95,18 @@ inline void OneHumanAgainstComputers(ScenarioInfo& chosen)
         chosen.slots[i].control = i == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
 }
 
+// The file's bytes copied into a buffer of their own, as a read from the disk leaves them, and opened as a
+// new game is (OpenScenario); false when the buffer cannot be had or the map does not open.
+inline bool OpenFromItsOwnBuffer(World& world, const LargestMap& map)
+{
+    MemoryStream image;
+    if (!image.ReallocateUncleared(static_cast<uint32_t>(map.image.size())))
+        return false;
+    image.Write(map.image.data(), static_cast<uint32_t>(map.image.size()), 1);
+    image.Rewind();
+    return OpenScenario(world, image);
+}
+
 inline bool LoadInto(InstalledMap& game, const LargestMap& map)
 {
     return LoadSampleInto(game.world, map);

@@ -1,24 +1,31 @@
-// The largest sample map: its whole open as the game opens a new game (decipher, unpack, every section read
-// into a new World, passability, the first turn) beside the decipher and unpack of the same file alone, so
-// the reading's own share shows; saving the game it makes,
-// beside packing and enciphering the same body alone; and a hundred days of the model alone (every player
-// ending its turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on
-// it beside a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
+// The largest sample map: its whole open as the player's menu choice opens a new game (the file read,
+// deciphered, unpacked, every section read into a new World, passability, the first turn) beside reading
+// and unpacking the same bytes with POSIX and liblzo2; its autosave as End Turn makes it, the first of a
+// fresh program and a later one, beside memcpy, liblzo2 and the file over the same body; both on fresh
+// memory with their page faults counted. Then a hundred days of the model alone (every player ending its
+// turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on it beside
+// a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
+#include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
+#include "bench/SaveBaseline.h"
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
+#include "game/model/files/SaveGame.h"
+#include "game/model/files/SaveSlots.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <lzo/lzo1x.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <string>
 #include <vector>
 
@@ -33,15 +40,6 @@ uint64_t UnpackedSize(const LargestMap& map)
     std::vector<uint8_t> copy = map.body;
     MemoryStream body;
     return UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body);
-}
-
-// Memory freed so far goes back to the system, so the next allocations fault their pages in as a fresh
-// program's do.
-void GiveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 // Every player ends its turn until `days` more days have begun.
@@ -102,31 +100,37 @@ void BM_HundredDaysLargestMapBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_HundredDaysLargestMapBaseline)->Unit(benchmark::kMillisecond);
 
-// A new game opened as the game opens one: the file's bytes in a buffer of their own (as read from the
-// disk), deciphered in place, unpacked, read into a new World, its passability and the ultimate
-// artifact's place worked out and the first turn begun. Each iteration meets memory as a program's first
-// open does: what the last one freed is given back to the system first, untimed.
+// The largest map as the game reads it from its maps folder.
+String LargestMapPath()
+{
+    return String((std::string(ZV_BENCH_PROGRAM_DIR) + "/Maps/endless.zvm").c_str());
+}
+
+// A new game opened as the player's choice in the menu opens one, on fresh memory: the file read whole
+// from the maps folder (from the page cache), deciphered, unpacked, read into a new World, its
+// passability and the ultimate artifact's place worked out and the first turn begun. Before each
+// iteration, untimed, the buffers the game keeps for saving and loading and the memory the last
+// iteration freed go back to the system, as a program's first open finds them.
 void BM_LoadLargestMap(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
+    const String path = LargestMapPath();
+    PageFaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<InstalledMap>(map);
         map.database.ResetPools();
+        FreeWorldFileBuffers();
         GiveBackFreedMemory();
+        faults.Start();
         state.ResumeTiming();
         MemoryStream image;
-        if (!image.ReallocateUncleared(static_cast<uint32_t>(map.image.size()))) {
-            state.SkipWithError("no memory for the file");
-            break;
-        }
-        image.Write(map.image.data(), static_cast<uint32_t>(map.image.size()), 1);
-        image.Rewind();
-        const bool opened = OpenScenario(game->world, image);
+        const bool opened = ReadWholeFile(path, image) && OpenScenario(game->world, image);
         benchmark::DoNotOptimize(opened);
         state.PauseTiming();
+        faults.Stop();
         if (!opened) {
             state.SkipWithError("the sample map does not open");
             break;
@@ -136,59 +140,116 @@ void BM_LoadLargestMap(benchmark::State& state)
         game.reset();
         state.ResumeTiming();
     }
+    faults.Report(state);
+    state.SetLabel("goal: the map opens within 30 ms");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
-BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The file's bytes copied, deciphered and unpacked alone, over memory as cold as the load's.
+// The outside reference over the same bytes and as fresh memory: the file read whole from the page cache
+// with POSIX calls, and its block (deciphered beforehand, untimed) unpacked by liblzo2's decompressor.
 void BM_LoadLargestMapBaseline(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
     DataFileKind kind;
-    DataFileKindForScenario(map.info.kind, kind);
+    if (!DataFileKindForScenario(map.info.kind, kind) || map.body.size() < LzBlockHeadSize) {
+        state.SkipWithError("the sample map's body is no block");
+        return;
+    }
+    std::vector<uint8_t> block = map.body;
+    DecipherData(kind, block.data(), static_cast<uint32_t>(block.size()));
+    const size_t unpackedSize = UnpackedSize(map);
+    const std::string path = std::string(ZV_BENCH_PROGRAM_DIR) + "/Maps/endless.zvm";
+    PageFaultCounter faults;
+    bool ok = lzo_init() == LZO_E_OK;
     for (auto _ : state) {
         state.PauseTiming();
         GiveBackFreedMemory();
+        faults.Start();
         state.ResumeTiming();
-        std::vector<uint8_t> copy = map.body;
-        MemoryStream body;
-        benchmark::DoNotOptimize(UnpackDataBody(kind, copy.data(), static_cast<uint32_t>(copy.size()), body));
+        const int file = ::open(path.c_str(), O_RDONLY);
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[map.image.size()]);
+        ok = file >= 0 && ::read(file, bytes.get(), map.image.size()) == static_cast<ssize_t>(map.image.size()) && ok;
+        if (file >= 0)
+            ::close(file);
+        std::unique_ptr<uint8_t[]> unpacked(new uint8_t[unpackedSize]);
+        lzo_uint produced = unpackedSize;
+        ok = lzo1x_decompress_safe(block.data() + LzBlockHeadSize, block.size() - LzBlockHeadSize, unpacked.get(),
+                                   &produced, nullptr) == LZO_E_OK &&
+            ok;
+        benchmark::DoNotOptimize(unpacked.get());
+        state.PauseTiming();
+        faults.Stop();
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
+    if (!ok)
+        state.SkipWithError("the file or its block does not read");
+    faults.Report(state);
+    state.SetLabel("reading and unpacking the same bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * unpackedSize));
 }
-BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The autosave of the largest map as End Turn makes it: the header, the body, packing and enciphering,
+// the file written through to storage in the save folder and moved over its slot. /first: the first save
+// of a fresh program, just after the map was opened as a new game (whose load touched what the game keeps
+// for saving), the memory freed so far given back to the system. /later: the next save of the same game.
 void BM_SaveLargestMap(benchmark::State& state)
 {
-    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
-    if (!loaded)
+    const bool first = state.range(0) == 0;
+    std::unique_ptr<InstalledMap> game = LoadedLargestMap(state);
+    const ScratchFolder folder;
+    if (!game || folder.Path().empty()) {
+        if (game)
+            state.SkipWithError("no scratch folder");
         return;
-    InstalledMap& game = *loaded;
-    for (auto _ : state) {
-        MemoryStream body(0, game.world.SaveBlockSize());
-        game.world.SaveBody(body);
-        MemoryStream packed;
-        benchmark::DoNotOptimize(PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed));
     }
+    const String saveFolder((folder.Path() + "/").c_str());
+    const String slot = SaveSlotPath(saveFolder, AutosaveSlot);
+    PageFaultCounter faults;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (first) {
+            game.reset();
+            FreeWorldFileBuffers();
+            game = LoadedLargestMap(state);
+            if (!game)
+                break;
+            GiveBackFreedMemory();
+        }
+        faults.Start();
+        state.ResumeTiming();
+        const bool saved = SaveGame(game->world, saveFolder, slot);
+        benchmark::DoNotOptimize(saved);
+        state.PauseTiming();
+        faults.Stop();
+        if (!saved) {
+            state.SkipWithError("the game does not save");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    faults.Report(state);
+    state.SetLabel("goal: within the End Turn's 30 ms");
 }
-BENCHMARK(BM_SaveLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargestMap)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same bytes saved by the outside reference (bench/SaveBaseline.h): /first into fresh memory each
+// time, /later into buffers it keeps.
 void BM_SaveLargestMapBaseline(benchmark::State& state)
 {
-    const std::unique_ptr<InstalledMap> loaded = LoadedLargestMap(state);
-    if (!loaded)
+    const bool first = state.range(0) == 0;
+    const std::unique_ptr<InstalledMap> game = LoadedLargestMap(state);
+    const ScratchFolder folder;
+    if (!game || folder.Path().empty())
         return;
-    InstalledMap& game = *loaded;
-    MemoryStream body;
-    game.world.SaveBody(body);
-    for (auto _ : state) {
-        MemoryStream packed;
-        benchmark::DoNotOptimize(PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed));
-    }
+    SaveBaseline save(SavedBody(game->world), folder.Path(), first);
+    RunSaveBaseline(state, save, first);
+    state.SetLabel("memcpy, liblzo2 and the file over the same body");
 }
-BENCHMARK(BM_SaveLargestMapBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLargestMapBaseline)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_RefreshFogLargestMap(benchmark::State& state)
 {

@@ -5,11 +5,11 @@
 // the 4x survey map beside shrinking an already drawn picture of its size. Each frame also reports its share
 // of the 30 ms between two paints of the frame loop.
 #include "bench/LargestMap.h"
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/World.h"
 #include "game/screens/map/MapDrawing.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "vuvoz/gfx/Blit.h"
 #include "vuvoz/gfx/Downscale.h"
@@ -176,7 +176,8 @@ void BM_MapTerrainRebuildLargestMapBaseline(benchmark::State& state)
         Fill(cache, 0, 255);
         ForEachWindowCell(MapPoint{0, 0}, rows, columns, [&](MapPoint cell) {
             const Point at = frame.At(cell);
-            TheSpriteManager.DrawThroughMask(TerrainTileBase + 4 * 3, WholeCellMask, cache, at.x, at.y);
+            TheSpriteManager.DrawThroughMask(MapSprite::TerrainTile + 4 * 3, MapSprite::WholeCellMask, cache, at.x,
+                                             at.y);
         });
         benchmark::DoNotOptimize(cache.Pixels());
     }

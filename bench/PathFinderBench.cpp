@@ -5,7 +5,6 @@
 // list of steps sized once.
 
 #include "bench/LargestMap.h"
-#include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PathFinder.h"
@@ -235,12 +234,13 @@ void MapSizes(benchmark::internal::Benchmark* b)
 // A tap's plan on the largest map, one human against the computer players: the human's first hero plans a
 // walk to the cell farthest from it that it can reach on the pass map as the player sees it on the first
 // day. Hero::PlanPathTo brings the pass map up to date and searches on the finder the heroes keep; the
-// baseline makes the same plan on a finder made for it, as every plan once was.
+// baseline is the textbook search from the hero to the same cell over a copy of the same pass map.
 struct PlanScene {
     InstalledMap game{TheMap()};
     Player* player = nullptr;
     Hero* hero = nullptr;
     MapPoint goal{0, 0};
+    BenchGrid grid;  // the pass map from the hero's cell to the goal
 
     bool Ready()
     {
@@ -252,7 +252,6 @@ struct PlanScene {
         if (!hero)
             return false;
         BuildPassMap(*player);
-        BenchGrid grid;
         const ByteGrid& pass = player->PassMap();
         grid.width = pass.Width();
         grid.height = pass.Height();
@@ -268,6 +267,7 @@ struct PlanScene {
                 goal = {static_cast<int32_t>(i % static_cast<size_t>(grid.width)),
                         static_cast<int32_t>(i / static_cast<size_t>(grid.width))};
             }
+        grid.goal = {goal.x, goal.y};
         return farthest > 0;
     }
     ~PlanScene()
@@ -301,19 +301,19 @@ void BM_PlanPath(benchmark::State& state)
 {
     RunPlans(state,
              [](PlanScene& scene, Path& path) { return scene.hero->PlanPathTo(path, scene.goal.x, scene.goal.y); });
+    state.SetLabel("goal: a tap's frame within 30 ms");
 }
 
 void BM_PlanPathBaseline(benchmark::State& state)
 {
-    RunPlans(state, [](PlanScene& scene, Path& path) {
-        const MapConstruction* under = scene.hero->ObjectUnder();
-        const uint8_t exits = QueryAs<Castle>(under) ? PathFinder::CastleExits
-            : under                                  ? PathFinder::ConstructionExits
-                                                     : PathFinder::AllDirections;
-        BuildPassMap(*scene.player);
-        PathFinder finder(scene.player->PassMap());
-        return finder.FindPath(path.origin, Point{scene.goal.x, scene.goal.y}, path, exits) == 1;
+    Dijkstra search;
+    RunPlans(state, [&search](PlanScene& scene, Path& path) {
+        const bool found = search.Run(scene.grid) >= 0;
+        if (found)
+            search.BuildPath(scene.grid, path);
+        return found;
     });
+    state.SetLabel("textbook Dijkstra over the same pass map");
 }
 
 }  // namespace

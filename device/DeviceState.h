@@ -43,6 +43,7 @@ struct DeviceState {
     bool headless = false;
     uint32_t frameLimit = 0;
     std::string screenshotPath;
+    std::string frameTimesPath;
 
     headless::DeviceSetup setup;
     std::string stateFolder;

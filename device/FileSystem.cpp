@@ -77,21 +77,55 @@ bool WriteAll(int handle, const uint8_t* data, size_t count)
     return true;
 }
 
-// An existing file (not a folder) opened for reading, with its status; -1 with the error recorded otherwise.
+// An existing regular file opened for reading, with its status; -1 with the error recorded otherwise.
+// The open does not wait: a pipe or a device planted under a game file's name would block a plain open
+// for good, so it is opened without blocking, refused as no file, and only a regular file is read.
 int OpenExisting(const std::string& hostPath, struct stat& info)
 {
-    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (handle < 0) {
         RecordError();
         return -1;
     }
-    if (::fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
+    const bool statted = ::fstat(handle, &info) == 0;
+    if (!statted || !S_ISREG(info.st_mode)) {
+        if (statted) {
+            errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         }
         RecordError();
         ::close(handle);
         return -1;
+    }
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        RecordError();
+        ::close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// A file made afresh at hostPath for writing, which cannot turn out to be anything already there: what
+// stands at the name (a stale temporary, a link, a pipe) is removed first, the entry itself and never
+// what a link names, and the file is created exclusively without following links. A folder at the name
+// is refused. -1 with the error recorded otherwise.
+int CreateFresh(const std::string& hostPath, mode_t mode)
+{
+    struct stat info { };
+    if (::lstat(hostPath.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;
+            RecordError();
+            return -1;
+        }
+        if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
+            RecordError();
+            return -1;
+        }
+    }
+    const int handle = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (handle < 0) {
+        RecordError();
     }
     return handle;
 }
@@ -164,6 +198,20 @@ int CreateWrite(std::u16string_view path)
         return InvalidHandle;
     }
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(handle, 0) != 0) {
+        RecordError();
+        ::close(handle);
+        return InvalidHandle;
+    }
+    return handle;
+}
+
+int CreateNew(std::u16string_view path)
+{
+    const int handle = CreateFresh(HostPath(path), 0644);
+    if (handle < 0) {
+        return InvalidHandle;
+    }
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         RecordError();
         ::close(handle);
         return InvalidHandle;
@@ -440,9 +488,8 @@ bool CopyFile(std::u16string_view source, std::u16string_view target)
     }
     const std::string hostTarget = HostPath(target);
     const std::string temporary = hostTarget + ".copy-" + std::to_string(::getpid());
-    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
+    const int out = CreateFresh(temporary, info.st_mode & 0777);
     if (out < 0) {
-        RecordError();
         ::close(in);
         return false;
     }

@@ -35,11 +35,17 @@ void SetLastError(uint32_t code);
 // ---- File handles: an int descriptor, -1 when closed.
 inline constexpr int InvalidHandle = -1;
 
-// An existing file for reading; readers share it with other readers. -1 on failure.
+// An existing regular file for reading; readers share it with other readers. Anything else at the name (a
+// folder, a pipe, a device) is refused at once, without waiting. -1 on failure.
 [[nodiscard]] int OpenRead(std::u16string_view path);
 // Creates the file for writing (an existing one is emptied); the writer holds it alone: a second
 // OpenRead or CreateWrite of the same file fails until it is closed. -1 on failure.
 [[nodiscard]] int CreateWrite(std::u16string_view path);
+// Creates the file afresh for writing, held alone as CreateWrite holds it, for temporaries that are
+// renamed into place: whatever stands at the name (a stale file, a link, a pipe) is removed, never what a
+// link names, and the new file is made exclusively without following links, so the writing lands in this
+// file only. A folder at the name is refused. -1 on failure.
+[[nodiscard]] int CreateNew(std::u16string_view path);
 void Close(int handle);
 
 // Bytes actually moved (0 on failure or at the end).

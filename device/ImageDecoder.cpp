@@ -92,11 +92,18 @@ ImageKind Recognise(DataPuller& data)
 
 // A bitmap of the given size, its pixels and row padding unset; null when the size is refused or the
 // memory cannot be had.
-std::unique_ptr<DecodedBitmap> AllocateBitmap(const DecompressImageRequest& request, int64_t width, int64_t height)
+// Whether a picture of this declared size may be decoded at all: checked before any of its data is, so
+// that a few bytes declaring a huge picture cost no more than a few bytes.
+bool SizeAllowed(const DecompressImageRequest& request, int64_t width, int64_t height)
 {
     if (width <= 0 || height <= 0 || width > request.maxWidth || height > request.maxHeight)
-        return nullptr;
-    if (uint64_t(width) * uint64_t(height) > MaxDecodedPixels)
+        return false;
+    return uint64_t(width) * uint64_t(height) <= MaxDecodedPixels;
+}
+
+std::unique_ptr<DecodedBitmap> AllocateBitmap(const DecompressImageRequest& request, int64_t width, int64_t height)
+{
+    if (!SizeAllowed(request, width, height))
         return nullptr;
     const uint64_t rowBytes = (uint64_t(width) * 3 + 3) & ~uint64_t(3);
     auto bitmap = std::make_unique<DecodedBitmap>();
@@ -327,6 +334,8 @@ bool DecodeGifPicture(GifFileType* file, const DecompressImageRequest& request, 
     const int64_t right = int64_t(frame.Left) + frame.Width, bottom = int64_t(frame.Top) + frame.Height;
     const int64_t width = file->SWidth > right ? file->SWidth : right;
     const int64_t height = file->SHeight > bottom ? file->SHeight : bottom;
+    if (!SizeAllowed(request, width, height))
+        return false;
     // The bitmap is made once the first line has decoded, and its row padding cleared once the whole
     // picture has: a damaged file that declares a large screen costs little more than its own data.
     std::unique_ptr<DecodedBitmap> bitmap;

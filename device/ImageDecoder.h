@@ -40,7 +40,9 @@ using ImageDataCallback = uint32_t (*)(uint8_t* buffer, uint32_t bytes, void* us
 // Told as rows are decoded (complete false), and once more when the picture is whole (complete true).
 using ImageProgressCallback = void (*)(BitmapHandle bitmap, bool complete, void* user);
 
-inline constexpr uint64_t MaxDecodedPixels = uint64_t(1) << 28;
+// The most pixels a picture may declare (2048 x 2048): a larger one is refused before its data is decoded,
+// so that a small file declaring a huge screen cannot take seconds and hundreds of megabytes to fill it.
+inline constexpr uint64_t MaxDecodedPixels = uint64_t(1) << 22;
 // A buffer smaller than this cannot hold a format's signature.
 inline constexpr uint32_t MinImageBufferBytes = 16;
 // A progressive JPEG of more scans than this is taken for a hostile one (real files have a dozen).

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "device/DeviceState.h"
@@ -72,6 +74,78 @@ void LoadScriptFromEnvironment(DeviceState& state)
         std::fprintf(stderr, "ZV_INPUT: %s: %s; no input is scripted\n", path, error.c_str());
 }
 
+// The frame log of ZV_FRAME_TIMES: the file and where the last frame left the clock and the faults.
+struct FrameTimes {
+    std::FILE* file = nullptr;
+    std::string path;
+    uint64_t lastMicros = 0;
+    uint64_t lastFaults = 0;
+    uint64_t lastCpuMicros = 0;
+};
+
+FrameTimes& TheFrameTimes()
+{
+    static FrameTimes times;
+    return times;
+}
+
+uint64_t WallMicros()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+}
+
+void CloseFrameTimes()
+{
+    FrameTimes& times = TheFrameTimes();
+    if (times.file != nullptr)
+        std::fclose(times.file);
+    times.file = nullptr;
+    times.path.clear();
+}
+
+// The log starts with the process: the first line's figures count from the start of the run.
+void OpenFrameTimes(const std::string& path)
+{
+    FrameTimes& times = TheFrameTimes();
+    if (path == times.path)
+        return;
+    CloseFrameTimes();
+    if (path.empty())
+        return;
+    times.file = std::fopen(path.c_str(), "w");
+    if (times.file == nullptr) {
+        std::fprintf(stderr, "ZV_FRAME_TIMES: cannot write '%s'\n", path.c_str());
+        return;
+    }
+    times.path = path;
+    times.lastMicros = WallMicros();
+    static const bool closed = (std::atexit(CloseFrameTimes), true);
+    (void)closed;
+}
+
+void LogFrameTime(uint32_t frame)
+{
+    FrameTimes& times = TheFrameTimes();
+    if (times.file == nullptr)
+        return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const uint64_t now = WallMicros();
+    const uint64_t faults = static_cast<uint64_t>(usage.ru_minflt) + static_cast<uint64_t>(usage.ru_majflt);
+    const auto micros = [](const timeval& t) {
+        return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_usec);
+    };
+    const uint64_t cpu = micros(usage.ru_utime) + micros(usage.ru_stime);
+    std::fprintf(times.file, "%u %llu %llu %ld %llu\n", frame, static_cast<unsigned long long>(now - times.lastMicros),
+                 static_cast<unsigned long long>(faults - times.lastFaults), usage.ru_maxrss,
+                 static_cast<unsigned long long>(cpu - times.lastCpuMicros));
+    times.lastMicros = now;
+    times.lastFaults = faults;
+    times.lastCpuMicros = cpu;
+}
+
 void WriteScreenshotAtExit()
 {
     DeviceState& state = State();
@@ -95,6 +169,9 @@ void LoadFromEnvironment(DeviceState& state)
     }
     if (const char* shot = std::getenv("ZV_SCREENSHOT"))
         state.screenshotPath = shot;
+    if (const char* times = std::getenv("ZV_FRAME_TIMES"))
+        state.frameTimesPath = times;
+    OpenFrameTimes(state.frameTimesPath);
     SetupFromEnvironment(state.setup);
     state.stateFolder = ProgramHostFolder();
     PrepareScreen(state);
@@ -138,6 +215,7 @@ bool NotePresentedFrame()
     DeviceState& state = State();
     ++state.presentedFrames;
     state.screenChanged = true;
+    LogFrameTime(state.presentedFrames);
     if (state.frameLimit != 0 && state.presentedFrames >= state.frameLimit)
         state.frameLimitReached = true;
     return state.frameLimitReached;

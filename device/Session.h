@@ -9,6 +9,10 @@
 //   ZV_SCREEN=WxH        the device's screen: 240x320 (the default), 480x640 (the screen metrics stay
 //                        240 x 320 and the display driver offers a 480 x 640 raw frame buffer) or 320x240
 //                        (a screen wider than high).
+//   ZV_FRAME_TIMES=file  one line a presented frame, for measuring a run's waits from outside: the frame's
+//                        number, the wall-clock microseconds and the page faults since the frame before it,
+//                        the process's peak resident memory so far in KiB, and the processor time (user and
+//                        system, in microseconds) since the frame before it.
 
 #include <cstdint>
 

@@ -21,8 +21,6 @@ namespace {
 inline constexpr int8_t Blocked = -1;  // the byte 255
 inline constexpr int8_t ConstructionCost = 5;
 inline constexpr int32_t PlainGround = 6;
-inline constexpr uint8_t CastleMask = 40;  // left toward directions 3 and 5 only
-inline constexpr uint8_t ConstructionMask = 56;  // directions 3, 4 and 5
 
 uint32_t PackCell(MapPoint cell)
 {
@@ -104,30 +102,52 @@ void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPerc
     m_world = world && world->Width() == Width() && world->Height() == Height() ? world : nullptr;
     m_reached.clear();
     m_jumps.clear();
-    if (++m_generation == 0) {
+    m_links.clear();
+    if (++m_generation > FloodNumbers) {
         // The stamps went all the way round: none may pass for this preparation's.
         const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
         for (size_t i = 0; i < count; ++i)
-            m_cells[i].stamp = 0;
+            m_cells[i].tag = 0;
         m_generation = 1;
     }
 }
 
-void PathMap::WorkOutRule(int32_t x, int32_t y, CellState& rule) const
+void PathMap::WorkOutRule(int32_t x, int32_t y, CellState& state) const
 {
-    rule = CellState{Unreached, m_generation, 0, -1, 255, PathStopNone, PathNoDirection | PathNoDirection << 4};
-    if (!m_world)
-        return;
-    const MapPoint cell{x, y};
-    rule.cost = m_world->Passability().Get(x, y, Blocked);
-    MapEntity* object = m_world->ObjectAt(x, y);
-    if (object && object->Position() == cell)
-        PrepareObject(cell, *object, rule);
-    else
-        rule.cost = Reduced(rule.cost, m_percent);
+    CellRule rule{Blocked, 255, PathStopNone, 0};
+    if (m_world) {
+        const MapPoint cell{x, y};
+        rule.cost = m_world->Passability().Get(x, y, Blocked);
+        MapEntity* object = m_world->ObjectAt(x, y);
+        if (object && object->Position() == cell)
+            PrepareObject(cell, *object, rule);
+        else
+            rule.cost = Reduced(rule.cost, m_percent);
+    }
+    uint8_t kind = rule.entry == CastleFront ? EntryCastle
+        : rule.entry == ConstructionFront    ? EntryConstruction
+                                             : EntryOpen;
+    if (rule.link != 0) {
+        kind = EntryGate;
+        m_links.emplace_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(m_width) + static_cast<uint32_t>(x),
+                             rule.link);
+    }
+    state = CellState{Unreached, m_generation, rule.cost,
+                      static_cast<uint8_t>(kind | (rule.stop & 3) << 2 | PathNoDirection << 4)};
 }
 
-void PathMap::LinkGate(int32_t exitIndex, CellState& rule) const
+int32_t PathMap::GateLinkOf(int32_t x, int32_t y) const
+{
+    if ((RuleAt(x, y).shape & 3) != EntryGate)
+        return -1;
+    const uint32_t index = static_cast<uint32_t>(y) * static_cast<uint32_t>(m_width) + static_cast<uint32_t>(x);
+    for (const std::pair<uint32_t, uint16_t>& link : m_links)
+        if (link.first == index)
+            return static_cast<int32_t>(link.second) - 1;
+    return -1;
+}
+
+void PathMap::LinkGate(int32_t exitIndex, CellRule& rule) const
 {
     const VisitableConstruction* exit = m_world->TravelGates()[static_cast<size_t>(exitIndex)];
     const MapPoint to = exit->Position();
@@ -143,24 +163,24 @@ void PathMap::LinkGate(int32_t exitIndex, CellState& rule) const
     }
 }
 
-void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const
+void PathMap::PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const
 {
     const auto stronger = [this](uint32_t other) { return other > m_strength; };
     if (Castle* castle = QueryAs<Castle>(&object)) {
         rule.cost =
             castle->Owner() == m_playerId || !stronger(castle->Garrison().Strength()) ? ConstructionCost : Blocked;
-        rule.entry = CastleMask;
+        rule.entry = CastleFront;
         return;
     }
     if (OwnableConstruction* ownable = QueryAs<OwnableConstruction>(&object)) {
         rule.cost =
             ownable->Owner() == m_playerId || !stronger(ownable->Guards().Strength()) ? ConstructionCost : Blocked;
-        rule.entry = ConstructionMask;
+        rule.entry = ConstructionFront;
         return;
     }
     if (VisitableConstruction* site = QueryAs<VisitableConstruction>(&object)) {
         rule.cost = stronger(site->Guards().Strength()) ? Blocked : ConstructionCost;
-        rule.entry = ConstructionMask;
+        rule.entry = ConstructionFront;
         const int32_t exit = OutboundPair(*m_world, *site);
         if (exit >= 0 && rule.cost != Blocked)
             LinkGate(exit, rule);
@@ -194,13 +214,13 @@ bool PathMap::ItemOpen(MapEntity& object, const MapItem& item) const
 }
 
 // An item or a wandering group: visited where the army may pass, a wall where it may not.
-void PathMap::PrepareVisit(bool open, CellState& rule) const
+void PathMap::PrepareVisit(bool open, CellRule& rule) const
 {
     rule.cost = open ? Reduced(rule.cost, m_percent) : Blocked;
     rule.stop = open ? PathStopVisit : PathStopNone;
 }
 
-void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const
+void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const
 {
     const bool atStart = cell == m_start;
     const bool own = OwnerId(hero) == m_playerId;
@@ -218,7 +238,7 @@ void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const
         }
         return;
     }
-    rule.entry = QueryAs<Castle>(under) ? CastleMask : ConstructionMask;
+    rule.entry = QueryAs<Castle>(under) ? CastleFront : ConstructionFront;
     VisitableConstruction* gate = QueryAs<VisitableConstruction>(under);
     if (gate && gate->Template().kind == VisitableKind::TravelGate) {
         PrepareHeroOnGate(atStart, own, strongerEnemy, OutboundPair(*m_world, *gate), rule);
@@ -234,7 +254,7 @@ void PathMap::PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const
 }
 
 // A hero on a travel gate: the gate leads on past it unless the exit is held.
-void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const
+void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellRule& rule) const
 {
     rule.cost = strongerEnemy ? Blocked : ConstructionCost;
     if (atStart) {
@@ -262,19 +282,20 @@ void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int3
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     CellState& state = StateAt(cell.x, cell.y);
-    if (state.word == Unreached)
+    if (m_listing && state.costs == Unreached)
         m_reached.push_back(cell);
-    state.word = (state.word & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
-    state.backs = static_cast<uint8_t>((state.backs & 0xF0) | direction);
+    state.costs = (state.costs & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
+    state.tag &= static_cast<uint16_t>(~ReachSetLast);
 }
 
 void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 {
     CellState& state = StateAt(cell.x, cell.y);
-    if (state.word == Unreached)
+    if (m_listing && state.costs == Unreached)
         m_reached.push_back(cell);
-    state.word = (state.word & ~((0x3FFFu << 18) | 0xFu)) | cost << 18 | direction;
-    state.backs = static_cast<uint8_t>((state.backs & 0x0F) | direction << 4);
+    state.costs = (state.costs & ~(0x3FFFu << 18)) | cost << 18;
+    state.shape = static_cast<uint8_t>((state.shape & 0x0F) | direction << 4);
+    state.tag |= ReachSetLast;
 }
 
 void PathMap::NoteJump(MapPoint exit, MapPoint from)
@@ -297,12 +318,14 @@ bool PathMap::JumpedFrom(MapPoint exit, MapPoint& from) const
     return false;
 }
 
-void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget)
+void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget,
+                    ReachedListing listing)
 {
     ++m_floods;
     if (m_recorded != nullptr)
-        m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget});
+        m_recorded->push_back(FloodRequest{start, strength, pathfindingPercent, playerId, budget, listing});
     Prepare(start, strength, pathfindingPercent, playerId);
+    m_listing = listing == ReachedListing::Listed;
     if (!Contains(start))
         return;
     budget = std::clamp(budget, 0, PathBudgetLimit);
@@ -311,33 +334,38 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
 
     // The open list as one stack per cost: the cheapest entry first and, among equal costs, the one put
     // in last, which is the order of a list sorted by -cost that takes its last entry. Every stack is
-    // empty again when the flood ends.
-    if (m_buckets.size() < static_cast<size_t>(budget) + 1)
-        m_buckets.resize(static_cast<size_t>(budget) + 1);
+    // empty again when the flood ends, which is as soon as nothing is open.
     std::vector<std::vector<uint32_t>>& buckets = m_buckets;
+    const auto push = [&buckets](int32_t cost, MapPoint cell) {
+        buckets[static_cast<size_t>(cost % OpenCosts)].push_back(PackCell(cell));
+    };
     RuleAt(start.x, start.y);
-    StateAt(start.x, start.y).word &= ~(0x3FFFu << 4);
-    m_reached.push_back(start);
-    buckets[0].push_back(PackCell(start));
-    for (int32_t h = 0; h <= budget; ++h) {
-        std::vector<uint32_t>& bucket = buckets[static_cast<size_t>(h)];
+    StateAt(start.x, start.y).costs &= ~(0x3FFFu << 4);
+    if (m_listing)
+        m_reached.push_back(start);
+    push(0, start);
+    size_t open = 1;
+    for (int32_t h = 0; h <= budget && open > 0; ++h) {
+        std::vector<uint32_t>& bucket = buckets[static_cast<size_t>(h % OpenCosts)];
         while (!bucket.empty()) {
             const MapPoint q = UnpackCell(bucket.back());
             bucket.pop_back();
+            --open;
             const CellState& here = RuleAt(q.x, q.y);
-            const int32_t link = static_cast<int32_t>(here.link) - 1;
+            const int32_t link = (here.shape & 3) == EntryGate ? GateLinkOf(q.x, q.y) : -1;
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
                 if (Contains(exit) && o <= budget &&
-                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).word >> 4 & 0x3FFF)) {
+                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).costs >> 4 & 0x3FFF)) {
                     SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
                     SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
                     NoteJump(exit, q);
-                    buckets[static_cast<size_t>(o)].push_back(PackCell(exit));
+                    push(o, exit);
+                    ++open;
                 }
             }
-            const uint8_t exits = here.entry;
+            const uint8_t exits = EntryMask(here);
             for (int i = 0; i < 8; ++i) {
                 if (!(exits & (1u << i)))
                     continue;
@@ -345,15 +373,15 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 if (!Contains(n))
                     continue;
                 const CellState& there = RuleAt(n.x, n.y);
-                if (there.cost < 0 || !(there.entry & (1u << ReversePathDirection(i))))
+                if (there.cost < 0 || !(EntryMask(there) & (1u << ReversePathDirection(i))))
                     continue;
                 const bool straight = (i & 1) != 0;
                 const uint32_t back = static_cast<uint32_t>((i + 4) & 7);
-                const uint8_t kind = there.stop & 7;
+                const uint8_t kind = StopKind(there);
                 const int32_t extra = kind == 0 ? 0 : (straight ? 5 : 7);
                 if (kind != 0) {
                     const int32_t v = h + (straight ? 5 : 7);
-                    if (v <= budget && static_cast<uint32_t>(v) < (there.word >> 18))
+                    if (v <= budget && static_cast<uint32_t>(v) < (there.costs >> 18))
                         SetReach(n, static_cast<uint32_t>(v), back);
                 }
                 if (kind == PathStopOwnHero)
@@ -362,9 +390,10 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 if (!straight)
                     w += w / 2;
                 const int32_t u = h + w + extra;
-                if (u <= budget && static_cast<uint32_t>(u) < ((there.word >> 4) & 0x3FFF)) {
+                if (u <= budget && static_cast<uint32_t>(u) < ((there.costs >> 4) & 0x3FFF)) {
                     SetPass(n, static_cast<uint32_t>(u), back);
-                    buckets[static_cast<size_t>(u)].push_back(PackCell(n));
+                    push(u, n);
+                    ++open;
                 }
             }
         }

@@ -19,8 +19,9 @@
 // A flood costs what it visits, not the map's size: each cell's rule (cost, entry sides, stop kind, gate
 // link) is worked out from the World the first time the flood looks at it, and a cell's record carries
 // the number of the flood it belongs to, so a record of an earlier flood reads as unreached and nothing
-// is ever cleared or filled. The records are 12 bytes a cell, taken from the system zeroed, so a map's
-// pages are first touched only where a flood goes.
+// is ever cleared or filled. The records are taken from the system zeroed, so a map's pages are first
+// touched only where a flood goes; in a long game the floods go everywhere, so a record is packed into 8
+// bytes: the entry sides are one of four kinds and the rare gate link is kept beside the map.
 
 #include "game/model/mapobjects/MapObject.h"
 
@@ -47,6 +48,14 @@ enum PathStopKind : uint8_t {
     PathStopOwnHero = 2,  // reached, never passed through
 };
 
+// Whether a flood lists the cells it reached (PathMap::ReachedCells). A flood of the whole largest map
+// reaches every cell, and a planning flood reads its cells one by one, so only the floods whose every
+// cell is gone through keep the list.
+enum class ReachedListing : uint8_t {
+    Listed,
+    Unlisted
+};
+
 // What a flood was asked for: enough to run the same flood again.
 struct FloodRequest {
     MapPoint start;
@@ -54,9 +63,51 @@ struct FloodRequest {
     int32_t pathfindingPercent;
     int32_t playerId;
     int32_t budget;
+    ReachedListing listing = ReachedListing::Listed;
 };
 
 class PathMap;
+
+// The cells a flood reached, in the order it reached them. A flood of the whole largest map reaches every
+// cell, so each is held in one word (x in the low 16 bits, y in the high) and read back as a point.
+class ReachedCellList {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const uint32_t* at) : m_at(at) { }
+        MapPoint operator*() const { return Unpack(*m_at); }
+        Iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const uint32_t* m_at;
+    };
+
+    Iterator begin() const { return Iterator(m_cells.data()); }
+    Iterator end() const { return Iterator(m_cells.data() + m_cells.size()); }
+    size_t size() const { return m_cells.size(); }
+    bool empty() const { return m_cells.empty(); }
+    bool operator==(const ReachedCellList&) const = default;
+
+    void clear() { m_cells.clear(); }
+    // The map's sides are below 65536 (PathMap refuses larger), so a cell fits its word.
+    void push_back(MapPoint cell)
+    {
+        m_cells.push_back(static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16);
+    }
+
+private:
+    static MapPoint Unpack(uint32_t packed)
+    {
+        return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
+    }
+
+    std::vector<uint32_t> m_cells;
+};
 
 // The one flood map of the computer players' planning and danger floods, made for the size when first
 // asked for and made again for another size. Every flood is read only within the decision that asked for
@@ -75,7 +126,8 @@ public:
     // forgotten.
     void Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId);
     // Prepare, then the flood. Costs above the budget (at most PathBudgetLimit) are never recorded.
-    void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget);
+    void Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercent, int32_t playerId, int32_t budget,
+               ReachedListing listing = ReachedListing::Listed);
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -92,7 +144,9 @@ public:
         if (!Contains(cell))
             return Unreached;
         const CellState& state = StateAt(cell.x, cell.y);
-        return state.stamp == m_generation ? state.word : Unreached;
+        if (Stamp(state) != m_generation)
+            return Unreached;
+        return state.tag & ReachSetLast ? (state.costs & ~0xFu) | state.shape >> 4 : state.costs;
     }
     uint32_t PassCost(MapPoint cell) const { return (Word(cell) >> 4) & 0x3FFF; }
     uint32_t ReachCost(MapPoint cell) const { return Word(cell) >> 18; }
@@ -100,21 +154,22 @@ public:
     bool IsReached(MapPoint cell) const { return PassCost(cell) != PathCostUnset || ReachCost(cell) != PathCostUnset; }
 
     int32_t CostAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).cost : -1; }
-    uint8_t EntryMaskAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).entry : 0; }
-    uint8_t StopKindAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).stop : 0; }
+    uint8_t EntryMaskAt(MapPoint cell) const { return Contains(cell) ? EntryMask(RuleAt(cell.x, cell.y)) : 0; }
+    uint8_t StopKindAt(MapPoint cell) const { return Contains(cell) ? StopKind(RuleAt(cell.x, cell.y)) : 0; }
     // The index in the World's travel-gate list of the gate a flood jumps to from the cell; -1 none.
-    int32_t GateLinkAt(MapPoint cell) const
-    {
-        return Contains(cell) ? static_cast<int32_t>(RuleAt(cell.x, cell.y).link) - 1 : -1;
-    }
+    int32_t GateLinkAt(MapPoint cell) const { return Contains(cell) ? GateLinkOf(cell.x, cell.y) : -1; }
+
+    // How many floods the records tell apart: after that many their numbers are cleared once.
+    static constexpr uint16_t FloodNumbers = 0x7FFF;
 
     // The walk back from the target to the flood's start as a hero path ending at the first object on the
     // way (Path::origin must be the start). Answers the cell where the path stops: the start itself when
     // the first move would be a gate jump or the target was not reached.
     MapPoint BuildPath(MapPoint target, Path& path) const;
 
-    // The cells the last flood gave a cost, each once, in the order they were first reached.
-    const std::vector<MapPoint>& ReachedCells() const { return m_reached; }
+    // The cells the last flood gave a cost, each once, in the order they were first reached; none when it
+    // was not listed.
+    const ReachedCellList& ReachedCells() const { return m_reached; }
 
     // How many floods this map has run (the benchmarks' counter).
     uint64_t FloodCount() const { return m_floods; }
@@ -125,17 +180,39 @@ public:
 private:
     static constexpr uint32_t Unreached = 0xFFFFFFFFu;
 
-    // What a cell is to the prepared flood and what the flood found there; `stamp` names the preparation
-    // it was worked out for, and a record of another reads as a cell not looked at yet.
-    struct CellState {
-        uint32_t word;  // the cell word
-        uint16_t stamp;
-        uint16_t link;  // the gate a jump from the cell leads to, as its index + 1; 0 none
+    // What a cell is to the prepared flood, as the preparation works it out.
+    struct CellRule {
         int8_t cost;
         uint8_t entry;
         uint8_t stop;
-        uint8_t backs;  // the pass cost's back direction in the low half, the reach cost's in the high
+        uint16_t link;  // the gate a jump from the cell leads to, as its index + 1; 0 none
     };
+    // The sides a cell may be left and entered by, one of four masks: open, a castle's front, a
+    // construction's front, and a construction's front whose gate leads on (the link is in m_links; a
+    // link is only ever made for a travel gate, which is entered from its front as every construction).
+    static constexpr uint8_t CastleFront = 40;  // left toward directions 3 and 5 only
+    static constexpr uint8_t ConstructionFront = 56;  // directions 3, 4 and 5
+    enum EntryKind : uint8_t {
+        EntryOpen,
+        EntryCastle,
+        EntryConstruction,
+        EntryGate
+    };
+    static constexpr uint8_t EntryMasks[4] = {255, CastleFront, ConstructionFront, ConstructionFront};
+    static constexpr uint16_t ReachSetLast = 0x8000;
+    // What a cell is to the prepared flood and what the flood found there. `tag` names the preparation
+    // it was worked out for in its low 15 bits, and a record of another reads as a cell not looked at
+    // yet; its top bit says which cost was set last, whose back direction the cell word shows.
+    struct CellState {
+        uint32_t costs;  // the cell word, but with the pass cost's back direction in bits 0-3
+        uint16_t tag;
+        int8_t cost;
+        uint8_t shape;  // bits 0-1 the entry kind, 2-3 the stop kind, 4-7 the reach cost's back direction
+    };
+    static_assert(sizeof(CellState) == 8);
+    static uint16_t Stamp(const CellState& state) { return state.tag & FloodNumbers; }
+    static uint8_t EntryMask(const CellState& state) { return EntryMasks[state.shape & 3]; }
+    static uint8_t StopKind(const CellState& state) { return (state.shape >> 2) & 3; }
     struct FreeCells {
         void operator()(CellState* cells) const { std::free(cells); }
     };
@@ -148,7 +225,7 @@ private:
     const CellState& RuleAt(int32_t x, int32_t y) const
     {
         CellState& state = StateAt(x, y);
-        if (state.stamp != m_generation)
+        if (Stamp(state) != m_generation)
             WorkOutRule(x, y, state);
         return state;
     }
@@ -157,15 +234,19 @@ private:
     uint32_t BackOf(MapPoint cell, int shift) const
     {
         const CellState& state = StateAt(cell.x, cell.y);
-        return state.stamp == m_generation ? (state.backs >> shift) & 0xFu : PathNoDirection;
+        if (Stamp(state) != m_generation)
+            return PathNoDirection;
+        return shift == 0 ? state.costs & 0xFu : static_cast<uint32_t>(state.shape >> 4);
     }
-    void WorkOutRule(int32_t x, int32_t y, CellState& rule) const;
-    void PrepareObject(MapPoint cell, MapEntity& object, CellState& rule) const;
+    // The gate link of a cell whose rule is worked out: the exit's index in the travel-gate list, -1 none.
+    int32_t GateLinkOf(int32_t x, int32_t y) const;
+    void WorkOutRule(int32_t x, int32_t y, CellState& state) const;
+    void PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const;
     bool ItemOpen(MapEntity& object, const MapItem& item) const;
-    void PrepareVisit(bool open, CellState& rule) const;
-    void PrepareHero(MapPoint cell, Hero& hero, CellState& rule) const;
-    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellState& rule) const;
-    void LinkGate(int32_t exitIndex, CellState& rule) const;
+    void PrepareVisit(bool open, CellRule& rule) const;
+    void PrepareHero(MapPoint cell, Hero& hero, CellRule& rule) const;
+    void PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int32_t exit, CellRule& rule) const;
+    void LinkGate(int32_t exitIndex, CellRule& rule) const;
     void SetPass(MapPoint cell, uint32_t cost, uint32_t direction);
     void SetReach(MapPoint cell, uint32_t cost, uint32_t direction);
     void NoteJump(MapPoint exit, MapPoint from);
@@ -180,11 +261,18 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::unique_ptr<CellState[], FreeCells> m_cells;
+    // The cells of this preparation whose gate leads on (as cell indexes) and their links, in the order
+    // they were worked out; a map has few gates.
+    mutable std::vector<std::pair<uint32_t, uint16_t>> m_links;
     // Each gate exit the flood reached and the gate cell its cheapest jump left from.
     std::vector<std::pair<MapPoint, MapPoint>> m_jumps;
-    std::vector<MapPoint> m_reached;
-    // The open list's stacks, one per cost, kept between floods for their room.
-    std::vector<std::vector<uint32_t>> m_buckets;
+    ReachedCellList m_reached;
+    bool m_listing = true;
+    // The open list's stacks, one per cost, kept between floods for their room. No step costs as much as
+    // OpenCosts (a diagonal step onto the dearest ground and a visit: 127 + 63 + 7), so the costs still
+    // open at any time fit one round of stacks, each cost on the stack of its remainder.
+    static constexpr int32_t OpenCosts = 256;
+    std::vector<std::vector<uint32_t>> m_buckets = std::vector<std::vector<uint32_t>>(OpenCosts);
     MapPoint m_start{0, 0};
     uint64_t m_floods = 0;
     std::vector<FloodRequest>* m_recorded = nullptr;

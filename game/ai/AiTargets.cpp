@@ -93,7 +93,8 @@ int32_t AiHero::PlayerId() const
 
 void AiHero::FloodFrom(int32_t budget, uint32_t strength)
 {
-    m_paths->Flood(m_start, strength, m_hero->PathfindingPercent(), PlayerId(), budget);
+    // The planning reads the flood cell by cell, never its list of reached cells.
+    m_paths->Flood(m_start, strength, m_hero->PathfindingPercent(), PlayerId(), budget, ReachedListing::Unlisted);
 }
 
 bool AiHero::InDanger(MapPoint cell) const

@@ -5,6 +5,7 @@
 
 #include "game/ai/AiPlayer.h"
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatParticipant.h"
 #include "game/combat/rules/CombatSides.h"
 #include "game/model/armies/CreatureTable.h"
@@ -197,7 +198,7 @@ bool CombatAi::CheckRetreat(Battle& battle, BattleResult& result)
     if (unit == nullptr)
         return true;
     const CombatParticipant& side = unit->Participant();
-    Hero* hero = side.Kind() == ParticipantKind::Hero ? side.GetHero() : nullptr;
+    Hero* hero = QueryAs<HeroParticipant>(&side) != nullptr ? side.GetHero() : nullptr;
     if (hero == nullptr)
         return true;
     if (QueryAs<Castle>(hero->ObjectUnder()) != nullptr)

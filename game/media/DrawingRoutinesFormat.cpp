@@ -2,11 +2,11 @@
 #include "game/media/DrawingRoutines.h"
 
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 
 namespace {
 
 constexpr int32_t CreatureCountWordText = 1040;
-constexpr int32_t CreatureGroupText = 1058;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ String FormatCreatureCount(int32_t count, int32_t mode)
 
 String FormatCreatureGroup(int32_t creature, int32_t count, int32_t mode)
 {
-    const int64_t text = int64_t{CreatureGroupText} + 3 * int64_t{creature};
+    const int64_t text = int64_t{UiTextId::CreatureGroupNames} + 3 * int64_t{creature};
     return FormatCreatureCount(count, mode) + u" " +
         (text >= 0 && text < UiTextCount ? UiTextString(static_cast<int32_t>(text)) : String());
 }

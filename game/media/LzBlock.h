@@ -27,11 +27,18 @@ inline constexpr uint32_t LzBlockLargestSize = LzBlockHeadSize + LzBlockMaxUnpac
 // Packs length bytes into an LZ block appended at the output's position. The output's size (its mark)
 // after the append, or 0 with nothing appended when the body is empty, larger than the block can declare,
 // or the compressor, an allocation or the write fails.
+// The block is packed straight into the output's own room, so a saver that keeps its output stream packs
+// into memory it has touched before.
 uint32_t CompressStream(const uint8_t* data, uint32_t length, MemoryStream& output);
 
 // Unpacks an LZ block into output, which then holds exactly the unpacked bytes (capacity and size) read
 // from position 0. The unpacked size, or 0 on any failure, and then output is left as it was.
 uint32_t DecompressStream(const uint8_t* block, uint32_t blockLength, MemoryStream& output);
+// The same into a buffer kept for reuse: its room is used again, grown when too small, so a loader that
+// unpacks often does not take fresh memory each time. Output then holds exactly the unpacked bytes (its
+// size, and the bytes a read may reach) from position 0; what it held before is lost whether or not the
+// block unpacks, and after a failure it is empty.
+uint32_t DecompressReusing(const uint8_t* block, uint32_t blockLength, MemoryStream& output);
 
 // The whole body of a data file, in the order the files use: pack, then encipher the block (its head
 // included) with the kind's key. Appends to output; its size afterwards, or 0 with nothing appended.
@@ -39,3 +46,5 @@ uint32_t PackDataBody(DataFileKind kind, const uint8_t* data, uint32_t length, M
 // Deciphers body in place, then unpacks it into output. The unpacked size, or 0 with output left as it
 // was. The body's bytes are deciphered whether or not the unpacking succeeds.
 uint32_t UnpackDataBody(DataFileKind kind, uint8_t* body, uint32_t length, MemoryStream& output);
+// Deciphers body in place, then unpacks it with DecompressReusing.
+uint32_t UnpackDataBodyReusing(DataFileKind kind, uint8_t* body, uint32_t length, MemoryStream& output);

@@ -174,6 +174,16 @@ void SpriteBank::Free()
     m_mode = SpriteBankMode::Empty;
 }
 
+SpriteBank::PixelBlock SpriteBank::AllocatePixelBlock(size_t words)
+{
+    size_t bytes = (words ? words : 1) * sizeof(uint16_t);
+    const size_t tail = bytes % HugePageBytes;
+    if (tail >= HugePageBytes / 4 * 3)
+        bytes += HugePageBytes - tail;
+    const GridCellsBlock block = AllocateGridCells(bytes, false, true);
+    return PixelBlock(static_cast<uint16_t*>(block.cells), FreeSpriteBankBlock{block.mappedBytes});
+}
+
 bool SpriteBank::Load(const String& path, int32_t gammaLevel)
 {
     // The file is read once, into the block the pixels then stay in: the bank never holds a second copy
@@ -184,7 +194,7 @@ bool SpriteBank::Load(const String& path, int32_t gammaLevel)
         return false;
     const uint32_t length = file->GetSize();
     const size_t words = (size_t{length} + 1) / 2;
-    std::unique_ptr<uint16_t[]> block(new (std::nothrow) uint16_t[words ? words : 1]);
+    PixelBlock block = AllocatePixelBlock(words);
     if (!block || (length > 0 && file->Read(block.get(), length) != length))
         return false;
     std::vector<SpriteRecord> records;
@@ -223,15 +233,15 @@ bool SpriteBank::LoadFromMemory(const uint8_t* data, size_t size, int32_t gammaL
     if (!ParseSpriteBank(data, size, records, words))
         return false;
 
-    std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[words ? words : 1]);
+    PixelBlock pixels = AllocatePixelBlock(words);
     if (!pixels)
         return false;
     std::memcpy(pixels.get(), data + SpriteBankHeaderSize, size_t{words} * 2);
     return Adopt(std::move(pixels), 0, words, std::move(records), gammaLevel, path);
 }
 
-bool SpriteBank::Adopt(std::unique_ptr<uint16_t[]> block, size_t offset, uint32_t words,
-                       std::vector<SpriteRecord> records, int32_t gammaLevel, const String& path)
+bool SpriteBank::Adopt(PixelBlock block, size_t offset, uint32_t words, std::vector<SpriteRecord> records,
+                       int32_t gammaLevel, const String& path)
 {
     uint16_t* const pixels = block.get() + offset;
     const int32_t level = ClampGamma(gammaLevel);

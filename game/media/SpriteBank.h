@@ -14,6 +14,7 @@
 // that and test nothing per pixel.
 
 #include "device/FileSystem.h"
+#include "vuvoz/base/GridCells.h"
 #include "vuvoz/base/String.h"
 
 #include <cstddef>
@@ -57,6 +58,12 @@ bool ParseSpriteBank(const uint8_t* data, size_t size, std::vector<SpriteRecord>
 // Checks one sprite's data against the pixel block it lives in.
 bool CheckSpriteData(const SpriteRecord& record, const uint16_t* pixels, uint32_t pixelWords);
 
+// Frees a bank's pixel block, mapped or from the heap.
+struct FreeSpriteBankBlock {
+    size_t mappedBytes = 0;
+    void operator()(uint16_t* words) const { FreeGridCells({words, mappedBytes}); }
+};
+
 class SpriteBank {
 public:
     SpriteBank();
@@ -86,12 +93,19 @@ public:
     const uint16_t* Pixels() const { return m_pixels; }
 
 private:
+    using PixelBlock = std::unique_ptr<uint16_t[], FreeSpriteBankBlock>;
+    // The memory of a bank read into memory: a file of nearly whole huge pages is laid on whole ones, so
+    // that it is faulted in once every 2 MB rather than once every 4 KB (see GridCells) at the cost of
+    // at most a quarter of a huge page more; any other takes its size from the heap. Null when the memory
+    // cannot be had.
+    static PixelBlock AllocatePixelBlock(size_t words);
+
     // Takes the block whose words from `offset` on are the checked file's pixels, converted here.
-    bool Adopt(std::unique_ptr<uint16_t[]> block, size_t offset, uint32_t words, std::vector<SpriteRecord> records,
-               int32_t gammaLevel, const String& path);
+    bool Adopt(PixelBlock block, size_t offset, uint32_t words, std::vector<SpriteRecord> records, int32_t gammaLevel,
+               const String& path);
 
     std::vector<SpriteRecord> m_records;
-    std::unique_ptr<uint16_t[]> m_ownedPixels;  // mode 1: the pixels, or the whole file they lie in
+    PixelBlock m_ownedPixels;  // mode 1: the pixels, or the whole file they lie in
     std::unique_ptr<device::FileSystem::MappedFile> m_mapping;  // mode 2
     const uint16_t* m_pixels = nullptr;
     uint32_t m_pixelWords = 0;

@@ -231,3 +231,15 @@ String TextComposer::TruncateToWidth(const String& text, int32_t width, const Te
     }
     return String();
 }
+
+String TextComposer::ClipToWidth(const String& text, int32_t width, const TextStyle& style) const
+{
+    int64_t remaining = Measure(text, style).w;
+    const Font& font = GetFont(style.font);
+    uint32_t n = text.Length();
+    while (n > 0 && remaining > width) {
+        remaining -= font.GlyphAdvance(text[n - 1]);
+        --n;
+    }
+    return n == text.Length() ? text : text.Left(n);
+}

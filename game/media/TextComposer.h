@@ -62,6 +62,9 @@ public:
     int32_t DrawWrapped(const TextStyle& style, Surface& surface, const String& text, const Rect& rect) const;
     // The text, or its longest fitting prefix with "..." appended, or an empty text.
     String TruncateToWidth(const String& text, int32_t width, const TextStyle& style) const;
+    // The text, or its longest prefix that fits the width as one line (possibly empty): a line cut off
+    // where its space ends, for texts that must not be drawn past it.
+    String ClipToWidth(const String& text, int32_t width, const TextStyle& style) const;
     // Reads what stands at the cursor (see Markup.h).
     static bool ParseMarkup(const char16_t*& cursor, const char16_t* end, int32_t& icon, TextStyle& style)
     {

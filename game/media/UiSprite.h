@@ -1,8 +1,9 @@
 #pragma once
-// The fixed interface pictures of game.gfx (bank 0) by what the screens show them as. The screens, the
-// dialogs and the battle name their sprites from here, and the sample-data builder paints each index
-// from the same names, so a picture cannot drift away from the place that shows it. "+ n" marks the
-// first of a run.
+// The fixed interface pictures of game.gfx (bank 0) by what the screens show them as. The fixed range
+// (0-1417) is named here and, for the adventure map and the battlefield, in MapSprite.h and
+// BattleSprite.h: the screens, the dialogs, the battle and the model name their sprites from these, and
+// the sample-data builder paints each index from the same names, so a picture cannot drift away from the
+// place that shows it. "+ n" marks the first of a run.
 
 #include "game/media/SpriteId.h"
 
@@ -158,6 +159,11 @@ inline constexpr SpriteId MapFlagLeft = 162;
 inline constexpr SpriteId Flag = 168;
 inline constexpr SpriteId PlayerBanner = 174;
 
+// Castle icons + race (0-6) + 7 x size (1-3); the large ones are also the races' icons, race 6 the random
+// race.
+inline constexpr SpriteId CastleIcon = 753;
+inline constexpr int32_t LargestCastle = 3;
+
 // Secondary skills + skill; spells + spell, their frame and the empty spell cell; the ultimate artifact;
 // creature abilities + ability bit.
 inline constexpr SpriteId SkillIcon = 738;
@@ -170,6 +176,9 @@ inline constexpr SpriteId AbilityIcon = 839;
 // Creature pictures + creature: small (facing right) and large (facing left).
 inline constexpr SpriteId CreaturePortrait = 861;
 inline constexpr SpriteId CreatureLarge = 1086;
+
+// The info bar's small creature icons + creature.
+inline constexpr SpriteId CreatureIcon = 1311;
 
 // Resources + resource kind: the info bar's icons (also the heaps on the map), the inline icons of the
 // text mark-up and the larger pictures.
@@ -187,5 +196,14 @@ inline constexpr int32_t SecondarySkills = 22;
 inline constexpr int32_t Spells = 46;
 inline constexpr int32_t Abilities = 21;
 inline constexpr int32_t Resources = 7;
+
+constexpr SpriteId CastleIconOf(int32_t race, int32_t size)
+{
+    return CastleIcon + static_cast<SpriteId>(race + 7 * size);
+}
+constexpr SpriteId RaceIcon(int32_t race)
+{
+    return CastleIconOf(race, LargestCastle);
+}
 
 }  // namespace UiSprite

@@ -20,6 +20,7 @@ inline constexpr int32_t SelectDestination = 47;  // "Select a Destination"
 inline constexpr int32_t Available = 49;
 inline constexpr int32_t Mana = 53;
 inline constexpr int32_t Level = 54;
+inline constexpr int32_t TravelPoints = 56;
 
 // Names.
 inline constexpr int32_t DifficultyLevel = 291;  // "Difficulty Level"
@@ -34,9 +35,22 @@ inline constexpr int32_t Morale = 375;
 inline constexpr int32_t Luck = 376;
 inline constexpr int32_t SkillNames = 377;  // + secondary skill
 inline constexpr int32_t SkillLevelNames = 465;  // + skill level
+inline constexpr int32_t CastleTypeNames = 730;  // + race
 inline constexpr int32_t HeroClassNames = 675;  // + hero class
-inline constexpr int32_t CreaturePluralNames = 1057;  // + 3 x creature
+// A creature's three names, + 3 x creature: the singular, the title form and the group form.
+inline constexpr int32_t CreatureNames = 1056;
+inline constexpr int32_t CreatureTitleNames = 1057;
+inline constexpr int32_t CreatureGroupNames = 1058;
 inline constexpr int32_t SpellNames = 1313;  // + spell
+
+// Explanations: of experience, spell points and travel points; of the primary skills + skill; of the
+// secondary skills + 3 x skill + level; of the spells + 4 x spell + school level.
+inline constexpr int32_t ExperienceHelp = 190;
+inline constexpr int32_t SpellPointsHelp = 191;
+inline constexpr int32_t TravelPointsHelp = 192;
+inline constexpr int32_t PrimarySkillHelp = 193;
+inline constexpr int32_t SkillDescriptions = 399;
+inline constexpr int32_t SpellDescriptions = 1359;
 
 // The adventure map.
 inline constexpr int32_t GuardsWishToJoin = 151;  // "A group of %s ... wish to join you. Do you accept?"

@@ -145,16 +145,14 @@ void ArmyStrip::OnClick(Point point)
         return;
     m_pressedCell = -1;
     Invalidate();
-    // A double tap is two taps on the same cell: a tap on another stack starts a new single tap.
+    // One last-click time serves every cell: a quick tap on a second stack is a double tap on it.
     const uint32_t now = device::TickCount();
-    if (m_lastClick == 0 || m_lastClickCell != cell || m_lastClick >= now || now - m_lastClick >= DoubleTapMs) {
+    if (m_lastClick == 0 || m_lastClick >= now || now - m_lastClick >= DoubleTapMs) {
         m_lastClick = now;
-        m_lastClickCell = cell;
         Notify(NotifyClick, cell);
         return;
     }
     m_lastClick = 0;
-    m_lastClickCell = -1;
     ViewWatch watch(this);
     Notify(NotifyDoubleClick, cell);
     if (watch.IsAlive())

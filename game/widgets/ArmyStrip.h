@@ -3,7 +3,7 @@
 // between cells and between partner strips: into an empty cell, onto the same creature (merged), onto
 // another creature (swapped), or, in split mode or with the split toggle on, through the split dialog.
 // A tap on a stack tells the listener (code 0, the cell), a double tap (a second tap within 500 ms on
-// the same stack) code 1 and opens the creature information.
+// any stack of the strip) code 1 and opens the creature information of the stack tapped second.
 //
 // A hero's army (may-be-emptied clear) keeps at least one stack: its last stack can only be swapped for
 // another creature of another strip. The stack being dragged is a drag item (DragControl.h); strips
@@ -76,7 +76,6 @@ private:
     Hero* m_hero = nullptr;
     int32_t m_cellWidth;
     uint32_t m_lastClick = 0;
-    int32_t m_lastClickCell = -1;  // the cell of the last click: a double tap needs the same one
     Point m_penDown;
     std::vector<ArmyStrip*> m_partners;
     std::vector<ArmyStrip*> m_partnerOf;  // strips that list this one among their partners

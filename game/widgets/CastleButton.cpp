@@ -19,7 +19,7 @@ void CastleButton::DrawPicture(Surface& surface, const Rect& rect) const
         TheSpriteManager.Draw(EmptySprite, surface, rect.x, rect.y);
         return;
     }
-    const SpriteId picture = CastleSprite + static_cast<uint32_t>(m_castle->Race() + 7 * m_castle->Size());
+    const SpriteId picture = UiSprite::CastleIconOf(m_castle->Race(), m_castle->Size());
     TheSpriteManager.Draw(picture, surface, rect.x, rect.y);
     if (!m_castle->CanBuildToday())
         TheSpriteManager.Draw(BuiltTodaySprite, surface, rect.x + 23, rect.y + 11);

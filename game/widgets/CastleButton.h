@@ -12,7 +12,6 @@ class CastleButton : public PictureButton {
 public:
     static constexpr uint32_t EmptySprite = UiSprite::NoCastle;
     static constexpr uint32_t BuiltTodaySprite = UiSprite::BuiltToday;
-    static constexpr uint32_t CastleSprite = 753;  // + race + 7 x size
 
     CastleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 

@@ -3,6 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Player.h"
@@ -51,7 +52,7 @@ void CastleListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRec
     Castle* castle = CastleAtRow(row);
     if (castle == nullptr)
         return;
-    const SpriteId picture = CastleButton::CastleSprite + static_cast<uint32_t>(castle->Race() + 7 * castle->Size());
+    const SpriteId picture = UiSprite::CastleIconOf(castle->Race(), castle->Size());
     const Rect r = DrawPictureRowFrame(surface, rowRect, state, 34, picture);
     if (!castle->CanBuildToday())
         TheSpriteManager.Draw(CastleButton::BuiltTodaySprite, surface, r.x + 26, r.y + 14);

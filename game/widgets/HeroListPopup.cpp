@@ -3,6 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
+#include "game/media/UiSprite.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
@@ -15,7 +16,6 @@ constexpr uint16_t TravelColour = 0x05E0;
 constexpr int32_t TravelFull = 250;
 constexpr uint16_t ManaColour = 0x241F;
 constexpr int32_t ManaFull = 100;
-constexpr uint32_t SkillIcon = 98;  // + primary skill
 
 Hero* HeroAtRow(int32_t row)
 {
@@ -58,7 +58,7 @@ void HeroListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRect,
     String skills;
     for (int32_t skill = 0; skill < 4; ++skill) {
         const int32_t value = hero->GetStat(skill);
-        skills.AppendFormat(u"#I%04X %d ", SkillIcon + static_cast<uint32_t>(skill), value);
+        skills.AppendFormat(u"#I%04X %d ", UiSprite::PrimarySkillSmall + static_cast<uint32_t>(skill), value);
         if (value <= 10)
             skills.Append(u' ');
     }

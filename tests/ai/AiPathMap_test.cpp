@@ -98,6 +98,26 @@ TEST(AiPathMap, ItemsAreReachedForAVisitAndPassedAtAPrice)
     EXPECT_EQ(f.map.StopKindAt({6, 5}), PathStopVisit);
 }
 
+// The two costs of a cell keep their own back directions, and the cell word shows the one set last: a
+// chest on dear ground diagonally beside the start is reached from the start at once, but passed more
+// cheaply from the cell above it, which the flood expands later; a path onto the chest still takes the
+// reach cost's own direction.
+TEST(AiPathMap, TheCellWordShowsTheDirectionOfTheCostSetLast)
+{
+    Flooded f;
+    f.w.AddItem<TreasureChest>(MapPoint{7, 7}, 1000);
+    f.w.world.Passability().At(7, 7) = 20;
+    f.w.Wall({{6, 7}});
+    f.Flood({6, 6});
+    EXPECT_EQ(f.map.ReachCost({7, 7}), 7u);
+    EXPECT_EQ(f.map.PassCost({7, 7}), 6u + 20u + 5u);
+    EXPECT_EQ(f.map.BackDirection({7, 7}), 1u);
+    Path path(Point{6, 6});
+    EXPECT_EQ(f.map.BuildPath({7, 7}, path), (MapPoint{7, 7}));
+    ASSERT_EQ(path.steps.size(), 1u);
+    EXPECT_EQ(path.steps[0].cost, 7);
+}
+
 TEST(AiPathMap, AnOwnHeroIsReachedButNeverPassed)
 {
     Flooded f;
@@ -409,11 +429,12 @@ TEST(AiPathMap, FloodsPastTheLastNumberStillAnswerAsAFreshMap)
     Flooded f(6, 6);
     f.w.AddItem<TreasureChest>(MapPoint{3, 3}, 1000);
     const MapPoint starts[] = {{0, 0}, {5, 5}, {2, 4}};
-    for (int flood = 0; flood < 65536 + 8; ++flood) {
+    constexpr int numbers = PathMap::FloodNumbers;
+    for (int flood = 0; flood < numbers + 8; ++flood) {
         const MapPoint start = starts[flood % 3];
         const int32_t budget = 10 + flood % 40;
         f.map.Flood(start, 1000, 0, 0, budget);
-        if (flood < 65528)
+        if (flood < numbers - 8)
             continue;
         PathMap fresh(6, 6);
         fresh.Flood(start, 1000, 0, 0, budget);
@@ -422,6 +443,27 @@ TEST(AiPathMap, FloodsPastTheLastNumberStillAnswerAsAFreshMap)
                 ASSERT_EQ(f.map.Word({x, y}), fresh.Word({x, y})) << "flood " << flood << " at " << x << "," << y;
         ASSERT_EQ(f.map.ReachedCells(), fresh.ReachedCells()) << "flood " << flood;
     }
+}
+
+// A flood that does not list its cells answers every cell as the listed one does, and lists nothing.
+TEST(AiPathMap, AnUnlistedFloodAnswersAsAListedOneAndListsNothing)
+{
+    Flooded f(12, 12);
+    f.w.AddItem<TreasureChest>(MapPoint{6, 5}, 1000);
+    f.w.Wall({{4, 4}, {4, 5}, {4, 6}});
+    PathMap listed(12, 12);
+    listed.Flood({2, 5}, 1000, 0, 0, 200);
+    ASSERT_FALSE(listed.ReachedCells().empty());
+    f.map.Flood({2, 5}, 1000, 0, 0, 200);
+    f.map.Flood({2, 5}, 1000, 0, 0, 200, ReachedListing::Unlisted);
+    EXPECT_TRUE(f.map.ReachedCells().empty());
+    size_t reached = 0;
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 12; ++x) {
+            ASSERT_EQ(f.map.Word({x, y}), listed.Word({x, y})) << x << "," << y;
+            reached += f.map.IsReached({x, y}) ? 1 : 0;
+        }
+    EXPECT_EQ(reached, listed.ReachedCells().size());
 }
 
 TEST(AiPathMap, OneSharedMapServesEverySizeAskedForInTurn)

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = device::FileSystem;
 
 namespace {
@@ -161,6 +164,72 @@ TEST_F(DeviceFileSystem, AWriterHoldsItsFileAlone)
     fs::Close(reader);
     fs::Close(second);
     EXPECT_EQ(Get("held.bin"), "new");
+}
+
+// Only regular files are read, and a pipe or device under a file's name is refused at once: a plain open
+// of a pipe would wait for a writer for ever.
+TEST_F(DeviceFileSystem, ReadingTakesOnlyRegularFiles)
+{
+    ASSERT_EQ(::mkfifo(Host("pipe.zvs").c_str(), 0644), 0);
+    Put("real.zvs", "game");
+    ASSERT_EQ(::symlink(Host("real.zvs").c_str(), Host("link.zvs").c_str()), 0);
+
+    EXPECT_EQ(fs::OpenRead(Game("pipe.zvs")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(EINVAL));
+    EXPECT_EQ(fs::OpenRead(u"/dev/null"), fs::InvalidHandle);
+    EXPECT_EQ(fs::GetFileSizeByPath(Game("pipe.zvs")), 0u);
+    EXPECT_FALSE(fs::CopyFile(Game("pipe.zvs"), Game("copy.zvs")));
+    EXPECT_FALSE(fs::ReplaceFile(Game("pipe.zvs"), Game("real.zvs")));
+    EXPECT_EQ(Get("real.zvs"), "game");
+
+    // A link to a regular file is that file; the handle reads as a blocking one would.
+    const int handle = fs::OpenRead(Game("link.zvs"));
+    ASSERT_NE(handle, fs::InvalidHandle);
+    char text[8] = {};
+    EXPECT_EQ(fs::Read(handle, text, sizeof text), 4u);
+    EXPECT_STREQ(text, "game");
+    fs::Close(handle);
+}
+
+// A temporary is made afresh: a link planted at its name is replaced, never written through, and what it
+// names stays as it was; so does a stale file, a pipe. A folder at the name is refused.
+TEST_F(DeviceFileSystem, CreateNewNeverWritesThroughWhatStandsAtTheName)
+{
+    Put("outside.txt", "keep me");
+    ASSERT_EQ(::symlink(Host("outside.txt").c_str(), Host("tempsave.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(Host("nowhere").c_str(), Host("dangling.tmp").c_str()), 0);
+    Put("stale.tmp", "an old half-written save");
+    ASSERT_EQ(::mkfifo(Host("pipe.tmp").c_str(), 0644), 0);
+    for (const char* name : {"tempsave.tmp", "dangling.tmp", "stale.tmp", "pipe.tmp"}) {
+        SCOPED_TRACE(name);
+        const int handle = fs::CreateNew(Game(name));
+        ASSERT_NE(handle, fs::InvalidHandle);
+        EXPECT_EQ(fs::CreateWrite(Game(name)), fs::InvalidHandle);  // held alone
+        EXPECT_EQ(fs::Write(handle, "new", 3), 3u);
+        fs::Close(handle);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Host(name))));
+        EXPECT_EQ(Get(name), "new");
+    }
+    EXPECT_EQ(Get("outside.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(Host("nowhere")));
+
+    std::filesystem::create_directory(Host("Folder.tmp"));
+    EXPECT_EQ(fs::CreateNew(Game("Folder.tmp")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(EISDIR));
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Folder.tmp")));
+}
+
+// A copy's temporary is made afresh as well: a link planted at its name cannot redirect it.
+TEST_F(DeviceFileSystem, CopyIsNotRedirectedByALinkAtItsTemporaryName)
+{
+    Put("a.txt", "alpha");
+    Put("outside.txt", "keep me");
+    const std::string temporary = Host("b.txt") + ".copy-" + std::to_string(::getpid());
+    ASSERT_EQ(::symlink(Host("outside.txt").c_str(), temporary.c_str()), 0);
+    EXPECT_TRUE(fs::CopyFile(Game("a.txt"), Game("b.txt")));
+    EXPECT_EQ(Get("b.txt"), "alpha");
+    EXPECT_EQ(Get("outside.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
 }
 
 TEST_F(DeviceFileSystem, DeleteMoveCopyAndFolders)

@@ -15,6 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::vector<uint8_t> body(data + 1, data + size);
     const uint32_t length = static_cast<uint32_t>(body.size());
+    // The same bytes unpacked into a buffer kept from input to input, as the saved-game loader keeps its
+    // own: it must come to the same result with nothing but the new bytes to read.
+    static MemoryStream kept;
+    std::vector<uint8_t> again = body;
+    const uint32_t reused = data[0] < DataFileKindCount
+        ? UnpackDataBodyReusing(static_cast<DataFileKind>(data[0]), again.data(), length, kept)
+        : DecompressReusing(again.data(), length, kept);
+    if (kept.Size() != reused || kept.Remaining() != reused || kept.Position() != 0) {
+        std::abort();
+    }
 
     MemoryStream out;
     out.Write("prev", 4, 1);
@@ -30,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             }
         }
+    }
+    if (produced != reused || (produced != 0 && std::memcmp(out.Data(), kept.Data(), produced) != 0)) {
+        std::abort();
     }
     if (produced == 0) {
         if (out.Size() != 4 || std::memcmp(out.Data(), "prev", 4) != 0) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <lzo/lzo1x.h>
+
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -229,4 +232,63 @@ TEST(LzBlock, DataBodyPacksThenEnciphersTheWholeBlock)
     MemoryStream refused = Previous();
     EXPECT_EQ(UnpackDataBody(DataFileKind::Fonts, again.data(), static_cast<uint32_t>(again.size()), refused), 0u);
     ExpectPrevious(refused);
+}
+
+TEST(LzBlock, PackingIntoAKeptStreamGivesLiblzoOwnBlockInTheSameRoom)
+{
+    // The outside reference: liblzo2's own LZO1X-1 over the same bytes.
+    const std::vector<uint8_t> body = Body(200000, true);
+    ASSERT_EQ(lzo_init(), LZO_E_OK);
+    std::vector<uint8_t> reference(body.size() + body.size() / 16 + 67);
+    std::unique_ptr<uint8_t[]> work(new uint8_t[LZO1X_1_MEM_COMPRESS]);
+    lzo_uint referenceLength = reference.size();
+    ASSERT_EQ(lzo1x_1_compress(body.data(), body.size(), reference.data(), &referenceLength, work.get()), LZO_E_OK);
+
+    MemoryStream kept;
+    const uint8_t* room = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        kept.Empty();
+        ASSERT_EQ(CompressStream(body.data(), static_cast<uint32_t>(body.size()), kept),
+                  LzBlockHeadSize + referenceLength);
+        EXPECT_EQ(0, std::memcmp(kept.Data() + LzBlockHeadSize, reference.data(), referenceLength));
+        if (round > 0) {
+            EXPECT_EQ(kept.Data(), room);  // packed into the room of the last round
+        }
+        room = kept.Data();
+    }
+}
+
+TEST(LzBlock, UnpackingIntoAKeptBufferReusesItsRoom)
+{
+    const std::vector<uint8_t> large = Body(300000, true);
+    const std::vector<uint8_t> small = Body(1000, false);
+    MemoryStream kept;
+    ASSERT_EQ(DecompressReusing(Pack(large).data(), static_cast<uint32_t>(Pack(large).size()), kept), large.size());
+    const uint8_t* room = kept.Data();
+    const std::vector<uint8_t> block = Pack(small);
+    ASSERT_EQ(DecompressReusing(block.data(), static_cast<uint32_t>(block.size()), kept), small.size());
+    EXPECT_EQ(kept.Data(), room);
+    EXPECT_EQ(kept.Size(), small.size());
+    EXPECT_EQ(kept.Position(), 0u);
+    // Only the smaller body is there to read, not what the room held before.
+    EXPECT_EQ(kept.Remaining(), small.size());
+    EXPECT_EQ(0, std::memcmp(kept.Data(), small.data(), small.size()));
+}
+
+TEST(LzBlock, ABadBlockLeavesAKeptBufferEmpty)
+{
+    const std::vector<uint8_t> body = Body(5000, true);
+    const std::vector<uint8_t> good = Pack(body);
+    std::vector<uint8_t> longer = good;
+    PutU32(longer, 2, 5001);
+    std::vector<uint8_t> wrongMagic = good;
+    wrongMagic[0] = 0;
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(good.begin(), good.end() - 1), longer, wrongMagic}) {
+        MemoryStream kept;
+        ASSERT_EQ(DecompressReusing(good.data(), static_cast<uint32_t>(good.size()), kept), body.size());
+        EXPECT_EQ(DecompressReusing(bad.data(), static_cast<uint32_t>(bad.size()), kept), 0u);
+        EXPECT_EQ(kept.Size(), 0u);
+        EXPECT_EQ(kept.Remaining(), 0u);
+    }
 }

@@ -263,6 +263,30 @@ TEST(SpriteBank, LoadFromTheFileEqualsLoadFromMemoryAndRefusesDamage)
     std::remove(path.c_str());
 }
 
+// A bank of nearly 2 MB, as the game's is, is read onto a whole huge page (faulted in at once rather than
+// page by page) and holds the same pixels as the file.
+TEST(SpriteBank, ABankOfNearlyAHugePageIsReadOntoOne)
+{
+    SpriteBankWriter writer;
+    SpriteImage large;
+    large.Resize(1000, 950, 0, true);
+    for (int32_t y = 0; y < 950; ++y)
+        for (int32_t x = 0; x < 1000; ++x)
+            large.At(x, y) = static_cast<uint16_t>(x * 31 + y * 7);
+    ASSERT_TRUE(writer.Set(0, large));
+    const std::vector<uint8_t> file = writer.Build();
+    ASSERT_GT(file.size(), HugePageBytes / 4 * 3);
+    ASSERT_LT(file.size(), HugePageBytes);
+    SpriteBank bank;
+    ASSERT_TRUE(bank.LoadFromMemory(file.data(), file.size(), 0));
+#if defined(__linux__)
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bank.Pixels()) % HugePageBytes, 0u);
+#endif
+    ASSERT_EQ(bank.PixelDataSize(), 1000u * 950u * 2u);
+    EXPECT_EQ(bank.Pixels()[0], 0);
+    EXPECT_EQ(bank.Pixels()[949 * 1000 + 999], static_cast<uint16_t>(999 * 31 + 949 * 7));
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 #include "game/model/armies/CreatureRecord.h"
 #include "game/model/castles/BuildingDescriptionTable.h"
 #include "game/model/castles/BuildingKinds.h"
+#include "game/model/castles/BuildingTable.h"
 #include "game/model/castles/CastleNamePool.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/heroes/SecondarySkillTable.h"
@@ -277,15 +278,19 @@ TEST(UiTextTable, BuildingDescriptionsAgreeWithTheBuildingTable)
 {
     int32_t id = 815;
     for (int32_t b = 41; b <= 55; ++b, ++id)
-        EXPECT_EQ(TextUtf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
+        EXPECT_EQ(TextUtf8(id), TextUtf8(BuildingDescriptionText(b))) << "building " << b;
     EXPECT_EQ(TextUtf8(830), "The %s increases %s production by %d per week.");
     id = 831;
     for (int32_t b : {62, 63, 64, 66, 67, 68, 69, 70, 71, 72, 73}) {
         EXPECT_FALSE(UiTextString(id).IsEmpty()) << "text " << id;
-        EXPECT_EQ(TextUtf8(id), String(BuildingDescriptionTable[static_cast<size_t>(b)]).ToUtf8()) << "building " << b;
+        EXPECT_EQ(TextUtf8(id), TextUtf8(BuildingDescriptionText(b))) << "building " << b;
         ++id;
     }
     EXPECT_EQ(TextUtf8(842), "The pond has not produced anything yet.");
+    int32_t described = 0;
+    for (int32_t b = 0; b < BuildingCount; ++b)
+        described += BuildingDescriptionText(b) != NoBuildingDescription ? 1 : 0;
+    EXPECT_EQ(described, 26);
 }
 
 // The explanations of the primary skills, skill levels, spells and rumours are shown as they stand, never
@@ -299,7 +304,7 @@ TEST(UiTextTable, SkillSpellAndRumourExplanationsAreAllWrittenPlainly)
     const Range ranges[] = {
         {193, 4},
         {SkillDescriptionText(0, 0), SecondarySkillCount * SkillLevelCount},
-        {SpellDescriptionTextBase, 4 * SpellTableSize},
+        {UiTextId::SpellDescriptions, 4 * SpellTableSize},
         {TavernBuilding::RumourTextBase, TavernBuilding::RumourCount},
     };
     for (const Range& range : ranges) {

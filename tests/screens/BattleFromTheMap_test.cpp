@@ -311,6 +311,11 @@ TEST_F(BattleFromTheMap, ASavedGameLoadedFromTheBattleRetiresItAndPlays)
     // The game saved on day 3 with the hero at home.
     World& world = TheGame.GetWorld();
     const MapPoint home = hero->Position();
+    int32_t savedGuards = -1;
+    for (const auto& site : world.UnownedOwnables())
+        if (site->Position() == MineCell)
+            savedGuards = site->Guards()[0].count;
+    ASSERT_GT(savedGuards, 0);
     world.SetDay(3);
     ASSERT_TRUE(SaveIntoSlot(0));
     world.SetDay(1);
@@ -336,7 +341,7 @@ TEST_F(BattleFromTheMap, ASavedGameLoadedFromTheBattleRetiresItAndPlays)
         if (site->Position() == MineCell)
             guarded = site.get();
     ASSERT_NE(guarded, nullptr) << "the mine is unowned again";
-    EXPECT_EQ(guarded->Guards()[0].count, 9);
+    EXPECT_EQ(guarded->Guards()[0].count, savedGuards);
     // The loaded game plays: its hero walks a step.
     hero = loaded;
     hero->SetTravelPoints(60);

@@ -7,6 +7,7 @@
 
 #include "device/FileSystem.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/mapobjects/Dwelling.h"
@@ -406,7 +407,7 @@ TEST_F(ObjectsBuilderTest, EachRaceHasACastleOfEverySize)
     for (size_t i = 0; i < db.castleTemplates.size(); ++i) {
         const CastleTemplate& t = *db.castleTemplates[i];
         ++found[{t.race, t.size}];
-        EXPECT_EQ(t.nameTextId, CastleNameTextBase + t.race);
+        EXPECT_EQ(t.nameTextId, UiTextId::CastleTypeNames + t.race);
         EXPECT_EQ(i, C::CastleTemplateIndex(t.race, t.size));
     }
     for (uint32_t race = 0; race <= RandomCastleRace; ++race)

@@ -17,6 +17,7 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/Passability.h"
+#include "game/model/world/PathFinder.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -264,6 +267,83 @@ TEST_F(SampleMapsTest, MainMapHoldsEveryKindOfThing)
     EXPECT_LT(world.timedEvents[1].amounts[0], 0);
 }
 
+// What each kingdom finds around its castle on a map where computer kingdoms grow: the walk from its
+// gate to the nearest mine of every resource, and that mine's guard.
+struct HomeMines {
+    std::array<int64_t, ResourceKindCount> walk{};
+    std::array<uint32_t, ResourceKindCount> guard{};
+    std::set<int> terrains;  // the ground kinds within ten cells of the gate
+};
+
+HomeMines SurveyHome(const World& world, const Castle& castle)
+{
+    HomeMines home;
+    home.walk.fill(-1);
+    const MapPoint gate = castle.Position();
+    PathFinder finder(world.Width(), world.Height(), reinterpret_cast<const uint8_t*>(world.Passability().Cells()));
+    // A mine is entered from the cells to its right and below: moving west, north-west or north.
+    constexpr uint8_t mineEntry = 1u << 7 | 1u << 0 | 1u << 1;
+    for (const auto& mine : world.UnownedOwnables()) {
+        const size_t resource = mine->Template().templateIndex;
+        if (resource >= static_cast<size_t>(ResourceKindCount))
+            continue;
+        Path path(Point{gate.x, gate.y});
+        if (finder.FindPath({gate.x, gate.y}, {mine->Position().x, mine->Position().y}, path, PathFinder::CastleExits,
+                            mineEntry) != 1)
+            continue;
+        const int64_t walk = path.TotalCost();
+        if (home.walk[resource] < 0 || walk < home.walk[resource]) {
+            home.walk[resource] = walk;
+            home.guard[resource] = mine->Guards().Strength();
+        }
+    }
+    for (int32_t dy = -10; dy <= 10; ++dy)
+        for (int32_t dx = -10; dx <= 10; ++dx)
+            if (gate.x + dx >= 0 && gate.y + dy >= 0 && gate.x + dx < world.Width() && gate.y + dy < world.Height())
+                home.terrains.insert(LowestCornerKind(world.CellAt(gate.x + dx, gate.y + dy)));
+    return home;
+}
+
+// Near every castle of the maps laid out around the kingdoms' homes lie a sawmill and an ore pit within the first
+// days' ride, lightly guarded; the mines of the rarer resources and of gold lie further out behind
+// stronger guards; the land around the gate is of several kinds; and each kingdom of a map finds every
+// mine as far from its gate as the others do.
+TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFurther)
+{
+    // A day's travel of the slowest army there is (speed 1).
+    constexpr int64_t day = 2 * (1 + 30);
+    // The duel keeps its first layout for the scripted games played on it.
+    for (const char* name : {"threecrowns.zvm", "endless.zvm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(Map(name)->image));
+        std::vector<HomeMines> homes;
+        for (int i = 0; i < world.PlayerCount(); ++i) {
+            const Player& player = *world.PlayerAt(i);
+            ASSERT_GE(player.CastleCount(), 1);
+            SCOPED_TRACE(player.Colour());
+            const HomeMines home = SurveyHome(world, *player.CastleAt(0));
+            for (int k = 0; k < ResourceKindCount; ++k)
+                ASSERT_GE(home.walk[static_cast<size_t>(k)], 0) << "no mine of resource " << k << " is reached";
+            for (ResourceKind near : {Wood, Ore}) {
+                EXPECT_LE(home.walk[near], 2 * day) << near;
+                EXPECT_LE(home.guard[near], 500u) << near;
+                for (ResourceKind rare : {Gold, Mercury, Gems, Crystal, Sulfur}) {
+                    EXPECT_GT(home.walk[rare], home.walk[near]) << rare;
+                    EXPECT_GT(home.guard[rare], 3 * home.guard[near]) << rare;
+                }
+            }
+            EXPECT_GE(home.terrains.size(), 4u);
+            homes.push_back(home);
+        }
+        // Equal worth: the walks differ by no more than the way round a castle.
+        for (size_t k = 0; k < static_cast<size_t>(ResourceKindCount); ++k)
+            for (const HomeMines& home : homes) {
+                EXPECT_LE(std::abs(home.walk[k] - homes[0].walk[k]), 4 * 9) << k;
+                EXPECT_EQ(home.guard[k], homes[0].guard[k]) << k;
+            }
+    }
+}
+
 TEST_F(SampleMapsTest, SavedAndReloadedGameIsTheSame)
 {
     const std::string path = "/tmp/zv_samplemaps_" + std::to_string(::getpid()) + ".zvs";
@@ -339,7 +419,7 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
         // A flip may still leave a readable game (a resource count, a literal of the packed body); one that
         // is refused changes nothing.
         int refused = 0;
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0; round < 80; ++round) {
             std::vector<uint8_t> bad = good;
             const size_t at = random() % bad.size();
             bad[at] = static_cast<uint8_t>(bad[at] ^ (1u << (random() % 8)));
@@ -349,7 +429,7 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
                 EXPECT_EQ(Fingerprint(), now) << at;
             }
         }
-        EXPECT_GT(refused, 20);
+        EXPECT_GT(refused, 40);
     }
 }
 

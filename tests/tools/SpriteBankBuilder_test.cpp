@@ -457,11 +457,16 @@ TEST_F(SampleBankTest, LitCornersLeaveTheDialogsInsideClear)
     }
 }
 
-// A guild row without its building shows the empty spell cell: the wall, not a row of empty boxes.
-TEST_F(SampleBankTest, AnEmptySpellCellLeavesTheWallBare)
+// A guild place without a spell shows the empty spell cell: a picture that reads as an empty place, not
+// a clear one that leaves the place invisible. It fits the guild's 61 x 36 buttons and covers nearly all
+// of its box.
+TEST_F(SampleBankTest, AnEmptySpellCellShowsAnEmptyPlace)
 {
-    EXPECT_GT(uint32_t(R(U::NoSpell).width) * R(U::NoSpell).height, 0u);
-    EXPECT_EQ(OpaqueCount(U::NoSpell), 0u);
+    EXPECT_LE(R(U::NoSpell).width, 61);
+    EXPECT_LE(R(U::NoSpell).height, 36);
+    const uint32_t box = uint32_t(R(U::NoSpell).width) * R(U::NoSpell).height;
+    EXPECT_GE(box, 61u * 36 / 2);
+    EXPECT_GE(OpaqueCount(U::NoSpell), box * 9 / 10);
 }
 
 // The equipment page darkens the doll with these shapes laid at the doll's own point: they are the doll's

@@ -344,7 +344,11 @@ TEST_F(ArmyStripInput, EmptyCellSendsNothing)
 }
 
 // Taps in quick succession (each a frame after the last, well within 500 ms) on the hero's stacks in
-// cells 0 and 2: only a second tap on the same stack is a double tap and opens that stack's information.
+// cells 0 and 2; Pause lets 20 frames (over 600 ms) go by. The strip keeps one last-click time for all its
+// cells: a second tap within 500 ms on any stack is a double tap on the stack tapped second, and opens its
+// information.
+constexpr int32_t Pause = -1;
+
 struct TapRow {
     const char* name;
     std::vector<int32_t> cells;
@@ -354,7 +358,7 @@ struct TapRow {
 
 class ArmyStripTaps : public StripHost, public ::testing::WithParamInterface<TapRow> { };
 
-TEST_P(ArmyStripTaps, OnlyASecondTapOnTheSameStackIsADoubleTap)
+TEST_P(ArmyStripTaps, ASecondTapWithin500msOnAnyStackIsADoubleTap)
 {
     const TapRow& row = GetParam();
     hero.GetArmy().SetSlot(0, Archer, 3);
@@ -373,6 +377,10 @@ TEST_P(ArmyStripTaps, OnlyASecondTapOnTheSameStackIsADoubleTap)
         }
     });
     for (const int32_t cell : row.cells) {
+        if (cell == Pause) {
+            h.Step(20);
+            continue;
+        }
         const Point p = CentreOf({Side::Hero, cell});
         h.Tap(p.x, p.y);
     }
@@ -385,11 +393,15 @@ TEST_P(ArmyStripTaps, OnlyASecondTapOnTheSameStackIsADoubleTap)
 INSTANTIATE_TEST_SUITE_P(
     ArmyStrip, ArmyStripTaps,
     ::testing::Values(
-        TapRow{"TwoStacksAreTwoSingleTaps", {0, 2}, {{102, 0, 0}, {102, 0, 2}}, {}},
-        TapRow{"TheSecondStackTappedTwiceOpens", {0, 2, 2}, {{102, 0, 0}, {102, 0, 2}, {102, 1, 2}}, {Monk}},
-        TapRow{"AThirdTapStartsAgain", {2, 2, 2}, {{102, 0, 2}, {102, 1, 2}, {102, 0, 2}}, {Monk}},
-        TapRow{"BackToTheFirstStackIsASingleTap", {0, 2, 0}, {{102, 0, 0}, {102, 0, 2}, {102, 0, 0}}, {}},
-        TapRow{"TheFirstStackTappedTwiceOpens", {2, 0, 0}, {{102, 0, 2}, {102, 0, 0}, {102, 1, 0}}, {Archer}}),
+        TapRow{"TheSecondStackOpens", {0, 2}, {{102, 0, 0}, {102, 1, 2}}, {Monk}},
+        TapRow{"TheFirstStackOpensAfterTheSecond", {2, 0}, {{102, 0, 2}, {102, 1, 0}}, {Archer}},
+        TapRow{"OneStackTappedTwiceOpens", {2, 2}, {{102, 0, 2}, {102, 1, 2}}, {Monk}},
+        TapRow{"AThirdTapStartsAgain", {0, 2, 2}, {{102, 0, 0}, {102, 1, 2}, {102, 0, 2}}, {Monk}},
+        TapRow{"AFourthTapIsADoubleTapAgain",
+               {0, 2, 0, 2},
+               {{102, 0, 0}, {102, 1, 2}, {102, 0, 0}, {102, 1, 2}},
+               {Monk, Monk}},
+        TapRow{"TapsApartAreSingleTaps", {0, Pause, 2, Pause, 2}, {{102, 0, 0}, {102, 0, 2}, {102, 0, 2}}, {}}),
     [](const ::testing::TestParamInfo<TapRow>& info) { return std::string(info.param.name); });
 
 // A strip that goes away mid-drag takes its item off the dispatcher; the next frames paint without it

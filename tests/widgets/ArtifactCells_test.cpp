@@ -376,6 +376,35 @@ TEST_F(ArtifactCellsInput, SevenInFiveCellsFromSixWrapAround)
     EXPECT_EQ(listB->FirstIndex(), 0);
 }
 
+// The backpack's cells show every artifact's picture without the map's sparkle: no white cross (a pixel
+// with white two pixels out on each side) stands in any cell.
+TEST_F(ArtifactCellsInput, ArtifactPicturesCarryNoSparkle)
+{
+    auto white = [&](int32_t x, int32_t y) { return h.Pixel(x, y) == 0xFFFF; };
+    auto crosses = [&](const Rect& r) {
+        int32_t found = 0;
+        for (int32_t y = r.y + 2; y < r.y + r.h - 2; ++y)
+            for (int32_t x = r.x + 2; x < r.x + r.w - 2; ++x)
+                found += white(x, y) && white(x - 2, y) && white(x - 1, y) && white(x + 1, y) && white(x + 2, y) &&
+                        white(x, y - 2) && white(x, y - 1) && white(x, y + 1) && white(x, y + 2)
+                    ? 1
+                    : 0;
+        return found;
+    };
+    const int32_t count = database.artifacts.Count();
+    ASSERT_GT(count, 0);
+    for (int32_t first = 0; first < count; first += 5) {
+        std::vector<uint16_t> taken;
+        heroA.Artifacts().TakeAll(taken);
+        for (int32_t a = first; a < std::min(count, first + 5); ++a)
+            heroA.Artifacts().AddToBackpack(static_cast<uint16_t>(a));
+        listA->SetFirstIndex(0);
+        host->Invalidate();
+        h.Step(1);
+        EXPECT_EQ(crosses(listA->AbsoluteRect()), 0) << "artifacts " << first << " to " << first + 4;
+    }
+}
+
 // A tap that moves at most five pixels opens the artifact's information; six start a drag instead.
 TEST_F(ArtifactCellsInput, TapOpensTheInformationADragDoesNot)
 {

@@ -5,7 +5,9 @@
 
 #include "device/FileSystem.h"
 #include "device/Headless.h"
+#include "game/media/BattleSprite.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
@@ -103,8 +105,8 @@ SpriteImage MockMap(const SpriteManager& sprites)
             const int32_t kind = (x + y < 10) ? 3 : kinds[((x + 2 * y) / 5) % 9];
             int32_t px, py;
             anchor(x, y, px, py);
-            sprites.DrawThroughMask(static_cast<uint32_t>(200 + 4 * kind + (x * 7 + y * 3) % 4), 262, TargetOf(canvas),
-                                    px, py);
+            sprites.DrawThroughMask(MapSprite::TerrainTile + static_cast<uint32_t>(4 * kind + (x * 7 + y * 3) % 4),
+                                    MapSprite::WholeCellMask, TargetOf(canvas), px, py);
         }
     std::vector<Placed> placed = {
         {6, 6, SpriteManifest::MapCastle + 7 * 2 + 0, 0},
@@ -118,19 +120,19 @@ SpriteImage MockMap(const SpriteManager& sprites)
         {1, 1, SpriteManifest::PineTree, -1},
         {13, 10, SpriteManifest::Tree + 3, -1},
         {4, 12, SpriteManifest::Rock + 2, -1},
-        {2, 10, 291 + 9 * (3 + 8 * 0), 2},
-        {9, 7, 291 + 9 * (5 + 8 * 2), 0},
-        {7, 10, 291 + 9 * (2 + 8 * 4), 4},
-        {11, 12, 291 + 9 * (6 + 8 * 5), 1},
-        {4, 6, 291 + 9 * (4 + 8 * 1), 3},
-        {12, 3, 291 + 9 * (0 + 8 * 3), 5},
-        {6, 9, 861 + 23, -1},
-        {10, 13, 861 + 31, -1},
-        {3, 3, 1377, -1},
-        {8, 3, 1378, -1},
+        {2, 10, HeroSprite(0, 3, 0), 2},
+        {9, 7, HeroSprite(2, 5, 0), 0},
+        {7, 10, HeroSprite(4, 2, 0), 4},
+        {11, 12, HeroSprite(5, 6, 0), 1},
+        {4, 6, HeroSprite(1, 4, 0), 3},
+        {12, 3, HeroSprite(3, 0, 0), 5},
+        {6, 9, UiSprite::CreaturePortrait + 23, -1},
+        {10, 13, UiSprite::CreaturePortrait + 31, -1},
+        {3, 3, MapSprite::Campfire, -1},
+        {8, 3, MapSprite::TreasureChest, -1},
         {5, 11, UiSprite::ResourceIcon + 0, -1},
-        {11, 8, 1382 + 2, -1},
-        {13, 7, 1380, -1},
+        {11, 8, MapSprite::KeyGuard + 2, -1},
+        {13, 7, MapSprite::ManaCrystal, -1},
     };
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return 11 * a.x + 10 * a.y < 11 * b.x + 10 * b.y; });
@@ -139,7 +141,7 @@ SpriteImage MockMap(const SpriteManager& sprites)
         anchor(p.x, p.y, px, py);
         DrawStanding(sprites, p.sprite, canvas, px, py);
         if (p.flag >= 0) {
-            const bool hero = p.sprite >= 291 && p.sprite < 723;
+            const bool hero = p.sprite >= MapSprite::HeroFigure && p.sprite < MapSprite::PathStep;
             sprites.Draw(static_cast<uint32_t>(UiSprite::MapFlag + p.flag), TargetOf(canvas), px + (hero ? 15 : 40),
                          py + (hero ? -41 : -30));
         }
@@ -152,9 +154,9 @@ SpriteImage MockMap(const SpriteManager& sprites)
 SpriteImage MockMapItems(const SpriteManager& sprites)
 {
     std::vector<uint32_t> items;
-    for (uint32_t i = 1356; i < 1363; ++i)
-        items.push_back(i);
-    for (uint32_t i = 1377; i < 1390; ++i)
+    for (uint32_t i = 0; i < UiSprite::Resources; ++i)
+        items.push_back(UiSprite::ResourceIcon + i);
+    for (uint32_t i = MapSprite::Campfire; i < MapSprite::KeyGuard + MapSprite::KeyColours; ++i)
         items.push_back(i);
     for (uint32_t a = 0; a < SpriteManifest::ArtifactCount; ++a)
         items.push_back(SpriteManifest::Artifact + a);
@@ -164,8 +166,8 @@ SpriteImage MockMapItems(const SpriteManager& sprites)
     // The diamonds of the map's cells: rows 10 pixels apart, every other one shifted by half a cell.
     for (int32_t j = -1; j < 4 * rows + 4; ++j)
         for (int32_t i = -1; i <= 2 * columns + 1; ++i)
-            sprites.DrawThroughMask(static_cast<uint32_t>(200 + 4 * 3 + (i * 7 + j * 3) % 4), 262, TargetOf(canvas),
-                                    40 * i + 20 * (j % 2), 10 * j);
+            sprites.DrawThroughMask(MapSprite::TerrainTile + static_cast<uint32_t>(4 * 3 + (i * 7 + j * 3) % 4),
+                                    MapSprite::WholeCellMask, TargetOf(canvas), 40 * i + 20 * (j % 2), 10 * j);
     for (size_t k = 0; k < items.size(); ++k) {
         const int32_t column = static_cast<int32_t>(k) % columns, row = static_cast<int32_t>(k) / columns;
         DrawStanding(sprites, items[k], canvas, 80 * column + 20, 40 * row + 20);
@@ -177,7 +179,7 @@ SpriteImage MockMapItems(const SpriteManager& sprites)
 SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right)
 {
     SpriteImage canvas = NewSprite(320, 240, false);
-    sprites.TileRectPart(200 + 4 * 3, TargetOf(canvas), Rect{0, 0, 40, 20}, Rect{0, 0, 320, 240});
+    sprites.TileRectPart(MapSprite::TerrainTile + 4 * 3, TargetOf(canvas), Rect{0, 0, 40, 20}, Rect{0, 0, 320, 240});
     auto cell = [](int32_t column, int32_t row, int32_t& x, int32_t& y) {
         x = 12 + 24 * column - 13 * (row % 2);
         y = 31 + 17 * row;
@@ -186,7 +188,7 @@ SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right
         for (int32_t column = 0; column < 13; ++column) {
             int32_t x, y;
             cell(column, row, x, y);
-            sprites.DrawBlended(181, TargetOf(canvas), x, y, 20);
+            sprites.DrawBlended(BattleSprite::GridCell, TargetOf(canvas), x, y, 20);
         }
     int32_t x, y;
     cell(6, 4, x, y);
@@ -198,9 +200,9 @@ SpriteImage MockBattle(const SpriteManager& sprites, int32_t left, int32_t right
         const int32_t a = k < 6 ? 6 * left + k : 36 + left % 9;
         const int32_t d = k < 6 ? 6 * right + k : 36 + (right + 4) % 9;
         cell(k < 6 ? 1 : 3, row, x, y);
-        sprites.Draw(static_cast<uint32_t>(861 + a), TargetOf(canvas), x, y);
+        sprites.Draw(UiSprite::CreaturePortrait + static_cast<uint32_t>(a), TargetOf(canvas), x, y);
         cell(k < 6 ? 10 : 8, row, x, y);
-        sprites.Draw(static_cast<uint32_t>(1086 + d), TargetOf(canvas), x, y);
+        sprites.Draw(UiSprite::CreatureLarge + static_cast<uint32_t>(d), TargetOf(canvas), x, y);
     }
     return canvas;
 }
@@ -232,8 +234,8 @@ SpriteImage PortraitSheet(const std::vector<uint8_t>& bankFile)
     std::copy(surface.Pixels(), surface.Pixels() + canvas.pixels.size(), canvas.pixels.begin());
     TheSpriteManager.FreeBank(0);
     for (int32_t c = 0; c < CreatureCount; ++c)
-        Label(canvas, std::to_string(861 + c), (c % columns) * cellW + 1 + 34,
-              (c / columns) * cellH + cellH - LabelHeight / 2, 0xFFFF, 8, false);
+        Label(canvas, std::to_string(UiSprite::CreaturePortrait + static_cast<uint32_t>(c)),
+              (c % columns) * cellW + 1 + 34, (c / columns) * cellH + cellH - LabelHeight / 2, 0xFFFF, 8, false);
     return canvas;
 }
 

@@ -24,7 +24,8 @@ bool Append(MemoryStream& to, const MemoryStream& from)
 MapBuilder::MapBuilder(const GameObjectDatabase& database, const ScenarioInfo& header)
     : m_database(database),
       m_header(header),
-      m_cells(static_cast<size_t>(header.width) * static_cast<size_t>(header.height), EmptyCell)
+      m_cells(static_cast<size_t>(header.width) * static_cast<size_t>(header.height), EmptyCell),
+      m_taken(m_cells.size(), 0)
 { }
 
 void MapBuilder::SetCell(int32_t x, int32_t y, uint32_t value)
@@ -40,6 +41,27 @@ uint32_t MapBuilder::Cell(int32_t x, int32_t y) const
     return m_cells[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)];
 }
 
+bool MapBuilder::IsOpen(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= Width() || y >= Height())
+        return false;
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x);
+    return m_taken[at] == 0 && (m_cells[at] >> 16) >= 0xFF00u;
+}
+
+void MapBuilder::Take(int32_t x, int32_t y)
+{
+    if (x >= 0 && y >= 0 && x < Width() && y < Height())
+        m_taken[static_cast<size_t>(y) * static_cast<size_t>(Width()) + static_cast<size_t>(x)] = 1;
+}
+
+void MapBuilder::TakeFootprint(const ObjectTemplate& site, MapPoint cell)
+{
+    Take(cell.x, cell.y);
+    for (const CellOffset& offset : site.footprint)
+        Take(cell.x + offset.dx, cell.y + offset.dy);
+}
+
 bool MapBuilder::AddVisitable(const VisitableTemplate& site, MapPoint cell, const Army& guards, const String& message)
 {
     std::unique_ptr<VisitableConstruction> construction = site.CreateInstance(cell);
@@ -51,6 +73,7 @@ bool MapBuilder::AddVisitable(const VisitableTemplate& site, MapPoint cell, cons
         return false;
     if (site.kind == VisitableKind::Obelisk)
         ++m_obelisks;
+    TakeFootprint(site, cell);
     ++m_visitableCount;
     return true;
 }
@@ -64,6 +87,7 @@ bool MapBuilder::AddOwnable(const OwnableTemplate& site, MapPoint cell, int32_t 
     // The owner is stored, not applied: the map's kingdoms do not exist here.
     if (!construction->Save(owner < 0 ? m_unownedOwnables : m_ownedOwnables, owner))
         return false;
+    TakeFootprint(site, cell);
     ++m_ownableCount;
     return true;
 }
@@ -73,6 +97,8 @@ bool MapBuilder::AddCastle(const MapCastleRecord& record)
     MemoryStream& to = record.owner < 0 ? m_unownedCastles : m_ownedCastles;
     if (!WriteMapCastleRecord(to, record))
         return false;
+    if (record.templateIndex < m_database.castleTemplates.size() && m_database.castleTemplates[record.templateIndex])
+        TakeFootprint(*m_database.castleTemplates[record.templateIndex], record.position);
     ++m_castleCount;
     return true;
 }
@@ -82,6 +108,7 @@ bool MapBuilder::AddSavedCastle(const Castle& castle, uint8_t flags)
     MemoryStream& to = castle.Owner() < 0 ? m_unownedCastles : m_ownedCastles;
     if (!WriteCastleRecordWithFlags(to, castle, flags))
         return false;
+    TakeFootprint(castle.Template(), castle.Position());
     ++m_castleCount;
     return true;
 }
@@ -89,18 +116,21 @@ bool MapBuilder::AddSavedCastle(const Castle& castle, uint8_t flags)
 bool MapBuilder::AddItem(const MapItem& item)
 {
     ++m_itemCount;
+    Take(item.Position().x, item.Position().y);
     return SaveMapItemRecord(m_items, item);
 }
 
 bool MapBuilder::AddEvent(const MapEvent& event)
 {
     ++m_eventCount;
+    Take(event.Position().x, event.Position().y);
     return event.Save(m_events);
 }
 
 bool MapBuilder::AddGuard(const MapGuard& guard)
 {
     ++m_guardCount;
+    Take(guard.Position().x, guard.Position().y);
     return guard.Save(m_guards);
 }
 
@@ -108,6 +138,7 @@ bool MapBuilder::AddHero(const Hero& hero, int32_t owner)
 {
     if (!hero.Save(m_heroes, owner))
         return false;
+    Take(hero.Position().x, hero.Position().y);
     ++m_heroCount;
     return true;
 }

@@ -35,6 +35,10 @@ public:
 
     void AddTimedEvent(const TimedEvent& event) { m_timedEvents.push_back(event); }
 
+    // Whether the cell lies on the map and nothing placed so far covers it: no construction's footprint,
+    // item, event, group or hero, and no decoration on the ground.
+    bool IsOpen(int32_t x, int32_t y) const;
+
     // ---- Objects; false when a record cannot be written.
     bool AddVisitable(const VisitableTemplate& site, MapPoint cell, const Army& guards, const String& message);
     bool AddOwnable(const OwnableTemplate& site, MapPoint cell, int32_t owner, const Army& guards);
@@ -60,9 +64,13 @@ public:
     bool WriteFile(MemoryStream& file) const;
 
 private:
+    void Take(int32_t x, int32_t y);
+    void TakeFootprint(const ObjectTemplate& site, MapPoint cell);
+
     const GameObjectDatabase& m_database;
     ScenarioInfo m_header;
     std::vector<uint32_t> m_cells;
+    std::vector<uint8_t> m_taken;  // one a cell: something placed covers it
     std::vector<TimedEvent> m_timedEvents;
     MemoryStream m_visitables, m_unownedOwnables, m_ownedOwnables, m_unownedCastles, m_ownedCastles, m_items, m_events,
         m_guards, m_heroes, m_pool;

@@ -1,6 +1,7 @@
 #include "tools/builder/ObjectsBuilder.h"
 
 #include "device/FileSystem.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/ObjectsFile.h"
 #include "tools/builder/ObjectsContent.h"
 #include "vuvoz/base/String.h"
@@ -81,7 +82,7 @@ void AddAvatars(AvatarList& avatars)
     for (uint32_t size = 1; size <= C::CastleSizeCount; ++size)
         for (uint32_t race = 0; race < C::CastleRaceCount; ++race) {
             const int16_t height = static_cast<int16_t>(50 + 10 * size);
-            Avatar castle = MakeBuilding(static_cast<uint16_t>(CastleNameTextBase + race), SoundNone,
+            Avatar castle = MakeBuilding(static_cast<uint16_t>(UiTextId::CastleTypeNames + race), SoundNone,
                                          M::MapCastle + race + 7 * (size - 1), CastleFootprint(size));
             castle.secondCells.push_back({28, static_cast<int16_t>(12 - height)});  // the flag on the keep
             avatars.avatars.push_back(std::move(castle));
@@ -251,7 +252,7 @@ void AddCastleTemplates(GameObjectDatabase& db)
             t->size = size;
             t->gateOrientation = 0;
             t->layoutGroup = static_cast<uint16_t>(size - 1);
-            t->nameTextId = static_cast<uint16_t>(CastleNameTextBase + race);
+            t->nameTextId = static_cast<uint16_t>(UiTextId::CastleTypeNames + race);
             t->AddSpriteCells(db.avatars, CastleAvatar(race, size), 0, 0);
             db.castleTemplates.push_back(std::move(t));
         }

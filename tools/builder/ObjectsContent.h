@@ -5,6 +5,7 @@
 // The objects.dat builder turns these tables into records; the sample maps place objects by the
 // indexes given here, so both agree on what each index is.
 
+#include "game/media/MapSprite.h"
 #include "game/media/SoundIds.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/heroes/HeroStat.h"
@@ -167,7 +168,7 @@ inline constexpr uint16_t WitchHut = 562;
 inline constexpr uint16_t HeroNameBase = 681;
 inline constexpr uint16_t ArtifactNameBase = 854;
 inline constexpr uint16_t ArtifactDescriptionBase = 919;
-// Castle templates are named by their race's castle type (CastleNameTextBase + race); the table's entry
+// Castle templates are named by their race's castle type (UiTextId::CastleTypeNames + race); the table's entry
 // for the random race (6) is filled as well.
 
 }  // namespace Text
@@ -235,8 +236,7 @@ constexpr DecorationSpec Cluster(uint16_t name, uint16_t sound, uint32_t back1, 
 
 // The decorations, by avatar index: the first avatars of objects.dat. The holes left by digging are single
 // layers of the hole sprites, which is how a dig finds them (AvatarList::FindBySprite).
-inline constexpr uint32_t HoleSpriteFirst = 834;
-inline constexpr uint32_t HoleSpriteCount = 5;  // 834-838: beach, earth, lava, wasteland, desert
+inline constexpr uint32_t HoleSpriteCount = MapSprite::HoleKinds;  // beach, earth, lava, wasteland, desert
 
 inline constexpr std::array<DecorationSpec, 32> Decorations = {{
     Decoration(Text::Trees, SoundAmbientBirds, M::Tree + 0, UprightLayer, 1, OneCell),
@@ -266,11 +266,11 @@ inline constexpr std::array<DecorationSpec, 32> Decorations = {{
     Cluster(Text::Forest, SoundAmbientBirds, M::Tree + 1, M::Tree + 2, M::Tree + 0),
     Cluster(Text::PineForest, SoundAmbientWind, M::PineTree + 1, M::PineTree + 2, M::PineTree + 0),
     Cluster(Text::Boulders, SoundNone, M::Rock + 2, M::Rock + 1, M::Rock + 3),
-    Decoration(Text::Hole, SoundNone, HoleSpriteFirst + 0, GroundLayer, 0, NoCells),
-    Decoration(Text::Hole, SoundNone, HoleSpriteFirst + 1, GroundLayer, 0, NoCells),
-    Decoration(Text::Hole, SoundNone, HoleSpriteFirst + 2, GroundLayer, 0, NoCells),
-    Decoration(Text::Hole, SoundNone, HoleSpriteFirst + 3, GroundLayer, 0, NoCells),
-    Decoration(Text::Hole, SoundNone, HoleSpriteFirst + 4, GroundLayer, 0, NoCells),
+    Decoration(Text::Hole, SoundNone, MapSprite::Hole + 0, GroundLayer, 0, NoCells),
+    Decoration(Text::Hole, SoundNone, MapSprite::Hole + 1, GroundLayer, 0, NoCells),
+    Decoration(Text::Hole, SoundNone, MapSprite::Hole + 2, GroundLayer, 0, NoCells),
+    Decoration(Text::Hole, SoundNone, MapSprite::Hole + 3, GroundLayer, 0, NoCells),
+    Decoration(Text::Hole, SoundNone, MapSprite::Hole + 4, GroundLayer, 0, NoCells),
 }};
 
 // Avatar indexes of the decoration families (the sample maps scatter these).

@@ -10,12 +10,16 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
+#include "tools/builder/HomeLand.h"
 #include "tools/builder/MapBuilder.h"
 #include "tools/builder/ObjectsBuilder.h"
+#include "tools/builder/ObjectsContent.h"
+#include "tools/builder/TemplateCatalogue.h"
 #include "vuvoz/base/String.h"
 #include "vuvoz/io/FileStream.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -34,71 +38,6 @@ uint32_t Plain(int kind, uint32_t decoration = NoDecoration)
 {
     return CellOf(kind, kind, kind, kind, decoration);
 }
-
-// The templates the maps place, found by what they are.
-class Catalogue {
-public:
-    explicit Catalogue(const GameObjectDatabase& db) : m_db(db) { }
-
-    const VisitableTemplate* Visitable(VisitableKind kind, int nth = 0) const
-    {
-        for (const auto& t : m_db.visitableTemplates)
-            if (t && t->kind == kind && nth-- == 0)
-                return t.get();
-        return nullptr;
-    }
-    const VisitableTemplate* Gate(uint8_t group) const
-    {
-        for (const auto& t : m_db.visitableTemplates)
-            if (t && t->kind == VisitableKind::TravelGate && t->fields.gateGroup == group &&
-                (t->fields.gateFlags & 0x02) != 0)
-                return t.get();
-        return nullptr;
-    }
-    const CastleTemplate* Castle(uint32_t race, uint32_t size) const
-    {
-        for (const auto& t : m_db.castleTemplates)
-            if (t && t->race == race && t->size == size)
-                return t.get();
-        return nullptr;
-    }
-    const OwnableTemplate* Ownable(size_t index) const
-    {
-        return index < m_db.ownableTemplates.size() ? m_db.ownableTemplates[index].get() : nullptr;
-    }
-    // The first avatar whose footprint has at least `cells` cells.
-    int Decoration(size_t cells) const
-    {
-        for (int i = 0; i < m_db.avatars.Count(); ++i)
-            if (m_db.avatars.avatars[static_cast<size_t>(i)].footprint.size() >= cells)
-                return i;
-        return -1;
-    }
-    const VisitableTemplate* DwellingOf(CreatureId creature) const
-    {
-        for (const auto& t : m_db.visitableTemplates)
-            if (t && t->kind == VisitableKind::Dwelling && t->fields.creature == creature)
-                return t.get();
-        return nullptr;
-    }
-    const HeroTemplate* HeroOfClass(uint32_t heroClass, int nth = 0) const
-    {
-        for (const HeroTemplate& h : m_db.heroTemplates)
-            if (h.heroClass == heroClass && nth-- == 0)
-                return &h;
-        return nullptr;
-    }
-    uint16_t ArtifactOfLevel(uint32_t level) const
-    {
-        for (int i = 0; i < m_db.artifacts.Count(); ++i)
-            if (m_db.artifacts.templates[static_cast<size_t>(i)]->level == level)
-                return static_cast<uint16_t>(i);
-        return 0;
-    }
-
-private:
-    const GameObjectDatabase& m_db;
-};
 
 PlayerSlot Slot(int32_t colour, int32_t race, int32_t control, int32_t typeByte = 0)
 {
@@ -130,7 +69,7 @@ ScenarioInfo Header(const char16_t* name, const char16_t* description, int32_t s
 
 // Terrain of every kind in bands, a lake with its coast, a road across and a river down the map, and
 // decorations, one of them reaching over the top edge.
-void PaintTerrain(MapBuilder& map, const Catalogue& catalogue)
+void PaintTerrain(MapBuilder& map, const TemplateCatalogue& catalogue)
 {
     const int32_t w = map.Width();
     const int32_t h = map.Height();
@@ -185,7 +124,7 @@ std::unique_ptr<Hero> MakeHero(const HeroTemplate& t, MapPoint cell)
     return hero;
 }
 
-bool AddItemsOfEveryKind(MapBuilder& map, const Catalogue& catalogue, int32_t y)
+bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y)
 {
     const uint16_t fixed = catalogue.ArtifactOfLevel(3);
     const GameObjectDatabase& db = map.Database();
@@ -207,13 +146,13 @@ bool AddItemsOfEveryKind(MapBuilder& map, const Catalogue& catalogue, int32_t y)
     return ok;
 }
 
-bool AddEventsAndGroups(MapBuilder& map, int32_t y)
+bool AddEventsAndGroups(MapBuilder& map, int32_t y, int32_t x = 2)
 {
     bool ok = true;
     const uint8_t flags[] = {MapEvent::ForHumans, MapEvent::ForComputers, MapEvent::ForHumans | MapEvent::Stays,
                              MapEvent::ForHumans | MapEvent::ForComputers};
     for (int i = 0; i < 4; ++i) {
-        MapEvent event({2 + 2 * i, y});
+        MapEvent event({x + 2 * i, y});
         event.SetFlags(flags[i]);
         event.SetPlayerMask(i == 0 ? 63u : (1u << i) | 1u);
         event.SetMessage(u"Something stirs.");
@@ -225,11 +164,11 @@ bool AddEventsAndGroups(MapBuilder& map, int32_t y)
     }
     // Groups of every creature level, joining by chance, and one named creature.
     for (int level = 1; level <= 6; ++level) {
-        MapGuard group({2 + 2 * level, y + 2}, 0, 1, -1, MapGuardDisposition::MayJoin, level == 6);
+        MapGuard group({x + 2 * level, y + 2}, 0, 1, -1, MapGuardDisposition::MayJoin, level == 6);
         group.Stack() = {static_cast<CreatureId>(AnyCreatureSpec + level), 0};
         ok = map.AddGuard(group) && ok;
     }
-    MapGuard named({16, y + 2}, 7, 20, 10, MapGuardDisposition::Hostile, false);
+    MapGuard named({x + 14, y + 2}, 7, 20, 10, MapGuardDisposition::Hostile, false);
     named.SetMessage(u"These will not move.");
     ok = map.AddGuard(named) && ok;
     return ok;
@@ -252,9 +191,32 @@ void AddTimedEvents(MapBuilder& map)
     map.AddTimedEvent(tax);
 }
 
+// The main map's castles stand in rows of seven, the four kingdoms' first.
+MapPoint CastleSpot(int placed)
+{
+    return {5 + 6 * (placed % 7), 6 + 7 * (placed / 7)};
+}
+
+// Below each kingdom's castle, between it and the next row of castles: an ore pit to the left of the way
+// down and a sawmill to the right, each a few steps from the gate behind a few weak creatures.
+bool AddKingdomsWoodAndOre(const TemplateCatalogue& c, MapBuilder& map)
+{
+    const OwnableTemplate* ore = c.Ownable(ObjectsContent::MineTemplates + Ore);
+    const OwnableTemplate* wood = c.Ownable(ObjectsContent::MineTemplates + Wood);
+    if (!ore || !wood)
+        return false;
+    bool ok = true;
+    for (int kingdom = 0; kingdom < 4; ++kingdom) {
+        const MapPoint gate = CastleSpot(kingdom);
+        ok = map.AddOwnable(*ore, {gate.x - 1, gate.y + 3}, -1, Guards(0, 15)) && ok;
+        ok = map.AddOwnable(*wood, {gate.x + 2, gate.y + 3}, -1, Guards(6, 10)) && ok;
+    }
+    return ok;
+}
+
 // Castles of every race and size, owned by the four players and by nobody; two of random race; one
 // written as the game saves it.
-bool AddEveryCastle(const Catalogue& c, MapBuilder& map)
+bool AddEveryCastle(const TemplateCatalogue& c, MapBuilder& map)
 {
     bool ok = true;
     int placed = 0;
@@ -263,7 +225,7 @@ bool AddEveryCastle(const Catalogue& c, MapBuilder& map)
             const CastleTemplate* t = c.Castle(race, size);
             if (!t)
                 return false;
-            const MapPoint at{5 + 6 * (placed % 7), 6 + 7 * (placed / 7)};
+            const MapPoint at = CastleSpot(placed);
             MapCastleRecord record;
             record.templateIndex = t->templateIndex;
             record.position = at;
@@ -287,7 +249,7 @@ bool AddEveryCastle(const Catalogue& c, MapBuilder& map)
             return false;
         MapCastleRecord record;
         record.templateIndex = t->templateIndex;
-        record.position = {5 + 6 * (placed % 7), 6 + 7 * (placed / 7)};
+        record.position = CastleSpot(placed);
         record.owner = i == 0 ? 1 : -1;
         record.flags = i == 0 ? MapCastleRecord::OwnerRaceFlag : 0;
         ok = map.AddCastle(record) && ok;
@@ -306,7 +268,7 @@ bool AddEveryCastle(const Catalogue& c, MapBuilder& map)
 }
 
 // Every visitable template in rows; three gates of one group and three obelisks.
-bool AddEveryVisitable(const Catalogue& c, MapBuilder& map)
+bool AddEveryVisitable(const TemplateCatalogue& c, MapBuilder& map)
 {
     bool ok = true;
     int32_t x = 2;
@@ -338,7 +300,7 @@ bool AddEveryVisitable(const Catalogue& c, MapBuilder& map)
 }
 
 // The main map: four players, every castle, every construction template, items, events and groups.
-bool BuildMainMap(const Catalogue& c, MapBuilder& map)
+bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
 {
     PaintTerrain(map, c);
     AddTimedEvents(map);
@@ -356,6 +318,7 @@ bool BuildMainMap(const Catalogue& c, MapBuilder& map)
 
     ok = AddItemsOfEveryKind(map, c, 26) && ok;
     ok = AddEventsAndGroups(map, 22) && ok;
+    ok = AddKingdomsWoodAndOre(c, map) && ok;
 
     // Heroes: one per player, the human's named and carrying an artifact; one waits in the pool.
     for (int colour = 0; colour < 4; ++colour) {
@@ -383,7 +346,7 @@ bool BuildMainMap(const Catalogue& c, MapBuilder& map)
 // dwelling of free goblins, a group that joins, one too weak to stay, and a border guard with its
 // keymaster's tent. Every count and join value is fixed: nothing here draws from the generator, so the
 // maps built after this one come out as before.
-bool AddVisitQuestions(const Catalogue& c, MapBuilder& map)
+bool AddVisitQuestions(const TemplateCatalogue& c, MapBuilder& map)
 {
     const VisitableTemplate* goblins = c.DwellingOf(6);
     const VisitableTemplate* greenTent = c.Visitable(VisitableKind::KeymasterTent, 1);
@@ -398,7 +361,38 @@ bool AddVisitQuestions(const Catalogue& c, MapBuilder& map)
     return ok;
 }
 
-bool BuildDuel(const Catalogue& c, MapBuilder& map)
+// A road of cells from one cell to another, a diagonal step where both coordinates still differ, over
+// every open cell on the way (what stands on the way keeps its ground).
+void LayRoad(MapBuilder& map, MapPoint from, MapPoint to)
+{
+    MapPoint at = from;
+    while (true) {
+        if (map.IsOpen(at.x, at.y))
+            map.SetCell(at.x, at.y, Plain(DirtTerrain, 0xFF00 + RoadKind));
+        if (at.x == to.x && at.y == to.y)
+            break;
+        at.x += at.x < to.x ? 1 : at.x > to.x ? -1 : 0;
+        at.y += at.y < to.y ? 1 : at.y > to.y ? -1 : 0;
+    }
+}
+
+// A castle of the race and size for the colour, with the map's starting hero at its gate.
+bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, uint32_t race, uint32_t size, int32_t colour,
+                      MapPoint gate)
+{
+    const CastleTemplate* t = c.Castle(race, size);
+    if (!t)
+        return false;
+    MapCastleRecord record;
+    record.templateIndex = t->templateIndex;
+    record.owner = colour;
+    record.position = gate;
+    record.flags = MapCastleRecord::PlaceHeroFlag;
+    return map.AddCastle(record);
+}
+
+// The duel keeps its first layout: the scripted games played on it follow its castles, heroes and mines.
+bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
 {
     PaintTerrain(map, c);
     bool ok = true;
@@ -422,11 +416,17 @@ bool BuildDuel(const Catalogue& c, MapBuilder& map)
     return ok;
 }
 
-bool BuildHotSeat(const Catalogue& c, MapBuilder& map)
+// Three kingdoms in three corners, each home turned to face the land between them; the fourth corner
+// holds the events and groups of every kind.
+bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
+    const int32_t far = map.Width() - 6;
+    const std::array<MapPoint, 3> gates = {{{5, 5}, {far, 5}, {5, far}}};
+    const std::array<Facing, 3> facings = {{{1, 1}, {-1, 1}, {1, -1}}};
+    PaintPatchwork(map, 5, 4040);
     bool ok = true;
     for (int colour = 0; colour < 3; ++colour) {
+        const size_t k = static_cast<size_t>(colour);
         const CastleTemplate* t = c.Castle(static_cast<uint32_t>(colour + 1), 1);
         const HeroTemplate* h = c.HeroOfClass(static_cast<uint32_t>(colour + 1));
         if (!t || !h)
@@ -434,41 +434,76 @@ bool BuildHotSeat(const Catalogue& c, MapBuilder& map)
         MapCastleRecord record;
         record.templateIndex = t->templateIndex;
         record.owner = colour;
-        record.position = {6 + 12 * colour, 10};
+        record.position = gates[k];
         ok = map.AddCastle(record) && ok;
-        std::unique_ptr<Hero> hero = MakeHero(*h, {7 + 12 * colour, 12});
+        std::unique_ptr<Hero> hero = MakeHero(*h, facings[k].From(gates[k], 1, 1));
         ok = map.AddHero(*hero, colour) && ok;
     }
-    ok = AddEventsAndGroups(map, 20) && ok;
+    ok = AddEventsAndGroups(map, far - 8, far - 12) && ok;
+    for (size_t k = 0; k < gates.size(); ++k)
+        ok = AddHomeLand(map, c, gates[k], facings[k]) && ok;
+    for (size_t k = 0; k < gates.size(); ++k)
+        PaintHomeLand(map, gates[k], facings[k]);
     AddTimedEvents(map);
-    map.SetUltimate({15, 30}, 0);
+    map.SetUltimate({far - 3, far - 1}, 0);
     return ok;
 }
 
-bool BuildLargest(const Catalogue& c, MapBuilder& map)
+// Wells and wandering groups over the whole plain, wherever the ground is open.
+bool AddWilderness(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
     bool ok = true;
-    for (int colour = 0; colour < 2; ++colour) {
-        const CastleTemplate* t = c.Castle(static_cast<uint32_t>(colour), 3);
-        if (!t)
-            return false;
-        MapCastleRecord record;
-        record.templateIndex = t->templateIndex;
-        record.owner = map.Header().slots[static_cast<size_t>(colour)].colour;
-        record.position = {colour == 0 ? 10 : map.Width() - 10, colour == 0 ? 10 : map.Height() - 10};
-        record.flags = MapCastleRecord::PlaceHeroFlag;
-        ok = map.AddCastle(record) && ok;
-    }
-    // Constructions and groups spread over the whole map.
     const VisitableTemplate* well = c.Visitable(VisitableKind::ManaSource);
     for (int32_t y = 20; y < map.Height() - 20 && well; y += 48)
         for (int32_t x = 20; x < map.Width() - 20; x += 48) {
+            bool open = true;
+            for (int32_t dy = -2; dy <= 6; ++dy)
+                for (int32_t dx = -2; dx <= 6; ++dx)
+                    open = open && map.IsOpen(x + dx, y + dy);
+            if (!open)
+                continue;
             ok = map.AddVisitable(*well, {x, y}, Army{}, String()) && ok;
             MapGuard group({x + 5, y + 5}, 0, 1, -1, MapGuardDisposition::MayJoin, false);
             group.Stack() = {static_cast<CreatureId>(AnyCreatureSpec + 1 + (x / 48) % 6), 0};
             ok = map.AddGuard(group) && ok;
         }
+    return ok;
+}
+
+// A lake around a square valley, three cells wide, its shores mixing water and land.
+void RingValley(MapBuilder& map, int32_t low, int32_t high)
+{
+    for (int32_t y = low - 4; y <= high + 4; ++y)
+        for (int32_t x = low - 4; x <= high + 4; ++x) {
+            const int32_t inside = std::min({x - low, y - low, high - x, high - y});
+            if (inside == -1 || inside == -5)
+                map.SetCell(x, y, CellOf(WaterTerrain, 3, WaterTerrain, 3));
+            else if (inside < -1 && inside > -5)
+                map.SetCell(x, y, Plain(WaterTerrain));
+        }
+}
+
+// Two kingdoms a few days' ride apart in a valley in the middle of the plain, their homes facing each
+// other across a road, the valley ringed by a lake so that a kingdom's heroes can neither lose nor be
+// lost in the plain beyond, which is wild land as far as the eye can see.
+bool BuildLargest(const TemplateCatalogue& c, MapBuilder& map)
+{
+    const int32_t centre = map.Width() / 2;
+    const MapPoint first{centre - 20, centre - 20};
+    const MapPoint second{map.Width() - first.x, map.Height() - first.y};
+    PaintPatchwork(map, 24, 768768);
+    RingValley(map, centre - 80, map.Width() - 1 - (centre - 80));
+    bool ok = true;
+    for (int k = 0; k < 2; ++k)
+        ok = AddKingdomCastle(c, map, static_cast<uint32_t>(k), 3, map.Header().slots[static_cast<size_t>(k)].colour,
+                              k == 0 ? first : second) &&
+            ok;
+    ok = AddHomeLand(map, c, first, Facing{1, 1}) && ok;
+    ok = AddHomeLand(map, c, second, Facing{-1, -1}) && ok;
+    PaintHomeLand(map, first, Facing{1, 1});
+    PaintHomeLand(map, second, Facing{-1, -1});
+    LayRoad(map, {first.x + 1, first.y + 1}, {second.x - 5, second.y + 1});
+    ok = AddWilderness(c, map) && ok;
     map.SetUltimate({-1, -1}, 0);
     return ok;
 }
@@ -494,7 +529,7 @@ bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& m
     services.world = &scratch;
     services.database = &database;
     ScopedServices installed(services);
-    const Catalogue catalogue(database);
+    const TemplateCatalogue catalogue(database);
 
     ScenarioInfo mainHeader =
         Header(u"Twin Rivers", u"Four kingdoms share a land of every kind.", 48, 1, 48101,

@@ -5,6 +5,7 @@
 
 #include "game/combat/rules/SiegeLayout.h"
 #include "game/combat/view/BattleViewGeometry.h"
+#include "game/media/BattleSprite.h"
 #include "game/media/CreaturePortraitCrop.h"
 #include "game/model/armies/CreatureTable.h"
 
@@ -97,7 +98,10 @@ SpriteImage Creature(int32_t id, Pose pose)
     return s;
 }
 
-// A battlefield hexagon, 24 wide and 20 high (rows stand 17 apart).
+// A battlefield hexagon, 24 wide and 20 high (rows stand 17 apart). Filled, the whole cell; unfilled, the
+// grid's mark: the cell's inside without its rim. The grid darkens every cell with the mark and the
+// acting stack's reach with it once more, so the mark covers the cell, and the reach shows as whole
+// darker cells; the rims left out between the cells are the grid's lines.
 SpriteImage Hex(uint16_t colour, bool filled)
 {
     SpriteImage s = NewSprite(24, 20, true);
@@ -106,8 +110,14 @@ SpriteImage Hex(uint16_t colour, bool filled)
         for (int32_t x = inset; x < 24 - inset; ++x)
             s.Put(x, y, colour);
     }
-    if (!filled)
-        KeepOutline(s, colour);
+    if (!filled) {
+        SpriteImage rim = s;
+        KeepOutline(rim, colour);
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 24; ++x)
+                if (rim.IsOpaque(x, y))
+                    s.Clear(x, y);
+    }
     return s;
 }
 
@@ -203,16 +213,16 @@ void PaintGate(SpriteBankWriter& bank)
     for (int32_t x = 3; x < 20; x += 5)
         Line(gate, x, 2, x, 25, Rgb(80, 50, 25));
     Outline(gate, 0);
-    bank.Set(1415, gate);
+    bank.Set(BattleSprite::Gate, gate);
     SpriteImage open = NewSprite(20, 8, true, WallLeft + 1, PieceFoot - 8);
     FillRect(open, 0, 0, 20, 8, Rgb(120, 80, 40));
     for (int32_t x = 3; x < 20; x += 5)
         Line(open, x, 0, x, 7, Rgb(80, 50, 25));
-    bank.Set(1416, open);
+    bank.Set(BattleSprite::OpenGate, open);
     SpriteImage broken = NewSprite(20, 8, true, WallLeft + 1, PieceFoot - 8);
     for (int32_t x = 0; x < 20; x += 3)
         FillRect(broken, x, (x * 7) % 4, 2, 4, Rgb(100, 70, 35));
-    bank.Set(1417, broken);
+    bank.Set(BattleSprite::BrokenGate, broken);
 }
 
 }  // namespace
@@ -220,70 +230,75 @@ void PaintGate(SpriteBankWriter& bank)
 void PaintBattleSprites(SpriteBankWriter& bank)
 {
     for (int32_t id = 0; id < CreatureCount; ++id) {
-        const Pose poses[5] = {Pose::Stand, Pose::Attack, Pose::Hit, Pose::Corpse, Pose::Selected};
+        const Pose poses[BattleSprite::CreaturePoses] = {Pose::Stand, Pose::Attack, Pose::Hit, Pose::Corpse,
+                                                         Pose::Selected};
         // Each picture is cut to its figure, so that the portraits, which show the top rows of the standing
         // picture from the row the creature's portrait crop names, begin at the figure's top.
         const int32_t roomAbove = PortraitCropOf(id).sourceY;
-        for (int32_t p = 0; p < 5; ++p) {
+        for (int32_t p = 0; p < BattleSprite::CreaturePoses; ++p) {
+            const auto pose = static_cast<BattleSprite::CreaturePose>(p);
             SpriteImage right = Creature(id, poses[p]);
-            bank.Set(static_cast<uint32_t>(861 + 45 * p + id), TrimmedToFigure(right, roomAbove));
+            bank.Set(BattleSprite::CreatureFigure(id, false, pose), TrimmedToFigure(right, roomAbove));
             Mirror(right);
-            bank.Set(static_cast<uint32_t>(1086 + 45 * p + id), TrimmedToFigure(right, roomAbove));
+            bank.Set(BattleSprite::CreatureFigure(id, true, pose), TrimmedToFigure(right, roomAbove));
         }
         // The small icon of the info bar: the figure on a disc of its faction's colour.
         SpriteImage icon = NewSprite(14, 14, true);
         const CreatureRecord& c = CreatureTable[static_cast<size_t>(id)];
         FillCircle(icon, 7, 7, 6, Shade(FactionColours[c.faction], 70));
         Stamp(icon, FittedInto(Creature(id, Pose::Stand), 14, 14, true), 0, 0);
-        bank.Set(static_cast<uint32_t>(1311 + id), icon);
+        bank.Set(UiSprite::CreatureIcon + static_cast<uint32_t>(id), icon);
     }
-    bank.Set(181, Hex(0x0000, false));
-    bank.Set(182, Hex(Rgb(90, 90, 90), true));
-    bank.Set(183, Hex(Rgb(60, 200, 60), true));
-    for (int32_t sector = 0; sector < 12; ++sector)
-        bank.Set(static_cast<uint32_t>(184 + sector), Arrow(sector));
-    for (int32_t k = 0; k < 3; ++k) {  // shot cursors for divisors 1, 2 and 4
+    bank.Set(BattleSprite::GridCell, Hex(0x0000, false));
+    bank.Set(BattleSprite::AreaCell, Hex(Rgb(90, 90, 90), true));
+    bank.Set(BattleSprite::TargetCell, Hex(Rgb(60, 200, 60), true));
+    for (int32_t sector = 0; sector < BattleSprite::Sectors; ++sector)
+        bank.Set(BattleSprite::SectorArrow + static_cast<uint32_t>(sector), Arrow(sector));
+    for (int32_t k = 0; k < BattleSprite::ShotCursors; ++k) {  // shot cursors for divisors 1, 2 and 4
         SpriteImage bow = NewSprite(18, 18, true, -9, -9);
         Line(bow, 3, 15, 15, 3, Rgb(240, 240, 240), 2);
         FillTriangle(bow, 15, 3, 9, 4, 14, 9, Rgb(240, 240, 240));
         if (k > 0)
             Label(bow, k == 1 ? "2" : "4", 5, 5, Rgb(250, 80, 60), 8);
         Outline(bow, 0);
-        bank.Set(static_cast<uint32_t>(196 + k), bow);
+        bank.Set(BattleSprite::ShotCursor + static_cast<uint32_t>(k), bow);
     }
     {
         SpriteImage spell = NewSprite(18, 18, true, -9, -9);
         FillCircle(spell, 9, 9, 7, Rgb(120, 120, 255));
         FillCircle(spell, 9, 9, 4, Rgb(230, 230, 255));
         Outline(spell, 0);
-        bank.Set(199, spell);
+        bank.Set(BattleSprite::SpellCursor, spell);
         SpriteImage hit = NewSprite(20, 20, true, -10, -30);
         for (int32_t r = 0; r < 8; ++r)
             Line(hit, 10, 10, 10 + (r % 3 - 1) * 9, 10 + ((r / 3) % 3 - 1) * 9, Rgb(255, 220, 60), 2);
-        bank.Set(782, hit);
+        bank.Set(BattleSprite::HitMark, hit);
         SpriteImage skull = NewSprite(16, 16, true, -8, -30);
         FillCircle(skull, 8, 7, 6, Rgb(230, 230, 220));
         FillRect(skull, 5, 12, 6, 3, Rgb(230, 230, 220));
         skull.Put(6, 7, 0);
         skull.Put(10, 7, 0);
-        bank.Set(783, skull);
+        bank.Set(BattleSprite::DyingMark, skull);
     }
     // Siege works: the moat and the wall, tower and gate pieces in their states.
-    bank.Set(1394, Moat());
+    bank.Set(BattleSprite::Moat, Moat());
     // Towers are a little taller than the creatures, walls about their height; the tower of the top row
     // stays whole below the screen's top.
-    for (int32_t d = 0; d < 3; ++d) {
+    for (int32_t d = 0; d < BattleSprite::WallLooks; ++d) {
         const int32_t damage = d == 0 ? 0 : d + 1;
-        bank.Set(static_cast<uint32_t>(1395 + d), Wall(18, 22, damage, false));  // wall, upper
-        bank.Set(static_cast<uint32_t>(1398 + d), Wall(18, 22, damage, false));  // wall, lower
-        bank.Set(static_cast<uint32_t>(1401 + d), Wall(18, 34, damage, true));  // towers
-        bank.Set(static_cast<uint32_t>(1404 + d), Wall(18, 32, damage, true));  // lower tower
+        const auto look = static_cast<uint32_t>(d);
+        bank.Set(BattleSprite::UpperWall + look, Wall(18, 22, damage, false));
+        bank.Set(BattleSprite::LowerWall + look, Wall(18, 22, damage, false));
+        bank.Set(BattleSprite::Tower + look, Wall(18, 34, damage, true));
+        bank.Set(BattleSprite::LowerTower + look, Wall(18, 32, damage, true));
     }
-    bank.Set(1407, Wall(16, 26, 0, false));
-    bank.Set(1408, Wall(16, 26, 0, false));
-    bank.Set(1409, ArmedTower(18, 34));
-    bank.Set(1412, ArmedTower(18, 32));
-    for (uint32_t i : {1410u, 1411u, 1413u, 1414u})
+    bank.Set(BattleSprite::UpperGateWall, Wall(16, 26, 0, false));
+    bank.Set(BattleSprite::LowerGateWall, Wall(16, 26, 0, false));
+    bank.Set(BattleSprite::ArmedTower, ArmedTower(18, 34));
+    bank.Set(BattleSprite::LowerArmedTower, ArmedTower(18, 32));
+    // The armed towers' damaged looks, which no fortification shows.
+    for (uint32_t i : {BattleSprite::ArmedTower + 1, BattleSprite::ArmedTower + 2, BattleSprite::LowerArmedTower + 1,
+                       BattleSprite::LowerArmedTower + 2})
         bank.Set(i, Wall(16, 20, 1, false));
     PaintGate(bank);
 }

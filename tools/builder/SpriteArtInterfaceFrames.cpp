@@ -265,11 +265,22 @@ SpriteImage PaintSpellFrame(int32_t)
     return frame;
 }
 
-// A guild shelf with no spell on it, or a guild not built at all: nothing is drawn, the wall shows
-// through, so an empty guild is an empty wall rather than rows of empty boxes.
+// A guild shelf with no spell on it, or a guild level not built: the spell frame's shape in cold, unlit
+// stone around a dark, bare niche, so that an empty place reads as empty beside the gilded frames of the
+// spells on offer.
 SpriteImage PaintNoSpell(int32_t)
 {
-    return NewSprite(30, 28, true);
+    // As large as the guild's button, so that a row of empty places stands apart like the spells' frames.
+    SpriteImage slot = NewSprite(60, 36, true);
+    const uint16_t stone = Rgb(95, 90, 85);
+    FillRect(slot, 0, 0, 60, 36, stone);
+    Bevel(slot, 0, 0, 60, 36, Shade(stone, 125), Shade(stone, 55));
+    FillRect(slot, 15, 4, 30, 28, Rgb(22, 20, 24));
+    Bevel(slot, 15, 4, 30, 28, Shade(stone, 45), Shade(stone, 115));
+    // A crack across the bare back wall.
+    Line(slot, 20, 9, 27, 17, Rgb(50, 46, 50));
+    Line(slot, 27, 17, 25, 27, Rgb(50, 46, 50));
+    return slot;
 }
 
 // The ultimate artifact found by digging: the crown on a dark cushion.

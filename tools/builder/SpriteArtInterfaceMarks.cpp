@@ -2,6 +2,7 @@
 // schools, and the icons of skills, spells, creature abilities and resources.
 #include "tools/builder/IconGlyphs.h"
 #include "tools/builder/InterfaceArt.h"
+#include "tools/builder/PictogramBox.h"
 
 #include "game/model/spells/SpellTable.h"
 
@@ -103,12 +104,12 @@ SpriteImage Boot(int32_t size, uint16_t c)
     return s;
 }
 
+// A heap of coins, the gold pictogram of the resources: a stack beside coins lying flat, each with its
+// rim. Coins laid side by side in rows merge into one long, knobbed shape that reads as a bone.
 SpriteImage Coins(int32_t w, int32_t h)
 {
     SpriteImage s = NewSprite(w, h, true);
-    const uint16_t gold = Rgb(240, 200, 40);
-    for (int32_t i = 0; i < 6; ++i)
-        FillEllipse(s, w / 4 + (i % 3) * w / 4, h - 6 - (i / 3) * 6 - (i % 2) * 2, w / 6, 4, Shade(gold, 80 + 10 * i));
+    PaintCoins(s, Box{1, 1, w - 2, h - 2});
     Outline(s, Rgb(90, 60, 0));
     return s;
 }

@@ -4,6 +4,8 @@
 #include "tools/builder/RaceLooks.h"
 #include "tools/builder/SpriteArt.h"
 
+#include "game/media/MapSprite.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -351,58 +353,58 @@ SpriteImage CastleIcon(int32_t race, int32_t size)
 
 void PaintMapSprites(SpriteBankWriter& bank)
 {
-    for (int32_t kind = 0; kind < 12; ++kind)
-        for (int32_t v = 0; v < 4; ++v)
-            bank.Set(static_cast<uint32_t>(200 + 4 * kind + v), TerrainTile(kind, v));
-    // Transition masks by corner set; 262 (all four corners) is the whole diamond.
+    for (int32_t kind = 0; kind < MapSprite::TerrainKinds; ++kind)
+        for (int32_t v = 0; v < MapSprite::TerrainVariants; ++v)
+            bank.Set(MapSprite::TerrainTile + static_cast<uint32_t>(4 * kind + v), TerrainTile(kind, v));
+    // Transition masks by corner set; the set of all four corners is the whole diamond.
     for (int32_t m = 1; m <= 15; ++m)
-        bank.Set(static_cast<uint32_t>(247 + m), CornerShape(m, 0xFFFF, 128));
-    // Water with beach toward its land corners. 262 doubles as the whole-diamond mask, so every one of
-    // these is a whole diamond; only its colours follow the corners.
+        bank.Set(MapSprite::CornerMask + static_cast<uint32_t>(m), CornerShape(m, 0xFFFF, 128));
+    // Water with beach toward its land corners. The whole-diamond mask doubles as the shore of mask 1, so
+    // every one of these is a whole diamond; only its colours follow the corners.
     for (int32_t m = 1; m <= 14; ++m)
-        bank.Set(static_cast<uint32_t>(261 + m), WaterBlend(m));
+        bank.Set(MapSprite::ShoreTile + static_cast<uint32_t>(m), WaterBlend(m));
     // Fog over the corners it covers, reaching a little past the middle so that neighbours join.
     for (int32_t f = 1; f <= 15; ++f)
-        bank.Set(static_cast<uint32_t>(275 + f), CornerShape(f, 0x0000, 96));
+        bank.Set(MapSprite::FogShape + static_cast<uint32_t>(f), CornerShape(f, 0x0000, 96));
     // The map grid, drawn blended over the terrain.
     {
         SpriteImage grid = CornerShape(15, 0xFFFF, 0);
         KeepOutline(grid, Rgb(250, 250, 250));
-        bank.Set(180, grid);
+        bank.Set(MapSprite::Grid, grid);
     }
     // Beyond the map's edge.
-    bank.Set(860, CornerShape(15, Rgb(12, 10, 18), 0));
+    bank.Set(MapSprite::OffMap, CornerShape(15, Rgb(12, 10, 18), 0));
     // Holes left by digging, one per ground family.
-    for (int32_t k = 0; k < 5; ++k) {
+    for (int32_t k = 0; k < MapSprite::HoleKinds; ++k) {
         SpriteImage hole = NewSprite(40, 20, true, CellAnchorX, CellAnchorY);
         FillEllipse(hole, 20, 10, 8, 4, Mix(Rgb(30, 20, 10), TerrainColours[2 + k], 25));
         FillEllipse(hole, 20, 11, 5, 2, Rgb(10, 5, 0));
-        bank.Set(static_cast<uint32_t>(834 + k), hole);
+        bank.Set(MapSprite::Hole + static_cast<uint32_t>(k), hole);
     }
-    for (int32_t c = 0; c < 6; ++c)
-        for (int32_t d = 0; d < 8; ++d)
-            for (int32_t f = 0; f < 9; ++f) {
+    for (int32_t c = 0; c < MapSprite::HeroClasses; ++c)
+        for (int32_t d = 0; d < MapSprite::HeroFacings; ++d)
+            for (int32_t f = 0; f < MapSprite::HeroFrames; ++f) {
                 const SpriteImage s = Hero(c, d, f);
-                bank.Set(static_cast<uint32_t>(291 + 9 * (d + 8 * c) + f), s);
+                bank.Set(HeroSprite(c, d, f), s);
             }
-    for (int32_t k = 0; k < 6; ++k) {
-        bank.Set(static_cast<uint32_t>(723 + k), PathMark(k, true));
-        bank.Set(static_cast<uint32_t>(729 + k), PathMark(k, false));
+    for (int32_t k = 0; k < MapSprite::PathStepKinds; ++k) {
+        bank.Set(MapSprite::PathStep + static_cast<uint32_t>(k), PathMark(k, true));
+        bank.Set(MapSprite::FarPathStep + static_cast<uint32_t>(k), PathMark(k, false));
     }
     // The puzzle's treasure mark and the map cursors.
     {
         SpriteImage mark = NewSprite(20, 12, true, CellMiddleX - 10, CellMiddleY - 6);
         Line(mark, 2, 1, 17, 10, Rgb(230, 30, 30), 3);
         Line(mark, 17, 1, 2, 10, Rgb(230, 30, 30), 3);
-        bank.Set(735, mark);
+        bank.Set(MapSprite::CursorReachable, mark);
         SpriteImage cursor = CornerShape(15, 0, 0);
         KeepOutline(cursor, Rgb(250, 250, 80));
-        bank.Set(737, cursor);
+        bank.Set(MapSprite::CursorNoPath, cursor);
         KeepOutline(cursor, Rgb(250, 80, 80));
-        bank.Set(736, cursor);
+        bank.Set(MapSprite::CursorBeyondToday, cursor);
     }
-    // Castle icons by race (0-6) and size (1-3); the large ones double as the race icons 774-780.
-    for (int32_t size = 1; size <= 3; ++size)
+    // Castle icons by race (0-6) and size (1-3); the large ones double as the race icons.
+    for (int32_t size = 1; size <= UiSprite::LargestCastle; ++size)
         for (int32_t race = 0; race < 7; ++race)
-            bank.Set(static_cast<uint32_t>(753 + race + 7 * size), CastleIcon(race, size));
+            bank.Set(UiSprite::CastleIconOf(race, size), CastleIcon(race, size));
 }

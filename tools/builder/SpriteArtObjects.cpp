@@ -114,10 +114,11 @@ SpriteImage Standing(SpriteImage s)
 }
 
 // An artifact: its figure in the metal of its level (copper, iron, gold, enchanted violet), outlined dark,
-// with a glint, on no tile. The same picture lies on the map where a hero finds it, its foot on the cell's
-// middle row, clear of the path's cost label that starts right of and below the middle; and it sits in
-// the inventory's cells, which centre it and frame it themselves. The pictures past the sample artifacts
-// are plain gems.
+// on no tile. The same picture lies on the map where a hero finds it, its foot on the cell's middle row,
+// clear of the path's cost label that starts right of and below the middle; and it sits in the
+// inventory's cells and the artifact dialogs, which centre it and frame it themselves. So it carries no
+// mark of its own (a glint would read as a "+" beside the figure in the hero's cells). The pictures past the sample
+// artifacts are plain gems.
 SpriteImage ArtifactPicture(int32_t a)
 {
     static constexpr uint16_t levelMetals[5] = {Rgb(170, 110, 60), Rgb(170, 110, 60), Rgb(185, 190, 200),
@@ -139,9 +140,6 @@ SpriteImage ArtifactPicture(int32_t a)
         Outline(gem, Rgb(15, 10, 10));
         Stamp(s, gem, 0, 0);
     }
-    // The glint of a treasure: a small white cross at the top right.
-    Line(s, 18, 0, 18, 4, 0xFFFF);
-    Line(s, 16, 2, 20, 2, 0xFFFF);
     return s;
 }
 

@@ -4,6 +4,8 @@
 #include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteManifest.h"
 
+#include "game/media/MapSprite.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -466,11 +468,11 @@ void PaintSiteSprites(SpriteBankWriter& bank)
     for (int32_t k = 0; k < static_cast<int32_t>(M::VisitableCount); ++k)
         bank.Set(M::Visitable + static_cast<uint32_t>(k), Visitable(k, false));
     bank.Set(M::TravelGateExit, Visitable(12, true));
-    bank.Set(1377, Campfire());
-    bank.Set(1378, Chest());
-    bank.Set(1379, Lamp());
-    bank.Set(1380, ManaCrystal());
-    bank.Set(1381, Scroll());
-    for (int32_t k = 0; k < 8; ++k)
-        bank.Set(static_cast<uint32_t>(1382 + k), KeyGuard(k));
+    bank.Set(MapSprite::Campfire, Campfire());
+    bank.Set(MapSprite::TreasureChest, Chest());
+    bank.Set(MapSprite::Lamp, Lamp());
+    bank.Set(MapSprite::ManaCrystal, ManaCrystal());
+    bank.Set(MapSprite::SpellScroll, Scroll());
+    for (int32_t k = 0; k < MapSprite::KeyColours; ++k)
+        bank.Set(MapSprite::KeyGuard + static_cast<uint32_t>(k), KeyGuard(k));
 }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int32_t Narrow(int64_t v)
@@ -92,6 +96,45 @@ void BlitBlended(const Surface& source, Surface& destination, const Rect& src, c
                [alpha](uint16_t* to, const uint16_t* from, uint32_t n) { BlendRowAlpha565(to, from, alpha, n); });
 }
 
+// A keyed row at alpha 255: the weighted blend there no longer reads the destination, so each run of
+// pixels other than the key is the source weighed (WeighOpaque565) and stored, eight pixels a step where
+// SSE2 is at hand: a step of nothing but key pixels is skipped, one without any stored whole, and only a
+// step that mixes both reads the destination to keep its key pixels.
+void CopyRowKeyedOpaque(uint16_t* __restrict to, const uint16_t* __restrict from, uint16_t key, uint32_t n)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keys = _mm_set1_epi16(static_cast<int16_t>(key));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i red = _mm_set1_epi16(static_cast<int16_t>(0xF800));
+    const __m128i green = _mm_set1_epi16(0x07E0);
+    const __m128i blue = _mm_set1_epi16(0x001F);
+    const __m128i redStep = _mm_set1_epi16(0x0800);
+    const __m128i greenStep = _mm_set1_epi16(0x0020);
+    const __m128i blueStep = _mm_set1_epi16(0x0001);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i keyed = _mm_cmpeq_epi16(s, keys);
+        const int keyedBytes = _mm_movemask_epi8(keyed);
+        if (keyedBytes == 0xFFFF)
+            continue;
+        // A step of one off each channel that is not 0.
+        __m128i steps = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(s, red), zero), redStep);
+        steps = _mm_or_si128(steps, _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(s, green), zero), greenStep));
+        steps = _mm_or_si128(steps, _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(s, blue), zero), blueStep));
+        __m128i out = _mm_sub_epi16(s, steps);
+        if (keyedBytes != 0) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+            out = _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), out);
+    }
+#endif
+    for (; i < n; ++i)
+        if (from[i] != key)
+            to[i] = WeighOpaque565(from[i]);
+}
+
 void BlitIndexedRect(const IndexedImage& image, Surface& destination, const Rect& sourceRect, Point point,
                      const uint16_t* palette, uint32_t paletteSize, uint32_t alpha, bool keyed)
 {
@@ -158,6 +201,11 @@ void BlitKeyed(const Surface& source, Surface& destination, Point point, uint16_
     Rect src, dst;
     if (!ClipBlit(source.GetSize(), destination, source.Bounds(), point, src, dst))
         return;
+    if ((alpha & 0xFF) == 255) {
+        ForEachRow(source, destination, src, dst,
+                   [key](uint16_t* to, const uint16_t* from, uint32_t n) { CopyRowKeyedOpaque(to, from, key, n); });
+        return;
+    }
     ForEachRow(source, destination, src, dst, [key, alpha](uint16_t* to, const uint16_t* from, uint32_t n) {
         for (uint32_t i = 0; i < n; ++i)
             if (from[i] != key)

@@ -22,7 +22,8 @@ void Blit(const Surface& source, Surface& destination, Point point);
 void BlitAlpha(const Surface& source, Surface& destination, Point point, uint32_t alpha);
 // A rect of the source: at alpha 255 by the source's format (as Blit), else as BlitAlpha.
 void BlitRect(const Surface& source, Surface& destination, const Rect& sourceRect, Point point, uint32_t alpha);
-// Every source pixel other than the key colour, by the weighted blend (Blend565) at the alpha, 255 included.
+// Every source pixel other than the key colour, by the weighted blend (Blend565) at the alpha, 255 included
+// (where it reads only the source: the runs between key pixels are stored without reading the destination).
 void BlitKeyed(const Surface& source, Surface& destination, Point point, uint16_t key, uint32_t alpha);
 // Every index other than 0 drawn as palette[index]: stored at alpha 255, weighted blend otherwise. Indices at
 // or beyond the palette's size draw nothing.

@@ -429,13 +429,27 @@ void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint
 }  // namespace
 
 template <typename Writer>
-bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
+bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer, const BlockRows& rows)
 {
     BitReader reader{m_data, m_size, uint64_t(PixHeaderBytes) * 8};
     if (!ReadTables(reader))
         return false;
+    if (rows.from != nullptr) {
+        reader.position = rows.from->position;
+        std::copy_n(rows.from->predictor, 4, m_predictor);
+    }
+    const int32_t blockRows = m_header.height / 8;
+    if (rows.first < 0 || rows.first > blockRows)
+        return false;
+    const int32_t last = rows.count < 0 ? blockRows : std::min(blockRows, rows.first + rows.count);
     int16_t blocks[4][64];
-    for (int by = 0; by < m_header.height; by += 8) {
+    for (int by = rows.first * 8; by < last * 8; by += 8) {
+        if (rows.starts != nullptr) {
+            BlockRowStart start;
+            start.position = reader.position;
+            std::copy_n(m_predictor, 4, start.predictor);
+            rows.starts->push_back(start);
+        }
         for (int bx = 0; bx < m_header.width; bx += 8) {
             for (int c = 0; c < m_components; ++c) {
                 std::memset(blocks[c], 0, sizeof blocks[c]);
@@ -450,6 +464,36 @@ bool ImageDecoder::DecodeAll(uint8_t* dest, Writer& writer)
 
 bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
 {
+    return DecodeRows(dest, destBytes, format, m_header.height, BlockRows{});
+}
+
+bool ImageDecoder::DecodeTop(void* dest, size_t destBytes, PixFormat format, int32_t rows,
+                             std::vector<BlockRowStart>& starts)
+{
+    std::vector<BlockRowStart> taken;
+    taken.reserve(size_t(m_header.height / 8));
+    BlockRows all;
+    all.starts = &taken;
+    if (!DecodeRows(dest, destBytes, format, std::max(0, rows), all))
+        return false;
+    starts.swap(taken);
+    return true;
+}
+
+bool ImageDecoder::DecodeBlockRow(void* dest, size_t destBytes, PixFormat format,
+                                  const std::vector<BlockRowStart>& starts, int32_t blockRow)
+{
+    if (blockRow < 0 || size_t(blockRow) >= starts.size() || blockRow >= m_header.height / 8)
+        return false;
+    BlockRows one;
+    one.first = blockRow;
+    one.count = 1;
+    one.from = &starts[size_t(blockRow)];
+    return DecodeRows(dest, destBytes, format, m_header.height, one);
+}
+
+bool ImageDecoder::DecodeRows(void* dest, size_t destBytes, PixFormat format, int32_t storedRows, const BlockRows& rows)
+{
     if (dest == nullptr || !SetupComponents(format))
         return false;
     const size_t need = OutputBytes(format);
@@ -463,6 +507,7 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         PixFormat format;
         size_t rowBytes;
         int bytesPerPixel;
+        int32_t storedRows;
         uint32_t acCoded = 0;  // bit c: the block of component c has AC coefficients
         bool DecodeOne(ImageDecoder& decoder, BitReader& reader, int c, int16_t* block)
         {
@@ -474,31 +519,39 @@ bool ImageDecoder::Decode(void* dest, size_t destBytes, PixFormat format)
         }
         void Store(int16_t (&blocks)[4][64], uint8_t* base, int bx, int by)
         {
+            const uint32_t coded = acCoded;
+            acCoded = 0;
+            if (by >= storedRows)
+                return;
             uint8_t* origin = base + size_t(by) * rowBytes + size_t(bx) * size_t(bytesPerPixel);
             switch (format) {
             case PixFormat::Rgb565:
-                StoreBlock<PixFormat::Rgb565>(blocks, origin, rowBytes, acCoded);
+                StoreBlock<PixFormat::Rgb565>(blocks, origin, rowBytes, coded);
                 break;
             case PixFormat::Rgb24:
-                StoreBlock<PixFormat::Rgb24>(blocks, origin, rowBytes, acCoded);
+                StoreBlock<PixFormat::Rgb24>(blocks, origin, rowBytes, coded);
                 break;
             case PixFormat::Bgrx32:
-                StoreBlock<PixFormat::Bgrx32>(blocks, origin, rowBytes, acCoded);
+                StoreBlock<PixFormat::Bgrx32>(blocks, origin, rowBytes, coded);
                 break;
             case PixFormat::Bgra32:
-                StoreBlock<PixFormat::Bgra32>(blocks, origin, rowBytes, acCoded);
+                StoreBlock<PixFormat::Bgra32>(blocks, origin, rowBytes, coded);
                 break;
             case PixFormat::Rgb565AlphaPairs:
-                StoreBlock<PixFormat::Rgb565AlphaPairs>(blocks, origin, rowBytes, acCoded);
+                StoreBlock<PixFormat::Rgb565AlphaPairs>(blocks, origin, rowBytes, coded);
                 break;
             }
-            acCoded = 0;
         }
     };
 
-    Sink sink{format, rowBytes, info.bytesPerPixel};
-    if (!DecodeAll(out, sink)) {
-        std::memset(out, 0, need);
+    Sink sink{format, rowBytes, info.bytesPerPixel, storedRows};
+    if (!DecodeAll(out, sink, rows)) {
+        // What was stored goes: a refused image never leaves part of a picture.
+        const int32_t first = rows.first * 8;
+        const int32_t end = rows.count < 0 ? m_header.height : std::min(m_header.height, first + rows.count * 8);
+        const int32_t clearedEnd = std::min(end, std::max(first, ((storedRows + 7) / 8) * 8));
+        if (clearedEnd > first)
+            std::memset(out + size_t(first) * rowBytes, 0, size_t(clearedEnd - first) * rowBytes);
         return false;
     }
     return true;
@@ -517,7 +570,7 @@ bool ImageDecoder::CheckCodedData()
         void Store(int16_t (&)[4][64], uint8_t*, int, int) { }
     };
     Sink sink;
-    return DecodeAll(nullptr, sink);
+    return DecodeAll(nullptr, sink, BlockRows{});
 }
 
 bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
@@ -545,7 +598,7 @@ bool ImageDecoder::DecodeCoefficients(std::vector<int16_t>& out)
         }
     };
     Sink sink{values.data(), encoded.components};
-    if (!DecodeAll(nullptr, sink))
+    if (!DecodeAll(nullptr, sink, BlockRows{}))
         return false;
     out.swap(values);
     return true;

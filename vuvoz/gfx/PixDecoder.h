@@ -21,6 +21,24 @@ public:
     // have as many components as the image's mode. False on any fault in the image; dest is then zeroed.
     [[nodiscard]] bool Decode(void* dest, size_t destBytes, PixFormat format);
 
+    // Where a row of 8 x 8 blocks begins in the coded data: its bit position and the components' running DC
+    // values there, so that the row can be decoded on its own later.
+    struct BlockRowStart {
+        uint64_t position = 0;
+        int16_t predictor[4] = {};
+    };
+
+    // Decode in parts, for a picture whose top is shown first: its pixel rows from 0 up to `rows` (rounded
+    // up to whole block rows) are stored as Decode stores them, and every later row of blocks is read as
+    // CheckCodedData reads it, so that a bad image is refused whole. `starts` receives the start of every
+    // block row. False on any fault in the image; the rows stored are then zeroed.
+    bool DecodeTop(void* dest, size_t destBytes, PixFormat format, int32_t rows, std::vector<BlockRowStart>& starts);
+    // Decodes one row of blocks (pixel rows 8 x blockRow to 8 x blockRow + 7) into dest, the buffer of the
+    // whole image as Decode takes it, from the starts DecodeTop kept. False for a row out of range or a
+    // fault (neither happens after DecodeTop took the same image).
+    bool DecodeBlockRow(void* dest, size_t destBytes, PixFormat format, const std::vector<BlockRowStart>& starts,
+                        int32_t blockRow);
+
     // Whether Decode would take the image in a format of its mode's components: the tables and every
     // block's codes are read as Decode reads them, and nothing is transformed or stored. A caller that only
     // throws a refused picture away asks this first and allocates nothing for a damaged image.
@@ -49,15 +67,25 @@ private:
         std::vector<LookupEntry> second;  // sized for this table's long codes
     };
     struct BitReader;
+    // The block rows a decode walks: from `first` on, `count` of them (all that are left when negative),
+    // starting at `from` when given (else at the first block), their starts appended to `starts` when given.
+    struct BlockRows {
+        int32_t first = 0;
+        int32_t count = -1;
+        const BlockRowStart* from = nullptr;
+        std::vector<BlockRowStart>* starts = nullptr;
+    };
 
     bool SetupComponents(PixFormat format);
+    // Decode's work over some block rows: the pixel rows below storedRows are stored, the others only read.
+    bool DecodeRows(void* dest, size_t destBytes, PixFormat format, int32_t storedRows, const BlockRows& rows);
     bool ReadTables(BitReader& reader);
     static bool ReadHuffmanTable(BitReader& reader, PixHuffmanSpec& spec);
     static bool BuildHuffmanTable(const PixHuffmanSpec& spec, HuffmanTable& table);
     // Reads one block's coefficients (dequantised unless raw); acCoded becomes true when an AC one is coded.
     bool DecodeBlock(BitReader& reader, int component, int16_t* coefficients, bool raw, bool& acCoded);
     template <typename Writer>
-    bool DecodeAll(uint8_t* dest, Writer& writer);
+    bool DecodeAll(uint8_t* dest, Writer& writer, const BlockRows& rows);
 
     const uint8_t* m_data = nullptr;
     uint32_t m_size = 0;

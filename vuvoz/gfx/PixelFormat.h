@@ -52,6 +52,13 @@ constexpr uint16_t Convert5551(uint16_t p)
 
 // The weighted blend of s over d.
 uint16_t Blend565(uint16_t d, uint16_t s, uint32_t alpha);
+// The weighted blend at alpha 255, which no longer reads the destination (its weight is 0): each channel
+// of s times 255 / 256, so every non-zero channel one step lower.
+constexpr uint16_t WeighOpaque565(uint16_t s)
+{
+    return static_cast<uint16_t>(s - ((s & 0xF800) != 0 ? 0x0800 : 0) - ((s & 0x07E0) != 0 ? 0x0020 : 0) -
+                                 ((s & 0x001F) != 0 ? 0x0001 : 0));
+}
 void BlendPixel565(uint16_t* pixel, uint16_t colour, uint32_t alpha);
 // Every pixel of the row stepped toward the colour.
 void BlendRow565(uint16_t* row, uint16_t colour, uint32_t alpha, uint32_t count);

@@ -22,6 +22,12 @@ FileStream* FileStream::Create(const String& path)
     return handle != -1 ? new FileStream(handle) : nullptr;
 }
 
+FileStream* FileStream::CreateNew(const String& path)
+{
+    const int handle = device::FileSystem::CreateNew(path.View());
+    return handle != -1 ? new FileStream(handle) : nullptr;
+}
+
 uint32_t FileStream::Seek(int32_t offset, int origin)
 {
     const auto position = device::FileSystem::Seek(m_handle, offset, origin);
@@ -70,8 +76,9 @@ bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize)
     if (length == 0 && file->Read(&probe, 1) != 0) {
         return false;
     }
+    // The read fills every byte, so none is cleared first.
     MemoryStream data;
-    if (length > 0 && !data.Reallocate(length)) {
+    if (length > 0 && !data.ReallocateUncleared(length)) {
         return false;
     }
     if (length > 0 && file->Read(data.MutableData(), length) != length) {
@@ -82,9 +89,11 @@ bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize)
     return true;
 }
 
-bool WriteWholeFile(const String& path, const void* data, uint32_t count)
+namespace {
+
+bool WriteAllAndFlush(FileStream* created, const void* data, uint32_t count)
 {
-    FileStreamRef file(FileStream::Create(path));
+    FileStreamRef file(created);
     if (!file) {
         return false;
     }
@@ -94,10 +103,17 @@ bool WriteWholeFile(const String& path, const void* data, uint32_t count)
     return file->Flush();
 }
 
+}  // namespace
+
+bool WriteWholeFile(const String& path, const void* data, uint32_t count)
+{
+    return WriteAllAndFlush(FileStream::Create(path), data, count);
+}
+
 bool ReplaceWholeFile(const String& path, const void* data, uint32_t count)
 {
     const String temporary = path + u".tmp";
-    if (!WriteWholeFile(temporary, data, count) || !FileSystem::ReplaceFile(temporary, path)) {
+    if (!WriteAllAndFlush(FileStream::CreateNew(temporary), data, count) || !FileSystem::ReplaceFile(temporary, path)) {
         FileSystem::DeleteFile(temporary);
         return false;
     }

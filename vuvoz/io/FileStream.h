@@ -19,6 +19,9 @@ public:
 
     static FileStream* Open(const String& path);
     static FileStream* Create(const String& path);
+    // Creates path afresh for a temporary that is then moved into place: whatever stood at the name, a
+    // link included, is removed rather than written through (device::FileSystem::CreateNew).
+    static FileStream* CreateNew(const String& path);
 
     // Origin 0 start, 1 current, 2 end (others count as 0); the offset is signed. The new position, or
     // SeekFailed when the seek was refused (the position then stays where it was).
@@ -48,9 +51,9 @@ using FileStreamRef = StreamRefOf<FileStream>;
 // Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
 // not written.
 [[nodiscard]] bool WriteWholeFile(const String& path, const void* data, uint32_t count);
-// Writes count bytes to "<path>.tmp", through to storage, and renames it over path in one step. A reader
-// that holds the old file open or mapped keeps its bytes, and path is always either the old file or the
-// whole new one. False (the temporary file removed, path as it was) on any failure.
+// Writes count bytes to "<path>.tmp" (made afresh, as CreateNew makes it), through to storage, and renames it over path
+// in one step. A reader that holds the old file open or mapped keeps its bytes, and path is always either the old file
+// or the whole new one. False (the temporary file removed, path as it was) on any failure.
 [[nodiscard]] bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);
 
 // u32 length, then the UTF-16 units. True only when every byte was written.

@@ -11,6 +11,7 @@ MemoryStream::MemoryStream(uint32_t initialCapacity, uint32_t blockSize)
         m_data = m_owned;
         if (m_owned != nullptr) {
             m_capacity = initialCapacity;
+            m_held = initialCapacity;
         } else {
             m_failed = true;
         }
@@ -31,6 +32,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_position = other.m_position;
         m_capacity = other.m_capacity;
         m_mark = other.m_mark;
+        m_held = other.m_held;
         m_blockSize = other.m_blockSize;
         m_borrowed = other.m_borrowed;
         m_failed = other.m_failed;
@@ -55,6 +57,7 @@ void MemoryStream::Free()
     m_position = 0;
     m_capacity = 0;
     m_mark = 0;
+    m_held = 0;
     m_borrowed = false;
     m_failed = false;
 }
@@ -83,6 +86,7 @@ bool MemoryStream::Allocate(uint32_t size, uint32_t blockSize, bool cleared)
         return false;
     }
     m_capacity = size;
+    m_held = cleared ? size : 0;
     return true;
 }
 
@@ -96,7 +100,22 @@ void MemoryStream::Attach(const void* data, uint32_t size)
     m_data = static_cast<const uint8_t*>(data);
     m_capacity = size;
     m_mark = size;
+    m_held = size;
     m_borrowed = true;
+}
+
+void MemoryStream::SetSize(uint32_t size)
+{
+    m_mark = size < m_capacity ? size : m_capacity;
+    m_held = m_mark;
+}
+
+void MemoryStream::Empty()
+{
+    m_position = 0;
+    m_mark = 0;
+    m_held = 0;
+    m_failed = false;
 }
 
 bool MemoryStream::Reserve(uint32_t n)
@@ -117,11 +136,37 @@ bool MemoryStream::Reserve(uint32_t n)
     if (grown == nullptr) {
         return false;
     }
-    std::memset(grown + m_capacity, 0, static_cast<size_t>(newCapacity - m_capacity));
     m_owned = grown;
     m_data = grown;
     m_capacity = static_cast<uint32_t>(newCapacity);
     return true;
+}
+
+uint8_t* MemoryStream::WritableSpan(uint32_t n)
+{
+    if (!Reserve(n))
+        return nullptr;
+    return m_owned + m_position;
+}
+
+void MemoryStream::Commit(uint32_t n)
+{
+    if (m_owned == nullptr || m_position >= m_capacity)
+        return;
+    FillGap();
+    m_position += n < m_capacity - m_position ? n : m_capacity - m_position;
+    if (m_position > m_mark)
+        m_mark = m_position;
+    if (m_position > m_held)
+        m_held = m_position;
+}
+
+void MemoryStream::FillGap()
+{
+    if (m_position > m_held) {
+        std::memset(m_owned + m_held, 0, static_cast<size_t>(m_position - m_held));
+        m_held = m_position;
+    }
 }
 
 uint32_t MemoryStream::Write(const void* source, uint32_t count, uint32_t size)
@@ -134,10 +179,14 @@ uint32_t MemoryStream::Write(const void* source, uint32_t count, uint32_t size)
         m_failed = true;
         return 0;
     }
+    FillGap();
     std::memcpy(m_owned + m_position, source, static_cast<size_t>(bytes));
     m_position += static_cast<uint32_t>(bytes);
     if (m_position > m_mark) {
         m_mark = m_position;
+    }
+    if (m_position > m_held) {
+        m_held = m_position;
     }
     return count;
 }

@@ -6,8 +6,11 @@
 //
 // - Writes grow the buffer in whole blocks (512 bytes unless told otherwise); the mark is the largest
 //   position a write reached, i.e. the length of the written data.
-// - Reads are bounded by the capacity, which for a stream made for reading is exactly its data. Bytes of a
-//   fresh or grown buffer are zeroed, so nothing reads memory that was never written.
+// - Reads are bounded by the bytes the stream holds: the whole buffer of a stream allocated cleared,
+//   borrowed or filled from outside (for a stream made for reading, exactly its data), and in a buffer
+//   grown by writes the bytes up to the furthest one written. Growing does not clear the new room (a
+//   saver's megabytes would be cleared only to be overwritten), so a write beyond that end first zeroes
+//   the gap it leaves: nothing reads memory that was never written.
 // - A read that finds too few bytes copies nothing, leaves the position where it was and sets the
 //   stream's failure flag; a write that cannot grow the buffer does the same. The flag is sticky: a loader
 //   reads a whole section and then asks Failed() once, so a truncated file is rejected instead of being
@@ -42,9 +45,17 @@ public:
     // Reads from someone else's bytes without copying them: capacity and mark become size.
     void Attach(const void* data, uint32_t size);
 
-    // Makes room for n more bytes at the position; false when it cannot (borrowed, too large for 32 bits,
-    // out of memory).
+    // Makes room for n more bytes at the position, uncleared; false when it cannot (borrowed, too large for
+    // 32 bits, out of memory).
     bool Reserve(uint32_t n);
+    // Room for n bytes at the position for a writer that fills them in place (a packer): their address, or
+    // null when Reserve fails. Commit then counts the bytes it wrote there, from the position on, as
+    // written: the position, the mark and the held bytes move past them (at most to the capacity).
+    uint8_t* WritableSpan(uint32_t n);
+    void Commit(uint32_t n);
+    // Empties the stream for writing again and keeps its buffer: position and size 0, nothing to read,
+    // the failure flag cleared. A saver that writes often reuses its memory instead of asking the system for more.
+    void Empty();
 
     // count elements of size bytes at the position. Write returns count, or 0 when nothing was written
     // (null source or nothing to write: 0 and no failure; borrowed, too large or out of memory: 0 and the
@@ -87,15 +98,18 @@ public:
     // The length of the written data (the largest position a write reached).
     uint32_t Size() const { return m_mark; }
     // Sets the data length, for a buffer filled from outside (a file read into it, an unpacked block);
-    // it is kept within the capacity.
-    void SetSize(uint32_t size) { m_mark = size < m_capacity ? size : m_capacity; }
-    // Bytes left before the capacity.
-    uint32_t Remaining() const { return m_position < m_capacity ? m_capacity - m_position : 0; }
+    // it is kept within the capacity, and reads stop there.
+    void SetSize(uint32_t size);
+    // Bytes left to read.
+    uint32_t Remaining() const { return m_position < m_held ? m_held - m_position : 0; }
     uint32_t BlockSize() const { return m_blockSize; }
     bool IsBorrowed() const { return m_borrowed; }
 
 private:
     bool Allocate(uint32_t size, uint32_t blockSize, bool cleared);
+    // Before a write at the position: zeroes the bytes between the held ones and the position, which no
+    // write reached, so that none is read unwritten once the write has moved the end past them.
+    void FillGap();
     // The buffer this stream allocated (null while it borrows) and the bytes it reads: the owned buffer or
     // the borrowed one.
     uint8_t* m_owned = nullptr;
@@ -103,6 +117,8 @@ private:
     uint32_t m_position = 0;
     uint32_t m_capacity = 0;
     uint32_t m_mark = 0;
+    // The end of the bytes that were written, cleared or filled from outside: reads stop there.
+    uint32_t m_held = 0;
     uint32_t m_blockSize = DefaultBlockSize;
     bool m_borrowed = false;
     bool m_failed = false;

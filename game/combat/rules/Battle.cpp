@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatParticipant.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
@@ -84,7 +85,8 @@ Battle::~Battle()
 
 void Battle::Setup(CombatParticipant& attacker, CombatParticipant& defender)
 {
-    const Castle* castle = defender.Kind() == ParticipantKind::Castle ? QueryAs<Castle>(defender.Owner()) : nullptr;
+    const Castle* castle =
+        QueryAs<CastleParticipant>(&defender) != nullptr ? QueryAs<Castle>(defender.Owner()) : nullptr;
     if (castle != nullptr) {
         const SiegeWorks works = SiegeWorks::Of(*castle);
         Setup(attacker, defender, &works);
@@ -241,7 +243,7 @@ void Battle::UpdateCellMaps()
         std::array<uint8_t, BattleCellCount> friendsOn{};
         std::array<bool, BattleCellCount> enemyOn{};
         if (participant != nullptr) {
-            BattleUnit::FieldCellMap(field, m_grid, m_siege.get(), participant->Kind() == ParticipantKind::Castle);
+            BattleUnit::FieldCellMap(field, m_grid, m_siege.get(), QueryAs<CastleParticipant>(participant) != nullptr);
             std::copy_n(field.Cells(), static_cast<size_t>(BattleCellCount), marked.Cells());
             BattleUnit::MarkStacks(marked, own, enemy, nullptr);
             ForEachStandingCell(own, [&friendsOn](size_t at) { ++friendsOn[at]; });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatParticipant.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -37,14 +38,14 @@ void Battle::ComputeResult(BattleResult& result) const
     int64_t experience = result.winner != nullptr ? result.winner->DamageTotal() : 0;
 
     if (result.loser != nullptr) {
-        if (result.loser->Kind() == ParticipantKind::Hero) {
+        if (QueryAs<HeroParticipant>(result.loser) != nullptr) {
             if (const Hero* hero = result.loser->GetHero()) {
                 if (result.ending == BattleEnding::FoughtOut)
                     experience += 500 * int64_t{hero->Level()};
                 else if (result.ending == BattleEnding::Retreated)
                     experience += 250 * int64_t{hero->Level()};
             }
-        } else if (result.loser->Kind() == ParticipantKind::Castle) {
+        } else if (QueryAs<CastleParticipant>(result.loser) != nullptr) {
             if (const Castle* castle = QueryAs<Castle>(result.loser->Owner())) {
                 experience += 1000 * int64_t{castle->Size()};
                 if (const Hero* visitor = castle->VisitingHero())
@@ -54,7 +55,7 @@ void Battle::ComputeResult(BattleResult& result) const
     }
     // The winner's experience percentage applies here, once: the hero's own AddExperience adds the
     // amount as it stands.
-    if (result.winner != nullptr && result.winner->Kind() == ParticipantKind::Hero)
+    if (result.winner != nullptr && QueryAs<HeroParticipant>(result.winner) != nullptr)
         if (const Hero* hero = result.winner->GetHero())
             experience += experience * hero->GetStat(StatExperiencePercent) / 100;
     result.experience = static_cast<int32_t>(std::clamp<int64_t>(experience, 0, Int32Max));

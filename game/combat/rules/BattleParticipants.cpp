@@ -52,8 +52,7 @@ Hero* WinningHero(const BattleResult& result)
 
 // ---- A hero.
 
-HeroParticipant::HeroParticipant(Hero& hero, int32_t side)
-    : CombatParticipant(ParticipantKind::Hero, side), m_hero(hero)
+HeroParticipant::HeroParticipant(Hero& hero, int32_t side) : CombatParticipant(side), m_hero(hero)
 {
     hero.GetAllStats(Stats());
 }
@@ -114,7 +113,7 @@ void HeroParticipant::OnLose(const BattleResult& result)
 
 // ---- A castle.
 
-CastleParticipant::CastleParticipant(Castle& castle) : CombatParticipant(ParticipantKind::Castle, 1), m_castle(castle)
+CastleParticipant::CastleParticipant(Castle& castle) : CombatParticipant(DefenderSide), m_castle(castle)
 {
     if (Hero* hero = castle.VisitingHero())
         hero->GetAllStats(Stats());
@@ -169,8 +168,7 @@ void CastleParticipant::OnLose(const BattleResult& result)
 // ---- Guards of map objects.
 
 OwnableConstructionParticipant::OwnableConstructionParticipant(OwnableConstruction& construction)
-    : GuardParticipant(ParticipantKind::OwnableConstruction, construction, construction.Guards()),
-      m_construction(construction)
+    : GuardParticipant(construction, construction.Guards()), m_construction(construction)
 { }
 
 int32_t OwnableConstructionParticipant::OwnerPlayerId() const
@@ -185,7 +183,7 @@ void OwnableConstructionParticipant::OnLose(const BattleResult& result)
 }
 
 VisitableConstructionParticipant::VisitableConstructionParticipant(VisitableConstruction& site)
-    : GuardParticipant(ParticipantKind::VisitableConstruction, site, site.Guards()), m_site(site)
+    : GuardParticipant(site, site.Guards()), m_site(site)
 { }
 
 void VisitableConstructionParticipant::OnLose(const BattleResult& result)
@@ -194,8 +192,7 @@ void VisitableConstructionParticipant::OnLose(const BattleResult& result)
         winner->ActivateObject(m_site);
 }
 
-MapItemParticipant::MapItemParticipant(MapItem& item)
-    : GuardParticipant(ParticipantKind::MapItem, item, item.Guards()), m_item(item)
+MapItemParticipant::MapItemParticipant(MapItem& item) : GuardParticipant(item, item.Guards()), m_item(item)
 { }
 
 void MapItemParticipant::OnLose(const BattleResult& result)
@@ -204,8 +201,7 @@ void MapItemParticipant::OnLose(const BattleResult& result)
         winner->VisitMapItem(m_item, true);
 }
 
-MapEventParticipant::MapEventParticipant(MapEvent& event)
-    : GuardParticipant(ParticipantKind::MapEvent, event, event.Guards()), m_event(event)
+MapEventParticipant::MapEventParticipant(MapEvent& event) : GuardParticipant(event, event.Guards()), m_event(event)
 { }
 
 void MapEventParticipant::OnLose(const BattleResult& result)
@@ -216,8 +212,7 @@ void MapEventParticipant::OnLose(const BattleResult& result)
 
 // ---- A wandering group.
 
-MapGuardParticipant::MapGuardParticipant(MapGuard& guard)
-    : CombatParticipant(ParticipantKind::MapGuard, 1), m_guard(guard)
+MapGuardParticipant::MapGuardParticipant(MapGuard& guard) : CombatParticipant(DefenderSide), m_guard(guard)
 {
     m_army.Clear();
     m_army[0] = guard.Stack();

@@ -3,7 +3,9 @@
 // The seven kinds of battle side: a hero (either side), a castle, and the guards of an ownable
 // construction, a visitable construction, a map item, a map event, or a wandering group (always the
 // defender). Each says which army fights and who leads and owns it, and applies the result to the
-// adventure map when the battle ends.
+// adventure map when the battle ends. The battle tells the kinds apart by their tags; the hero's and the
+// castle's, which the battle treats apart from the others, are open to tests' stand-ins that fight as
+// that kind with an army of their own.
 
 #include <cstdint>
 
@@ -18,7 +20,7 @@ class MapItem;
 class OwnableConstruction;
 class VisitableConstruction;
 
-class HeroParticipant final : public CombatParticipant {
+class HeroParticipant : public CombatParticipant {
     ZV_TYPED_OBJECT(HeroParticipant)
 public:
     HeroParticipant(Hero& hero, int32_t side);
@@ -33,7 +35,7 @@ private:
     Hero& m_hero;
 };
 
-class CastleParticipant final : public CombatParticipant {
+class CastleParticipant : public CombatParticipant {
     ZV_TYPED_OBJECT(CastleParticipant)
 public:
     explicit CastleParticipant(Castle& castle);
@@ -53,8 +55,7 @@ private:
 // they win; the winning hero's visit follows their defeat.
 class GuardParticipant : public CombatParticipant {
 public:
-    GuardParticipant(ParticipantKind kind, MapEntity& owner, Army& guards)
-        : CombatParticipant(kind, 1), m_owner(owner), m_guards(guards)
+    GuardParticipant(MapEntity& owner, Army& guards) : CombatParticipant(DefenderSide), m_owner(owner), m_guards(guards)
     { }
     Army& GetArmy() override { return m_guards; }
     MapEntity* Owner() const override { return &m_owner; }

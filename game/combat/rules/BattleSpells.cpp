@@ -19,9 +19,9 @@ namespace {
 
 // Earthquake's candidates, in the order they are offered to the draw.
 constexpr std::array<int, 4> EarthquakeWalls = {3, 1, 8, 10};
-constexpr int CastText = 260;
-constexpr int CastAtText = 261;
-constexpr int DamageText = 262;
+constexpr int HeroCastsText = 260;
+constexpr int HeroCastsAtText = 261;
+constexpr int SpellDamageText = 262;
 constexpr int ResistText = 263;
 
 int32_t ShapeAt(const CombatSpell& spell, int level)
@@ -191,10 +191,10 @@ void LogCast(BattleLog& log, const CombatSpell& spell, Hero* hero, int32_t shape
     const String spellName = UiTextString(SpellNameText(static_cast<int32_t>(spell.Id())));
     String castLine = outcome.castLine;
     if (shape == TargetOneStack)
-        castLine.AppendFormat(UiText(CastAtText), HeroName(hero).Chars(), spellName.Chars(),
+        castLine.AppendFormat(UiText(HeroCastsAtText), HeroName(hero).Chars(), spellName.Chars(),
                               CreatureGroupName(outcome.targets.front()->creature).Chars());
     else
-        castLine.AppendFormat(UiText(CastText), HeroName(hero).Chars(), spellName.Chars());
+        castLine.AppendFormat(UiText(HeroCastsText), HeroName(hero).Chars(), spellName.Chars());
     log.AddLogLine(castLine);
     if (outcome.affected.empty() && outcome.resisting.size() == 1) {
         String line = SideLogPrefix(outcome.resisting.front()->Participant());
@@ -205,7 +205,8 @@ void LogCast(BattleLog& log, const CombatSpell& spell, Hero* hero, int32_t shape
         const auto* damage = dynamic_cast<const DamageSpell*>(&spell);
         const BattleUnit* one = outcome.affected.size() == 1 ? outcome.affected.front() : nullptr;
         String line = CasterPrefix(hero);
-        line.AppendFormat(UiText(DamageText), spellName.Chars(), damage != nullptr ? damage->Damage(hero, one) : 0);
+        line.AppendFormat(UiText(SpellDamageText), spellName.Chars(),
+                          damage != nullptr ? damage->Damage(hero, one) : 0);
         log.AddLogLine(line);
     }
 }

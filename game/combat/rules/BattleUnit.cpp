@@ -8,6 +8,7 @@
 #include "game/combat/rules/BattleArmy.h"
 #include "game/combat/rules/BattleDamage.h"
 #include "game/combat/rules/BattleLog.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/BattleRandom.h"
 #include "game/combat/rules/CombatParticipant.h"
 #include "game/combat/rules/PlayerColourMarkup.h"
@@ -32,6 +33,11 @@ constexpr int StatExtraRetaliations = 37;
 constexpr int32_t MagicResistanceBonus = 40;
 constexpr uint32_t BlindSpellId = 25;
 constexpr int32_t FortificationShotDamage = 50;
+// The combat log's lines for a stack's morale and luck: "High morale enables the %s to attack again." ...
+constexpr int32_t HighMoraleLogText = 242;
+constexpr int32_t LowMoraleLogText = 243;
+constexpr int32_t GoodLuckLogText = 244;
+constexpr int32_t BadLuckLogText = 245;
 
 // A blessing from the spell figures: -1 always minimum damage, +1 always maximum.
 int32_t Clamp3(int32_t stat)
@@ -496,7 +502,7 @@ void BattleUnit::MarkStacks(ByteGrid& map, const BattleArmy& own, const BattleAr
 
 void BattleUnit::InitCellMap(const ByteGrid& grid, const Siege* siege)
 {
-    FieldCellMap(m_cellMap, grid, siege, m_participant->Kind() == ParticipantKind::Castle);
+    FieldCellMap(m_cellMap, grid, siege, QueryAs<CastleParticipant>(m_participant) != nullptr);
 }
 
 void BattleUnit::ClearTargets()
@@ -562,19 +568,19 @@ void BattleUnit::LogWithIcon(int textId, uint32_t sprite)
 
 void BattleUnit::LogHighMorale()
 {
-    LogWithIcon(242, UiSprite::LogHighMorale);
+    LogWithIcon(HighMoraleLogText, UiSprite::LogHighMorale);
 }
 void BattleUnit::LogLowMorale()
 {
-    LogWithIcon(243, UiSprite::LogLowMorale);
+    LogWithIcon(LowMoraleLogText, UiSprite::LogLowMorale);
 }
 void BattleUnit::LogGoodLuck()
 {
-    LogWithIcon(244, UiSprite::LogGoodLuck);
+    LogWithIcon(GoodLuckLogText, UiSprite::LogGoodLuck);
 }
 void BattleUnit::LogBadLuck()
 {
-    LogWithIcon(245, UiSprite::LogBadLuck);
+    LogWithIcon(BadLuckLogText, UiSprite::LogBadLuck);
 }
 
 void BattleUnit::TakeTurretShot(const CombatParticipant& castleSide)

@@ -2,7 +2,9 @@
 
 // One side of a battle as the battle engine sees it: which army fights, which hero leads it, who owns
 // it, the side's combat figures, and what winning and losing do on the adventure map. The kinds (a hero,
-// a castle, the guards of a site, an item, an event, a wandering group) are in BattleParticipants.h.
+// a castle, the guards of a site, an item, an event, a wandering group) are in BattleParticipants.h; each
+// answers the type query with its own tag, and the battle tells them apart by asking tags
+// (QueryAs<CastleParticipant>(side)), as the map tells its objects apart.
 
 #include <cstdint>
 
@@ -14,27 +16,13 @@ class Army;
 class Hero;
 class MapEntity;
 
-// The side's kind as a field of its record. Each kind's class also answers the type query with its own
-// tag; the battle's rules switch on this field, which the made-up sides of tests and benchmarks set to
-// whatever kind they play.
-enum class ParticipantKind : int32_t {
-    Hero = 1,
-    Castle = 2,
-    OwnableConstruction = 3,
-    VisitableConstruction = 4,
-    MapItem = 5,
-    MapEvent = 6,
-    MapGuard = 7,
-};
-
 inline constexpr int32_t AttackerSide = 0;
 inline constexpr int32_t DefenderSide = 1;
 
 class CombatParticipant : public BattleParticipant {
 public:
-    CombatParticipant(ParticipantKind kind, int32_t side) : m_kind(kind), m_side(side) { }
+    explicit CombatParticipant(int32_t side) : m_side(side) { }
 
-    ParticipantKind Kind() const { return m_kind; }
     int32_t Side() const { return m_side; }
     const StatTable& Stats() const { return m_stats; }
     StatTable& Stats() { return m_stats; }
@@ -60,7 +48,6 @@ public:
 private:
     bool m_castThisRound = false;
     int32_t m_damageTotal = 0;
-    ParticipantKind m_kind;
     int32_t m_side;
     StatTable m_stats{};
 };

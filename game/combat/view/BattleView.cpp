@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatSides.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleViewDriver.h"
@@ -39,15 +40,14 @@
 
 namespace {
 
-constexpr int32_t CreatureGroupText = 1058;  // + 3 x creature
 constexpr int32_t AutoCombatText = 39;
 constexpr int32_t NoTargetText = 170;
-constexpr int32_t AttackText = 247;
+constexpr int32_t AttackHintText = 247;
 constexpr int32_t ShootText = 248;
-constexpr int32_t DamageText = 249;
+constexpr int32_t DamageHintText = 249;
 constexpr int32_t DamageRangeText = 250;
-constexpr int32_t CastText = 258;
-constexpr int32_t CastAtText = 259;
+constexpr int32_t CastHintText = 258;
+constexpr int32_t CastAtHintText = 259;
 constexpr int32_t NegationText = 274;
 constexpr int32_t ShacklesText = 275;
 constexpr int32_t NoGoldText = 276;
@@ -62,7 +62,7 @@ constexpr int32_t InfoLeftColumn = 6;
 
 String CreatureGroup(const BattleUnit& stack)
 {
-    return UiTextString(CreatureGroupText + 3 * stack.creature);
+    return UiTextString(CreatureGroupText(stack.creature));
 }
 
 template <class Record>
@@ -224,7 +224,7 @@ void BattleView::SetDamageHint(int32_t textId, const BattleUnit& target, bool ra
     const int32_t low = stack->Damage(target, stack->DamageLow(), ranged, divisor, extra);
     const int32_t high = stack->Damage(target, stack->DamageHigh(), ranged, divisor, extra);
     if (low == high)
-        m_hint.Append(String::Format(UiText(DamageText), low));
+        m_hint.Append(String::Format(UiText(DamageHintText), low));
     else
         m_hint.Append(String::Format(UiText(DamageRangeText), low, high));
 }
@@ -235,13 +235,13 @@ void BattleView::SetSpellHint()
         return;
     const String name = UiTextString(UiTextId::SpellNames + static_cast<int32_t>(m_spell->Id()));
     if (SpellShape(*m_spell) != ChooseStack) {
-        m_hint = String::Format(UiText(CastText), name.Chars());
+        m_hint = String::Format(UiText(CastHintText), name.Chars());
         return;
     }
     const bool candidate = std::find(m_spellCells.begin(), m_spellCells.end(), m_penCell) != m_spellCells.end();
     const BattleUnit* stack = candidate ? GetBattle()->StackAt(m_penCell, m_spell->CanTargetDestroyed()) : nullptr;
-    m_hint =
-        stack != nullptr ? String::Format(UiText(CastAtText), name.Chars(), CreatureGroup(*stack).Chars()) : String();
+    m_hint = stack != nullptr ? String::Format(UiText(CastAtHintText), name.Chars(), CreatureGroup(*stack).Chars())
+                              : String();
 }
 
 void BattleView::UpdateShotTarget()
@@ -277,7 +277,7 @@ void BattleView::OnPenDown(Point point)
         m_meleeTarget = valid ? RecordAt(stack->MeleeTargets(), m_penCell) : std::nullopt;
         m_sector = -1;
         if (there != nullptr && m_meleeTarget)
-            SetDamageHint(AttackText, *there, false, 1);
+            SetDamageHint(AttackHintText, *there, false, 1);
     } else if (m_tapMode == TapShoot) {
         m_shotTarget = valid ? RecordAt(stack->ShotTargets(), m_penCell) : std::nullopt;
         if (there != nullptr && m_shotTarget)
@@ -500,12 +500,12 @@ void BattleView::HeroCommand(int32_t sideIndex)
     const CombatParticipant* current = CurrentSide();
     const bool ownTurn = current == participant && m_inputEnabled;
     const bool inCastle =
-        participant->Kind() == ParticipantKind::Castle || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
+        QueryAs<CastleParticipant>(participant) != nullptr || QueryAs<Castle>(hero->ObjectUnder()) != nullptr;
     CombatParticipant* enemy = sideIndex == AttackerSide ? sides.defender.get() : sides.attacker.get();
     uint32_t flags = 0;
     if (ownTurn && !inCastle) {
         flags = HeroInfoDialog::RetreatEnabled;
-        if (enemy != nullptr && enemy->Kind() == ParticipantKind::Hero)
+        if (QueryAs<HeroParticipant>(enemy) != nullptr)
             flags |= HeroInfoDialog::SurrenderEnabled;
     }
     int32_t answer = DialogRunning;

@@ -10,7 +10,9 @@
 #include "game/combat/view/BattleViewDriver.h"
 #include "game/combat/view/BattleViewGeometry.h"
 #include "game/combat/view/BattleViewTables.h"
+#include "game/media/BattleSprite.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
@@ -26,23 +28,8 @@
 
 namespace {
 
-constexpr SpriteId BattleSpriteRight = 861;  // + creature; +45 attacking, +90 hit, +135 corpse
-constexpr SpriteId BattleSpriteLeft = 1086;
-constexpr SpriteId OutlineRight = 1041;
-constexpr SpriteId OutlineLeft = 1266;
-constexpr SpriteId HitMark = 782;
-constexpr SpriteId DyingMark = 783;
-constexpr SpriteId GridCell = 181;
-constexpr SpriteId AreaCell = 182;
-constexpr SpriteId TargetCell = 183;
-constexpr SpriteId SectorArrow = 184;  // + sector
-constexpr SpriteId ShotCursor = 196;  // + divisor / 2
-constexpr SpriteId SpellCursor = 199;
-constexpr SpriteId CatapultIcon = UiSprite::CatapultTurn;
-constexpr SpriteId TurretIcon = UiSprite::TurretTurn;
-constexpr SpriteId TerrainTile = 200;  // + 4 x terrain + variant
-constexpr SpriteId TileMask = 262;
-constexpr SpriteId Moat = 1394;
+using BattleSprite::CreatureFigure;
+using BattleSprite::CreaturePose;
 constexpr int32_t StripBoxes = 10;
 constexpr Size StripBox{30, 26};
 constexpr int32_t BandHeight = 30;
@@ -67,13 +54,13 @@ bool Attacking(const BattleUnit& stack)
 
 void DrawStackShadow(Surface& surface, const BattleUnit& stack, Point at)
 {
-    const SpriteId base =
-        (stack.Facing() == FacingRight ? BattleSpriteRight : BattleSpriteLeft) + static_cast<SpriteId>(stack.creature);
+    const bool left = stack.Facing() != FacingRight;
     if (stack.IsGone())
-        TheSpriteManager.Draw(base + 135, surface, at.x, at.y);
+        TheSpriteManager.Draw(CreatureFigure(stack.creature, left, CreaturePose::Corpse), surface, at.x, at.y);
     else
-        TheSpriteManager.DrawEffect(base + (Attacking(stack) ? 45 : 0), surface, at.x, at.y,
-                                    SpriteEffect::SlantedShadow);
+        TheSpriteManager.DrawEffect(
+            CreatureFigure(stack.creature, left, Attacking(stack) ? CreaturePose::Attacking : CreaturePose::Standing),
+            surface, at.x, at.y, SpriteEffect::SlantedShadow);
 }
 
 void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, Point at, bool outline)
@@ -81,16 +68,14 @@ void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, P
     if (stack.IsGone())
         return;
     const bool right = stack.Facing() == FacingRight;
-    const SpriteId base = (right ? BattleSpriteRight : BattleSpriteLeft) + static_cast<SpriteId>(stack.creature);
-    SpriteId sprite = base;
+    CreaturePose pose = CreaturePose::Standing;
     if (Attacking(stack))
-        sprite += 45;
+        pose = CreaturePose::Attacking;
     else if (stack.state == UnitReceivingDamage)
-        sprite += 90;
-    TheSpriteManager.Draw(sprite, surface, at.x, at.y);
+        pose = CreaturePose::Hit;
+    TheSpriteManager.Draw(CreatureFigure(stack.creature, !right, pose), surface, at.x, at.y);
     if (outline)
-        TheSpriteManager.Draw((right ? OutlineRight : OutlineLeft) + static_cast<SpriteId>(stack.creature), surface,
-                              at.x, at.y);
+        TheSpriteManager.Draw(CreatureFigure(stack.creature, !right, CreaturePose::Outline), surface, at.x, at.y);
     static constexpr uint16_t Gradients[][2] = {{0x8C65, 0x39C0}, {0x3D02, 0x2202}, {0xC264, 0x5102}};
     const int balance = stack.EffectBalance();
     const uint16_t top = balance == -1 ? 0x7A74 : Gradients[std::clamp(balance, 0, 2)][0];
@@ -100,9 +85,9 @@ void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, P
     FrameRect(surface, badge, 0xD583, 255);
     TheTextComposer.Draw(BadgeStyle, surface, badge.Origin(), FormatMemorySize(stack.count), badge, AlignNone, Point{});
     if (stack.state == UnitReceivingDamage)
-        TheSpriteManager.Draw(HitMark, surface, cellPoint.x, cellPoint.y);
+        TheSpriteManager.Draw(BattleSprite::HitMark, surface, cellPoint.x, cellPoint.y);
     else if (stack.state == UnitDying)
-        TheSpriteManager.Draw(DyingMark, surface, cellPoint.x, cellPoint.y);
+        TheSpriteManager.Draw(BattleSprite::DyingMark, surface, cellPoint.x, cellPoint.y);
 }
 
 // The sprite's box centred on the point.
@@ -127,13 +112,13 @@ void BattleView::DrawBackground()
     for (int32_t row = 0; row < 20; ++row)
         for (int32_t column = 0; column < 10; ++column) {
             const SpriteId tile =
-                TerrainTile + static_cast<SpriteId>(4 * terrain) + PositionHash(Point{column, row}, 4);
+                MapSprite::TerrainTile + static_cast<SpriteId>(4 * terrain) + PositionHash(Point{column, row}, 4);
             const int32_t x = ((row & 1) != 0 ? -60 : -40) + 40 * column;
-            TheSpriteManager.DrawThroughMask(tile, TileMask, m_background, x, 20 + 10 * row);
+            TheSpriteManager.DrawThroughMask(tile, MapSprite::WholeCellMask, m_background, x, 20 + 10 * row);
         }
     const Battle* battle = GetBattle();
     if (battle != nullptr && battle->GetSiege() != nullptr && battle->GetSiege()->HasMoat())
-        TheSpriteManager.Draw(Moat, m_background, BattleFieldOrigin.x + 192, BattleFieldOrigin.y);
+        TheSpriteManager.Draw(BattleSprite::Moat, m_background, BattleFieldOrigin.x + 192, BattleFieldOrigin.y);
     const BattleTerrainColours& colours = ColoursOfTerrain(terrain);
     GradientRectV(m_background, Rect{0, 0, r.w, BandHeight}, colours.bandTop, colours.bandBottom);
     const uint32_t alphas[] = {192, 128, 64};
@@ -177,10 +162,10 @@ void BattleView::DrawTurnStrip(Surface& surface)
             if (const UnitTurn* unit = QueryAs<UnitTurn>(entry))
                 DrawCreaturePortrait(m_turnBox, Rect{1, 1, 28, 24}, unit->Stack().creature,
                                      unit->Participant().Side() == DefenderSide);
-            else if (entry->Kind() == TurnKind::Catapult)
-                TheSpriteManager.Draw(CatapultIcon, m_turnBox, 1, 1);
-            else if (entry->Kind() == TurnKind::Turret)
-                TheSpriteManager.Draw(TurretIcon, m_turnBox, 1, 1);
+            else if (QueryAs<CatapultTurn>(entry) != nullptr)
+                TheSpriteManager.Draw(UiSprite::CatapultTurn, m_turnBox, 1, 1);
+            else if (QueryAs<TurretTurn>(entry) != nullptr)
+                TheSpriteManager.Draw(UiSprite::TurretTurn, m_turnBox, 1, 1);
         }
         BlitAlpha(m_turnBox, surface, at, static_cast<uint32_t>(150 - 10 * i));
     }
@@ -195,9 +180,9 @@ void BattleView::DrawGrid(Surface& surface, bool human)
         for (int32_t column = 0; column < BattleFieldWidth; ++column) {
             const Point at{BattleFieldOrigin.x + BattleCellStepX * column - ((row & 1) != 0 ? 12 : 0),
                            BattleFieldOrigin.y + BattleCellStepY * row};
-            TheSpriteManager.DrawEffect(GridCell, surface, at.x, at.y, SpriteEffect::Darken75);
+            TheSpriteManager.DrawEffect(BattleSprite::GridCell, surface, at.x, at.y, SpriteEffect::Darken75);
             if (stack != nullptr && stack->CanReach(column, row))
-                TheSpriteManager.DrawEffect(GridCell, surface, at.x, at.y, SpriteEffect::Darken75);
+                TheSpriteManager.DrawEffect(BattleSprite::GridCell, surface, at.x, at.y, SpriteEffect::Darken75);
         }
 }
 
@@ -208,9 +193,9 @@ void BattleView::DrawTargets(Surface& surface)
         return;
     auto mark = [&](Point cell, bool darkened) {
         const Point at = BattleCellPoint(cell);
-        TheSpriteManager.Draw(TargetCell, surface, at.x, at.y);
+        TheSpriteManager.Draw(BattleSprite::TargetCell, surface, at.x, at.y);
         if (darkened)
-            TheSpriteManager.DrawEffect(TargetCell, surface, at.x, at.y, SpriteEffect::Darken75);
+            TheSpriteManager.DrawEffect(BattleSprite::TargetCell, surface, at.x, at.y, SpriteEffect::Darken75);
     };
     if (m_spellBar == nullptr) {
         if (m_tapMode == TapShoot)
@@ -241,7 +226,7 @@ void BattleView::DrawTargets(Surface& surface)
         const BattleUnit* there = battle.StackAt(cell, m_spell->CanTargetDestroyed());
         const bool hits = there != nullptr && std::find(affected.begin(), affected.end(), there) != affected.end();
         const Point at = BattleCellPoint(cell);
-        TheSpriteManager.Draw(hits ? TargetCell : AreaCell, surface, at.x, at.y);
+        TheSpriteManager.Draw(hits ? BattleSprite::TargetCell : BattleSprite::AreaCell, surface, at.x, at.y);
     }
 }
 
@@ -320,7 +305,7 @@ void BattleView::DrawField(Surface& surface, bool human)
                 if ((pass == 0) == look.flat)
                     TheSpriteManager.Draw(look.sprite, surface, at.x, at.y);
                 if (pass == 1 && element.Hit())
-                    TheSpriteManager.Draw(HitMark, surface, at.x, at.y);
+                    TheSpriteManager.Draw(BattleSprite::HitMark, surface, at.x, at.y);
             }
         }
     m_lastDrawOrder.clear();
@@ -357,15 +342,16 @@ void BattleView::DrawCursor(Surface& surface)
     if (m_spellBar != nullptr) {
         if (m_spell != nullptr && SpellShape(*m_spell) == ChooseStack &&
             std::find(m_spellCells.begin(), m_spellCells.end(), m_penCell) != m_spellCells.end())
-            DrawCentredOn(surface, SpellCursor, m_penPoint, true);
+            DrawCentredOn(surface, BattleSprite::SpellCursor, m_penPoint, true);
         return;
     }
     if (m_tapMode == TapMoveAndStrike && m_meleeTarget && m_sector >= 0) {
         const Point at = BattleCellPoint(m_meleeTarget->cell);
-        const SpriteId arrow = SectorArrow + static_cast<SpriteId>(m_sector);
+        const SpriteId arrow = BattleSprite::SectorArrow + static_cast<SpriteId>(m_sector);
         TheSpriteManager.DrawEffect(arrow, surface, at.x, at.y, SpriteEffect::DropShadow);
         TheSpriteManager.Draw(arrow, surface, at.x, at.y);
     } else if (m_tapMode == TapShoot && m_shotTarget && m_penPoint != InvalidPoint) {
-        DrawCentredOn(surface, ShotCursor + static_cast<SpriteId>(m_shotTarget->divisor / 2), m_penPoint, true);
+        DrawCentredOn(surface, BattleSprite::ShotCursor + static_cast<SpriteId>(m_shotTarget->divisor / 2), m_penPoint,
+                      true);
     }
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/media/BattleSprite.h"
+
 struct BattleTerrainColours {
     uint16_t bandTop;
     uint16_t bandBottom;  // also the shadow lines under the band
@@ -32,16 +34,52 @@ struct FortificationLook {
 
 // By element (0-11), then state (0 intact, 1 open gate or armed tower, 2 damaged, 3 destroyed).
 inline constexpr std::array<std::array<FortificationLook, 4>, 12> FortificationLooks = {{
-    {{{1401, false}, {1409, false}, {1402, false}, {1403, false}}},  // 0
-    {{{1395, false}, {1395, false}, {1396, false}, {1397, false}}},  // 1
-    {{{1401, false}, {1401, false}, {1402, false}, {1403, false}}},  // 2
-    {{{1395, false}, {1395, false}, {1396, false}, {1397, false}}},  // 3
-    {{{1407, false}, {1407, false}, {1407, false}, {1407, false}}},  // 4
-    {{{1415, false}, {1416, true}, {1415, true}, {1417, true}}},  // 5, the gate
-    {{{1401, false}, {1409, false}, {1402, false}, {1403, false}}},  // 6, the main tower
-    {{{1408, false}, {1408, false}, {1408, false}, {1408, false}}},  // 7
-    {{{1398, false}, {1398, false}, {1399, false}, {1400, false}}},  // 8
-    {{{1404, false}, {1404, false}, {1405, false}, {1406, false}}},  // 9
-    {{{1398, false}, {1398, false}, {1399, false}, {1400, false}}},  // 10
-    {{{1404, false}, {1412, false}, {1405, false}, {1406, false}}},  // 11
+    {{{BattleSprite::Tower, false},
+      {BattleSprite::ArmedTower, false},
+      {BattleSprite::Tower + 1, false},
+      {BattleSprite::Tower + 2, false}}},  // 0
+    {{{BattleSprite::UpperWall, false},
+      {BattleSprite::UpperWall, false},
+      {BattleSprite::UpperWall + 1, false},
+      {BattleSprite::UpperWall + 2, false}}},  // 1
+    {{{BattleSprite::Tower, false},
+      {BattleSprite::Tower, false},
+      {BattleSprite::Tower + 1, false},
+      {BattleSprite::Tower + 2, false}}},  // 2
+    {{{BattleSprite::UpperWall, false},
+      {BattleSprite::UpperWall, false},
+      {BattleSprite::UpperWall + 1, false},
+      {BattleSprite::UpperWall + 2, false}}},  // 3
+    {{{BattleSprite::UpperGateWall, false},
+      {BattleSprite::UpperGateWall, false},
+      {BattleSprite::UpperGateWall, false},
+      {BattleSprite::UpperGateWall, false}}},  // 4
+    {{{BattleSprite::Gate, false},
+      {BattleSprite::OpenGate, true},
+      {BattleSprite::Gate, true},
+      {BattleSprite::BrokenGate, true}}},  // 5, the gate
+    {{{BattleSprite::Tower, false},
+      {BattleSprite::ArmedTower, false},
+      {BattleSprite::Tower + 1, false},
+      {BattleSprite::Tower + 2, false}}},  // 6, the main tower
+    {{{BattleSprite::LowerGateWall, false},
+      {BattleSprite::LowerGateWall, false},
+      {BattleSprite::LowerGateWall, false},
+      {BattleSprite::LowerGateWall, false}}},  // 7
+    {{{BattleSprite::LowerWall, false},
+      {BattleSprite::LowerWall, false},
+      {BattleSprite::LowerWall + 1, false},
+      {BattleSprite::LowerWall + 2, false}}},  // 8
+    {{{BattleSprite::LowerTower, false},
+      {BattleSprite::LowerTower, false},
+      {BattleSprite::LowerTower + 1, false},
+      {BattleSprite::LowerTower + 2, false}}},  // 9
+    {{{BattleSprite::LowerWall, false},
+      {BattleSprite::LowerWall, false},
+      {BattleSprite::LowerWall + 1, false},
+      {BattleSprite::LowerWall + 2, false}}},  // 10
+    {{{BattleSprite::LowerTower, false},
+      {BattleSprite::LowerArmedTower, false},
+      {BattleSprite::LowerTower + 1, false},
+      {BattleSprite::LowerTower + 2, false}}},  // 11
 }};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/combat/rules/Battle.h"
+#include "game/combat/rules/BattleParticipants.h"
 #include "game/combat/rules/CombatSides.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextComposer.h"
@@ -19,7 +20,7 @@ constexpr int32_t CasualtiesText = 238;
 constexpr int32_t AttackerText = 239;
 constexpr int32_t DefenderText = 240;
 constexpr int32_t VictoryTitles[] = {266, 267, 268};  // by ending: fought out, fled, surrendered
-constexpr int32_t ExperienceText = 269;
+constexpr int32_t ValorExperienceText = 269;
 constexpr int32_t HeroDefeatTexts[] = {270, 272, 273};
 constexpr int32_t ForcesDefeatText = 271;
 
@@ -30,7 +31,7 @@ const CombatParticipant* HumanSide(const Battle& battle)
 
 const Hero* HeroOf(const CombatParticipant* side)
 {
-    return side != nullptr && side->Kind() == ParticipantKind::Hero ? side->GetHero() : nullptr;
+    return QueryAs<HeroParticipant>(side) != nullptr ? side->GetHero() : nullptr;
 }
 
 String NameOf(const Hero* hero)
@@ -74,7 +75,7 @@ CombatResultDialog::CombatResultDialog(ViewDispatcher* owner, const Battle& batt
     if (won) {
         m_title = UiTextString(VictoryTitles[ending]);
         if (hero != nullptr)
-            m_message = String::Format(UiText(ExperienceText), NameOf(hero).Chars(), result.experience);
+            m_message = String::Format(UiText(ValorExperienceText), NameOf(hero).Chars(), result.experience);
     } else if (hero == nullptr) {
         m_message = UiTextString(ForcesDefeatText);
     } else {

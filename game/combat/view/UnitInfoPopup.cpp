@@ -21,11 +21,11 @@ constexpr TextStyle LabelStyle{0, 0xC61B, 0x0000, TextDecoration::DropShadow};
 constexpr TextStyle ValueStyle{0, 0xDEF4, 0x0000, TextDecoration::DropShadow};
 constexpr TextStyle EffectStyle{0, 0xC618, 0x0000, TextDecoration::DropShadow};
 constexpr int32_t AttackText = 355, DefenseText = 356, ShotsText = 370, DamageText = 371, HealthText = 372,
-                  SpeedText = 373, MoraleText = 375, LuckText = 376;
+                  SpeedText = 373;
 
 String NameOf(const BattleUnit& stack)
 {
-    return UiTextString(UiTextId::CreaturePluralNames + 3 * stack.creature);
+    return UiTextString(UiTextId::CreatureTitleNames + 3 * stack.creature);
 }
 
 String Label(const char16_t* text)
@@ -102,9 +102,9 @@ void UnitInfoPopup::DrawContent(const Rect& contentRect)
                                              : String::Format(u"%d-%d", record.damageMin, record.damageMax));
     row(Label(UiText(HealthText)), String::Format(u"%d/%d", stack.topHitPoints, stack.FullHitPoints()));
     row(Label(UiText(SpeedText)), String::Format(u"%d (%d)", record.speed, stack.Speed()));
-    row(Label(UiText(MoraleText)), FormatNumber(stack.Morale(), false));
+    row(Label(UiText(UiTextId::Morale)), FormatNumber(stack.Morale(), false));
     const int32_t luckTop = y;
-    row(Label(UiText(LuckText)), FormatNumber(stack.Luck(), false));
+    row(Label(UiText(UiTextId::Luck)), FormatNumber(stack.Luck(), false));
     y = luckTop + 20;
     int32_t shown = 0;
     for (const SpellEffectEntry& effect : stack.effects) {

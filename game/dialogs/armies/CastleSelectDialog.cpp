@@ -6,6 +6,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
@@ -60,8 +61,7 @@ void CastleSelectList::DrawItem(int32_t index, bool selected, const Rect& rect)
     Rect r = rect;
     r.Deflate(2);
     FillRect(*surface, Rect{r.x, r.y, 34, 22}, 0, 255);
-    TheSpriteManager.Draw(CastleButton::CastleSprite + static_cast<uint32_t>(castle->Race() + 7 * castle->Size()),
-                          *surface, r.x + 1, r.y + 1);
+    TheSpriteManager.Draw(UiSprite::CastleIconOf(castle->Race(), castle->Size()), *surface, r.x + 1, r.y + 1);
     const Rect nameRect{r.x + 36, r.y, r.w - 36, 10};
     TheTextComposer.Draw(TextStylePreset::Caption, *surface, nameRect.Origin(), castle->Name(), nameRect, AlignTop,
                          Point{});

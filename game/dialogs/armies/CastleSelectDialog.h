@@ -35,7 +35,6 @@ class CastleSelectDialog : public FramedDialog {
 public:
     static constexpr int32_t ListId = 101;
     static constexpr int32_t ScrollBarId = 102;
-    static constexpr int32_t TitleText = UiTextId::SelectDestination;  // "Select a Destination"
 
     CastleSelectDialog(ViewDispatcher* owner, const std::vector<Castle*>& castles, int32_t frameColour,
                        const String& title, int32_t confirmCaption);

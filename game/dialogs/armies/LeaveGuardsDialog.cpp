@@ -36,8 +36,8 @@ void LeaveGuardsDialog::DrawBody(const Rect& bodyRect)
 {
     if (Surface* surface = BackBuffer()) {
         const Rect line{bodyRect.x, bodyRect.y, bodyRect.w, 15};
-        TheTextComposer.Draw(TextStylePreset::Title, *surface, line.Origin(), UiTextString(TitleText), line, AlignNone,
-                             Point{});
+        TheTextComposer.Draw(TextStylePreset::Title, *surface, line.Origin(), UiTextString(LeaveGuardsTitle), line,
+                             AlignNone, Point{});
     }
 }
 

@@ -18,7 +18,7 @@ public:
     static constexpr int32_t HeroStripId = 102;
     static constexpr int32_t SplitToggleId = 103;
     static constexpr uint32_t SplitSprite = UiSprite::SplitToggle;
-    static constexpr int32_t TitleText = 57;  // "Leave Guards"
+    static constexpr int32_t LeaveGuardsTitle = 57;  // "Leave Guards"
     static constexpr Size CellSize{35, 34};
 
     LeaveGuardsDialog(ViewDispatcher* owner, Hero& hero, OwnableConstruction& site);

@@ -142,7 +142,7 @@ void SpellBookPanel::DrawSpellDetails(Surface& surface, Rect content)
     const SpellInfo& info = SpellInfoOf(m_selectedSpell);
     const uint16_t colour = SchoolColour(info.school);
     TheTextComposer.DrawCentredRow(TextStyle{1, colour, 0, TextDecoration::DropShadow}, surface,
-                                   UiTextString(SpellInfoDialog::SpellNames + m_selectedSpell), content, 13);
+                                   UiTextString(UiTextId::SpellNames + m_selectedSpell), content, 13);
     const TextStyle small{0, colour, 0, TextDecoration::DropShadow};
     String level = UiTextString(UiTextId::Level);
     level.AppendFormat(u": %d", info.level + 1);

@@ -37,7 +37,7 @@ void SurrenderDialog::DrawBody(const Rect& bodyRect)
     const Rect column{r.x + 57, r.y, r.w - 55, 50};
     const String states = String::Format(UiText(StatesText), m_enemy.GetName().Chars());
     TheTextComposer.Draw(TextStylePreset::Caption, *surface, column.Origin(), states, column, AlignTop, Point{});
-    const String offer = String::Format(UiText(OfferText), m_price);
+    const String offer = String::Format(UiText(SurrenderOfferText), m_price);
     TheTextComposer.DrawWrapped(TextStylePreset::SmallBody, *surface, offer,
                                 Rect{column.x, column.y + 13, column.w, column.h - 13});
 }

@@ -10,7 +10,7 @@ class Hero;
 class SurrenderDialog : public FramedDialog {
 public:
     static constexpr int32_t StatesText = 157;  // "%s states:"
-    static constexpr int32_t OfferText = 158;  // "... for the price of %d gold."
+    static constexpr int32_t SurrenderOfferText = 158;  // "... for the price of %d gold."
 
     SurrenderDialog(ViewDispatcher* owner, const Hero& enemy, int32_t price);
 

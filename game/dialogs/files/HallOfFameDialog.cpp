@@ -13,7 +13,6 @@
 namespace {
 
 enum HallOfFameText : int32_t {
-    OkCaption = UiTextId::Ok,
     ResetCaption = 7,
     ResetQuestion = 203,
     RankHead = 286,
@@ -56,7 +55,7 @@ HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path, co
 void HallOfFameDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 55, c.y + c.h - 20, 50, 19}, UiTextId::Ok, DialogOk,
                             ViewVisibleEnabled);
     AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 50, 19}, ResetCaption, ResetId,
                             ViewVisibleEnabled);
@@ -103,13 +102,21 @@ void HallOfFameDialog::DrawBody(const Rect& body)
         auto cell = [&](int32_t column) {
             return Rect{body.x + Columns[column].x, y, Columns[column].width, RowPitch};
         };
+        // The file's figures are drawn as they are, held within their columns: a negative count shows as 0,
+        // and a name or count wider than its column is cut to it.
+        auto fitted = [&](const String& text, int32_t column, uint32_t align) {
+            draw(style, TheTextComposer.TruncateToWidth(text, Columns[column].width, style), cell(column), align);
+        };
+        auto count = [](int32_t value) { return String::Format(u"%d", value < 0 ? 0 : value); };
         draw(style, String::Format(u"%d.", row + 1), cell(0), AlignNone);
         if (row < static_cast<int32_t>(entries.size())) {
             const HighScoreEntry& entry = entries[static_cast<size_t>(row)];
-            draw(style, entry.landName, cell(1), AlignLeft);
+            fitted(entry.landName, 1, AlignLeft);
+            // Every date is as wide as any other (a day, a month's three letters, a year of at most four
+            // digits), so it stays whole as the layout has it.
             draw(style, FormatSaveTime(entry.date, false), cell(2), AlignNone);
-            draw(style, String::Format(u"%d", entry.days), cell(3), AlignNone);
-            draw(style, String::Format(u"%d", entry.score), cell(4), AlignNone);
+            fitted(count(entry.days), 3, AlignNone);
+            fitted(count(entry.score), 4, AlignNone);
         } else {
             const String dash(u"-");
             draw(style, dash, cell(1), AlignLeft);

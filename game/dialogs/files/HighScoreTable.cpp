@@ -1,6 +1,5 @@
 #include "game/dialogs/files/HighScoreTable.h"
 
-#include "game/model/world/GameScore.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -12,12 +11,6 @@ constexpr uint32_t EntryFixedBytes = 16;
 // The largest file worth reading: the count and ten entries with names at their limit.
 constexpr uint32_t MaxFileBytes =
     4 + HighScoreTable::MaxEntries * (EntryFixedBytes + 2 * HighScoreTable::MaxNameLength);
-
-// True for the days and score of a game that can be won.
-bool IsWonGame(int32_t days, int32_t score)
-{
-    return days >= 0 && days <= HighScoreTable::MaxDays && score >= 0 && score <= BestGameScore(days);
-}
 
 }  // namespace
 
@@ -47,8 +40,6 @@ bool HighScoreTable::Read(MemoryStream& stream)
         uint32_t score = 0;
         if ((length > 0 && stream.Read(units.data(), length, 2) != length) || !stream.ReadU32(date) ||
             !stream.ReadU32(days) || !stream.ReadU32(score))
-            return false;
-        if (!IsWonGame(static_cast<int32_t>(days), static_cast<int32_t>(score)))
             return false;
         entry.landName = length > 0 ? String(units.data(), length) : String();
         entry.date = date;

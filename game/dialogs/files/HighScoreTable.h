@@ -5,10 +5,9 @@
 // The file (little-endian, no header): u32 count, then per entry u32 name length n, n UTF-16 units of the
 // land's name, u32 date, u32 days, u32 score. The player can replace it, so the reader trusts nothing: it
 // reads at most ten entries, each name within the bytes left and at most 256 units, and keeps the whole
-// entries read before any damage. An entry no won game can make (days beyond MaxDays, a score above the
-// best a game won on its day can have, either negative) is damage too: reading stops before it. The
-// writer writes a temporary file and replaces the old one with it, so a failed write leaves the old table
-// in place.
+// entries read before any damage. The figures of an entry are kept as the file holds them, whatever
+// they are: the dialog fits each to its column when it draws it. The writer writes a temporary file and
+// replaces the old one with it, so a failed write leaves the old table in place.
 
 #include <cstdint>
 #include <vector>
@@ -22,9 +21,6 @@ class HighScoreTable {
 public:
     static constexpr size_t MaxEntries = 10;
     static constexpr uint32_t MaxNameLength = 256;
-    // More game days than six digits hold (over 2,700 years of them, one a turn) are no game played, and
-    // their count would run into the next column of the table.
-    static constexpr int32_t MaxDays = 999999;
 
     // Appends the file's entries in file order; nothing when it cannot be opened. False when the file
     // was missing or damaged (the whole entries before the damage are kept).

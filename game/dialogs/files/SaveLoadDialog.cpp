@@ -22,12 +22,9 @@ enum SaveLoadText : int32_t {
     EmptySlotText = 32,  // "<...>"
     LoadHeading = 33,  // "Load a Saved Game:"
     SaveHeading = 34,  // "Save the Current Game:"
-    CancelCaption = UiTextId::Cancel,  // "Cancel"
     GameDateLabel = 59,  // "Game Date"
     SavedAtLabel = 58,  // "Saved at"
     OverwriteQuestion = 140,  // "The selected slot already used. Overwrite?"
-    DifficultyLabel = UiTextId::DifficultyLevel,  // "Difficulty Level"
-    DifficultyNames = UiTextId::DifficultyNames,  // + difficulty
     MonthLetter = 352,  // "M"
     WeekLetter = 353,  // "W"
     DayLetter = 354,  // "D"
@@ -94,7 +91,7 @@ void SaveSlotList::DrawItem(int32_t index, bool selected, const Rect& rect)
                          Point{0, 0});
     TheTextComposer.Draw(style, *surface, Point{players.x, players.y}, FormatPlayerCount(*info), players, AlignNone,
                          Point{0, 0});
-    TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info->name, name, AlignLeft, Point{0, 0});
+    DrawRowName(*surface, style, info->name, name);
 }
 
 SaveLoadDialog::SaveLoadDialog(ViewDispatcher* owner, bool saveMode) : FramedDialog(owner, -1), m_saveMode(saveMode)
@@ -107,8 +104,8 @@ void SaveLoadDialog::OnCreate()
     AddNewChild<SaveSlotList>(Owner(), this, Rect{c.x, c.y + 22, 150, 120}, ListId, m_slots);
     m_confirm = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 65, c.y + c.h - 20, 60, 19},
                                         m_saveMode ? SaveCaption : LoadCaption, DialogOk, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 60, 19}, CancelCaption, DialogCancel,
-                            ViewVisibleEnabled);
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 5, c.y + c.h - 20, 60, 19}, UiTextId::Cancel,
+                            DialogCancel, ViewVisibleEnabled);
 }
 
 const ScenarioInfo* SaveLoadDialog::SelectedSlot() const
@@ -181,8 +178,8 @@ void SaveLoadDialog::DrawBody(const Rect& body)
         String text;
     };
     const PanelLine lines[] = {
-        {10, PanelLabelStyle, UiTextString(DifficultyLabel)},
-        {22, PanelValueStyle, UiTextString(DifficultyNames + difficulty)},
+        {10, PanelLabelStyle, UiTextString(UiTextId::DifficultyLevel)},
+        {22, PanelValueStyle, UiTextString(UiTextId::DifficultyNames + difficulty)},
         {38, PanelLabelStyle, UiTextString(GameDateLabel)},
         {50, PanelValueStyle, FormatGameDate(info->day)},
         {66, PanelLabelStyle, UiTextString(SavedAtLabel)},

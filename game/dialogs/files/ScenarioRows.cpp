@@ -1,6 +1,7 @@
 #include "game/dialogs/files/ScenarioRows.h"
 
 #include "game/media/DrawingRoutines.h"
+#include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -19,6 +20,12 @@ Rect DrawScenarioRow(Surface& surface, const Rect& row, bool selected)
     if (selected)
         DrawSelectedRow(surface, inside);
     return inside;
+}
+
+void DrawRowName(Surface& surface, const TextStyle& style, const String& name, const Rect& space)
+{
+    TheTextComposer.Draw(style, surface, space.Origin(), TheTextComposer.ClipToWidth(name, space.w, style), space,
+                         AlignLeft, Point{0, 0});
 }
 
 String SizeClassLetter(const ScenarioInfo& info)

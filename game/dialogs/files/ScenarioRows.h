@@ -8,9 +8,13 @@
 
 class Surface;
 struct ScenarioInfo;
+struct TextStyle;
 
 // The row's bevels and, when selected, its tiles; the rect inside the outer bevel.
 Rect DrawScenarioRow(Surface& surface, const Rect& row, bool selected);
+// The scenario's name, left-aligned and centred down in its space, cut off where the space ends: a name
+// read from a file may be of any length, and is never drawn past its row.
+void DrawRowName(Surface& surface, const TextStyle& style, const String& name, const Rect& space);
 // The size class letter ("S", "M", "L", "XL").
 String SizeClassLetter(const ScenarioInfo& info);
 // "%d/%d": the slots a human may take, then all slots.

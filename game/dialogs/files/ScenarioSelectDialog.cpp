@@ -22,9 +22,6 @@
 namespace {
 
 enum SelectText : int32_t {
-    OkCaption = UiTextId::Ok,
-    CancelCaption = UiTextId::Cancel,
-    InfoCaption = UiTextId::Info,
     MapNameCaption = 38,  // "Map Name"
     Heading = 35,  // "Select a Scenario to Play:"
 };
@@ -84,7 +81,7 @@ void ScenarioList::DrawItem(int32_t index, bool selected, const Rect& rect)
                          Point{0, 0});
     TheTextComposer.Draw(style, *surface, Point{players.x, players.y}, FormatPlayerCount(info), players, AlignNone,
                          Point{0, 0});
-    TheTextComposer.Draw(style, *surface, Point{name.x, name.y}, info.name, name, AlignLeft, Point{0, 0});
+    DrawRowName(*surface, style, info.name, name);
 }
 
 ScenarioSelectDialog::ScenarioSelectDialog(ViewDispatcher* owner) : FramedDialog(owner, -1)
@@ -108,11 +105,11 @@ void ScenarioSelectDialog::OnCreate()
                             ViewVisibleEnabled);
     m_list = AddNewChild<ScenarioList>(Owner(), this, Rect{c.x, c.y + 38, 264, 120}, ListId, m_maps);
     auto* bar = AddNewChild<GameScrollBar>(Owner(), this, Rect{c.x + c.w - 15, c.y + 18, 15, 140}, ScrollBarId, 0);
-    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, OkCaption, DialogOk,
-                                   ViewVisible);
-    m_info = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 25, c.y + c.h - 20, 50, 19}, InfoCaption,
+    m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, UiTextId::Ok,
+                                   DialogOk, ViewVisible);
+    m_info = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 25, c.y + c.h - 20, 50, 19}, UiTextId::Info,
                                      InfoId, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 30, c.y + c.h - 20, 50, 19}, CancelCaption,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 30, c.y + c.h - 20, 50, 19}, UiTextId::Cancel,
                             DialogCancel, ViewVisibleEnabled);
 
     m_maps.clear();

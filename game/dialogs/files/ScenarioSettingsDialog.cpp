@@ -3,6 +3,7 @@
 #include "game/dialogs/files/ScenarioRows.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -17,19 +18,10 @@
 
 namespace {
 
-enum SettingsText : int32_t {
-    OkCaption = UiTextId::Ok,
-    CancelCaption = UiTextId::Cancel,
-    InfoCaption = UiTextId::Info,
-    DifficultyLabelText = UiTextId::DifficultyLevel,  // "Difficulty Level"
-    DifficultyNames = UiTextId::DifficultyNames,  // + difficulty
-};
-
 constexpr int32_t DifficultyCount = 5;
 constexpr SpriteId DifficultyIcons = UiSprite::Difficulty;  // + difficulty
 constexpr SpriteId ComputerIcon = UiSprite::ComputerPlayer;
 constexpr SpriteId HumanIcon = UiSprite::HumanPlayer;
-constexpr SpriteId RaceIcons = 774;  // + race, 6 the random race
 constexpr uint16_t DisabledCover = 0x4208;
 constexpr uint16_t SelectedCellFrame = 0xF800;
 
@@ -54,7 +46,8 @@ void CoverDisabled(Surface& surface, const Rect& rect)
 
 String FormatDifficulty(int32_t difficulty)
 {
-    return String::Format(u"#FCCC%s: #FFF0%s", UiText(DifficultyLabelText), UiText(DifficultyNames + difficulty));
+    return String::Format(u"#FCCC%s: #FFF0%s", UiText(UiTextId::DifficultyLevel),
+                          UiText(UiTextId::DifficultyNames + difficulty));
 }
 
 PlayerTypeButton::PlayerTypeButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
@@ -105,7 +98,7 @@ void PlayerRaceButton::Draw()
         return;
     const Rect r = AbsoluteRect();
     const Rect inside = FrameSlotButton(*surface, r);
-    DrawSpriteCentered(*surface, RaceIcons + static_cast<SpriteId>(m_race), inside, 63, Point{0, 0});
+    DrawSpriteCentered(*surface, UiSprite::RaceIcon(m_race), inside, 63, Point{0, 0});
     DrawBevel(*surface, inside, IsPressed() ? uint32_t{ButtonPressedFlag} : 0u);
     if (!IsEnabled())
         CoverDisabled(*surface, r);
@@ -168,11 +161,11 @@ void ScenarioSettingsDialog::OnCreate()
                                                               TypeButtonIds + i, slot.colour, type,
                                                               choosable ? ViewVisibleEnabled : ViewVisible));
     }
-    m_okButton = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, OkCaption,
+    m_okButton = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 80, c.y + c.h - 20, 50, 19}, UiTextId::Ok,
                                          DialogOk, ViewVisible);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 25, c.y + c.h - 20, 50, 19}, InfoCaption, InfoId,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 25, c.y + c.h - 20, 50, 19}, UiTextId::Info, InfoId,
                             ViewVisibleEnabled);
-    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 30, c.y + c.h - 20, 50, 19}, CancelCaption,
+    AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 + 30, c.y + c.h - 20, 50, 19}, UiTextId::Cancel,
                             DialogCancel, ViewVisibleEnabled);
     UpdateOkButton();
 }

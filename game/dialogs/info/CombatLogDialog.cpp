@@ -70,8 +70,8 @@ void CombatLogDialog::DrawBody(const Rect& bodyRect)
 {
     if (Surface* surface = BackBuffer()) {
         const Rect line{bodyRect.x, bodyRect.y, bodyRect.w, 15};
-        TheTextComposer.Draw(TextStylePreset::Title, *surface, line.Origin(), UiTextString(TitleText), line, AlignNone,
-                             Point{});
+        TheTextComposer.Draw(TextStylePreset::Title, *surface, line.Origin(), UiTextString(CombatLogTitle), line,
+                             AlignNone, Point{});
     }
 }
 
@@ -81,7 +81,7 @@ void CombatLogDialog::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     if (sender == m_list) {
         if (code == NotifyItemActivated && value >= 0 && value < m_list->ItemCount()) {
-            MessageDialog whole(Owner(), UiTextString(TitleText), m_log[static_cast<size_t>(value)],
+            MessageDialog whole(Owner(), UiTextString(CombatLogTitle), m_log[static_cast<size_t>(value)],
                                 MessageDialogStyle{FrameColour(), &TextStylePreset::Title, &TextStylePreset::Body});
             whole.DoModal();
         }

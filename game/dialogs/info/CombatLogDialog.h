@@ -30,7 +30,7 @@ class CombatLogDialog : public FramedDialog {
 public:
     static constexpr int32_t ListId = 101;
     static constexpr int32_t ScrollBarId = 102;
-    static constexpr int32_t TitleText = 241;  // "Combat Log"
+    static constexpr int32_t CombatLogTitle = 241;  // "Combat Log"
 
     // colour: the owner of the side whose turn it is (-1 none); the log stays the caller's.
     CombatLogDialog(ViewDispatcher* owner, int32_t colour, const std::vector<String>& log);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t TitleText = 40;  // "Kingdom Overview"
+constexpr int32_t KingdomOverviewTitle = 40;  // "Kingdom Overview"
 constexpr int32_t DailyIncomeText = 43;  // "Daily Income:"
 constexpr SpriteId ResourceIcons = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t CellWidth = 40;
@@ -52,7 +52,7 @@ void KingdomOverviewDialog::DrawBody(const Rect& body)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    TheTextComposer.DrawCentred(TextStylePreset::Title, *surface, UiTextString(TitleText), body, AlignTop);
+    TheTextComposer.DrawCentred(TextStylePreset::Title, *surface, UiTextString(KingdomOverviewTitle), body, AlignTop);
     TheTextComposer.DrawCentred(TextStylePreset::Caption, *surface, UiTextString(DailyIncomeText),
                                 Rect{body.x, body.y + 15, body.w, body.h - 15}, AlignTop);
     const std::array<int32_t, ResourceKindCount> income = DailyIncome(m_player);

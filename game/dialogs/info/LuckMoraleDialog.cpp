@@ -19,7 +19,7 @@ LuckMoraleDialog::LuckMoraleDialog(ViewDispatcher* owner, bool luck, int8_t valu
     : InfoDialog(owner, frameColour),
       m_luck(luck),
       m_value(value),
-      m_title(UiTextString(luck ? LuckTitle : MoraleTitle)),
+      m_title(UiTextString(luck ? UiTextId::Luck : UiTextId::Morale)),
       m_text(UiTextString((luck ? GoodLuckText : GoodMoraleText) + SignRow(value)))
 { }
 

@@ -7,8 +7,6 @@
 
 class LuckMoraleDialog : public InfoDialog {
 public:
-    static constexpr int32_t LuckTitle = UiTextId::Luck;
-    static constexpr int32_t MoraleTitle = UiTextId::Morale;
     static constexpr int32_t GoodLuckText = 197;  // then neutral, bad
     static constexpr int32_t GoodMoraleText = 200;  // then neutral, bad
     static constexpr int32_t IconsHeight = 69;

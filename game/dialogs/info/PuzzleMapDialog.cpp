@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t TitleText = 41;  // "Puzzle Map"
+constexpr int32_t PuzzleMapTitle = 41;  // "Puzzle Map"
 constexpr int32_t WorkWidth = 2 * PuzzleMapDialog::PictureWidth;
 constexpr int32_t WorkHeight = 2 * PuzzleMapDialog::PictureHeight;
 
@@ -108,7 +108,7 @@ void PuzzleMapDialog::DrawBody(const Rect& body)
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    TheTextComposer.Draw(TextStylePreset::Title, *surface, Point{body.x, body.y}, UiTextString(TitleText), body,
+    TheTextComposer.Draw(TextStylePreset::Title, *surface, Point{body.x, body.y}, UiTextString(PuzzleMapTitle), body,
                          AlignTop, Point{0, 0});
     const Rect frame = PictureFrame();
     DrawBevel(*surface, frame, ButtonPressedFlag);

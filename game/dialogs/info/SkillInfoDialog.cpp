@@ -8,9 +8,9 @@
 SkillInfoDialog::SkillInfoDialog(ViewDispatcher* owner, int32_t skill, int32_t level, int32_t frameColour)
     : InfoDialog(owner, frameColour),
       m_skill(skill),
-      m_name(UiTextString(SkillNames + skill)),
-      m_level(UiTextString(LevelNames + level)),
-      m_description(UiTextString(SkillDescriptions + 3 * skill + level))
+      m_name(UiTextString(UiTextId::SkillNames + skill)),
+      m_level(UiTextString(UiTextId::SkillLevelNames + level)),
+      m_description(UiTextString(UiTextId::SkillDescriptions + 3 * skill + level))
 { }
 
 Size SkillInfoDialog::GetContentSize()

@@ -6,10 +6,6 @@
 
 class SkillInfoDialog : public InfoDialog {
 public:
-    static constexpr int32_t SkillNames = UiTextId::SkillNames;  // + skill
-    static constexpr int32_t LevelNames = UiTextId::SkillLevelNames;  // + level
-    static constexpr int32_t SkillDescriptions = 399;  // + 3 x skill + level
-
     SkillInfoDialog(ViewDispatcher* owner, int32_t skill, int32_t level, int32_t frameColour);
 
     Size GetContentSize() override;

@@ -8,8 +8,8 @@
 #include "game/widgets/SpellButton.h"
 
 SpellInfoDialog::SpellInfoDialog(ViewDispatcher* owner, int32_t spell, int32_t row, int32_t frameColour)
-    : MessageDialog(owner, UiTextString(SpellNames + spell),
-                    UiTextString(SpellDescriptions + 4 * spell + std::clamp(row, 0, 3)),
+    : MessageDialog(owner, UiTextString(UiTextId::SpellNames + spell),
+                    UiTextString(UiTextId::SpellDescriptions + 4 * spell + std::clamp(row, 0, 3)),
                     MessageDialogStyle{frameColour, &TextStylePreset::Title, &TextStylePreset::Body}),
       m_spell(spell)
 { }

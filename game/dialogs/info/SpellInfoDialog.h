@@ -7,8 +7,6 @@
 
 class SpellInfoDialog : public MessageDialog {
 public:
-    static constexpr int32_t SpellNames = UiTextId::SpellNames;  // + spell
-    static constexpr int32_t SpellDescriptions = 1359;  // + 4 x spell + row
     static constexpr int32_t IconSpace = 46;
 
     SpellInfoDialog(ViewDispatcher* owner, int32_t spell, int32_t row, int32_t frameColour);

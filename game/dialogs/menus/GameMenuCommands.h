@@ -16,9 +16,6 @@ class Game;
 class ViewDispatcher;
 class World;
 
-inline constexpr const char16_t* SessionFileName = u"lastses.zvs";
-inline constexpr const char16_t* SessionTempFileName = u"lastses.tmp";
-
 // Writes the running game into the save folder (ending with a backslash) as the quit's session file,
 // through its temporary file, creating the folder when it is missing. False, with no session file and no
 // temporary file left, when it could not be written.

@@ -78,7 +78,8 @@ void GameSettingsDialog::OnCreate()
     const Rect c = GetClientRect();
     const int32_t l = c.x, t = c.y, w = c.w, h = c.h;
     const int32_t m = l + static_cast<int32_t>(static_cast<uint32_t>(w) / 2);
-    AddNewChild<TextLabel>(Owner(), Rect{l, t, w, 15}, UiTextString(TitleText), AlignTop, TextStylePreset::Title);
+    AddNewChild<TextLabel>(Owner(), Rect{l, t, w, 15}, UiTextString(GameSettingsTitle), AlignTop,
+                           TextStylePreset::Title);
     for (size_t i = 0; i < SettingsSliderRows.size(); ++i) {
         const SettingsSliderRow& row = SettingsSliderRows[i];
         const int32_t top = t + 18 + 28 * static_cast<int32_t>(i);

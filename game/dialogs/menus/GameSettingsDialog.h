@@ -28,7 +28,7 @@ public:
     static constexpr int32_t LeftHandBoxId = 208;
     static constexpr int32_t KeyMapId = 301;
     static constexpr int32_t SystemMenuId = 302;
-    static constexpr int32_t TitleText = 302;  // "Game Settings"
+    static constexpr int32_t GameSettingsTitle = 302;  // "Game Settings"
 
     // The game whose ambient sounds and adventure map the settings reach (the program's own by default).
     GameSettingsDialog(ViewDispatcher* owner, bool fromBattle, Game& game);

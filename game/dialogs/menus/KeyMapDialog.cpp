@@ -32,7 +32,8 @@ int32_t KeyMapDialog::KeyCaption(int32_t key)
 void KeyMapDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, UiTextString(TitleText), AlignTop, TextStylePreset::Title);
+    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, UiTextString(KeyMapTitle), AlignTop,
+                           TextStylePreset::Title);
     for (int32_t row = 0; row < RowCount; ++row) {
         const int32_t top = c.y + 20 + RowPitch * row;
         AddNewChild<TextLabel>(Owner(), Rect{c.x + 10, top, 80, 19}, UiTextString(FunctionNames + row), AlignRight,

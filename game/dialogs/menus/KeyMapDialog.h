@@ -14,7 +14,7 @@ class KeyMapDialog : public FramedDialog {
 public:
     static constexpr int32_t RowCount = 5;
     static constexpr int32_t FirstRowId = 100;
-    static constexpr int32_t TitleText = 80;  // "Key Map Settings"
+    static constexpr int32_t KeyMapTitle = 80;  // "Key Map Settings"
     static constexpr int32_t NoKeyText = 82;  // "- N/A -"
     static constexpr int32_t KeyNames = 83;  // + logical key
     static constexpr int32_t FunctionNames = 101;  // + row

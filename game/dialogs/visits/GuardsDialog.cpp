@@ -38,9 +38,9 @@ void GuardsDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 45, y + h - 20, 40, 19}, YesCaption, DialogYes,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 - 45, y + h - 20, 40, 19}, UiTextId::Yes, DialogYes,
                             ViewVisibleEnabled);
-    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 5, y + h - 20, 40, 19}, NoCaption, DialogNo,
+    AddNewChild<TextButton>(Owner(), this, Rect{x + w / 2 + 5, y + h - 20, 40, 19}, UiTextId::No, DialogNo,
                             ViewVisibleEnabled);
 }
 

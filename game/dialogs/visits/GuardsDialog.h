@@ -14,8 +14,6 @@ class GuardsDialog : public FramedDialog {
 public:
     static constexpr int32_t DismayText = 63;  // "Much to your dismay, the %s is guarded by:"
     static constexpr int32_t FightText = 64;  // "Do you wish to fight the guards?"
-    static constexpr int32_t YesCaption = UiTextId::Yes;
-    static constexpr int32_t NoCaption = UiTextId::No;
     static constexpr int32_t ContentWidth = 150;
     static constexpr int32_t TextWidth = 140;
     static constexpr int32_t GuardLineHeight = 10;

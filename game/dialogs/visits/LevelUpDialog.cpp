@@ -5,6 +5,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
@@ -70,8 +71,9 @@ String LevelUpDialog::PrimaryLine() const
 {
     String line;
     for (int32_t i = 0; i < PrimarySkillCount; ++i)
-        line += String::Format(u" #I%04X %s%d", static_cast<int>(PrimaryIcons + static_cast<uint32_t>(i)),
-                               i == m_primarySkill ? u"#FAF5" : u"#FCCC", static_cast<int>(m_hero.GetStat(i)));
+        line +=
+            String::Format(u" #I%04X %s%d", static_cast<int>(UiSprite::PrimarySkillSmall + static_cast<uint32_t>(i)),
+                           i == m_primarySkill ? u"#FAF5" : u"#FCCC", static_cast<int>(m_hero.GetStat(i)));
     return line;
 }
 
@@ -90,7 +92,7 @@ void LevelUpDialog::DrawBody(const Rect& bodyRect)
     TheSpriteManager.Draw(m_hero.Template().portraitSpriteId, *surface, x + 21, y + 18);
 
     TheTextComposer.DrawDefault(*surface, Point{x + 56, y + 17}, PrimaryLine(), NullRect, AlignNone, Point{});
-    const String rose = String::Format(u" %s +1", UiText(PrimaryNames + m_primarySkill));
+    const String rose = String::Format(u" %s +1", UiText(UiTextId::PrimarySkillNames + m_primarySkill));
     TheTextComposer.Draw(TextStylePreset::SmallBody, *surface, Point{x + 56, y + 28}, rose, NullRect, AlignNone,
                          Point{});
 

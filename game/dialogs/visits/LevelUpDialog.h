@@ -22,8 +22,6 @@ public:
     static constexpr int32_t GainedText = 145;  // "has gained level %d"
     static constexpr int32_t EitherText = 153;  // "Your hero may learn either secondary skill:"
     static constexpr int32_t LearnedText = 154;  // "Your hero has learned:"
-    static constexpr int32_t PrimaryNames = UiTextId::PrimarySkillNames;  // + primary skill
-    static constexpr uint32_t PrimaryIcons = 98;  // + primary skill
     static constexpr int32_t ContentWidth = 160;
 
     LevelUpDialog(ViewDispatcher* owner, Hero& hero, const LevelUpChoice& choice);

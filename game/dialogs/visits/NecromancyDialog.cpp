@@ -47,7 +47,7 @@ void NecromancyDialog::DrawBody(const Rect& bodyRect)
         return;
     const int32_t x = bodyRect.x, y = bodyRect.y, w = bodyRect.w;
     const Rect titleLine{x, y, w, 15};
-    TheTextComposer.Draw(TextStylePreset::Title, *surface, titleLine.Origin(), UiTextString(TitleText), titleLine,
+    TheTextComposer.Draw(TextStylePreset::Title, *surface, titleLine.Origin(), UiTextString(NecromancyTitle), titleLine,
                          AlignNone, Point{});
     TheTextComposer.DrawWrapped(TextStylePreset::SmallBody, *surface, m_sentence, Rect{x, y + 10, w, bodyRect.h});
     DrawArmyCell(*surface, CellRect(bodyRect), m_creature, m_count, ExactCounts);

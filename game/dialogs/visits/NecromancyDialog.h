@@ -8,7 +8,7 @@
 
 class NecromancyDialog : public FramedDialog {
 public:
-    static constexpr int32_t TitleText = 386;  // "Necromancy"
+    static constexpr int32_t NecromancyTitle = 386;  // "Necromancy"
     static constexpr int32_t SentenceText = 277;  // "... raise %d of the enemy's dead ... as %s."
     static constexpr int32_t ContentWidth = 150;
 

@@ -17,11 +17,6 @@ namespace {
 constexpr int32_t ResourceNames = 468;  // + resource
 constexpr int32_t ResourcesText = 189;
 constexpr int32_t ExperienceTitle = 55;
-constexpr int32_t ExperienceText = 190;
-constexpr int32_t SpellPointsText = 191;
-constexpr int32_t TravelPointsTitle = 56;
-constexpr int32_t TravelPointsText = 192;
-constexpr int32_t PrimarySkillTexts = 193;  // + skill
 
 void ShowSpriteMessage(ViewDispatcher* owner, int32_t title, int32_t text, SpriteId sprite, int32_t colour)
 {
@@ -51,20 +46,20 @@ void ShowRewardInfo(ViewDispatcher* owner, const RewardItem& item, int32_t frame
         ShowSpriteMessage(owner, ResourceNames + item.subType, ResourcesText, look.sprite, frameColour);
         return;
     case RewardKind::Experience:
-        ShowSpriteMessage(owner, ExperienceTitle, ExperienceText, look.sprite, frameColour);
+        ShowSpriteMessage(owner, ExperienceTitle, UiTextId::ExperienceHelp, look.sprite, frameColour);
         return;
     case RewardKind::SpellPoints:
-        ShowSpriteMessage(owner, UiTextId::Mana, SpellPointsText, look.sprite, frameColour);
+        ShowSpriteMessage(owner, UiTextId::Mana, UiTextId::SpellPointsHelp, look.sprite, frameColour);
         return;
     case RewardKind::TravelPoints:
-        ShowSpriteMessage(owner, TravelPointsTitle, TravelPointsText, look.sprite, frameColour);
+        ShowSpriteMessage(owner, UiTextId::TravelPoints, UiTextId::TravelPointsHelp, look.sprite, frameColour);
         return;
     case RewardKind::Morale:
     case RewardKind::Luck:
         ShowLuckMorale(owner, item.kind == RewardKind::Luck, item.amount, frameColour);
         return;
     case RewardKind::PrimarySkill:
-        ShowSpriteMessage(owner, UiTextId::PrimarySkillNames + item.subType, PrimarySkillTexts + item.subType,
+        ShowSpriteMessage(owner, UiTextId::PrimarySkillNames + item.subType, UiTextId::PrimarySkillHelp + item.subType,
                           look.sprite, frameColour);
         return;
     case RewardKind::Artifact: {

@@ -63,8 +63,8 @@ void TreasureChestDialog::DrawBody(const Rect& bodyRect)
     if (surface == nullptr)
         return;
     const Rect titleLine{bodyRect.x, bodyRect.y, bodyRect.w, 15};
-    TheTextComposer.Draw(TextStylePreset::Title, *surface, titleLine.Origin(), UiTextString(TitleText), titleLine,
-                         AlignNone, Point{});
+    TheTextComposer.Draw(TextStylePreset::Title, *surface, titleLine.Origin(), UiTextString(TreasureChestTitle),
+                         titleLine, AlignNone, Point{});
     Rect rest{bodyRect.x, bodyRect.y + 15, bodyRect.w, bodyRect.h - 15};
     DrawWrappedAtTop(*surface, UiTextString(StoryText), TextStylePreset::SmallBody, rest, 5);
     DrawWrappedAtTop(*surface, UiTextString(QuestionText), TextStylePreset::SmallCaption, rest, 0);

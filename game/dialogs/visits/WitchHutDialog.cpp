@@ -15,15 +15,15 @@ constexpr int32_t TitleGap = 5;
 WitchHutDialog::WitchHutDialog(ViewDispatcher* owner, int32_t skill, int32_t frameColour)
     : InfoDialog(owner, frameColour),
       m_skill(skill),
-      m_title(UiTextString(TitleText)),
-      m_text(String::Format(UiText(GreetingText), UiText(SkillInfoDialog::SkillNames + skill)))
+      m_title(UiTextString(WitchHutTitle)),
+      m_text(String::Format(UiText(GreetingText), UiText(UiTextId::SkillNames + skill)))
 { }
 
 void WitchHutDialog::OnCreate()
 {
     const Rect client = GetClientRect();
     AddNewChild<TextButton>(Owner(), this, Rect{client.x + client.w / 2 - 20, client.y + client.h - 20, 40, 19},
-                            OkCaption, DialogOk, ViewVisibleEnabled);
+                            UiTextId::Ok, DialogOk, ViewVisibleEnabled);
 }
 
 Size WitchHutDialog::GetContentSize()

@@ -7,9 +7,8 @@
 
 class WitchHutDialog : public InfoDialog {
 public:
-    static constexpr int32_t TitleText = 562;  // "Witch Hut"
+    static constexpr int32_t WitchHutTitle = 562;  // "Witch Hut"
     static constexpr int32_t GreetingText = 642;  // "... teaching you %s ..."
-    static constexpr int32_t OkCaption = UiTextId::Ok;
 
     WitchHutDialog(ViewDispatcher* owner, int32_t skill, int32_t frameColour);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/ResourceSet.h"
 #include <cstdint>
 
@@ -71,13 +72,13 @@ struct CreatureRecord {
 // Name texts of a creature: the singular, a title form and a group form, three consecutive ids.
 constexpr int CreatureNameText(CreatureId id)
 {
-    return 1056 + 3 * id;
+    return UiTextId::CreatureNames + 3 * id;
 }
 constexpr int CreatureTitleText(CreatureId id)
 {
-    return 1057 + 3 * id;
+    return UiTextId::CreatureTitleNames + 3 * id;
 }
 constexpr int CreatureGroupText(CreatureId id)
 {
-    return 1058 + 3 * id;
+    return UiTextId::CreatureGroupNames + 3 * id;
 }

@@ -1,3 +1,8 @@
+// The building list of a castle's record stays hand-paired (BuildingList::Save beside BuildingList::Load):
+// a map's lists of versions 0 and 1 stand for buildings that the reader builds itself, and each built
+// building of version 2 carries a part of its own kind, read onto fresh buildings staged before any is
+// kept.
+
 #include "game/model/castles/Building.h"
 
 #include "game/media/UiText.h"
@@ -32,7 +37,7 @@ void AddOwnerKingdomBonus(int32_t colour, int stat, int32_t amount)
 
 void Building::Description(String& out) const
 {
-    out = BuildingDescriptionTable[static_cast<size_t>(m_id)];
+    out = UiText(BuildingDescriptionText(m_id));
 }
 
 bool Building::Load(MemoryStream& stream)

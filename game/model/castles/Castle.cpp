@@ -1,12 +1,11 @@
 #include "game/model/castles/Castle.h"
 
 #include "game/media/UiText.h"
-#include "game/model/armies/ArmyRecord.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/CastleServices.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/heroes/Player.h"
@@ -249,17 +248,46 @@ void Castle::PlaceStartingHero()
 
 // ---- The record.
 
-bool Castle::Save(MemoryStream& stream) const
+namespace {
+
+template <typename Archive>
+void TransferHeader(Archive& a, RecordRef<Archive, CastleRecordHeader> header)
 {
-    stream.WriteU16(m_template->templateIndex);
-    WriteString(stream, m_name);
-    stream.WriteI8(static_cast<int8_t>(m_owner));
-    WritePoint(stream, Position());
-    stream.WriteU8(0);
-    WriteArmy(stream, m_garrison);
-    stream.WriteU8(m_canBuildToday);
-    m_buildings.Save(stream);
-    return stream.Ok();
+    a.template As<uint16_t>(header.templateIndex);
+    TransferString(a, header.name);
+    a.template As<int8_t>(header.owner);
+    TransferPoint(a, header.position);
+    a.template As<uint8_t>(header.mapFlags);
+    if constexpr (Archive::Reading)
+        a.Require(header.owner >= -1 && header.owner <= 5);
+}
+
+// A creature outside the table would index it in every army operation.
+template <typename Archive>
+void TransferGarrison(Archive& a, RecordRef<Archive, CastleRecordGarrison> garrison)
+{
+    TransferArmy(a, garrison.garrison);
+    a.template As<uint8_t>(garrison.canBuildToday);
+}
+
+}  // namespace
+
+bool WriteCastleRecordHeader(MemoryStream& stream, const CastleRecordHeader& header)
+{
+    return WriteRecord(stream, header, [](auto& a, auto& fields) { TransferHeader(a, fields); });
+}
+
+bool WriteCastleRecordGarrison(MemoryStream& stream, const CastleRecordGarrison& garrison)
+{
+    return WriteRecord(stream, garrison, [](auto& a, auto& fields) { TransferGarrison(a, fields); });
+}
+
+bool Castle::Save(MemoryStream& stream, uint8_t mapFlags) const
+{
+    const CastleRecordHeader header{m_template->templateIndex, m_name, m_owner, Position(), mapFlags};
+    return WriteCastleRecordHeader(stream, header) &&
+        WriteCastleRecordGarrison(stream, CastleRecordGarrison{m_garrison, m_canBuildToday}) &&
+        m_buildings.Save(stream);
 }
 
 bool Castle::LoadBody(MemoryStream& stream)
@@ -267,37 +295,23 @@ bool Castle::LoadBody(MemoryStream& stream)
     if (stream.Failed())
         return false;
     const uint32_t start = stream.Position();
-    // A creature outside the table would index it in every army operation.
-    Army garrison;
-    ReadArmy(stream, garrison);
-    uint8_t canBuild = 0;
-    stream.ReadU8(canBuild);
-    if (stream.Failed() || !m_buildings.Load(stream)) {
+    CastleRecordGarrison garrison;
+    if (!ReadRecord(stream, garrison, [](auto& a, auto& fields) { TransferGarrison(a, fields); }) ||
+        !m_buildings.Load(stream)) {
         stream.SetPosition(start);
         stream.MarkFailed();
         return false;
     }
-    m_garrison = garrison;
-    m_canBuildToday = canBuild != 0 ? 1 : 0;
+    m_garrison = garrison.garrison;
+    m_canBuildToday = garrison.canBuildToday != 0 ? 1 : 0;
     return true;
 }
 
 bool ReadCastleRecordHeader(MemoryStream& stream, CastleRecordHeader& header)
 {
     CastleRecordHeader read;
-    int8_t owner = 0;
-    stream.ReadU16(read.templateIndex);
-    ReadString(stream, read.name);
-    stream.ReadI8(owner);
-    ReadPoint(stream, read.position);
-    stream.ReadU8(read.mapFlags);
-    if (stream.Failed())
+    if (!ReadRecord(stream, read, [](auto& a, auto& fields) { TransferHeader(a, fields); }))
         return false;
-    if (owner < -1 || owner > 5) {
-        stream.MarkFailed();
-        return false;
-    }
-    read.owner = owner;
     header = std::move(read);
     return true;
 }

@@ -76,8 +76,9 @@ public:
     void InitAfterLoad();
 
     // ---- The record in maps and saved games.
-    // Template index, name, owner, position, map flags (0), garrison, can-build flag, building list.
-    bool Save(MemoryStream& stream) const;
+    // Template index, name, owner, position, map flags (0 in a saved game), garrison, can-build flag,
+    // building list.
+    bool Save(MemoryStream& stream, uint8_t mapFlags = 0) const;
     // The part after the map flags: garrison, can-build flag and building list. A record that is short
     // or damaged leaves the castle as it was and answers false.
     bool LoadBody(MemoryStream& stream);
@@ -118,6 +119,14 @@ struct CastleRecordHeader {
 };
 // False for a short record or an owner that is neither -1 nor a player colour 0-5.
 bool ReadCastleRecordHeader(MemoryStream& stream, CastleRecordHeader& header);
+bool WriteCastleRecordHeader(MemoryStream& stream, const CastleRecordHeader& header);
+
+// The fields between the header and the building list.
+struct CastleRecordGarrison {
+    Army garrison;
+    uint8_t canBuildToday = 1;
+};
+bool WriteCastleRecordGarrison(MemoryStream& stream, const CastleRecordGarrison& garrison);
 
 // A whole castle record as the map and saved-game reader takes it: a random-race template becomes the
 // drawn race's variant, the castle is made and reads the rest of its record, and with an owner it takes

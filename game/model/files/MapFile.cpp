@@ -2,7 +2,6 @@
 
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
-#include "game/model/armies/ArmyRecord.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
@@ -62,13 +61,9 @@ bool WriteMapCastleRecord(MemoryStream& stream, const MapCastleRecord& record)
 {
     if (record.buildingVersion > 1 || record.builtIndices.size() > 0xFFFF)
         return false;
-    bool ok = stream.WriteU16(record.templateIndex);
-    ok = WriteString(stream, record.name) && ok;
-    ok = stream.WriteI8(static_cast<int8_t>(record.owner)) && ok;
-    WritePoint(stream, record.position);
-    ok = stream.WriteU8(record.flags) && ok;
-    WriteArmy(stream, record.garrison);
-    ok = stream.WriteU8(record.canBuildToday) && ok;
+    const CastleRecordHeader header{record.templateIndex, record.name, record.owner, record.position, record.flags};
+    bool ok = WriteCastleRecordHeader(stream, header) &&
+        WriteCastleRecordGarrison(stream, CastleRecordGarrison{record.garrison, record.canBuildToday});
     ok = stream.WriteU8(record.buildingVersion) && ok;
     if (record.buildingVersion == 1) {
         ok = stream.WriteU16(static_cast<uint16_t>(record.builtIndices.size())) && ok;
@@ -82,19 +77,5 @@ bool WriteMapCastleRecord(MemoryStream& stream, const MapCastleRecord& record)
 
 bool WriteCastleRecordWithFlags(MemoryStream& stream, const Castle& castle, uint8_t flags)
 {
-    MemoryStream saved;
-    if (!castle.Save(saved))
-        return false;
-    // Template index, name, owner and position come before the flags byte.
-    const uint64_t flagsAt = 2 + 4 + 2ull * castle.Name().Length() + 1 + 4;
-    if (flagsAt >= saved.Size())
-        return false;
-    const uint32_t start = stream.Position();
-    if (!AppendBytes(stream, saved, 0, saved.Size()))
-        return false;
-    const uint32_t end = stream.Position();
-    stream.SetPosition(start + static_cast<uint32_t>(flagsAt));
-    const bool ok = stream.WriteU8(flags);
-    stream.SetPosition(end);
-    return ok && stream.Ok();
+    return castle.Save(stream, flags) && stream.Ok();
 }

@@ -2,8 +2,9 @@
 
 #include "device/MessageBox.h"
 #include "game/media/LzBlock.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/GameStreamRecords.h"
-#include "game/model/files/RecordArchive.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/ArtifactSet.h"
 #include "vuvoz/io/FileStream.h"
 
@@ -16,84 +17,10 @@ namespace {
 // writes them.
 
 template <typename Archive>
-void TransferString(Archive& a, RecordRef<Archive, String> s)
-{
-    if (!a.Ok())
-        return;
-    bool done;
-    if constexpr (Archive::Reading)
-        done = ReadString(a.Stream(), s);
-    else
-        done = WriteString(a.Stream(), s);
-    a.Require(done);
-}
-
-template <typename Archive>
 void TransferResources(Archive& a, RecordRef<Archive, ResourceSet> r)
 {
     for (int k = 0; k < ResourceKindCount; ++k)
         a.template As<uint32_t>(r[k]);
-}
-
-// A creature id is stored as u16 with 0xFFFF for an empty slot; any other id must name a creature.
-template <typename Archive>
-void TransferArmy(Archive& a, RecordRef<Archive, Army> army)
-{
-    for (auto& s : army.slots) {
-        uint16_t type = s.IsEmpty() ? 0xFFFF : static_cast<uint16_t>(s.type);
-        a.template As<uint16_t>(type);
-        a.template As<uint32_t>(s.count);
-        if constexpr (Archive::Reading) {
-            a.Require(type == 0xFFFF || type < CreatureCount);
-            a.Require(s.count >= 0);
-            s.type = type == 0xFFFF ? NoCreature : type;
-        }
-    }
-}
-
-template <typename Archive>
-void TransferItems(Archive& a, RecordRef<Archive, RewardItemList> items)
-{
-    if (!a.Ok())
-        return;
-    bool done;
-    if constexpr (Archive::Reading)
-        done = ReadItemList(a.Stream(), items);
-    else
-        done = WriteItemList(a.Stream(), items);
-    a.Require(done);
-}
-
-// A bonus table is stored sparse: (stat, value) entries; entries of unknown stats are skipped on reading.
-template <typename Archive>
-void TransferBonusTable(Archive& a, RecordRef<Archive, std::array<int32_t, HeroStatCount>> table)
-{
-    if constexpr (Archive::Reading) {
-        table.fill(0);
-        size_t entries = 0;
-        if (!a.template CountOnly<uint16_t>(entries, 4))
-            return;
-        for (size_t i = 0; i < entries && a.Ok(); ++i) {
-            uint16_t stat = 0;
-            int16_t value = 0;
-            a.template As<uint16_t>(stat);
-            a.template As<int16_t>(value);
-            if (a.Ok() && stat < HeroStatCount)
-                table[stat] = value;
-        }
-    } else {
-        std::vector<uint16_t> used;
-        for (int stat = 0; stat < HeroStatCount; ++stat)
-            if (table[static_cast<size_t>(stat)] != 0)
-                used.push_back(static_cast<uint16_t>(stat));
-        a.template Count<uint16_t>(used, 4);
-        for (uint16_t stat : used) {
-            const int32_t value = table[stat];
-            a.Require(value >= INT16_MIN && value <= INT16_MAX);
-            a.template As<uint16_t>(stat);
-            a.template As<int16_t>(table[stat]);
-        }
-    }
 }
 
 // An avatar's part lists are runs of fixed-size records: layers of 7 bytes, footprint cells of 5, second
@@ -127,7 +54,7 @@ void TransferHero(Archive& a, RecordRef<Archive, HeroTemplate> hero)
     a.template As<uint16_t>(hero.pictureSpriteId);
     a.template As<uint16_t>(hero.portraitSpriteId);
     a.template As<uint16_t>(hero.nameTextId);
-    TransferBonusTable(a, hero.bonus);
+    TransferStatTable(a, hero.bonus);
     if (a.template Count<uint8_t>(hero.skills, 2))
         for (auto& entry : hero.skills) {
             a.template As<uint8_t>(entry.skill);
@@ -175,7 +102,7 @@ void TransferTreasury(Archive& a, RecordRef<Archive, TreasuryRecordList> records
     for (auto& record : records) {
         a.template As<uint8_t>(record.chance);
         TransferArmy(a, record.guards);
-        TransferItems(a, record.items);
+        TransferItemList(a, record.items);
     }
 }
 
@@ -336,7 +263,7 @@ bool ReadOwnableTemplates(RecordReader& r, GameObjectDatabase& db)
         r.As<uint16_t>(t->captureTextId);
         r.As<uint16_t>(t->captureSpriteId);
         if (auto* bonus = QueryAs<BonusOwnableTemplate>(t.get()))
-            TransferBonusTable(r, bonus->kingdomBonus);
+            TransferStatTable(r, bonus->kingdomBonus);
         TransferSpriteParts(r, *t, db.avatars);
         db.ownableTemplates.push_back(std::move(t));
     }
@@ -356,7 +283,7 @@ bool ReadCastleTemplates(RecordReader& r, GameObjectDatabase& db)
         r.As<uint8_t>(t->gateOrientation);
         r.As<uint16_t>(t->layoutGroup);
         r.Require(t->race <= RandomCastleRace && t->size >= 1 && t->size <= 3 && t->gateOrientation <= 1);
-        t->nameTextId = static_cast<uint16_t>(CastleNameTextBase + t->race);
+        t->nameTextId = static_cast<uint16_t>(UiTextId::CastleTypeNames + t->race);
         TransferSpriteParts(r, *t, db.avatars);
         db.castleTemplates.push_back(std::move(t));
     }
@@ -380,7 +307,7 @@ bool ReadArtifactTemplates(RecordReader& r, GameObjectDatabase& db)
         if (fields.type == 1) {
             auto bonus = std::make_unique<BonusArtifactTemplate>();
             static_cast<ArtifactTemplate&>(*bonus) = fields;
-            TransferBonusTable(r, bonus->bonus);
+            TransferStatTable(r, bonus->bonus);
             t = std::move(bonus);
         } else {
             t = std::make_unique<ArtifactTemplate>(fields);
@@ -432,7 +359,7 @@ void WriteOwnableTemplates(RecordWriter& w, const GameObjectDatabase& db)
         w.As<uint16_t>(o.captureTextId);
         w.As<uint16_t>(o.captureSpriteId);
         if (bonus)
-            TransferBonusTable(w, bonus->kingdomBonus);
+            TransferStatTable(w, bonus->kingdomBonus);
         TransferSpriteParts(w, o, db.avatars);
     }
 }
@@ -456,7 +383,7 @@ void WriteArtifactTemplates(RecordWriter& w, const GameObjectDatabase& db)
         TransferArtifactFields(w, *t);
         w.Require(t->type >= 1 && t->type <= 4 && (t->type == 1) == (t->BonusTable() != nullptr));
         if (const auto* bonus = t->BonusTable())
-            TransferBonusTable(w, *bonus);
+            TransferStatTable(w, *bonus);
     }
 }
 

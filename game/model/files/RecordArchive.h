@@ -112,6 +112,29 @@ public:
         return true;
     }
 
+    // A count of type Stored, at most maxCount, then that many elements of at least minElementSize bytes
+    // each, every one read by transfer(RecordReader&, item) in place. The count is checked before the list
+    // is allocated; a failed read leaves the list in no particular state, so callers read into a record
+    // of their own.
+    template <typename Stored, typename Vector, typename Transfer>
+    bool List(Vector& items, uint32_t minElementSize, size_t maxCount, Transfer transfer)
+    {
+        size_t count = 0;
+        if (!CountOnly<Stored>(count, minElementSize))
+            return false;
+        Require(count <= maxCount);
+        if (!Ok())
+            return false;
+        items.clear();
+        items.resize(count);
+        for (auto& item : items) {
+            if (!Ok())
+                break;
+            transfer(*this, item);
+        }
+        return Ok();
+    }
+
     // A count of type Stored, then that many records of exactly recordSize bytes each, every one read by
     // transfer(RecordBlockReader&, item): the bytes of all of them are checked once, and the read fails
     // unless the records take exactly those bytes.
@@ -158,15 +181,33 @@ public:
             Fail();
     }
 
-    template <typename Stored, typename Vector>
-    bool Count(const Vector& items, uint32_t)
+    // The writer's side of RecordReader::CountOnly: a count the type cannot hold fails.
+    template <typename Stored>
+    bool CountOnly(size_t count, uint32_t)
     {
-        if (items.size() > static_cast<size_t>(std::numeric_limits<Stored>::max())) {
+        if (count > static_cast<size_t>(std::numeric_limits<Stored>::max())) {
             Fail();
             return false;
         }
-        Stored count = static_cast<Stored>(items.size());
-        As<Stored>(count);
+        As<Stored>(static_cast<Stored>(count));
+        return Ok();
+    }
+
+    template <typename Stored, typename Vector>
+    bool Count(const Vector& items, uint32_t minElementSize)
+    {
+        return CountOnly<Stored>(items.size(), minElementSize);
+    }
+
+    // The writer's side of RecordReader::List: a list longer than the reader takes fails.
+    template <typename Stored, typename Vector, typename Transfer>
+    bool List(const Vector& items, uint32_t minElementSize, size_t maxCount, Transfer transfer)
+    {
+        Require(items.size() <= maxCount);
+        if (!Ok() || !Count<Stored>(items, minElementSize))
+            return false;
+        for (const auto& item : items)
+            transfer(*this, item);
         return Ok();
     }
 

@@ -20,12 +20,12 @@ void ShowFailure(const World& world, const String& text)
     Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(u"Failure"), text);
 }
 
-// Creates the temporary file and writes the game into it; false when anything was not written.
+// Writes the game into the temporary file; false when anything was not written. ReplaceFile writes the
+// file through to storage before it moves it over the target, so it is not synced here as well: End Turn
+// would wait for the disk twice.
 bool WriteTemporary(World& world, FileStream& file)
 {
-    if (!world.Save(file))
-        return false;
-    return file.Flush();
+    return world.Save(file);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 {
     bool written = false;
     {
-        FileStreamRef file(FileStream::Create(tempPath));
+        FileStreamRef file(FileStream::CreateNew(tempPath));
         if (!file)
             return false;
         written = WriteTemporary(world, *file);
@@ -57,7 +57,7 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
     }
 
     const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
-    FileStreamRef file(FileStream::Create(tempPath));
+    FileStreamRef file(FileStream::CreateNew(tempPath));
     if (!file) {
         ShowFailure(world,
                     String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));

@@ -2,6 +2,8 @@
 
 // Saving the running game into the save folder so that nothing ever destroys a good save: the game is
 // written to "tempsave.tmp", written through to storage, and only then moved over the target in one step.
+// The temporary file is made afresh each time: a stale file or a link left at its name is removed, never
+// written through, so a save cannot land outside the save folder.
 // A failed write or move leaves the old file as it was, removes the temporary one and says so.
 
 #include "vuvoz/base/String.h"
@@ -9,6 +11,9 @@
 class World;
 
 inline constexpr const char16_t* TempSaveFileName = u"tempsave.tmp";
+// The game the quit saves and the next start resumes, and the temporary file it is written through.
+inline constexpr const char16_t* SessionFileName = u"lastses.zvs";
+inline constexpr const char16_t* SessionTempFileName = u"lastses.tmp";
 
 // Writes the World's saved game to tempPath, flushes it and moves it over path. False, with path as it
 // was and tempPath removed, when any write, the flush, the close or the move fails. Shows nothing (the

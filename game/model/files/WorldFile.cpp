@@ -17,6 +17,8 @@
 #include "game/media/LzBlock.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
+#include "game/model/files/RecordFields.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/heroes/Player.h"
@@ -28,6 +30,7 @@
 #include "game/model/mapobjects/TravelGate.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
+#include "game/model/world/FogMap.h"
 #include "game/model/world/Passability.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -79,16 +82,36 @@ bool ValidArmy(const Army& army)
     return true;
 }
 
-// Reads the section's u16 count and checks that the records can be there at all.
-bool ReadCount(MemoryStream& stream, uint32_t minRecordBytes, uint16_t& count)
+// Reads a section's u16 count and checks that the records can be there at all.
+bool ReadCount(MemoryStream& stream, uint32_t minRecordBytes, size_t& count)
 {
-    if (!stream.ReadU16(count))
-        return false;
-    if (uint64_t{count} * minRecordBytes > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
-    return true;
+    RecordReader r(stream);
+    return r.CountOnly<uint16_t>(count, minRecordBytes) && RecordDone(r);
+}
+
+// Writes a section's u16 count; false for more records than it can hold.
+bool WriteCount(MemoryStream& stream, size_t count)
+{
+    RecordWriter w(stream);
+    return w.CountOnly<uint16_t>(count, 0) && RecordDone(w);
+}
+
+// The ultimate artifact's section. The cell is fixed once a game starts, so a saved game keeps no
+// search square.
+struct UltimateRecord {
+    uint16_t obelisks = 0;
+    MapPoint cell;
+    uint8_t searchHalfSize = 0;
+    uint8_t found = 0;
+};
+
+template <typename Archive>
+void TransferUltimate(Archive& a, RecordRef<Archive, UltimateRecord> ultimate)
+{
+    a.template As<uint16_t>(ultimate.obelisks);
+    TransferPoint(a, ultimate.cell);
+    a.template As<uint8_t>(ultimate.searchHalfSize);
+    a.template As<uint8_t>(ultimate.found);
 }
 
 // A counted list of records, each read whole by readOne and handed to addOne; false at the first that
@@ -96,10 +119,10 @@ bool ReadCount(MemoryStream& stream, uint32_t minRecordBytes, uint16_t& count)
 template <typename ReadOne, typename AddOne>
 bool ReadRecordList(MemoryStream& stream, uint32_t minRecordBytes, ReadOne readOne, AddOne addOne)
 {
-    uint16_t count = 0;
+    size_t count = 0;
     if (!ReadCount(stream, minRecordBytes, count))
         return false;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         auto record = readOne(stream);
         if (!record)
             return false;
@@ -139,6 +162,19 @@ private:
     bool m_filled = false;
     bool m_kept = false;
 };
+
+// Where a visitable construction stands, before its own record.
+struct VisitablePlace {
+    uint16_t templateIndex = 0;
+    MapPoint cell;
+};
+
+template <typename Archive>
+void TransferVisitablePlace(Archive& a, RecordRef<Archive, VisitablePlace> place)
+{
+    a.template As<uint16_t>(place.templateIndex);
+    TransferPoint(a, place.cell);
+}
 
 struct LoadedHero {
     Hero* hero;
@@ -225,16 +261,17 @@ private:
     // 4. Visitable constructions.
     bool ReadVisitables()
     {
-        uint16_t count = 0;
+        size_t count = 0;
         if (!ReadCount(m_in, VisitableMinBytes, count))
             return false;
         const auto& templates = m_database.visitableTemplates;
-        for (uint16_t i = 0; i < count; ++i) {
-            uint16_t index = 0;
-            MapPoint cell;
-            m_in.ReadU16(index);
-            ReadPoint(m_in, cell);
-            if (!m_in.Ok() || index >= templates.size() || !templates[index])
+        for (size_t i = 0; i < count; ++i) {
+            VisitablePlace place;
+            RecordReader r(m_in);
+            TransferVisitablePlace(r, place);
+            const uint16_t index = place.templateIndex;
+            const MapPoint cell = place.cell;
+            if (!RecordDone(r) || index >= templates.size() || !templates[index])
                 return false;
             std::unique_ptr<VisitableConstruction> construction = templates[index]->CreateInstance(cell);
             uint8_t state = 0;
@@ -248,10 +285,10 @@ private:
     // 5. Capturable constructions: unowned first, then each player's.
     bool ReadOwnables()
     {
-        uint16_t count = 0;
+        size_t count = 0;
         if (!ReadCount(m_in, OwnableMinBytes, count))
             return false;
-        for (uint16_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             std::unique_ptr<OwnableConstruction> construction = ReadOwnableRecord(m_in, m_database.ownableTemplates);
             if (!construction || !OwnerKnown(construction->Owner()))
                 return false;
@@ -263,10 +300,10 @@ private:
     // 6. Castles, in the same order.
     bool ReadCastles()
     {
-        uint16_t count = 0;
+        size_t count = 0;
         if (!ReadCount(m_in, CastleMinBytes, count))
             return false;
-        for (uint16_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             std::unique_ptr<Castle> castle = ReadCastleRecord(m_in, m_database.castleTemplates);
             if (!castle || !OwnerKnown(castle->Owner()))
                 return false;
@@ -281,16 +318,13 @@ private:
     // 7. The ultimate artifact.
     bool ReadUltimate()
     {
-        uint16_t obelisks = 0;
-        MapPoint ultimate;
-        m_in.ReadU16(obelisks);
-        ReadPoint(m_in, ultimate);
-        m_in.ReadU8(m_world.ultimateSearchHalfSize);
-        m_in.ReadU8(m_world.ultimateFound);
-        if (!m_in.Ok())
+        UltimateRecord ultimate;
+        if (!ReadRecord(m_in, ultimate, [](auto& a, auto& fields) { TransferUltimate(a, fields); }))
             return false;
-        m_world.SetObeliskCount(obelisks);
-        m_world.ultimateCell = ultimate;
+        m_world.SetObeliskCount(ultimate.obelisks);
+        m_world.ultimateCell = ultimate.cell;
+        m_world.ultimateSearchHalfSize = ultimate.searchHalfSize;
+        m_world.ultimateFound = ultimate.found;
         return true;
     }
 
@@ -322,10 +356,10 @@ private:
     // 11. Heroes on the map, each taken from the pool and put into its cell.
     bool ReadMapHeroes()
     {
-        uint16_t count = 0;
+        size_t count = 0;
         if (!ReadCount(m_in, HeroMinBytes, count))
             return false;
-        for (uint16_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             HeroPlacement placement;
             std::unique_ptr<Hero> hero = ReadHero(true, placement);
             if (!hero)
@@ -348,10 +382,10 @@ private:
     // 12. The hero pool.
     bool ReadHeroPool()
     {
-        uint16_t count = 0;
+        size_t count = 0;
         if (!ReadCount(m_in, HeroMinBytes, count))
             return false;
-        for (uint16_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             HeroPlacement placement;
             std::unique_ptr<Hero> hero = ReadHero(false, placement);
             if (!hero)
@@ -407,6 +441,20 @@ void World::Swap(World& other)
     other.NotePassabilityChanged();
 }
 
+namespace {
+
+// The body's cells and every player's fog grid, a byte a point each, and a block for the records around
+// them: room for a whole save, so that the body does not grow (and move) as the last fog is written.
+uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
+{
+    const uint64_t cells = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0);
+    const uint64_t fog = (uint64_t(width > 0 ? width : 0) + 2 * FogMap::Border) *
+        (uint64_t(height > 0 ? height : 0) + 2 * FogMap::Border);
+    return cells * 4 + fog * players + World::SaveBlockSize();
+}
+
+}  // namespace
+
 // ---- Loading.
 
 bool World::Load(const ScenarioInfo& info, FileStream& file)
@@ -416,10 +464,14 @@ bool World::Load(const ScenarioInfo& info, FileStream& file)
     if (start == FileStream::SeekFailed || size <= start)
         return false;
     const uint32_t length = size - start;
-    MemoryStream packed(length);
-    if (packed.Capacity() != length || file.Read(packed.MutableData(), length) != length)
+    // Read into the kept room of the packed block: every byte of it is read, so none is cleared first.
+    MemoryStream& packed = KeptWorldFileBuffers().packed;
+    packed.Empty();
+    uint8_t* const room = packed.WritableSpan(length);
+    if (room == nullptr || file.Read(room, length) != length)
         return false;
-    return LoadPacked(info, packed.MutableData(), length);
+    packed.Commit(length);
+    return LoadPacked(info, room, length);
 }
 
 bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length)
@@ -427,11 +479,18 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
     DataFileKind kind;
     if (packed == nullptr || length == 0 || !DataFileKindForScenario(info.kind, kind))
         return false;
-    MemoryStream body;
-    if (UnpackDataBody(kind, packed, length, body) == 0)
+    // Unpacked into the kept body, which the next save writes into again: the room that save needs is
+    // taken now, uncleared, so that it does not move the body into fresh memory at the first End Turn.
+    MemoryStream& body = KeptWorldFileBuffers().body;
+    body.Empty();
+    const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
+    if (saveBytes < LzBlockMaxUnpackedSize)
+        body.Reserve(static_cast<uint32_t>(saveBytes));
+    if (UnpackDataBodyReusing(kind, packed, length, body) == 0)
         return false;
-    body.Rewind();
-    return LoadBody(info, body);
+    const bool loaded = LoadBody(info, body);
+    body.Empty();
+    return loaded;
 }
 
 bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
@@ -491,12 +550,146 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
 
 namespace {
 
-// The body's cells and every player's fog, a byte a cell each.
-uint64_t BulkBytes(const World& world)
-{
-    const uint64_t cells = uint64_t(world.Width()) * uint64_t(world.Height());
-    return cells * (4 + uint64_t(world.PlayerCount()));
-}
+// Writes the body of a saved game, section by section as BodyReader reads it; each writer is false when
+// its section cannot be written (more records than its count holds, a record that does not fit).
+class BodyWriter {
+public:
+    BodyWriter(const World& world, MemoryStream& out, const GameObjectDatabase* database)
+        : m_world(world), m_out(out), m_database(database)
+    { }
+
+    // 1. Timed events.
+    bool WriteTimedEvents() { return ::WriteTimedEvents(m_out, m_world.timedEvents); }
+
+    bool WriteRest()
+    {
+        return WriteCells() && WritePuzzlesAndFog() && WriteVisitables() && WriteOwnables() && WriteCastles() &&
+            WriteUltimate() && WriteItemsEventsAndGroups() && WriteMapHeroes() && WriteHeroPool();
+    }
+
+private:
+    // 2. Cells, row-major as little-endian words, as the grid holds them on a little-endian host.
+    bool WriteCells()
+    {
+        const uint32_t cellCount = static_cast<uint32_t>(m_world.Width()) * static_cast<uint32_t>(m_world.Height());
+        if constexpr (std::endian::native == std::endian::little) {
+            return cellCount == 0 || m_out.Write(m_world.Cells(), cellCount, 4) == cellCount;
+        } else {
+            bool ok = true;
+            for (uint32_t i = 0; i < cellCount; ++i)
+                ok = m_out.WriteU32(m_world.Cells()[i]) && ok;
+            return ok;
+        }
+    }
+
+    // 3. Each player's puzzle and fog, by ascending colour.
+    bool WritePuzzlesAndFog()
+    {
+        bool ok = true;
+        for (const Player* player : PlayersByColour(m_world))
+            ok = SavePlayerMapState(*player, m_out) && ok;
+        return ok;
+    }
+
+    // 4. Visitable constructions.
+    bool WriteVisitables()
+    {
+        const auto& constructions = m_world.Constructions();
+        bool ok = WriteCount(m_out, constructions.size());
+        for (size_t i = 0; ok && i < constructions.size(); ++i) {
+            const VisitableConstruction& construction = *constructions[i];
+            RecordWriter w(m_out);
+            TransferVisitablePlace(w, VisitablePlace{construction.Template().templateIndex, construction.Position()});
+            ok = RecordDone(w) && construction.Save(m_out);
+        }
+        return ok;
+    }
+
+    // 5. Capturable constructions: unowned first, then each player's.
+    bool WriteOwnables()
+    {
+        return WriteConstructions(
+            m_world.UnownedOwnables(), [](const Player& p) { return p.OwnedCount(); },
+            [](const Player& p, int k) { return p.OwnedAt(k); },
+            [this](const OwnableConstruction& ownable) { return ownable.Save(m_out); });
+    }
+
+    // 6. Castles, in the same order.
+    bool WriteCastles()
+    {
+        return WriteConstructions(
+            m_world.UnownedCastles(), [](const Player& p) { return p.CastleCount(); },
+            [](const Player& p, int k) { return p.CastleAt(k); },
+            [this](const Castle& castle) { return castle.Save(m_out); });
+    }
+
+    template <typename Unowned, typename OwnedCount, typename OwnedAt, typename Save>
+    bool WriteConstructions(const Unowned& unowned, OwnedCount ownedCount, OwnedAt ownedAt, Save save)
+    {
+        size_t total = unowned.size();
+        for (int i = 0; i < m_world.PlayerCount(); ++i)
+            total += static_cast<size_t>(ownedCount(*m_world.PlayerAt(i)));
+        bool ok = WriteCount(m_out, total);
+        for (size_t i = 0; ok && i < unowned.size(); ++i)
+            ok = save(*unowned[i]);
+        for (int i = 0; ok && i < m_world.PlayerCount(); ++i)
+            for (int k = 0; ok && k < ownedCount(*m_world.PlayerAt(i)); ++k)
+                ok = save(*ownedAt(*m_world.PlayerAt(i), k));
+        return ok;
+    }
+
+    // 7. The ultimate artifact.
+    bool WriteUltimate()
+    {
+        const UltimateRecord ultimate{m_world.ObeliskCount(), m_world.ultimateCell, 0, m_world.ultimateFound};
+        return WriteRecord(m_out, ultimate, [](auto& a, auto& fields) { TransferUltimate(a, fields); });
+    }
+
+    // 8. Items, 9. events, 10. wandering groups.
+    bool WriteItemsEventsAndGroups()
+    {
+        return WriteRecordList(m_world.MapItems(),
+                               [this](const MapItem& item) { return SaveMapItemRecord(m_out, item); }) &&
+            WriteRecordList(m_world.MapEvents(), [this](const MapEvent& event) { return event.Save(m_out); }) &&
+            WriteRecordList(m_world.MapGuards(), [this](const MapGuard& guard) { return guard.Save(m_out); });
+    }
+
+    template <typename List, typename Save>
+    bool WriteRecordList(const List& records, Save save)
+    {
+        bool ok = WriteCount(m_out, records.size());
+        for (size_t i = 0; ok && i < records.size(); ++i)
+            ok = save(*records[i]);
+        return ok;
+    }
+
+    // 11. Heroes on the map, by player.
+    bool WriteMapHeroes()
+    {
+        size_t heroes = 0;
+        for (int i = 0; i < m_world.PlayerCount(); ++i)
+            heroes += static_cast<size_t>(m_world.PlayerAt(i)->HeroCount());
+        bool ok = WriteCount(m_out, heroes);
+        for (int i = 0; ok && i < m_world.PlayerCount(); ++i)
+            for (int k = 0; ok && k < m_world.PlayerAt(i)->HeroCount(); ++k)
+                ok = m_world.PlayerAt(i)->HeroAt(k)->Save(m_out);
+        return ok;
+    }
+
+    // 12. The hero pool.
+    bool WriteHeroPool()
+    {
+        const int pooled = m_database ? m_database->heroPool.Count() : 0;
+        bool ok = WriteCount(m_out, static_cast<size_t>(pooled));
+        for (int i = 0; ok && i < pooled; ++i)
+            ok = m_database->heroPool.At(i)->Save(m_out);
+        return ok;
+    }
+
+    const World& m_world;
+    MemoryStream& m_out;
+    const GameObjectDatabase* m_database;
+};
 
 }  // namespace
 
@@ -507,93 +700,14 @@ uint32_t World::SaveBlockSize()
 
 bool World::SaveBody(MemoryStream& out) const
 {
-    const GameObjectDatabase* database = Services().database;
-    bool ok = true;
-    // 1. Timed events.
-    ok = WriteTimedEvents(out, timedEvents) && ok;
+    BodyWriter writer(*this, out, Services().database);
+    const bool timed = writer.WriteTimedEvents();
     // 2. Cells. The cells and every player's fog that follow are reserved at once: a stream of small
     // blocks would otherwise copy a large map again for every block it grows by.
-    const uint64_t bulk = BulkBytes(*this);
+    const uint64_t bulk = BulkBytes(Width(), Height(), uint64_t(PlayerCount()));
     if (bulk < UINT32_MAX)
         out.Reserve(static_cast<uint32_t>(bulk));
-    // The body holds them row-major as little-endian words, as the grid does on a little-endian host.
-    const uint32_t cellCount = static_cast<uint32_t>(Width()) * static_cast<uint32_t>(Height());
-    if constexpr (std::endian::native == std::endian::little) {
-        if (cellCount > 0)
-            ok = out.Write(Cells(), cellCount, 4) == cellCount && ok;
-    } else {
-        for (uint32_t i = 0; i < cellCount; ++i)
-            ok = out.WriteU32(Cells()[i]) && ok;
-    }
-    // 3. Puzzle and fog, by ascending colour.
-    for (const Player* player : PlayersByColour(*this))
-        ok = SavePlayerMapState(*player, out) && ok;
-    // 4. Visitable constructions.
-    if (m_visitables.size() > 0xFFFF)
-        return false;
-    ok = out.WriteU16(static_cast<uint16_t>(m_visitables.size())) && ok;
-    for (const auto& construction : m_visitables) {
-        ok = out.WriteU16(construction->Template().templateIndex) && ok;
-        WritePoint(out, construction->Position());
-        ok = construction->Save(out) && ok;
-    }
-    // 5. Capturable constructions and 6. castles.
-    auto writeConstructions = [&](auto&& unowned, auto ownedCount, auto ownedAt, auto save) {
-        size_t total = unowned.size();
-        for (int i = 0; i < PlayerCount(); ++i)
-            total += static_cast<size_t>(ownedCount(*PlayerAt(i)));
-        if (total > 0xFFFF)
-            return false;
-        bool written = out.WriteU16(static_cast<uint16_t>(total));
-        for (const auto& construction : unowned)
-            written = save(*construction) && written;
-        for (int i = 0; i < PlayerCount(); ++i)
-            for (int k = 0; k < ownedCount(*PlayerAt(i)); ++k)
-                written = save(*ownedAt(*PlayerAt(i), k)) && written;
-        return written;
-    };
-    ok = writeConstructions(
-             m_unownedOwnables, [](const Player& p) { return p.OwnedCount(); },
-             [](const Player& p, int k) { return p.OwnedAt(k); },
-             [&](const OwnableConstruction& ownable) { return ownable.Save(out); }) &&
-        ok;
-    ok = writeConstructions(
-             m_unownedCastles, [](const Player& p) { return p.CastleCount(); },
-             [](const Player& p, int k) { return p.CastleAt(k); },
-             [&](const Castle& castle) { return castle.Save(out); }) &&
-        ok;
-    // 7. The ultimate artifact; the cell is fixed by now, so the search square is not kept.
-    ok = out.WriteU16(m_obeliskCount) && ok;
-    WritePoint(out, ultimateCell);
-    ok = out.WriteU8(0) && ok;
-    ok = out.WriteU8(ultimateFound) && ok;
-    // 8. Items, 9. events, 10. wandering groups.
-    if (m_items.size() > 0xFFFF || m_events.size() > 0xFFFF || m_guards.size() > 0xFFFF)
-        return false;
-    ok = out.WriteU16(static_cast<uint16_t>(m_items.size())) && ok;
-    for (const auto& item : m_items)
-        ok = SaveMapItemRecord(out, *item) && ok;
-    ok = out.WriteU16(static_cast<uint16_t>(m_events.size())) && ok;
-    for (const auto& event : m_events)
-        ok = event->Save(out) && ok;
-    ok = out.WriteU16(static_cast<uint16_t>(m_guards.size())) && ok;
-    for (const auto& guard : m_guards)
-        ok = guard->Save(out) && ok;
-    // 11. Heroes on the map, 12. the hero pool.
-    size_t heroes = 0;
-    for (int i = 0; i < PlayerCount(); ++i)
-        heroes += static_cast<size_t>(PlayerAt(i)->HeroCount());
-    if (heroes > 0xFFFF)
-        return false;
-    ok = out.WriteU16(static_cast<uint16_t>(heroes)) && ok;
-    for (int i = 0; i < PlayerCount(); ++i)
-        for (int k = 0; k < PlayerAt(i)->HeroCount(); ++k)
-            ok = PlayerAt(i)->HeroAt(k)->Save(out) && ok;
-    const int pooled = database ? database->heroPool.Count() : 0;
-    ok = out.WriteU16(static_cast<uint16_t>(pooled)) && ok;
-    for (int i = 0; i < pooled; ++i)
-        ok = database->heroPool.At(i)->Save(out) && ok;
-    return ok && out.Ok();
+    return timed && writer.WriteRest() && out.Ok();
 }
 
 bool World::Save(FileStream& file)
@@ -631,11 +745,12 @@ bool World::Save(FileStream& file)
         return false;
     if (file.Write(stream.Data(), stream.Size()) != stream.Size())
         return false;
-    MemoryStream body(0, SaveBlockSize());
-    if (!SaveBody(body))
-        return false;
-    MemoryStream packed;
-    if (PackDataBody(DataFileKind::SavedGame, body.Data(), body.Size(), packed) == 0)
-        return false;
-    return file.Write(packed.Data(), packed.Size()) == packed.Size();
+    // The body and its packed block go into the buffers kept from the last save or load.
+    WorldFileBuffers& buffers = KeptWorldFileBuffers();
+    buffers.body.Empty();
+    buffers.packed.Empty();
+    const bool packed = SaveBody(buffers.body) &&
+        PackDataBody(DataFileKind::SavedGame, buffers.body.Data(), buffers.body.Size(), buffers.packed) != 0;
+    buffers.body.Empty();
+    return packed && file.Write(buffers.packed.Data(), buffers.packed.Size()) == buffers.packed.Size();
 }

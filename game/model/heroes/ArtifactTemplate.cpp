@@ -42,7 +42,7 @@ void BonusArtifactTemplate::Remove(Hero& hero) const
 
 uint16_t UltimateArtifactTemplate::DescriptionTextId(const Hero* hero) const
 {
-    return hero ? static_cast<uint16_t>(1014 + ClassIndex(*hero)) : descriptionTextId;
+    return hero ? static_cast<uint16_t>(UltimateArtifactDescriptionText + 1 + ClassIndex(*hero)) : descriptionTextId;
 }
 
 void UltimateArtifactTemplate::Apply(Hero& hero) const

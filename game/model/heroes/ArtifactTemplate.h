@@ -1,4 +1,5 @@
 #pragma once
+#include "game/media/UiSprite.h"
 #include "game/model/heroes/HeroStat.h"
 
 #include <array>
@@ -9,6 +10,9 @@
 inline constexpr uint16_t UltimateArtifactId = 0xF00;
 inline constexpr uint16_t NoArtifact = 0xFFFF;
 inline constexpr uint16_t RandomArtifactBase = 0xFF00;  // + level: a random artifact of that level (0 any)
+// The ultimate artifact's name and description texts: the one without a hero, then + 1 + the carrier's class.
+inline constexpr uint16_t UltimateArtifactNameText = 918;
+inline constexpr uint16_t UltimateArtifactDescriptionText = 1013;
 
 class GameRandom;
 class Hero;
@@ -74,14 +78,14 @@ class UltimateArtifactTemplate final : public ArtifactTemplate {
 public:
     UltimateArtifactTemplate()
     {
-        nameTextId = 918;
-        descriptionTextId = 1013;
+        nameTextId = UltimateArtifactNameText;
+        descriptionTextId = UltimateArtifactDescriptionText;
         type = UltimateArtifactId;
         level = 5;
         bodySlotKind = 0;
-        spriteId = 833;
+        spriteId = UiSprite::UltimateArtifact;
     }
-    // 1014 + the carrier's class; 1013 without a hero.
+    // With a carrier, the description for its class; without one, the plain description.
     uint16_t DescriptionTextId(const Hero* hero) const override;
     void Apply(Hero& hero) const override;
     void Remove(Hero& hero) const override;

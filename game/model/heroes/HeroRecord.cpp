@@ -1,9 +1,7 @@
 #include "game/model/heroes/HeroRecord.h"
 
-#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/files/GameStreamRecords.h"
-#include "game/model/files/IdListRecord.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
@@ -11,17 +9,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
-inline constexpr uint16_t NoStat = 0xFFFF;
-
-bool FitsI16(int32_t value)
-{
-    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
-}
-
-// Everything a record holds after its template index, read and checked before the hero is touched.
+// Everything a record holds after its template index, described once for both directions: the writer
+// fills it from the hero, the reader checks it whole before Hero::Load applies it.
 struct HeroRecordBody {
     HeroPlacement placement;
     String name;
@@ -40,6 +33,8 @@ struct HeroRecordBody {
     uint8_t notMovedToday = 1;
 };
 
+inline constexpr uint16_t NoStat = 0xFFFF;
+
 bool ValidArtifact(uint16_t id)
 {
     const GameObjectDatabase* database = Services().database;
@@ -48,293 +43,118 @@ bool ValidArtifact(uint16_t id)
     return database && id < database->artifacts.Count();
 }
 
-// Each section's reader below mirrors its writer in Hero::Save; a false return leaves the stream failed
-// or the value out of range, and the whole record is refused.
-
-bool ReadPlacementAndName(MemoryStream& stream, HeroRecordBody& body)
+template <typename Archive>
+void TransferPlacement(Archive& a, RecordRef<Archive, HeroPlacement> placement)
 {
-    uint8_t owner = 0;
-    stream.ReadU8(owner);
-    body.placement.owner = owner == HeroRecordNoOwner ? NoOwner : owner;
-    ReadPoint(stream, body.placement.position);
-    stream.ReadU8(body.placement.facing);
-    ReadPoint(stream, body.placement.destination);
-    if (!stream.Ok() || (owner != HeroRecordNoOwner && owner > 5))
-        return false;
-    if (!ReadString(stream, body.name))
-        return false;
-    stream.ReadU32(body.level);
-    stream.ReadU32(body.experience);
-    return stream.Ok() && body.level <= static_cast<uint32_t>(MaxHeroLevel) && body.experience <= INT32_MAX;
-}
-
-// Field 9: every read replaces the hero's skills, so an empty list means none.
-bool ReadSkills(MemoryStream& stream, HeroRecordBody& body)
-{
-    uint8_t skillCount = 0;
-    const uint32_t skillsAt = stream.Position();
-    if (!stream.ReadU8(skillCount))
-        return false;
-    if (skillCount == 0)
-        return true;
-    stream.SetPosition(skillsAt);
-    return ReadSkillPairs(stream, body.skills);
-}
-
-bool ReadArtifacts(MemoryStream& stream, HeroRecordBody& body)
-{
-    if (!ReadArtifactList(stream, body.artifacts))
-        return false;
-    std::array<bool, ArtifactSlotCount> slotTaken{};
-    for (const ArtifactEntry& entry : body.artifacts) {
-        if (!ValidArtifact(entry.id))
-            return false;
-        if (entry.slot == BackpackSlot)
-            continue;
-        if (entry.slot >= ArtifactSlotCount || slotTaken[entry.slot])
-            return false;
-        slotTaken[entry.slot] = true;
-    }
-    return true;
-}
-
-void WriteModifiers(MemoryStream& stream, const std::vector<HeroModifier>& modifiers, bool& ok)
-{
-    ok = stream.WriteU16(static_cast<uint16_t>(modifiers.size())) && ok;
-    for (const HeroModifier& modifier : modifiers) {
-        ok = stream.WriteU32(modifier.origin) && ok;
-        ok = stream.WriteU16(modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat)) &&
-            ok;
-        ok = stream.WriteU16(static_cast<uint16_t>(modifier.source)) && ok;
-        ok = stream.WriteU32(static_cast<uint32_t>(modifier.amount)) && ok;
+    uint8_t owner = placement.owner < 0 ? HeroRecordNoOwner : static_cast<uint8_t>(placement.owner);
+    a.template As<uint8_t>(owner);
+    TransferPoint(a, placement.position);
+    a.template As<uint8_t>(placement.facing);
+    TransferPoint(a, placement.destination);
+    if constexpr (Archive::Reading) {
+        a.Require(owner == HeroRecordNoOwner || owner <= 5);
+        placement.owner = owner == HeroRecordNoOwner ? NoOwner : owner;
     }
 }
 
-bool ReadModifiers(MemoryStream& stream, std::vector<HeroModifier>& modifiers)
+// Skill pairs; a skill or level outside the tables, or a skill named twice, refuses the record.
+template <typename Archive>
+void TransferSkills(Archive& a, RecordRef<Archive, std::vector<SkillEntry>> skills)
 {
-    uint16_t modifierCount = 0;
-    if (!stream.ReadU16(modifierCount) || modifierCount > MaxRecordModifiers ||
-        uint64_t{modifierCount} * 12 > stream.Remaining())
-        return false;
-    for (uint16_t i = 0; i < modifierCount; ++i) {
-        uint32_t origin = 0;
-        uint16_t stat = 0;
-        uint16_t source = 0;
-        uint32_t amount = 0;
-        stream.ReadU32(origin);
-        stream.ReadU16(stat);
-        stream.ReadU16(source);
-        stream.ReadU32(amount);
-        if (stat != NoStat && stat >= HeroStatCount)
-            return false;
-        if (source > HeroModifier::UntilBattle)
-            return false;
-        HeroModifier modifier;
-        modifier.origin = origin;
-        modifier.stat = stat == NoStat ? HeroModifier::Marker : stat;
-        modifier.source = source;
-        modifier.amount = static_cast<int32_t>(amount);
-        modifiers.push_back(modifier);
+    a.template List<uint8_t>(skills, 2, MaxHeroSkills, [](auto& r, auto& entry) {
+        r.template As<uint8_t>(entry.skill);
+        r.template As<uint8_t>(entry.level);
+    });
+    if constexpr (Archive::Reading)
+        for (size_t i = 0; i < skills.size() && a.Ok(); ++i) {
+            const SkillEntry& entry = skills[i];
+            a.Require(entry.skill < SecondarySkillCount && entry.level < SkillLevelCount);
+            for (size_t k = 0; k < i; ++k)
+                a.Require(skills[k].skill != entry.skill);
+        }
+}
+
+// (id, slot) pairs: an artifact the database does not have, or two in one body slot, refuses the record.
+template <typename Archive>
+void TransferArtifacts(Archive& a, RecordRef<Archive, std::vector<ArtifactEntry>> artifacts)
+{
+    a.template List<uint16_t>(artifacts, 4, MaxRecordArtifacts, [](auto& r, auto& entry) {
+        r.template As<uint16_t>(entry.id);
+        r.template As<uint16_t>(entry.slot);
+    });
+    if constexpr (Archive::Reading) {
+        std::array<bool, ArtifactSlotCount> slotTaken{};
+        for (const ArtifactEntry& entry : artifacts) {
+            a.Require(ValidArtifact(entry.id));
+            if (!a.Ok() || entry.slot == BackpackSlot)
+                continue;
+            a.Require(entry.slot < ArtifactSlotCount && !slotTaken[entry.slot]);
+            if (a.Ok())
+                slotTaken[entry.slot] = true;
+        }
     }
-    return true;
 }
 
-// The known spells behind a flag; the writer always sets it and writes the list.
-bool ReadKnownSpells(MemoryStream& stream, HeroRecordBody& body)
+// A modifier's stat is stored as 0xFFFF for a marker that changes none.
+template <typename Archive>
+void TransferModifiers(Archive& a, RecordRef<Archive, std::vector<HeroModifier>> modifiers)
 {
-    if (!stream.ReadU8(body.spellsPresent))
-        return false;
-    if (body.spellsPresent == 0)
-        return true;
-    uint16_t knownCount = 0;
-    const uint32_t knownAt = stream.Position();
-    if (!stream.ReadU16(knownCount))
-        return false;
-    stream.SetPosition(knownAt);
-    if (knownCount == 0) {
-        stream.Skip(2);
-        return true;
+    a.template List<uint16_t>(modifiers, 12, MaxRecordModifiers, [](auto& r, auto& modifier) {
+        uint16_t stat = modifier.stat == HeroModifier::Marker ? NoStat : static_cast<uint16_t>(modifier.stat);
+        r.template As<uint32_t>(modifier.origin);
+        r.template As<uint16_t>(stat);
+        r.template As<uint16_t>(modifier.source);
+        r.template As<uint32_t>(modifier.amount);
+        if constexpr (std::decay_t<decltype(r)>::Reading) {
+            r.Require(stat == NoStat || stat < HeroStatCount);
+            r.Require(modifier.source >= HeroModifier::UntilNewDay && modifier.source <= HeroModifier::UntilBattle);
+            modifier.stat = stat == NoStat ? HeroModifier::Marker : stat;
+        }
+    });
+}
+
+// Spell ids past the spell table, and repeats, are dropped on reading, keeping the others in file order.
+template <typename Stored, typename Archive>
+void TransferSpells(Archive& a, RecordRef<Archive, std::vector<uint16_t>> spells)
+{
+    constexpr size_t most = std::numeric_limits<Stored>::max();
+    auto transferId = [](auto& r, auto& id) { r.template As<uint16_t>(id); };
+    if constexpr (Archive::Reading) {
+        std::vector<uint16_t> listed;
+        a.template List<Stored>(listed, 2, most, transferId);
+        for (uint16_t id : listed)
+            if (id < SpellCount && std::find(spells.begin(), spells.end(), id) == spells.end())
+                spells.push_back(id);
+    } else {
+        a.template List<Stored>(spells, 2, most, transferId);
     }
-    return ReadSpellIds(stream, body.known);
 }
 
-void WriteRecentSpells(MemoryStream& stream, const std::vector<uint16_t>& recent, bool& ok)
+// Fields in file order. The known spells stand behind a flag, which the writer always sets.
+template <typename Archive>
+void TransferBody(Archive& a, RecordRef<Archive, HeroRecordBody> body)
 {
-    ok = stream.WriteU8(static_cast<uint8_t>(recent.size())) && ok;
-    for (uint16_t id : recent)
-        ok = stream.WriteU16(id) && ok;
-}
-
-bool ReadRecentSpells(MemoryStream& stream, std::vector<uint16_t>& recent)
-{
-    uint8_t recentCount = 0;
-    if (!stream.ReadU8(recentCount) || uint64_t{recentCount} * 2 > stream.Remaining())
-        return false;
-    for (uint8_t i = 0; i < recentCount; ++i) {
-        uint16_t id = 0;
-        stream.ReadU16(id);
-        if (id < SpellCount && std::find(recent.begin(), recent.end(), id) == recent.end())
-            recent.push_back(id);
-    }
-    return true;
-}
-
-bool ReadBody(MemoryStream& stream, HeroRecordBody& body)
-{
-    if (!ReadPlacementAndName(stream, body) || !ReadSkills(stream, body) || !ReadArtifacts(stream, body) ||
-        !ReadModifiers(stream, body.modifiers) || !ReadSparseTable(stream, body.base) || !ReadArmy(stream, body.army) ||
-        !ReadKnownSpells(stream, body) || !ReadRecentSpells(stream, body.recent))
-        return false;
-    stream.ReadI32(body.spellPoints);
-    stream.ReadI32(body.travelPoints);
-    stream.ReadU8(body.notMovedToday);
-    return stream.Ok();
+    TransferPlacement(a, body.placement);
+    TransferString(a, body.name);
+    a.template As<uint32_t>(body.level);
+    a.template As<uint32_t>(body.experience);
+    if constexpr (Archive::Reading)
+        a.Require(body.level <= static_cast<uint32_t>(MaxHeroLevel) && body.experience <= INT32_MAX);
+    TransferSkills(a, body.skills);
+    TransferArtifacts(a, body.artifacts);
+    TransferModifiers(a, body.modifiers);
+    TransferStatTable(a, body.base);
+    TransferArmy(a, body.army);
+    a.template As<uint8_t>(body.spellsPresent);
+    if (body.spellsPresent != 0)
+        TransferSpells<uint16_t>(a, body.known);
+    TransferSpells<uint8_t>(a, body.recent);
+    a.template As<int32_t>(body.spellPoints);
+    a.template As<int32_t>(body.travelPoints);
+    a.template As<uint8_t>(body.notMovedToday);
 }
 
 }  // namespace
-
-// ---- Shared records.
-
-bool WriteSparseTable(MemoryStream& stream, const std::array<int32_t, HeroStatCount>& table)
-{
-    uint16_t count = 0;
-    for (int32_t value : table) {
-        if (value == 0)
-            continue;
-        if (!FitsI16(value)) {
-            stream.MarkFailed();
-            return false;
-        }
-        ++count;
-    }
-    bool ok = stream.WriteU16(count);
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i] == 0)
-            continue;
-        ok = stream.WriteU16(static_cast<uint16_t>(i)) && ok;
-        ok = stream.WriteI16(static_cast<int16_t>(table[i])) && ok;
-    }
-    return ok;
-}
-
-bool ReadSparseTable(MemoryStream& stream, std::array<int32_t, HeroStatCount>& table)
-{
-    uint16_t count = 0;
-    if (!stream.ReadU16(count))
-        return false;
-    if (count == 0)
-        return true;
-    if (uint64_t{count} * 4 > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
-    std::array<int32_t, HeroStatCount> read{};
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t index = 0;
-        int16_t value = 0;
-        stream.ReadU16(index);
-        stream.ReadI16(value);
-        if (index < HeroStatCount)
-            read[index] = value;
-    }
-    table = read;
-    return true;
-}
-
-bool WriteSkillPairs(MemoryStream& stream, const std::vector<SkillEntry>& pairs)
-{
-    if (pairs.size() > 0xFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    bool ok = stream.WriteU8(static_cast<uint8_t>(pairs.size()));
-    for (const SkillEntry& pair : pairs) {
-        ok = stream.WriteU8(pair.skill) && ok;
-        ok = stream.WriteU8(pair.level) && ok;
-    }
-    return ok;
-}
-
-bool ReadSkillPairs(MemoryStream& stream, std::vector<SkillEntry>& pairs)
-{
-    uint8_t count = 0;
-    if (!stream.ReadU8(count))
-        return false;
-    if (count == 0)
-        return true;
-    if (count > MaxHeroSkills || uint64_t{count} * 2 > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
-    std::vector<SkillEntry> read;
-    for (uint8_t i = 0; i < count; ++i) {
-        SkillEntry entry;
-        stream.ReadU8(entry.skill);
-        stream.ReadU8(entry.level);
-        const bool duplicate =
-            std::any_of(read.begin(), read.end(), [&](const SkillEntry& e) { return e.skill == entry.skill; });
-        if (entry.skill >= SecondarySkillCount || entry.level >= SkillLevelCount || duplicate) {
-            stream.MarkFailed();
-            return false;
-        }
-        read.push_back(entry);
-    }
-    pairs = std::move(read);
-    return true;
-}
-
-bool WriteArtifactList(MemoryStream& stream, const std::vector<ArtifactEntry>& list)
-{
-    if (list.size() > 0xFFFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    bool ok = stream.WriteU16(static_cast<uint16_t>(list.size()));
-    for (const ArtifactEntry& entry : list) {
-        ok = stream.WriteU16(entry.id) && ok;
-        ok = stream.WriteU16(entry.slot) && ok;
-    }
-    return ok;
-}
-
-bool ReadArtifactList(MemoryStream& stream, std::vector<ArtifactEntry>& list)
-{
-    list.clear();
-    uint16_t count = 0;
-    if (!stream.ReadU16(count))
-        return false;
-    if (count > MaxRecordArtifacts || uint64_t{count} * 4 > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
-    for (uint16_t i = 0; i < count; ++i) {
-        ArtifactEntry entry;
-        stream.ReadU16(entry.id);
-        stream.ReadU16(entry.slot);
-        list.push_back(entry);
-    }
-    return true;
-}
-
-bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids)
-{
-    return WriteIdList(stream, ids);
-}
-
-bool ReadSpellIds(MemoryStream& stream, std::vector<uint16_t>& ids)
-{
-    std::vector<uint16_t> listed;
-    if (!ReadIdList(stream, listed))
-        return false;
-    if (listed.empty())
-        return true;
-    std::vector<uint16_t> read;
-    for (uint16_t id : listed)
-        if (id < SpellCount && std::find(read.begin(), read.end(), id) == read.end())
-            read.push_back(id);
-    ids = std::move(read);
-    return true;
-}
 
 // ---- The hero's record.
 
@@ -349,52 +169,45 @@ bool Hero::AddRecentSpell(int32_t spell)
 
 bool Hero::Save(MemoryStream& stream, int32_t owner) const
 {
-    bool ok = stream.WriteU16(TemplateId());
-    ok = stream.WriteU8(owner < 0 ? HeroRecordNoOwner : static_cast<uint8_t>(owner)) && ok;
-    WritePoint(stream, Position());
-    ok = stream.WriteU8(m_facing) && ok;
-    const MapPoint destination = m_path.IsEmpty() ? Position() : MapPoint{m_path.LastStep().x, m_path.LastStep().y};
-    WritePoint(stream, destination);
-    ok = WriteString(stream, m_name) && ok;
-    ok = stream.WriteU32(static_cast<uint32_t>(m_level)) && ok;
-    ok = stream.WriteU32(static_cast<uint32_t>(m_experience)) && ok;
-    ok = WriteSkillPairs(stream, m_skills.Entries()) && ok;
-
-    std::vector<ArtifactEntry> artifacts;
+    HeroRecordBody body;
+    body.placement.owner = owner < 0 ? NoOwner : owner;
+    body.placement.position = Position();
+    body.placement.facing = m_facing;
+    body.placement.destination = m_path.IsEmpty() ? Position() : MapPoint{m_path.LastStep().x, m_path.LastStep().y};
+    body.name = m_name;
+    body.level = static_cast<uint32_t>(m_level);
+    body.experience = static_cast<uint32_t>(m_experience);
+    body.skills = m_skills.Entries();
     for (uint16_t id : m_artifacts.Backpack())
-        artifacts.push_back({id, BackpackSlot});
+        body.artifacts.push_back({id, BackpackSlot});
     for (int slot = 0; slot < ArtifactSlotCount; ++slot) {
         const uint16_t id = m_artifacts.SlotArtifact(slot);
         if (id != NoArtifact)
-            artifacts.push_back({id, static_cast<uint16_t>(slot)});
+            body.artifacts.push_back({id, static_cast<uint16_t>(slot)});
     }
-    ok = WriteArtifactList(stream, artifacts) && ok;
+    body.modifiers = m_modifiers;
+    body.base = m_base;
+    body.army = m_army;
+    body.spellsPresent = 1;
+    body.known = m_knownSpells;
+    body.recent = m_recentSpells;
+    body.spellPoints = m_spellPoints;
+    body.travelPoints = m_travelPoints;
+    body.notMovedToday = m_notMovedToday;
 
-    if (m_modifiers.size() > 0xFFFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    WriteModifiers(stream, m_modifiers, ok);
-    ok = WriteSparseTable(stream, m_base) && ok;
-    WriteArmy(stream, m_army);
-    ok = stream.WriteU8(1) && ok;
-    ok = WriteSpellIds(stream, m_knownSpells) && ok;
-    if (m_recentSpells.size() > 0xFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    WriteRecentSpells(stream, m_recentSpells, ok);
-    ok = stream.WriteI32(m_spellPoints) && ok;
-    ok = stream.WriteI32(m_travelPoints) && ok;
-    ok = stream.WriteU8(m_notMovedToday) && ok;
-    return ok && stream.Ok();
+    RecordWriter w(stream);
+    w.As<uint16_t>(TemplateId());
+    TransferBody(w, body);
+    return RecordDone(w);
 }
 
 bool Hero::Load(MemoryStream& stream, bool onMap, HeroPlacement& placement)
 {
     HeroRecordBody body;
     const uint32_t start = stream.Position();
-    if (!ReadBody(stream, body)) {
+    RecordReader r(stream);
+    TransferBody(r, body);
+    if (!r.Ok()) {
         stream.SetPosition(start);
         stream.MarkFailed();
         return false;

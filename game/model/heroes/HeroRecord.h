@@ -1,12 +1,13 @@
 #pragma once
 
-// The hero record of scenario maps and saved games, and the small table and list records it shares with
-// the object database's hero templates.
+// The hero record of scenario maps and saved games, described once in HeroRecord.cpp for Hero::Save and
+// Hero::Load:
 //
 //   u16 template id, u8 owner (255 none), point position, u8 facing (bit 7: random), point destination,
-//   String name, u32 level, u32 experience, skill pairs, artifact list, modifiers, sparse base stats,
-//   7 creature stacks, u8 spells present (then known spell ids), u8 count + u16 recent spell ids,
-//   i32 spell points, i32 travel points, u8 not moved today.
+//   String name, u32 level, u32 experience, u8 count + (u8 skill, u8 level) pairs, u16 count + (u16 id,
+//   u16 slot) artifacts, u16 count + modifiers of (u32 origin, u16 stat or FFFF, u16 source, u32 amount),
+//   sparse base stats, 7 creature stacks, u8 spells present (then u16 count + known spell ids), u8 count
+//   + u16 recent spell ids, i32 spell points, i32 travel points, u8 not moved today.
 //
 // A map leaves values to the freshly built hero: 0 for level or experience, -1 for spell or travel
 // points, bit 7 of the facing, an all-empty army and a spells byte of 0 keep what the hero has.
@@ -46,25 +47,3 @@ struct ArtifactEntry {
     uint16_t slot = BackpackSlot;  // 0-13 a body slot
     bool operator==(const ArtifactEntry&) const = default;
 };
-
-// ---- The shared table and list records.
-// u16 count of non-zero entries, then (u16 index, i16 value) in ascending index order. False (the
-// stream marked failed) for a value that does not fit 16 bits.
-bool WriteSparseTable(MemoryStream& stream, const std::array<int32_t, HeroStatCount>& table);
-// Count 0 leaves the table untouched; otherwise every entry becomes 0 before the listed ones are set and
-// indexes of 45 or more are skipped. False for a short table.
-bool ReadSparseTable(MemoryStream& stream, std::array<int32_t, HeroStatCount>& table);
-// u8 count, then (u8 skill, u8 level) pairs.
-bool WriteSkillPairs(MemoryStream& stream, const std::vector<SkillEntry>& pairs);
-// Count 0 leaves the list untouched; otherwise it is emptied before the pairs are appended. False for a
-// short list, more than eight pairs, a skill or level outside the table, or a skill named twice.
-bool ReadSkillPairs(MemoryStream& stream, std::vector<SkillEntry>& pairs);
-// u16 count, then (u16 id, u16 slot) pairs.
-bool WriteArtifactList(MemoryStream& stream, const std::vector<ArtifactEntry>& list);
-// Empties the list, then appends the pairs. False for a short list or more than the limit.
-bool ReadArtifactList(MemoryStream& stream, std::vector<ArtifactEntry>& list);
-// u16 count, then the u16 ids.
-bool WriteSpellIds(MemoryStream& stream, const std::vector<uint16_t>& ids);
-// Count 0 leaves the list untouched; otherwise it is emptied and every id below 46 is appended once.
-// False for a short list.
-bool ReadSpellIds(MemoryStream& stream, std::vector<uint16_t>& ids);

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/media/UiTextIds.h"
 #include "game/model/heroes/HeroStat.h"
 #include "game/model/heroes/HeroTemplate.h"
 
@@ -46,9 +47,9 @@ enum SecondarySkillId : int {
 inline constexpr int MaxKnownSkills = 8;
 inline constexpr int SkillNameText(int skill)
 {
-    return 377 + skill;
+    return UiTextId::SkillNames + skill;
 }
 inline constexpr int SkillDescriptionText(int skill, int level)
 {
-    return 399 + 3 * skill + level;
+    return UiTextId::SkillDescriptions + 3 * skill + level;
 }

@@ -1,5 +1,6 @@
 #include "game/model/mapobjects/Dwelling.h"
 
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
@@ -14,7 +15,6 @@
 namespace {
 
 inline constexpr int32_t WeekOfCreatureBonus = 5;
-inline constexpr uint32_t CreatureMapSprite = 861;
 
 }  // namespace
 
@@ -93,7 +93,7 @@ void Dwelling::Reward(Hero& hero, bool isActiveHuman)
         return;
     Installed<VisitDialogs>().ShowSpriteMessage(
         colour, Name(), String::Format(UiText(UiTextId::DwellingJoined), static_cast<int>(m_available), group.Chars()),
-        CreatureMapSprite + static_cast<uint32_t>(m_creature));
+        UiSprite::CreaturePortrait + static_cast<uint32_t>(m_creature));
     if (!hero.GetArmy().AddCreatures(m_creature, m_available))
         Installed<ModelDialogs>().MakeRoom(hero, stack);
     m_available = 0;

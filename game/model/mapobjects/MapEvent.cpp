@@ -2,8 +2,7 @@
 
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/Treasury.h"
@@ -45,50 +44,56 @@ bool MapEvent::Trigger(Hero& hero, bool human, bool show)
     return true;
 }
 
-bool MapEvent::Save(MemoryStream& stream) const
-{
-    WritePoint(stream, Position());
-    WriteArmy(stream, m_guards);
-    WriteString(stream, m_rewardText);
-    WriteString(stream, m_message);
-    stream.WriteU32(m_playerMask);
-    WriteItemList(stream, m_rewards);
-    stream.WriteU8(m_flags);
-    return stream.Ok();
-}
+// ---- The record.
 
-std::unique_ptr<MapEvent> ReadMapEventRecord(MemoryStream& stream)
-{
+namespace {
+
+struct MapEventRecord {
     MapPoint position;
     Army guards;
     String rewardText;
     String message;
-    uint32_t mask = 0;
+    uint32_t playerMask = 0;
     RewardItemList rewards;
     uint8_t flags = 0;
-    ReadPoint(stream, position);
-    ReadArmy(stream, guards);
-    if (stream.Ok())
-        ReadString(stream, rewardText);
-    if (stream.Ok())
-        ReadString(stream, message);
-    stream.ReadU32(mask);
-    if (stream.Ok() && !ReadItemList(stream, rewards))
-        stream.MarkFailed();
-    stream.ReadU8(flags);
-    for (const RewardItem& item : rewards)
-        if (!IsValidRewardItem(item))
-            stream.MarkFailed();
-    if (!stream.Ok())
+};
+
+template <typename Archive>
+void TransferEvent(Archive& a, RecordRef<Archive, MapEventRecord> event)
+{
+    TransferPoint(a, event.position);
+    TransferArmy(a, event.guards);
+    TransferString(a, event.rewardText);
+    TransferString(a, event.message);
+    a.template As<uint32_t>(event.playerMask);
+    TransferItemList(a, event.rewards);
+    a.template As<uint8_t>(event.flags);
+    if constexpr (Archive::Reading)
+        for (const RewardItem& item : event.rewards)
+            a.Require(IsValidRewardItem(item));
+}
+
+}  // namespace
+
+bool MapEvent::Save(MemoryStream& stream) const
+{
+    const MapEventRecord record{Position(), m_guards, m_rewardText, m_message, m_playerMask, m_rewards, m_flags};
+    return WriteRecord(stream, record, [](auto& a, auto& fields) { TransferEvent(a, fields); });
+}
+
+std::unique_ptr<MapEvent> ReadMapEventRecord(MemoryStream& stream)
+{
+    MapEventRecord record;
+    if (!ReadRecord(stream, record, [](auto& a, auto& fields) { TransferEvent(a, fields); }))
         return nullptr;
-    RandomizeEmptyCounts(Dice(), guards);
-    auto event = std::make_unique<MapEvent>(position);
-    event->Guards() = guards;
-    event->SetRewardText(rewardText);
-    event->SetMessage(message);
-    event->SetPlayerMask(mask);
-    event->Rewards() = std::move(rewards);
-    event->SetFlags(flags);
+    RandomizeEmptyCounts(Dice(), record.guards);
+    auto event = std::make_unique<MapEvent>(record.position);
+    event->Guards() = record.guards;
+    event->SetRewardText(record.rewardText);
+    event->SetMessage(record.message);
+    event->SetPlayerMask(record.playerMask);
+    event->Rewards() = std::move(record.rewards);
+    event->SetFlags(record.flags);
     return event;
 }
 

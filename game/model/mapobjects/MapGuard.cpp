@@ -2,10 +2,11 @@
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundIds.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/CreatureTable.h"
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -56,7 +57,7 @@ MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32
     const CreatureId creature = PickGuardCreature(creatureSpec);
     m_stack.type = creature;
     m_stack.count = creature == NoCreature ? 0 : (count == 0 ? RollGuardCount(creature) : count);
-    m_sprite = CreatureMapSprite + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
+    m_sprite = UiSprite::CreaturePortrait + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
 }
 
 MapGuardReaction MapGuard::Reaction(const Hero& hero) const
@@ -127,39 +128,51 @@ void MapGuard::NewWeek(const WeekInfo& week)
         m_stack.Grow(1);
 }
 
-bool MapGuard::Save(MemoryStream& stream) const
-{
-    WriteCreatureStack(stream, m_stack);
-    stream.WriteU8(static_cast<uint8_t>(m_joinValue));
-    stream.WriteU8(static_cast<uint8_t>(m_disposition));
-    stream.WriteU8(m_noGrowth);
-    WritePoint(stream, Position());
-    WriteString(stream, m_message);
-    return stream.Ok();
-}
+// ---- The record.
 
-std::unique_ptr<MapGuard> ReadMapGuardRecord(MemoryStream& stream)
-{
+namespace {
+
+// The record as stored: a creature spec rather than a creature, and a join value of -1 for a roll.
+struct MapGuardRecord {
     CreatureStack stack;
-    int8_t join = 0;
+    int32_t joinValue = 0;
     uint8_t disposition = 0;
     uint8_t noGrowth = 0;
     MapPoint position;
     String message;
-    ReadCreatureStack(stream, stack);
-    stream.ReadI8(join);
-    stream.ReadU8(disposition);
-    stream.ReadU8(noGrowth);
-    ReadPoint(stream, position);
-    if (stream.Ok())
-        ReadString(stream, message);
-    if (!stream.Ok() || !IsValidGuardSpec(stack.type) || stack.count < 0 || disposition > 2) {
-        stream.MarkFailed();
+};
+
+template <typename Archive>
+void TransferGuard(Archive& a, RecordRef<Archive, MapGuardRecord> guard)
+{
+    a.template As<int16_t>(guard.stack.type);
+    a.template As<uint32_t>(guard.stack.count);
+    a.template As<int8_t>(guard.joinValue);
+    a.template As<uint8_t>(guard.disposition);
+    a.template As<uint8_t>(guard.noGrowth);
+    TransferPoint(a, guard.position);
+    TransferString(a, guard.message);
+    if constexpr (Archive::Reading)
+        a.Require(IsValidGuardSpec(guard.stack.type) && guard.stack.count >= 0 && guard.disposition <= 2);
+}
+
+}  // namespace
+
+bool MapGuard::Save(MemoryStream& stream) const
+{
+    const MapGuardRecord record{m_stack,    m_joinValue, static_cast<uint8_t>(m_disposition),
+                                m_noGrowth, Position(),  m_message};
+    return WriteRecord(stream, record, [](auto& a, auto& fields) { TransferGuard(a, fields); });
+}
+
+std::unique_ptr<MapGuard> ReadMapGuardRecord(MemoryStream& stream)
+{
+    MapGuardRecord record;
+    if (!ReadRecord(stream, record, [](auto& a, auto& fields) { TransferGuard(a, fields); }))
         return nullptr;
-    }
-    const int32_t joinValue = join == -1 ? Dice().Random(100) : join;
-    auto guard = std::make_unique<MapGuard>(position, stack.type, stack.count, joinValue,
-                                            static_cast<MapGuardDisposition>(disposition), noGrowth != 0);
-    guard->SetMessage(message);
+    const int32_t joinValue = record.joinValue == -1 ? Dice().Random(100) : record.joinValue;
+    auto guard = std::make_unique<MapGuard>(record.position, record.stack.type, record.stack.count, joinValue,
+                                            static_cast<MapGuardDisposition>(record.disposition), record.noGrowth != 0);
+    guard->SetMessage(record.message);
     return guard;
 }

@@ -38,8 +38,6 @@ int32_t RollGuardCount(CreatureId creature);
 class MapGuard final : public MapObject {
     ZV_TYPED_OBJECT(MapGuard)
 public:
-    static constexpr uint32_t CreatureMapSprite = 861;
-
     // A count of 0 is rolled for the creature.
     MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue, MapGuardDisposition disposition,
              bool noGrowth);

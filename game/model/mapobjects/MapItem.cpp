@@ -1,12 +1,16 @@
+// The record's part that every kind shares is described once (TransferHead, below). Each kind's own part
+// stays hand-paired, written by its SaveKindPart and read by the reader of its kind: a reader rolls what a
+// map leaves open and makes the item of what it drew (a random artifact's picture), which is no walk over
+// the fields the writer wrote.
+
 #include "game/model/mapobjects/MapItem.h"
 
 #include "game/media/SoundIds.h"
 #include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
-#include "game/model/armies/ArmyRecord.h"
 #include "game/model/files/GameObjectDatabase.h"
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -341,12 +345,35 @@ uint16_t KeyGuard::NameTextId() const
 
 // ---- Records.
 
+namespace {
+
+struct MapItemRecordHead {
+    uint8_t kind = 0;
+    MapPoint position;
+    Army guards;
+    String message;
+};
+
+template <typename Archive>
+void TransferHead(Archive& a, RecordRef<Archive, MapItemRecordHead> head)
+{
+    a.template As<uint8_t>(head.kind);
+    TransferPoint(a, head.position);
+    TransferArmy(a, head.guards);
+    TransferString(a, head.message);
+    if constexpr (Archive::Reading)
+        a.Require(head.kind < MapItemKindCount);
+}
+
+}  // namespace
+
 bool SaveMapItemRecord(MemoryStream& stream, const MapItem& item)
 {
-    stream.WriteU8(static_cast<uint8_t>(item.Kind()));
-    WritePoint(stream, item.Position());
-    WriteArmy(stream, item.Guards());
-    WriteString(stream, item.Message());
+    const MapItemRecordHead head{static_cast<uint8_t>(item.Kind()), item.Position(), item.Guards(), item.Message()};
+    RecordWriter w(stream);
+    TransferHead(w, head);
+    if (!RecordDone(w))
+        return false;
     item.SaveKindPart(stream);
     return stream.Ok();
 }
@@ -506,24 +533,14 @@ std::unique_ptr<MapItem> ReadKindPart(MemoryStream& stream, uint8_t kind, MapPoi
 
 std::unique_ptr<MapItem> ReadMapItemRecord(MemoryStream& stream)
 {
-    uint8_t kind = 0;
-    MapPoint at;
-    Army guards;
-    String message;
-    stream.ReadU8(kind);
-    ReadPoint(stream, at);
-    ReadArmy(stream, guards);
-    if (stream.Ok())
-        ReadString(stream, message);
-    if (!stream.Ok() || kind >= MapItemKindCount) {
-        stream.MarkFailed();
+    MapItemRecordHead head;
+    if (!ReadRecord(stream, head, [](auto& a, auto& fields) { TransferHead(a, fields); }))
         return nullptr;
-    }
-    std::unique_ptr<MapItem> item = ReadKindPart(stream, kind, at);
+    std::unique_ptr<MapItem> item = ReadKindPart(stream, head.kind, head.position);
     if (!item || !stream.Ok())
         return nullptr;
-    RandomizeEmptyCounts(Dice(), guards);
-    item->Guards() = guards;
-    item->SetMessage(message);
+    RandomizeEmptyCounts(Dice(), head.guards);
+    item->Guards() = head.guards;
+    item->SetMessage(head.message);
     return item;
 }

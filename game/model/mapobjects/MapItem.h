@@ -6,6 +6,7 @@
 // that must know whether an object is an item asks AsMapItem. An item may carry guards and a message
 // of its own; contents a scenario map leaves open are rolled when the map is read.
 
+#include "game/media/MapSprite.h"
 #include "game/model/armies/Army.h"
 #include "game/model/mapobjects/MapObject.h"
 #include "vuvoz/base/String.h"
@@ -73,14 +74,16 @@ class ResourcePile final : public MapItem {
 
 class ManaCrystal final : public MapItem {
     ZV_MAP_ITEM_COMMON(ManaCrystal)
-    ManaCrystal(MapPoint at, int32_t amount) : MapItem(at, MapItemKind::ManaCrystal, 1380), amount(amount) { }
+    ManaCrystal(MapPoint at, int32_t amount)
+        : MapItem(at, MapItemKind::ManaCrystal, MapSprite::ManaCrystal), amount(amount)
+    { }
     int32_t amount;
 };
 
 class Campfire final : public MapItem {
     ZV_MAP_ITEM_COMMON(Campfire)
     Campfire(MapPoint at, int32_t gold, int32_t resource, int32_t amount)
-        : MapItem(at, MapItemKind::Campfire, 1377), gold(gold), resource(resource), amount(amount)
+        : MapItem(at, MapItemKind::Campfire, MapSprite::Campfire), gold(gold), resource(resource), amount(amount)
     { }
     int32_t gold;
     int32_t resource;
@@ -89,7 +92,9 @@ class Campfire final : public MapItem {
 
 class TreasureChest final : public MapItem {
     ZV_MAP_ITEM_COMMON(TreasureChest)
-    TreasureChest(MapPoint at, int32_t value) : MapItem(at, MapItemKind::TreasureChest, 1378), value(value) { }
+    TreasureChest(MapPoint at, int32_t value)
+        : MapItem(at, MapItemKind::TreasureChest, MapSprite::TreasureChest), value(value)
+    { }
     int32_t GoldOffer() const;
     int32_t ExperienceOffer(const Hero& hero) const;
     // The two ways of taking it: the gold offer to the hero's owner, or the experience offer to the hero.
@@ -108,21 +113,23 @@ class ArtifactItem final : public MapItem {
 
 class SpellScrollItem final : public MapItem {
     ZV_MAP_ITEM_COMMON(SpellScrollItem)
-    SpellScrollItem(MapPoint at, uint16_t spell) : MapItem(at, MapItemKind::SpellScrollItem, 1381), spell(spell) { }
+    SpellScrollItem(MapPoint at, uint16_t spell)
+        : MapItem(at, MapItemKind::SpellScrollItem, MapSprite::SpellScroll), spell(spell)
+    { }
     uint16_t spell;
 };
 
 class Lamp final : public MapItem {
     ZV_MAP_ITEM_COMMON(Lamp)
     static constexpr CreatureId Genie = 39;
-    Lamp(MapPoint at, int32_t count) : MapItem(at, MapItemKind::Lamp, 1379), count(count) { }
+    Lamp(MapPoint at, int32_t count) : MapItem(at, MapItemKind::Lamp, MapSprite::Lamp), count(count) { }
     int32_t count;
 };
 
 class KeyGuard final : public MapItem {
     ZV_MAP_ITEM_COMMON(KeyGuard)
     KeyGuard(MapPoint at, uint8_t keyColour)
-        : MapItem(at, MapItemKind::KeyGuard, 1382u + keyColour), keyColour(keyColour)
+        : MapItem(at, MapItemKind::KeyGuard, MapSprite::KeyGuard + keyColour), keyColour(keyColour)
     { }
     uint8_t keyColour;
 };

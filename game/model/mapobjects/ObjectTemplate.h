@@ -3,6 +3,7 @@
 // in its list and a cell. Every template class answers the type query for its own tag only, so a
 // construction reaches its kind's fields by asking its template pointer for that kind's tag.
 
+#include "game/media/UiTextIds.h"
 #include "game/model/armies/Army.h"
 #include "game/model/armies/ResourceSet.h"
 #include "game/model/heroes/HeroStat.h"
@@ -171,7 +172,6 @@ public:
 };
 
 inline constexpr uint32_t RandomCastleRace = 6;
-inline constexpr uint16_t CastleNameTextBase = 730;
 
 class CastleTemplate final : public ObjectTemplate {
     ZV_TYPED_OBJECT(CastleTemplate)

@@ -1,8 +1,7 @@
 #include "game/model/mapobjects/OwnableConstruction.h"
 
 #include "game/media/UiText.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -114,15 +113,6 @@ void OwnableConstruction::NewWeek(const WeekInfo& week, int32_t unused)
             stack.Grow(1);
 }
 
-bool OwnableConstruction::Save(MemoryStream& stream, int32_t owner) const
-{
-    stream.WriteU16(m_template->templateIndex);
-    stream.WriteU8(owner < 0 ? 0xFF : static_cast<uint8_t>(owner));
-    WritePoint(stream, Position());
-    WriteArmy(stream, m_guards);
-    return stream.Ok();
-}
-
 void BonusOwnableConstruction::OnOwnerChange(int32_t newOwner, int32_t oldOwner)
 {
     if (newOwner == oldOwner)
@@ -142,30 +132,55 @@ void BonusOwnableConstruction::OnOwnerChange(int32_t newOwner, int32_t oldOwner)
                 SaturatingAdd(now->KingdomBonus()[static_cast<size_t>(i)], bonus->kingdomBonus[static_cast<size_t>(i)]);
 }
 
+// ---- The record.
+
+namespace {
+
+struct OwnableRecord {
+    uint16_t templateIndex = 0;
+    int32_t owner = NoOwner;
+    MapPoint position;
+    Army guards;
+};
+
+template <typename Archive>
+void TransferOwnable(Archive& a, RecordRef<Archive, OwnableRecord> record)
+{
+    a.template As<uint16_t>(record.templateIndex);
+    uint8_t owner = record.owner < 0 ? 0xFF : static_cast<uint8_t>(record.owner);
+    a.template As<uint8_t>(owner);
+    TransferPoint(a, record.position);
+    TransferArmy(a, record.guards);
+    if constexpr (Archive::Reading) {
+        a.Require(owner == 0xFF || owner < PlayerColourCount);
+        record.owner = owner == 0xFF ? NoOwner : owner;
+    }
+}
+
+}  // namespace
+
+bool OwnableConstruction::Save(MemoryStream& stream, int32_t owner) const
+{
+    const OwnableRecord record{m_template->templateIndex, owner, Position(), m_guards};
+    return WriteRecord(stream, record, [](auto& a, auto& fields) { TransferOwnable(a, fields); });
+}
+
 std::unique_ptr<OwnableConstruction> ReadOwnableRecord(MemoryStream& stream,
                                                        const std::vector<std::unique_ptr<OwnableTemplate>>& templates)
 {
-    uint16_t index = 0;
-    uint8_t owner = 0;
-    MapPoint position;
-    Army guards;
-    stream.ReadU16(index);
-    stream.ReadU8(owner);
-    ReadPoint(stream, position);
-    ReadArmy(stream, guards);
-    const int32_t ownerColour = owner == 0xFF ? NoOwner : owner;
-    if (!stream.Ok() || index >= templates.size() || !templates[index] ||
-        (ownerColour != NoOwner && ownerColour >= PlayerColourCount)) {
-        stream.MarkFailed();
+    OwnableRecord record;
+    RecordReader r(stream);
+    TransferOwnable(r, record);
+    r.Require(record.templateIndex < templates.size() && templates[record.templateIndex]);
+    if (!RecordDone(r))
         return nullptr;
-    }
-    std::unique_ptr<OwnableConstruction> made = templates[index]->CreateInstance(position);
+    std::unique_ptr<OwnableConstruction> made = templates[record.templateIndex]->CreateInstance(record.position);
     if (!made) {
         stream.MarkFailed();
         return nullptr;
     }
-    made->SetOwner(ownerColour);
-    RandomizeEmptyCounts(Dice(), guards);
-    made->Guards() = guards;
+    made->SetOwner(record.owner);
+    RandomizeEmptyCounts(Dice(), record.guards);
+    made->Guards() = record.guards;
     return made;
 }

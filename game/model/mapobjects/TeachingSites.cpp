@@ -153,7 +153,7 @@ void Shrine::Reward(Hero& hero, bool isActiveHuman)
         const int64_t level = SpellInfoOf(m_spell).level;
         String text = UiTextString(Template().firstVisitTextId);
         text += u"\"";
-        text += UiText(SpellNameTextBase + m_spell);
+        text += UiText(SpellNameText(m_spell));
         text += u"\".";
         if (level < int64_t{hero.GetStat(StatWisdom)} + 2) {
             if (isActiveHuman)
@@ -205,6 +205,6 @@ bool Shrine::InfoText(const Hero* hero, String& out) const
 {
     if (!hero || m_spell < 0 || !WasSeenBy(hero->OwnerColour()))
         return false;
-    out = UiTextString(SpellNameTextBase + m_spell);
+    out = UiTextString(SpellNameText(m_spell));
     return true;
 }

@@ -10,6 +10,11 @@
 
 namespace {
 
+// What a gate's information says it is: "One-Way (entrance)", "One-Way (exit)", "Two-Way".
+constexpr int32_t EntranceGateText = 650;
+constexpr int32_t ExitGateText = 651;
+constexpr int32_t TwoWayGateText = 652;
+
 TravelGate* AsGate(VisitableConstruction* site)
 {
     if (!site || site->Template().kind != VisitableKind::TravelGate)
@@ -59,7 +64,9 @@ bool TravelGate::InfoText(const Hero* hero, String& out) const
 {
     (void)hero;
     const uint8_t flags = Template().fields.gateFlags;
-    out = UiTextString((flags & TwoWayFlag) ? 652 : (flags & EntranceFlag) ? 650 : 651);
+    out = UiTextString((flags & TwoWayFlag)         ? TwoWayGateText
+                           : (flags & EntranceFlag) ? EntranceGateText
+                                                    : ExitGateText);
     return true;
 }
 

@@ -1,3 +1,7 @@
+// The base record of a visitable construction stays hand-paired (Save beside Load): each kind reads its
+// own state after it and sets up its defaults when a map leaves the state at 0, so the read is a fix-up
+// of what the kind finds rather than a walk over the fields the writer wrote.
+
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include "game/media/UiText.h"

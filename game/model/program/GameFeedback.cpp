@@ -4,6 +4,7 @@
 
 #include "game/model/program/Game.h"
 
+#include "game/media/MapSprite.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SoundIds.h"
 #include "game/model/castles/Castle.h"
@@ -17,14 +18,9 @@
 
 namespace {
 
-// The map pictures of heroes come nine to a facing (standing, then eight walking frames), eight facings to
-// a class.
-constexpr uint32_t HeroSprites = 291;
-
 uint32_t HeroStandingSprite(const Hero& hero)
 {
-    const uint32_t facing = hero.Facing() & 7u;
-    return HeroSprites + 9u * (facing + 8u * static_cast<uint32_t>(hero.GetType()));
+    return HeroSprite(hero.GetType(), static_cast<int32_t>(hero.Facing() & 7u), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/model/program/GameViewHooks.h"
 
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Startup.h"
@@ -15,12 +16,6 @@
 #include "vuvoz/ui/Application.h"
 
 #include <utility>
-
-namespace {
-
-constexpr char16_t ResumeFileName[] = u"lastses.zvs";
-
-}  // namespace
 
 void Game::SetLoadingProgress(LoadingProgress progress)
 {
@@ -37,7 +32,7 @@ bool Game::Init(const String& /*commandLine*/)
 
     // The game running at the last quit continues. Its file is used once: it goes whether or not it
     // loads, so a damaged one cannot stop every later start.
-    const String resumePath = SaveFolder + ResumeFileName;
+    const String resumePath = SaveFolder + SessionFileName;
     if (FileSystem::FileExists(resumePath)) {
         bool opened = false;
         bool loaded = false;

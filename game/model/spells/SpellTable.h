@@ -9,8 +9,6 @@
 #include <cstdint>
 
 inline constexpr int SpellTableSize = 46;
-inline constexpr int SpellNameTextBase = UiTextId::SpellNames;
-inline constexpr int SpellDescriptionTextBase = 1359;  // + 4 x spell + school level
 inline constexpr uint8_t NoSpellEffect = 255;
 
 enum SpellUse : uint8_t {
@@ -321,9 +319,9 @@ constexpr const SpellEffectInfo* SpellEffectOf(int32_t spell)
 }
 constexpr int SpellNameText(int32_t spell)
 {
-    return SpellNameTextBase + spell;
+    return UiTextId::SpellNames + spell;
 }
 constexpr int SpellDescriptionText(int32_t spell, int schoolLevel)
 {
-    return SpellDescriptionTextBase + 4 * spell + (schoolLevel < 0 ? 0 : schoolLevel > 3 ? 3 : schoolLevel);
+    return UiTextId::SpellDescriptions + 4 * spell + (schoolLevel < 0 ? 0 : schoolLevel > 3 ? 3 : schoolLevel);
 }

@@ -64,40 +64,60 @@ bool AmbientSounds::Start(const World& world, const GameObjectDatabase& database
     m_world = &world;
     m_database = &database;
     m_grid.Free();
-    m_gridBuilt = false;
-    if (m_output->IsOpen())
-        BuildGrid(world, database);
+    m_blocksBuilt.clear();
+    m_blocksAcross = 0;
+    m_constructionMarks.clear();
+    // The cells are written block by block as they are first heard; a grid that cannot be made leaves
+    // the map silent.
+    if (!m_grid.Init(world.Width(), world.Height()))
+        return true;
+    m_blocksAcross = (world.Width() + BlockSize - 1) / BlockSize;
+    const int32_t blocksDown = (world.Height() + BlockSize - 1) / BlockSize;
+    m_blocksBuilt.assign(static_cast<size_t>(m_blocksAcross) * static_cast<size_t>(blocksDown), 0);
+    TakeDecorationReach(database);
+    TakeConstructions(world, database);
+    // A block reads the cells around it as far as a decoration's sound reaches; a database whose
+    // footprints reach far, or whose holes would sound where a hero digs later, has it all worked out now.
+    constexpr int32_t FarReach = 4 * BlockSize;
+    if (m_decorationReach.right - m_decorationReach.left > FarReach ||
+        m_decorationReach.bottom - m_decorationReach.top > FarReach || !HolesAreSilent(database)) {
+        BuildBox(CellBox{0, 0, world.Width() - 1, world.Height() - 1});
+        std::fill(m_blocksBuilt.begin(), m_blocksBuilt.end(), uint8_t{1});
+    }
     return true;
 }
 
-void AmbientSounds::BuildGrid(const World& world, const GameObjectDatabase& database)
+void AmbientSounds::TakeDecorationReach(const GameObjectDatabase& database)
 {
-    m_gridBuilt = true;
-    if (!m_grid.Init(world.Width(), world.Height())) {
-        m_grid.Free();
-        return;
-    }
-    m_grid.Fill(NoSound);
-    auto markAvatar = [&](const Avatar& avatar, int32_t x, int32_t y) {
+    CellBox reach{0, 0, 0, 0};
+    for (const Avatar& avatar : database.avatars.avatars) {
         if (avatar.ambientSoundId == Avatar::NoSound)
-            return;
-        for (const FootprintCell& cell : avatar.footprint)
-            if (m_grid.Contains(x + cell.dx, y + cell.dy))
-                m_grid.At(x + cell.dx, y + cell.dy) = avatar.ambientSoundId;
-    };
-    for (int32_t y = 0; y < world.Height(); ++y) {
-        for (int32_t x = 0; x < world.Width(); ++x) {
-            const uint32_t value = world.CellAt(x, y);
-            const uint16_t decoration = CellDecorationOf(value);
-            if (decoration == NoDecoration) {
-                if (LowestCornerKind(value) == WaterTerrain)
-                    m_grid.At(x, y) = SeaSound;
-            } else if (decoration < PathElementDecoration) {
-                if (const Avatar* avatar = database.avatars.At(decoration))
-                    markAvatar(*avatar, x, y);
-            }
+            continue;
+        for (const FootprintCell& cell : avatar.footprint) {
+            reach.left = std::min<int32_t>(reach.left, cell.dx);
+            reach.right = std::max<int32_t>(reach.right, cell.dx);
+            reach.top = std::min<int32_t>(reach.top, cell.dy);
+            reach.bottom = std::max<int32_t>(reach.bottom, cell.dy);
         }
     }
+    m_decorationReach = reach;
+}
+
+bool AmbientSounds::HolesAreSilent(const GameObjectDatabase& database) const
+{
+    for (int kind = 0; kind < TerrainKindCount; ++kind) {
+        const uint16_t sprite = TerrainHoleSprite(kind);
+        if (sprite == NoHoleSprite)
+            continue;
+        const Avatar* hole = database.avatars.At(database.avatars.FindBySprite(sprite));
+        if (hole != nullptr && hole->ambientSoundId != Avatar::NoSound)
+            return false;
+    }
+    return true;
+}
+
+void AmbientSounds::TakeConstructions(const World& world, const GameObjectDatabase& database)
+{
     for (const auto& visitable : world.Constructions())
         MarkConstruction(database, *visitable);
     for (const auto& ownable : world.UnownedOwnables())
@@ -120,12 +140,89 @@ void AmbientSounds::MarkConstruction(const GameObjectDatabase& database, const M
         if (avatar == nullptr || avatar->ambientSoundId == Avatar::NoSound)
             continue;
         for (const FootprintCell& cell : avatar->footprint) {
-            const int32_t x = at.x + part.dx + cell.dx;
-            const int32_t y = at.y + part.dy + cell.dy;
-            if (m_grid.Contains(x, y))
-                m_grid.At(x, y) = avatar->ambientSoundId;
+            const int64_t x = int64_t{at.x} + part.dx + cell.dx;
+            const int64_t y = int64_t{at.y} + part.dy + cell.dy;
+            if (x >= 0 && y >= 0 && x < m_grid.Width() && y < m_grid.Height())
+                m_constructionMarks.push_back(
+                    ConstructionMark{static_cast<int32_t>(x), static_cast<int32_t>(y), avatar->ambientSoundId});
         }
     }
+}
+
+void AmbientSounds::BuildBox(const CellBox& box)
+{
+    const World& world = *m_world;
+    const GameObjectDatabase& database = *m_database;
+    auto inside = [&box](int32_t x, int32_t y) {
+        return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+    };
+    for (int32_t y = box.top; y <= box.bottom; ++y)
+        std::fill_n(&m_grid.At(box.left, y), box.right - box.left + 1, NoSound);
+    // Row by row over every cell whose writes can land in the box, later writes over earlier ones, as
+    // over the whole map: the sea on a cell of its own, a decoration's sound over its footprint.
+    const int32_t top = std::max(0, box.top - m_decorationReach.bottom);
+    const int32_t bottom = std::min(world.Height() - 1, box.bottom - m_decorationReach.top);
+    const int32_t left = std::max(0, box.left - m_decorationReach.right);
+    const int32_t right = std::min(world.Width() - 1, box.right - m_decorationReach.left);
+    for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            const uint32_t value = world.CellAt(x, y);
+            const uint16_t decoration = CellDecorationOf(value);
+            if (decoration == NoDecoration) {
+                if (inside(x, y) && LowestCornerKind(value) == WaterTerrain)
+                    m_grid.At(x, y) = SeaSound;
+                continue;
+            }
+            const Avatar* avatar = decoration < PathElementDecoration ? database.avatars.At(decoration) : nullptr;
+            if (avatar == nullptr || avatar->ambientSoundId == Avatar::NoSound)
+                continue;
+            for (const FootprintCell& cell : avatar->footprint)
+                if (inside(x + cell.dx, y + cell.dy))
+                    m_grid.At(x + cell.dx, y + cell.dy) = avatar->ambientSoundId;
+        }
+    }
+    // Then the constructions, in the order taken at the start.
+    for (const ConstructionMark& mark : m_constructionMarks)
+        if (inside(mark.x, mark.y))
+            m_grid.At(mark.x, mark.y) = mark.soundId;
+}
+
+void AmbientSounds::BuildBlock(int32_t bx, int32_t by)
+{
+    uint8_t& built =
+        m_blocksBuilt[static_cast<size_t>(by) * static_cast<size_t>(m_blocksAcross) + static_cast<size_t>(bx)];
+    if (built != 0)
+        return;
+    const int32_t x = bx * BlockSize;
+    const int32_t y = by * BlockSize;
+    BuildBox(CellBox{x, y, std::min(x + BlockSize, m_grid.Width()) - 1, std::min(y + BlockSize, m_grid.Height()) - 1});
+    built = 1;
+}
+
+void AmbientSounds::BuildBlocksAround(MapPoint cell)
+{
+    const int64_t left = std::max<int64_t>(0, int64_t{cell.x} - HearingRange);
+    const int64_t right = std::min<int64_t>(m_grid.Width() - 1, int64_t{cell.x} + HearingRange);
+    const int64_t top = std::max<int64_t>(0, int64_t{cell.y} - HearingRange);
+    const int64_t bottom = std::min<int64_t>(m_grid.Height() - 1, int64_t{cell.y} + HearingRange);
+    if (left > right || top > bottom)
+        return;
+    for (int64_t by = top / BlockSize; by <= bottom / BlockSize; ++by)
+        for (int64_t bx = left / BlockSize; bx <= right / BlockSize; ++bx)
+            BuildBlock(static_cast<int32_t>(bx), static_cast<int32_t>(by));
+}
+
+uint16_t AmbientSounds::SoundAt(int32_t x, int32_t y)
+{
+    if (!m_grid.Contains(x, y))
+        return NoSound;
+    const int32_t bx = x / BlockSize;
+    const int32_t by = y / BlockSize;
+    if (m_output->IsOpen())
+        BuildBlock(bx, by);
+    if (m_blocksBuilt[static_cast<size_t>(by) * static_cast<size_t>(m_blocksAcross) + static_cast<size_t>(bx)] == 0)
+        return NoSound;
+    return m_grid.At(x, y);
 }
 
 int AmbientSounds::FindPlaying(uint16_t soundId) const
@@ -138,12 +235,9 @@ int AmbientSounds::FindPlaying(uint16_t soundId) const
 
 void AmbientSounds::Update(MapPoint cell)
 {
-    if (!m_output->IsOpen())
+    if (!m_output->IsOpen() || !m_grid.HasCells())
         return;
-    if (!m_gridBuilt && m_world && m_database)
-        BuildGrid(*m_world, *m_database);
-    if (!m_grid.HasCells())
-        return;
+    BuildBlocksAround(cell);
     // The wanted sounds, in the order first met (rows top to bottom), each at its nearest distance.
     std::vector<Playing> wanted;
     for (int32_t y = cell.y - HearingRange; y <= cell.y + HearingRange; ++y) {
@@ -198,6 +292,8 @@ void AmbientSounds::Clear()
     StopAll();
     m_world = nullptr;
     m_database = nullptr;
-    m_gridBuilt = false;
     m_grid.Free();
+    m_blocksBuilt.clear();
+    m_blocksAcross = 0;
+    m_constructionMarks.clear();
 }

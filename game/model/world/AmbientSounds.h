@@ -4,6 +4,13 @@
 // carry one sound id; the grid of them is built once per map. A sound is heard within four cells (the
 // Chebyshev distance to its nearest cell), at most once however many cells carry it.
 //
+// The grid is the map's as it stood at Start, but only the blocks of it that a listening point has come
+// near are worked out, when first heard: a large map's grid is megabytes that a walk reads a few cells of,
+// and the wait to open the map would be the clearing of them. What a block needs that could change after
+// Start is taken then: the constructions' sounding cells, in the order they are laid. The cells of the map
+// change only where a hero digs, on clear ground that carries no sound, and the hole it leaves is heard
+// only when its avatar has a sound: a database whose holes sound has the whole grid worked out at Start.
+//
 // Unbound (no world, no grid) -> bound after Start -> playing while Update is called -> silent after
 // StopAll (still bound: the next Update starts the wanted sounds again) -> unbound after Clear.
 
@@ -51,9 +58,10 @@ public:
     AmbientSounds(const AmbientSounds&) = delete;
     AmbientSounds& operator=(const AmbientSounds&) = delete;
 
-    // Binds to the world and builds its grid from the database's avatars; true. A map whose grid cannot be
-    // made is bound all the same and stays silent: nothing reads a grid that has no cells. With the output
-    // closed (sound off) the grid is built by the first Update that finds it open.
+    // Binds to the world and sizes its grid to the map, taking what the grid's blocks will need; true. A map
+    // whose grid cannot be made is bound all the same and stays silent: nothing reads a grid that has no
+    // cells. The blocks around a listening point are worked out by the Update that first hears them with
+    // the output open, so with sound off nothing is.
     bool Start(const World& world, const GameObjectDatabase& database);
     // The listening point moves to the cell.
     void Update(MapPoint cell);
@@ -66,18 +74,48 @@ public:
 
     const std::vector<Playing>& PlayingList() const { return m_playing; }
     bool IsBound() const { return m_world != nullptr; }
-    uint16_t SoundAt(int32_t x, int32_t y) const { return m_grid.Get(x, y, NoSound); }
+    // The grid's id at the cell, its block worked out first when the output is open (as an Update near it
+    // would); NoSound outside the grid, and where nothing is worked out yet while the output is closed.
+    uint16_t SoundAt(int32_t x, int32_t y);
     // The channel volume of a sound at that distance (0-4), on the mixer's scale (256 unity).
     static int32_t VolumeFor(int32_t distance);
 
+    // The side of a block of the grid worked out at once.
+    static constexpr int32_t BlockSize = 16;
+
 private:
-    void BuildGrid(const World& world, const GameObjectDatabase& database);
+    // One cell of a construction's sounding footprint, inside the map.
+    struct ConstructionMark {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint16_t soundId = NoSound;
+    };
+    // A cell range, both ends included.
+    struct CellBox {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t right = -1;
+        int32_t bottom = -1;
+    };
+
+    void TakeConstructions(const World& world, const GameObjectDatabase& database);
     void MarkConstruction(const GameObjectDatabase& database, const MapConstruction& construction);
+    void TakeDecorationReach(const GameObjectDatabase& database);
+    bool HolesAreSilent(const GameObjectDatabase& database) const;
+    // Works out the grid's cells inside the box as the whole grid's build leaves them.
+    void BuildBox(const CellBox& box);
+    void BuildBlock(int32_t bx, int32_t by);
+    void BuildBlocksAround(MapPoint cell);
 
     AmbientOutput* m_output;
     std::vector<Playing> m_playing;
     const World* m_world = nullptr;
     const GameObjectDatabase* m_database = nullptr;
-    bool m_gridBuilt = false;
     Grid<uint16_t> m_grid;
+    // By block, row-major: non-zero once worked out.
+    std::vector<uint8_t> m_blocksBuilt;
+    int32_t m_blocksAcross = 0;
+    std::vector<ConstructionMark> m_constructionMarks;
+    // How far a sounding decoration's footprint reaches from its own cell: the box of every offset.
+    CellBox m_decorationReach;
 };

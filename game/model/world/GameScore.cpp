@@ -21,9 +21,3 @@ int32_t GameScore(int32_t day, int32_t sizeClass, int32_t difficulty)
         return 0;
     return static_cast<int32_t>(ScoreDifficultyFactors[level] * a / 100);
 }
-
-int32_t BestGameScore(int32_t day)
-{
-    return GameScore(day, static_cast<int32_t>(ScoreSizeFactors.size()) - 1,
-                     static_cast<int32_t>(ScoreDifficultyFactors.size()) - 1);
-}

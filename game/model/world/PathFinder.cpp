@@ -3,6 +3,7 @@
 #include "device/Debug.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
@@ -12,7 +13,7 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
     const int64_t count = int64_t{width} * int64_t{height};
     if (count > ByteGrid::MaxCells)
         return;
-    m_cells.reset(static_cast<CellRecord*>(std::calloc(static_cast<size_t>(count), sizeof(CellRecord))));
+    m_cells.reset(static_cast<uint32_t*>(std::calloc(static_cast<size_t>(count), sizeof(uint32_t))));
     // Only cells a search reaches are read, and it writes their direction first.
     m_directions.reset(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count))));
     if (!m_cells || !m_directions) {
@@ -20,6 +21,11 @@ PathFinder::PathFinder(int32_t width, int32_t height, const uint8_t* stepCosts)
         m_directions.reset();
         return;
     }
+    // Room in the slot bits for every slot a search can hand out (one a cell and the two first), the rest
+    // of the word for the search number.
+    m_slotBits = static_cast<uint32_t>(std::bit_width(static_cast<uint64_t>(count) + 1));
+    m_slotMask = (uint32_t{1} << m_slotBits) - 1;
+    m_lastGeneration = UINT32_MAX >> m_slotBits;
     m_width = width;
     m_height = height;
     m_costs = stepCosts;
@@ -75,11 +81,11 @@ uint8_t PathFinder::BorderMask(int32_t x, int32_t y, int32_t width, int32_t heig
     return mask;
 }
 
-PathFinder::CellRecord& PathFinder::Touch(uint32_t index)
+uint32_t& PathFinder::Touch(uint32_t index)
 {
-    CellRecord& cell = m_cells[index];
-    if (cell.generation != m_generation) {
-        cell = CellRecord{m_generation, NotReached, 0, 0};
+    uint32_t& cell = m_cells[index];
+    if (cell >> m_slotBits != m_generation) {
+        cell = m_generation << m_slotBits | UnreachedSlot;
         ++m_touched;
     }
     return cell;
@@ -154,9 +160,9 @@ struct OpenList {
 
 uint32_t PathFinder::GrowScratch(size_t needed)
 {
-    // Doubling, up to what a search can hold: one slot and one open entry per cell, and one of each that
-    // is never used. The open list and the slots stay the same size and are kept for the next search.
-    const size_t most = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) + 1;
+    // Doubling, up to what a search can hold: one slot and one open entry per cell, and the two first of
+    // each, never a node's. The open list and the slots stay the same size and are kept for the next search.
+    const size_t most = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) + FirstNodeSlot;
     const size_t size = m_nodes.size();
     if (size < needed) {
         const size_t grown = std::max(std::min(needed, most), std::min(size * 2, most));
@@ -166,19 +172,25 @@ uint32_t PathFinder::GrowScratch(size_t needed)
     return static_cast<uint32_t>(m_nodes.size());
 }
 
+// The start's exit mask closes directions of the first step, the goal's entry mask the sides of the last;
+// the expansion reads both from the finder. The cells they close count as touched by the search.
 void PathFinder::SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask)
 {
-    Touch(start).blocked |= static_cast<uint8_t>(~startExitMask);
+    m_startBlocked = static_cast<uint8_t>(~startExitMask);
+    m_goalEntries = goalEntryMask;
+    Touch(start);
+    Touch(goal);
     const int32_t gx = static_cast<int32_t>(goal % static_cast<uint32_t>(m_width));
     const int32_t gy = static_cast<int32_t>(goal / static_cast<uint32_t>(m_width));
-    const uint8_t goalBlocked = static_cast<uint8_t>(BorderMask(gx, gy, m_width, m_height) | Touch(goal).blocked);
+    // A goal that is the start is reached before anything is expanded.
+    const uint8_t goalBlocked =
+        static_cast<uint8_t>(BorderMask(gx, gy, m_width, m_height) | (goal == start ? m_startBlocked : 0));
     for (int d = 0; d < 8; ++d) {
         if (goalBlocked & (1u << d))
             continue;
-        const int reverse = ReversePathDirection(d);
         uint32_t neighbour = 0;
-        if ((goalEntryMask & (1u << reverse)) == 0 && Neighbour(goal, d, neighbour))
-            Touch(neighbour).blocked |= static_cast<uint8_t>(1u << reverse);
+        if ((goalEntryMask & (1u << ReversePathDirection(d))) == 0 && Neighbour(goal, d, neighbour))
+            Touch(neighbour);
     }
 }
 
@@ -186,10 +198,9 @@ void PathFinder::NewGeneration()
 {
     // A new search number makes every record of earlier searches count as new. When the number wraps,
     // the records are cleared once so that no stale record can pass for a current one.
-    if (++m_generation == 0) {
-        const int64_t count = int64_t{m_width} * m_height;
-        for (int64_t i = 0; i < count; ++i)
-            m_cells[static_cast<size_t>(i)].generation = 0;
+    if (++m_generation > m_lastGeneration) {
+        const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        std::fill(m_cells.get(), m_cells.get() + count, 0u);
         m_generation = 1;
     }
     m_touched = 0;
@@ -200,27 +211,31 @@ void PathFinder::Seed(uint32_t startIndex, uint32_t goalIndex, Point start, Poin
                       uint8_t goalEntryMask)
 {
     GrowScratch(1024);
-    // Slot 0 is never used; slot 1 is the start, the open list's only entry.
-    m_nodes[1].cell = startIndex;
-    CellRecord& first = Touch(startIndex);
-    first.cost = 0;
-    first.slot = 1;
-    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 1};
-    open.Place(1, OpenList<NodeSlot>::Key(Heuristic(start, goal), 1));
+    m_nodes[ClosedSlot].cost = 0;
+    m_nodes[UnreachedSlot].cost = NotReached;
+    // The start takes the first node slot and is the open list's only entry.
+    m_nodes[FirstNodeSlot] = NodeSlot{startIndex, 0, 0};
     SetApproachMasks(startIndex, goalIndex, startExitMask, goalEntryMask);
+    m_cells[startIndex] = m_generation << m_slotBits | FirstNodeSlot;
+    OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 1};
+    open.Place(1, OpenList<NodeSlot>::Key(Heuristic(start, goal), FirstNodeSlot));
 }
 
-bool PathFinder::Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets)
+bool PathFinder::Expand(uint32_t startIndex, uint32_t goalIndex, Point goal, const uint32_t* offsets)
 {
     const uint32_t width = static_cast<uint32_t>(m_width);
     uint32_t room = static_cast<uint32_t>(m_nodes.size());
-    CellRecord* const cells = m_cells.get();
+    uint32_t* const cells = m_cells.get();
     uint8_t* const directions = m_directions.get();
     const uint8_t* const costs = m_costs;
-    const uint32_t generation = m_generation;
+    const uint32_t slotBits = m_slotBits;
+    const uint32_t slotMask = m_slotMask;
+    const uint32_t stamp = m_generation << slotBits;
     const uint32_t costLimit = m_costLimit;
+    const uint8_t startBlocked = m_startBlocked;
+    const uint8_t goalEntries = m_goalEntries;
     OpenList<NodeSlot> open{m_heap.data(), m_nodes.data(), 1};
-    uint32_t slotCount = 2;
+    uint32_t slotCount = FirstNodeSlot + 1;
     uint32_t touched = m_touched;
 
     bool reached = false;
@@ -228,19 +243,20 @@ bool PathFinder::Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets)
         const uint32_t topSlot = OpenList<NodeSlot>::SlotOf(open.keys[1]);
         const uint32_t t = open.slots[topSlot].cell;
         if (t == goalIndex) {
+            m_goalCost = open.slots[topSlot].cost;
             reached = true;
             break;
         }
-        CellRecord& current = cells[t];
-        const uint32_t u = current.cost;
-        current.cost = 0;  // closed
+        const uint32_t u = open.slots[topSlot].cost;
+        cells[t] = stamp | ClosedSlot;
         open.PopTop();
         if (u > costLimit)
             continue;
 
         const int32_t tx = static_cast<int32_t>(t % width);
         const int32_t ty = static_cast<int32_t>(t / width);
-        const uint8_t blocked = static_cast<uint8_t>(current.blocked | BorderMask(tx, ty, m_width, m_height));
+        const uint8_t blocked =
+            static_cast<uint8_t>(BorderMask(tx, ty, m_width, m_height) | (t == startIndex ? startBlocked : 0));
         // The cell pushed last while this node expands, if it is still the last thing done; kept here
         // so that the slot hand-over below reads no slot just written.
         bool pending = false;
@@ -250,39 +266,36 @@ bool PathFinder::Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets)
                 continue;
             const uint32_t c = t + offsets[d];
             const uint8_t costByte = costs[c];
-            if (costByte >= 128)
+            if (costByte >= 128 || (c == goalIndex && !(goalEntries & (1u << d))))
                 continue;
-            CellRecord& next = cells[c];
+            const uint32_t record = cells[c];
             // A record of an earlier search stands for a cell not reached yet.
-            const bool stale = next.generation != generation;
-            const uint32_t known = stale ? NotReached : next.cost;
+            const bool stale = (record & ~slotMask) != stamp;
+            const uint32_t known = stale ? NotReached : open.slots[record & slotMask].cost;
             const uint32_t b = u + StepCost(costByte, d);
             if (b >= known)
                 continue;
             directions[c] = static_cast<uint8_t>(d);
             if (known != NotReached) {
-                const uint32_t position = open.slots[next.slot].heapPosition;
-                open.keys[position] -= uint64_t{known - b} << 32;
-                next.cost = b;
-                open.SiftUp(position);
+                NodeSlot& node = open.slots[record & slotMask];
+                open.keys[node.heapPosition] -= uint64_t{known - b} << 32;
+                node.cost = b;
+                open.SiftUp(node.heapPosition);
                 pending = false;
                 continue;
             }
-            if (stale) {
-                next.generation = generation;
-                next.blocked = 0;
+            if (stale)
                 ++touched;
-            }
             // Every open entry holds a slot of its own, so room for the next slot is room for its entry too.
             if (slotCount == room) {
                 room = GrowScratch(size_t{slotCount} + 1);
                 open.keys = m_heap.data();
                 open.slots = m_nodes.data();
             }
-            next.cost = b;
             const uint32_t slot = slotCount++;
-            next.slot = slot;
+            cells[c] = stamp | slot;
             open.slots[slot].cell = c;
+            open.slots[slot].cost = b;
             const uint32_t f = b + Heuristic(Point{tx + PathDirections[d].dx, ty + PathDirections[d].dy}, goal);
             open.keys[++open.count] = OpenList<NodeSlot>::Key(f, slot);
             open.SiftUp(open.count);
@@ -292,11 +305,10 @@ bool PathFinder::Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets)
         // The node pushed last takes the closed node's slot, which keeps the slots compact. Its entry
         // keeps its place in the heap.
         if (pending) {
-            const uint32_t position = open.slots[--slotCount].heapPosition;
-            open.slots[topSlot].cell = pushed;
-            open.slots[topSlot].heapPosition = position;
-            cells[pushed].slot = topSlot;
-            uint64_t& key = open.keys[position];
+            const NodeSlot last = open.slots[--slotCount];
+            open.slots[topSlot] = last;
+            cells[pushed] = stamp | topSlot;
+            uint64_t& key = open.keys[last.heapPosition];
             key = OpenList<NodeSlot>::Key(static_cast<uint32_t>(key >> 32), topSlot);
         }
     }
@@ -342,10 +354,9 @@ int PathFinder::FindPath(Point start, Point goal, Path& path, uint8_t startExitM
     uint32_t offsets[8];
     for (int d = 0; d < 8; ++d)
         offsets[d] = static_cast<uint32_t>(PathDirections[d].dy * m_width + PathDirections[d].dx);
-    if (!Expand(goalIndex, goal, offsets))
+    if (!Expand(startIndex, goalIndex, goal, offsets))
         return -1;
-    const uint32_t goalCost = m_cells[goalIndex].cost;
-    if (m_costLimit != NoCostLimit && goalCost >= m_costLimit)
+    if (m_costLimit != NoCostLimit && m_goalCost >= m_costLimit)
         return -1;
     WalkBack(startIndex, goalIndex, goal, offsets, path);
     return 1;

@@ -13,6 +13,12 @@
 // asked again. The records come from the system zeroed (number 0, which no search has), so a map's
 // pages are first touched only where a search goes.
 //
+// A record is one word, because a kept finder ends up with every page of its map resident: the search
+// number in the high bits and the cell's node slot in the low ones, as many as the map's cells need. What
+// else a cell holds lives where fewer cells need it: the cost so far in the node slot (only open cells
+// have one), the approach masks beside the search (only the start and the goal have them), the
+// direction a cell was reached by in a byte grid of its own.
+//
 // Ties are broken the same way every time: the open list is ordered by estimated total cost, then by
 // node slot (the smaller first), and a closed node's slot goes to the node pushed last when it expanded.
 // The estimate 5 x (dx + dy) - 3 x min(dx, dy) assumes a step costs at least 5; on cheaper ground it can
@@ -86,6 +92,8 @@ public:
     uint32_t CellsTouched() const { return m_touched; }
     // How many searches the finder has run.
     uint64_t SearchCount() const { return m_searches; }
+    // How many searches the records tell apart: after that many the records are cleared once.
+    uint32_t SearchNumbers() const { return m_lastGeneration; }
 
     // 5 x (dx + dy) - 3 x min(dx, dy).
     static uint32_t Heuristic(Point a, Point b);
@@ -99,31 +107,31 @@ public:
     static void DumpPath(const Path& path);
 
 private:
-    // A record's cost also says where the cell stands in this search: NotReached for a cell not yet in
-    // the open list, 0 once it is closed (nothing is cheaper than 0, so a closed cell is never reached
-    // again), else the cheapest cost found so far. One comparison of a step's cost with it then decides
-    // whether the step opens or improves the cell.
+    // A record's node slot also says where the cell stands in this search: slot 0 once it is closed, slot
+    // 1 when only the approach masks touched it, else the open node's own slot. The two first slots are
+    // never a node's; their costs, 0 and NotReached, make one comparison of a step's cost with the slot's
+    // decide whether the step opens or improves the cell (nothing is cheaper than 0, so a closed cell is
+    // never reached again).
     static constexpr uint32_t NotReached = UINT32_MAX;
+    static constexpr uint32_t ClosedSlot = 0;
+    static constexpr uint32_t UnreachedSlot = 1;
+    static constexpr uint32_t FirstNodeSlot = 2;
 
-    struct CellRecord {
-        uint32_t generation;
-        uint32_t cost;
-        uint32_t slot;  // the node slot of an open cell
-        uint8_t blocked;  // directions closed for this search by the approach masks
-    };
     struct FreeMemory {
         void operator()(void* block) const;
     };
-    // A node slot: its cell and where its entry stands in the open list. The open list's entries are
-    // order keys alone (the estimated total cost above the node slot, so that one comparison orders by
-    // cost, then by slot); a move in the heap finds the slot in the key and writes the new position into
-    // the compact slot table, not into the map-sized cell records.
+    // A node slot: its cell, its cost so far and where its entry stands in the open list. The open list's
+    // entries are order keys alone (the estimated total cost above the node slot, so that one comparison
+    // orders by cost, then by slot); a move in the heap finds the slot in the key and writes the new
+    // position into the compact slot table, not into the map-sized cell records.
     struct NodeSlot {
         uint32_t cell = 0;
         uint32_t heapPosition = 0;
+        uint32_t cost = 0;
     };
 
-    CellRecord& Touch(uint32_t index);
+    // The record of the cell for this search; a cell of an earlier search is touched first.
+    uint32_t& Touch(uint32_t index);
     bool Neighbour(uint32_t index, int d, uint32_t& out) const;
     void SetApproachMasks(uint32_t start, uint32_t goal, uint8_t startExitMask, uint8_t goalEntryMask);
     // The steps of FindPath: a new search number, the start in the open list, the search until the goal
@@ -131,7 +139,7 @@ private:
     void NewGeneration();
     void Seed(uint32_t startIndex, uint32_t goalIndex, Point start, Point goal, uint8_t startExitMask,
               uint8_t goalEntryMask);
-    bool Expand(uint32_t goalIndex, Point goal, const uint32_t* offsets);
+    bool Expand(uint32_t startIndex, uint32_t goalIndex, Point goal, const uint32_t* offsets);
     void WalkBack(uint32_t startIndex, uint32_t goalIndex, Point goal, const uint32_t* offsets, Path& path) const;
     // Makes the open list and the slots at least `needed` long (both the same length) and answers it.
     [[gnu::noinline]] uint32_t GrowScratch(size_t needed);
@@ -139,13 +147,22 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     const uint8_t* m_costs = nullptr;
-    std::unique_ptr<CellRecord[], FreeMemory> m_cells;
+    // Per cell: the search number shifted by m_slotBits, above the node slot.
+    std::unique_ptr<uint32_t[], FreeMemory> m_cells;
     // The direction each cell was last reached by, a byte a cell apart from the records, so that the
     // walk back from the goal reads a compact array; only cells reached by the search are ever read.
     std::unique_ptr<uint8_t[], FreeMemory> m_directions;
-    std::vector<NodeSlot> m_nodes;  // slot 0 is never used; grown, never shrunk, between searches
+    std::vector<NodeSlot> m_nodes;  // slots 0 and 1 are never a node's; grown, never shrunk, between searches
     std::vector<uint64_t> m_heap;  // 1-based minimum heap of order keys; position 0 is never used
+    uint32_t m_slotBits = 0;
+    uint32_t m_slotMask = 0;
+    uint32_t m_lastGeneration = 0;
     uint32_t m_generation = 0;
+    // The approach masks of this search: the directions the start may not be left by, those the goal
+    // may be entered by.
+    uint8_t m_startBlocked = 0;
+    uint8_t m_goalEntries = AllDirections;
+    uint32_t m_goalCost = 0;
     uint32_t m_costLimit = NoCostLimit;
     uint32_t m_touched = 0;
     uint64_t m_searches = 0;

@@ -1,6 +1,7 @@
 #include "game/model/world/PlayerVisibility.h"
 
 #include "game/model/castles/Castle.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
@@ -284,35 +285,50 @@ void DrawPuzzleOrder(Player& player, GameRandom& random)
     player.SetObelisksVisited(0);
 }
 
+namespace {
+
+// The fields of a player's block before the fog's bytes, which FogMap writes and reads itself. A map
+// stores no order but asks for one to be drawn.
+struct PlayerMapRecord {
+    uint16_t visits = 0;
+    std::array<uint8_t, PuzzlePieceCount> order{};
+    uint32_t fogSize = 0;
+};
+
+template <typename Archive>
+void TransferPlayerMap(Archive& a, RecordRef<Archive, PlayerMapRecord> record)
+{
+    a.template As<uint16_t>(record.visits);
+    if (record.visits != PuzzleNotDrawn) {
+        for (auto& piece : record.order)
+            a.template As<uint8_t>(piece);
+        if constexpr (Archive::Reading)
+            a.Require(IsPermutation(record.order));
+    }
+    a.template As<uint32_t>(record.fogSize);
+}
+
+}  // namespace
+
 bool SavePlayerMapState(const Player& player, MemoryStream& stream)
 {
-    const uint16_t visits = player.ObelisksVisited() == PuzzleNotDrawn ? 0 : player.ObelisksVisited();
-    stream.WriteU16(visits);
-    stream.Write(player.PuzzleOrder().data(), PuzzlePieceCount, 1);
-    const uint32_t fogSize = static_cast<uint32_t>(player.Fog().Points().CellCount());
-    stream.WriteU32(fogSize);
+    PlayerMapRecord record;
+    record.visits = player.ObelisksVisited() == PuzzleNotDrawn ? 0 : player.ObelisksVisited();
+    record.order = player.PuzzleOrder();
+    record.fogSize = static_cast<uint32_t>(player.Fog().Points().CellCount());
+    RecordWriter w(stream);
+    TransferPlayerMap(w, record);
     player.Fog().Save(stream);
-    return stream.Ok();
+    return RecordDone(w) && stream.Ok();
 }
 
 bool LoadPlayerMapState(Player& player, MemoryStream& stream, GameRandom& random)
 {
-    uint16_t visits = 0;
-    if (!stream.ReadU16(visits))
+    PlayerMapRecord record;
+    if (!ReadRecord(stream, record, [](auto& a, auto& fields) { TransferPlayerMap(a, fields); }))
         return false;
-    const bool draw = visits == PuzzleNotDrawn;
-    std::array<uint8_t, PuzzlePieceCount> order{};
-    if (!draw) {
-        if (stream.Read(order.data(), PuzzlePieceCount, 1) != PuzzlePieceCount)
-            return false;
-        if (!IsPermutation(order)) {
-            stream.MarkFailed();
-            return false;
-        }
-    }
-    uint32_t fogSize = 0;
-    if (!stream.ReadU32(fogSize))
-        return false;
+    const bool draw = record.visits == PuzzleNotDrawn;
+    const uint32_t fogSize = record.fogSize;
     if (fogSize != 0) {
         // A fog of another map's size cannot be laid over this one.
         if (fogSize != static_cast<uint64_t>(player.Fog().Points().CellCount()) || !player.Fog().Load(stream)) {
@@ -326,8 +342,8 @@ bool LoadPlayerMapState(Player& player, MemoryStream& stream, GameRandom& random
     if (draw) {
         DrawPuzzleOrder(player, random);
     } else {
-        player.PuzzleOrder() = order;
-        player.SetObelisksVisited(visits);
+        player.PuzzleOrder() = record.order;
+        player.SetObelisksVisited(record.visits);
     }
     player.MarkPassMapDirty();
     return true;

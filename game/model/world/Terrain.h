@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "game/media/MapSprite.h"
+
 struct TerrainKindInfo {
     int8_t stepCost;  // -1 blocks
     uint16_t holeSprite;  // NoHoleSprite: digging leaves nothing
@@ -23,17 +25,17 @@ inline constexpr int CoastNameText = 326;
 
 inline constexpr TerrainKindInfo TerrainKinds[TerrainKindCount] = {
     /*  0 Water */ {-1, NoHoleSprite},
-    /*  1 Beach */ {12, 834},
-    /*  2 Dirt */ {6, 835},
-    /*  3 Grass */ {6, 835},
-    /*  4 Swamp */ {14, 835},
-    /*  5 Lava */ {10, 836},
-    /*  6 Wasteland */ {8, 837},
-    /*  7 Desert */ {12, 838},
-    /*  8 Snow */ {10, 835},
-    /*  9 Desert */ {12, 838},
-    /* 10 Pavement */ {4, 835},
-    /* 11 Barren */ {9, 837},
+    /*  1 Beach */ {12, MapSprite::Hole + 0},
+    /*  2 Dirt */ {6, MapSprite::Hole + 1},
+    /*  3 Grass */ {6, MapSprite::Hole + 1},
+    /*  4 Swamp */ {14, MapSprite::Hole + 1},
+    /*  5 Lava */ {10, MapSprite::Hole + 2},
+    /*  6 Wasteland */ {8, MapSprite::Hole + 3},
+    /*  7 Desert */ {12, MapSprite::Hole + 4},
+    /*  8 Snow */ {10, MapSprite::Hole + 1},
+    /*  9 Desert */ {12, MapSprite::Hole + 4},
+    /* 10 Pavement */ {4, MapSprite::Hole + 1},
+    /* 11 Barren */ {9, MapSprite::Hole + 3},
 };
 
 constexpr int CornerKind(uint32_t cell, int corner)

@@ -1,6 +1,6 @@
 #include "game/model/world/TimedEvent.h"
 
-#include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/RecordFields.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <utility>
@@ -18,70 +18,53 @@ bool TimedEvent::IsDue(int32_t colour, uint32_t day) const
     return (day - firstDay) % TimedEventPeriodDays[periodIndex] == 0;
 }
 
+namespace {
+
+template <typename Archive>
+void TransferTimedEvent(Archive& a, RecordRef<Archive, TimedEvent> event)
+{
+    TransferString(a, event.message);
+    a.template As<uint32_t>(event.playerMask);
+    a.template As<uint32_t>(event.firstDay);
+    a.template As<uint32_t>(event.periodIndex);
+    for (int k = 0; k < ResourceKindCount; ++k)
+        a.template As<int32_t>(event.amounts[k]);
+    if constexpr (Archive::Reading)
+        a.Require(event.periodIndex < TimedEvent::PeriodCount);
+}
+
+constexpr auto TransferOne = [](auto& a, auto& event) { TransferTimedEvent(a, event); };
+
+}  // namespace
+
 bool WriteTimedEvent(MemoryStream& stream, const TimedEvent& event)
 {
-    bool ok = WriteString(stream, event.message);
-    ok = stream.WriteU32(event.playerMask) && ok;
-    ok = stream.WriteU32(event.firstDay) && ok;
-    ok = stream.WriteU32(event.periodIndex) && ok;
-    WriteResourceSet(stream, event.amounts);
-    return ok && stream.Ok();
+    return WriteRecord(stream, event, TransferOne);
 }
 
 bool ReadTimedEvent(MemoryStream& stream, TimedEvent& event)
 {
     TimedEvent read;
-    if (!ReadString(stream, read.message)) {
-        stream.MarkFailed();
+    if (!ReadRecord(stream, read, TransferOne))
         return false;
-    }
-    if (stream.Remaining() < TimedEvent::MinRecordBytes - 4) {
-        stream.MarkFailed();
-        return false;
-    }
-    stream.ReadU32(read.playerMask);
-    stream.ReadU32(read.firstDay);
-    stream.ReadU32(read.periodIndex);
-    ReadResourceSet(stream, read.amounts);
-    if (stream.Failed() || read.periodIndex >= TimedEvent::PeriodCount) {
-        stream.MarkFailed();
-        return false;
-    }
     event = std::move(read);
     return true;
 }
 
 bool WriteTimedEvents(MemoryStream& stream, const std::vector<TimedEvent>& events)
 {
-    if (events.size() > 0xFFFF) {
-        stream.MarkFailed();
-        return false;
-    }
-    bool ok = stream.WriteU16(static_cast<uint16_t>(events.size()));
-    for (const TimedEvent& event : events)
-        ok = WriteTimedEvent(stream, event) && ok;
-    return ok;
+    RecordWriter w(stream);
+    w.List<uint16_t>(events, TimedEvent::MinRecordBytes, 0xFFFF, TransferOne);
+    return RecordDone(w);
 }
 
 bool ReadTimedEvents(MemoryStream& stream, std::vector<TimedEvent>& events)
 {
-    uint16_t count = 0;
-    if (!stream.ReadU16(count)) {
-        stream.MarkFailed();
-        return false;
-    }
-    if (uint64_t{count} * TimedEvent::MinRecordBytes > stream.Remaining()) {
-        stream.MarkFailed();
-        return false;
-    }
     std::vector<TimedEvent> read;
-    read.reserve(count);
-    for (uint16_t i = 0; i < count; ++i) {
-        TimedEvent event;
-        if (!ReadTimedEvent(stream, event))
-            return false;
-        read.push_back(std::move(event));
-    }
+    RecordReader r(stream);
+    r.List<uint16_t>(read, TimedEvent::MinRecordBytes, 0xFFFF, TransferOne);
+    if (!RecordDone(r))
+        return false;
     events = std::move(read);
     return true;
 }

@@ -17,8 +17,10 @@
 #include "game/model/program/GameServices.h"
 #include "vuvoz/io/MemoryStream.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -164,8 +166,7 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
 {
     const int32_t width = Width();
     const int32_t height = Height();
-    ByteGrid reserved;
-    if (width <= 0 || height <= 0 || !reserved.Init(width, height))
+    if (width <= 0 || height <= 0)
         return;
     // The saved game's body packs into one block that declares at most the limit: past it no save or
     // autosave could be written again. Each new group adds exactly its own record to the body.
@@ -178,13 +179,22 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
             return;
         bodySize = body.Size();
     }
-    reserved.Fill(0);
-    // Events are invisible and stay out of the object grid, but no group may cover one.
+    // Events are invisible and stay out of the object grid, but no group may cover one. A map holds few,
+    // so their cells are looked up in a sorted list, not marked in a grid of the map's size.
+    const auto cellIndex = [width](int32_t x, int32_t y) {
+        return static_cast<uint32_t>(y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(x);
+    };
+    std::vector<uint32_t> eventCells;
+    eventCells.reserve(m_events.size());
     for (const auto& event : m_events) {
         const MapPoint cell = event->Position();
-        if (reserved.Contains(cell.x, cell.y))
-            reserved.At(cell.x, cell.y) = 1;
+        if (Contains(cell.x, cell.y))
+            eventCells.push_back(cellIndex(cell.x, cell.y));
     }
+    std::sort(eventCells.begin(), eventCells.end());
+    const auto underEvent = [&](int32_t x, int32_t y) {
+        return std::binary_search(eventCells.begin(), eventCells.end(), cellIndex(x, y));
+    };
     for (int32_t blockY = 0; blockY < height; blockY += SpawnBlockSize) {
         for (int32_t blockX = 0; blockX < width; blockX += SpawnBlockSize) {
             for (int attempt = 0; attempt < SpawnTriesPerBlock; ++attempt) {
@@ -194,7 +204,7 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
                     return;
                 const int32_t x = blockX + m_random.Random(SpawnBlockSize);
                 const int32_t y = blockY + m_random.Random(SpawnBlockSize);
-                if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || reserved.At(x, y))
+                if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || underEvent(x, y))
                     continue;
                 const int32_t joinValue = m_random.Random(100);
                 std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(MapPoint{x, y}, creature, 0, joinValue,

@@ -5,6 +5,7 @@
 
 #include "game/dialogs/menus/MainMenuPopup.h"
 #include "game/media/Fixed.h"
+#include "game/media/MapSprite.h"
 #include "game/media/TextComposer.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
@@ -26,7 +27,6 @@
 #include "game/screens/adventure/AdventurePanels.h"
 #include "game/screens/adventure/InfoBar.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "vuvoz/gfx/Blit.h"
 #include "vuvoz/gfx/Downscale.h"
@@ -138,8 +138,9 @@ SpriteId AdventureScreen::PreviewTo(Hero& hero, MapPoint cell)
     m_preview.valid = false;
     Path preview(Point{hero.Position().x, hero.Position().y});
     if (!hero.PlanPathTo(preview, cell.x, cell.y))
-        return CursorNoPath;
-    const SpriteId sprite = preview.TotalCost() > hero.TravelPoints() ? CursorBeyondToday : CursorReachable;
+        return MapSprite::CursorNoPath;
+    const SpriteId sprite =
+        preview.TotalCost() > hero.TravelPoints() ? MapSprite::CursorBeyondToday : MapSprite::CursorReachable;
     m_preview.heroId = hero.TemplateId();
     m_preview.cell = cell;
     m_preview.path = std::move(preview);
@@ -178,7 +179,7 @@ void AdventureScreen::OnPenDown(Point point)
             const World* world = TheMapWorld();
             if (hero == nullptr) {
                 StartLongPress(point);
-                m_mapView->SetCursor(cell, CursorNoPath);
+                m_mapView->SetCursor(cell, MapSprite::CursorNoPath);
             } else if (hero->IsMoving()) {
                 hero->RequestStop();
             } else {
@@ -235,7 +236,7 @@ void AdventureScreen::OnPenMove(Point point)
     m_longPress = -1;
     Hero* hero = CurrentHero();
     const World* world = TheMapWorld();
-    SpriteId sprite = CursorNoPath;
+    SpriteId sprite = MapSprite::CursorNoPath;
     if (hero != nullptr && !(cell == hero->Position()) && world != nullptr && world->Contains(cell.x, cell.y))
         sprite = PreviewTo(*hero, cell);
     m_mapView->SetCursor(cell, sprite);

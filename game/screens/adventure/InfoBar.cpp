@@ -5,6 +5,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/armies/ResourceSet.h"
@@ -23,7 +24,6 @@ constexpr TextStyle InfoBarStyle{1, 0xFEF8, 0x3100, TextDecoration::DropShadow, 
 constexpr SpriteId BackgroundTile = UiSprite::Background;
 constexpr SpriteId MenuSprite = UiSprite::MenuButton;
 constexpr SpriteId ResourceIconBase = UiSprite::ResourceIcon;
-constexpr SpriteId CreatureIconBase = 1311;
 constexpr SpriteId ClockSprite = UiSprite::Battery;
 constexpr int32_t DaysAWeek = 7;
 constexpr int32_t DaysAMonth = 28;
@@ -102,7 +102,7 @@ void InfoBar::DrawArmy(Surface& target, Point origin)
         if (stack.IsEmpty()) {
             x += 41;
         } else {
-            TheSpriteManager.Draw(CreatureIconBase + static_cast<SpriteId>(stack.type), target, origin.x + x,
+            TheSpriteManager.Draw(UiSprite::CreatureIcon + static_cast<SpriteId>(stack.type), target, origin.x + x,
                                   origin.y + 1);
             x += 15;
             DrawNumber(target, Point{origin.x + x, origin.y + 1}, FormatNumber(stack.count, false));

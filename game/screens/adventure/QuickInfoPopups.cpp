@@ -3,6 +3,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
@@ -25,7 +26,6 @@ constexpr int32_t NotVisitedText = 23;
 constexpr int32_t WillJoinText = 174;
 constexpr int32_t WillFleeText = 175;
 constexpr int32_t WillFightText = 176;
-constexpr SpriteId CastleIconBase = 753;
 constexpr SpriteId SkillIconBase = UiSprite::PrimarySkillSmall;
 constexpr Size ArmyCell{30, 32};
 
@@ -220,7 +220,7 @@ void CastlePopup::DrawContent(const Rect& rect)
     Surface* target = BackBuffer();
     if (target == nullptr)
         return;
-    const SpriteId icon = CastleIconBase + static_cast<SpriteId>(m_castle.Race() + 7 * m_castle.Size());
+    const SpriteId icon = UiSprite::CastleIconOf(m_castle.Race(), m_castle.Size());
     const int32_t y = DrawTitleAndPicture(*target, rect, m_castle.Name(), icon);
     DrawArmy(*target, m_castle.Garrison(), m_level, Point{rect.x, y});
 }

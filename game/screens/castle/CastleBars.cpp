@@ -7,6 +7,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/castles/Castle.h"
 #include "game/widgets/CastleButton.h"
 #include "game/widgets/GlyphButton.h"
@@ -22,7 +23,6 @@ constexpr SpriteId NextGlyph = UiSprite::NextArrow;
 constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {UiSprite::BuildPage, UiSprite::RecruitPage,
                                                                       UiSprite::MageGuildPage,
                                                                       UiSprite::MarketplacePage, UiSprite::TavernPage};
-constexpr int32_t CastleTypeText = 730;  // + race
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void CastleNameBar::Draw()
     DrawButtonFace(*surface, inner, ButtonDisabledFlag);
     if (m_castle == nullptr)
         return;
-    const String typeName = UiTextString(CastleTypeText + m_castle->Race());
+    const String typeName = UiTextString(UiTextId::CastleTypeNames + m_castle->Race());
     const String text = String::Format(u"#S1#FFF0 %s #S0#FC90(%s)", m_castle->Name().Chars(), typeName.Chars());
     TheTextComposer.DrawDefault(*surface, inner.Origin(), text, inner, AlignNone, Point{});
 }

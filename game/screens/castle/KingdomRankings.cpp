@@ -123,7 +123,7 @@ void RankingsPanel::Draw()
         const Rect title{r.x, y, r.w, 13};
         DarkenRect50(*surface, title);
         TheTextComposer.Draw(k < revealed ? TextStylePreset::Caption : TextStylePreset::Body, *surface, title.Origin(),
-                             UiTextString(TitleText + k), title, AlignNone, Point{});
+                             UiTextString(RankingTitles + k), title, AlignNone, Point{});
         DrawRow(Rect{r.x, y + 14, r.w, 11}, m_rankings.Category(k), k < revealed);
     }
 }

@@ -58,7 +58,7 @@ private:
 class RankingsPanel : public View {
 public:
     static constexpr int32_t PanelId = 200;
-    static constexpr int32_t TitleText = 307;  // + category
+    static constexpr int32_t RankingTitles = 307;  // + category
     static constexpr int32_t RowPitch = 26;
     static constexpr uint32_t FlagSprite = UiSprite::Flag;  // + player colour
 

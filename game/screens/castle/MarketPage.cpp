@@ -26,7 +26,7 @@ constexpr int32_t NotAvailableText = 8;
 constexpr int32_t KingdomResourcesText = 60;
 constexpr int32_t ForTradeText = 61;
 constexpr int32_t InspectWaresText = 165;
-constexpr int32_t OfferText = 166;
+constexpr int32_t TradeOfferText = 166;
 constexpr int32_t OfferLineText = 167;
 constexpr TextStyle ValueStyle{1, 0xC618, 0, TextDecoration::DropShadow};
 
@@ -256,7 +256,7 @@ void MarketPanel::Draw()
     Rect offer{r.x + r.w / 2 - 2 * a, r.y + 2 * (b + 10), 4 * a, b / 2 + 12};
     if (m_trade->IsEnabled() && IsResource(m_give) && IsResource(m_get)) {
         const int32_t used =
-            TheTextComposer.DrawWrapped(TextStylePreset::SmallBody, *surface, UiTextString(OfferText), offer);
+            TheTextComposer.DrawWrapped(TextStylePreset::SmallBody, *surface, UiTextString(TradeOfferText), offer);
         offer.y += used;
         offer.h -= used;
         const MarketRate rate = MarketTradeRate(m_give, m_get, m_rateLevel);

@@ -62,7 +62,7 @@ void DwellingButton::Draw()
 
         const Rect nameRect{r.x + 1, r.y + 1, 102, 12};
         TheTextComposer.DrawDefault(*surface, nameRect.Origin(),
-                                    String(u"#FFF6") + UiText(UiTextId::CreaturePluralNames + 3 * creature), nameRect,
+                                    String(u"#FFF6") + UiText(UiTextId::CreatureTitleNames + 3 * creature), nameRect,
                                     AlignNone, Point{});
         Rect column{r.x + 41, r.y + 13, r.w - 41, 24};
         const auto line = [&](const String& text, int32_t advance) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t RecruitText = 18;
+constexpr int32_t HireHeroText = 18;
 constexpr int32_t NoHeroText = 169;
 constexpr int32_t BarkeepText = 1543;
 constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillSmall;  // + skill
@@ -30,7 +30,8 @@ constexpr TextStyle NoHeroStyle{1, 0xE71C, 0, TextDecoration::DropShadow};
 TavernPage::TavernPage(ViewDispatcher* owner)
     : CastlePage(owner),
       m_rankings(nullptr),
-      m_recruit(AddNewChild<TextButton>(owner, this, Rect{100, 61, 55, 19}, RecruitText, RecruitId, ViewVisibleEnabled))
+      m_recruit(
+          AddNewChild<TextButton>(owner, this, Rect{100, 61, 55, 19}, HireHeroText, RecruitId, ViewVisibleEnabled))
 {
     m_recruit->SetEnabled(false);
     m_rankings = AddNewChild<RankingsPanel>(owner, Rect{161, 0, PageRect.w - 161, PageRect.h});

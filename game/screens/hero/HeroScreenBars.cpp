@@ -4,6 +4,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/heroes/Hero.h"
@@ -91,7 +92,7 @@ void PrimarySkillButton::Draw()
     if (surface == nullptr || m_hero == nullptr)
         return;
     const Rect r = AbsoluteRect();
-    const SpriteId icon = static_cast<SpriteId>(IconSprites + m_skill);
+    const SpriteId icon = UiSprite::PrimarySkillLarge + static_cast<SpriteId>(m_skill);
     const Size size = TheSpriteManager.GetSize(icon);
     const Point anchor = TheSpriteManager.GetAnchor(icon);
     TheSpriteManager.Draw(icon, *surface, r.x + r.w / 2 - size.w / 2 - anchor.x, r.y - anchor.y + 1);
@@ -103,8 +104,9 @@ void PrimarySkillButton::Draw()
 
 void PrimarySkillButton::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/)
 {
-    SpriteMessageDialog dialog(Owner(), UiTextString(SkillTitles + m_skill), UiTextString(SkillTexts + m_skill),
-                               static_cast<uint32_t>(IconSprites + m_skill),
+    SpriteMessageDialog dialog(Owner(), UiTextString(UiTextId::PrimarySkillNames + m_skill),
+                               UiTextString(UiTextId::PrimarySkillHelp + m_skill),
+                               UiSprite::PrimarySkillLarge + static_cast<uint32_t>(m_skill),
                                m_hero != nullptr ? m_hero->OwnerColour() : -1);
     dialog.DoModal();
 }

@@ -38,10 +38,6 @@ private:
 // explains the skill in the hero owner's colours.
 class PrimarySkillButton : public Button, public CommandListener {
 public:
-    static constexpr int32_t IconSprites = 125;  // + skill
-    static constexpr int32_t SkillTitles = UiTextId::PrimarySkillNames;  // + skill
-    static constexpr int32_t SkillTexts = 193;  // + skill
-
     PrimarySkillButton(ViewDispatcher* owner, const Rect& rect, int32_t skill);
 
     void SetHero(Hero* hero);

@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int32_t TravelPointsText = 56;
-constexpr int32_t ExperienceText = 190;
-constexpr int32_t ManaHelpText = 191;
-constexpr int32_t TravelHelpText = 192;
 constexpr int32_t NextLevelText = 159;  // "You need %d experience points to reach the next level."
 constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr uint16_t LabelBoxColour = 0xC404;
@@ -116,10 +112,10 @@ void SecondarySkillTile::SetSkill(const SkillEntry* entry)
 void SecondarySkillTile::DrawData(Surface& surface, const Rect& r)
 {
     DrawSpriteCentered(surface, SkillIcons + m_skill.skill, Rect{r.x + 2, r.y + 3, 32, 24}, SpriteAlphaOpaque, Point{});
-    TheTextComposer.Draw(SkillNameStyle, surface, Point{r.x + 35, r.y + 3}, UiTextString(SkillNames + m_skill.skill),
-                         NullRect, AlignNone, Point{});
-    TheTextComposer.Draw(SkillLevelStyle, surface, Point{r.x + 35, r.y + 13}, UiTextString(LevelNames + m_skill.level),
-                         NullRect, AlignNone, Point{});
+    TheTextComposer.Draw(SkillNameStyle, surface, Point{r.x + 35, r.y + 3},
+                         UiTextString(UiTextId::SkillNames + m_skill.skill), NullRect, AlignNone, Point{});
+    TheTextComposer.Draw(SkillLevelStyle, surface, Point{r.x + 35, r.y + 13},
+                         UiTextString(UiTextId::SkillLevelNames + m_skill.level), NullRect, AlignNone, Point{});
 }
 
 void SecondarySkillTile::DrawEmpty(Surface& surface, const Rect& rect)
@@ -186,7 +182,7 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         dialog.DoModal();
     } else if (id == LevelTileId) {
         const String title = String::Format(u"%s %d", UiText(UiTextId::Level), hero->Level());
-        String text = UiTextString(ExperienceText);
+        String text = UiTextString(UiTextId::ExperienceHelp);
         text.Append(u"\n\n#FEE8");
         // Computed wide: a level whose requirement is out of reach must not wrap around.
         const int64_t needed = int64_t{ExperienceForLevel(hero->Level() + 1)} - hero->Experience();
@@ -195,12 +191,12 @@ void HeroSkillsPage::ShowTileHelp(View* sender)
         SpriteMessageDialog dialog(Owner(), title, text, LevelTile::Icon, colour);
         dialog.DoModal();
     } else if (id == ManaTileId) {
-        SpriteMessageDialog dialog(Owner(), UiTextString(UiTextId::Mana), UiTextString(ManaHelpText), ManaTile::Icon,
-                                   colour);
+        SpriteMessageDialog dialog(Owner(), UiTextString(UiTextId::Mana), UiTextString(UiTextId::SpellPointsHelp),
+                                   ManaTile::Icon, colour);
         dialog.DoModal();
     } else if (id == TravelTileId) {
-        SpriteMessageDialog dialog(Owner(), UiTextString(TravelPointsText), UiTextString(TravelHelpText),
-                                   TravelPointsTile::Icon, colour);
+        SpriteMessageDialog dialog(Owner(), UiTextString(UiTextId::TravelPoints),
+                                   UiTextString(UiTextId::TravelPointsHelp), TravelPointsTile::Icon, colour);
         dialog.DoModal();
     } else if (id == MoraleTileId || id == LuckTileId) {
         const bool luck = id == LuckTileId;

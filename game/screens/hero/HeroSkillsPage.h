@@ -96,8 +96,6 @@ protected:
 class SecondarySkillTile : public HeroTile {
 public:
     static constexpr SpriteId SkillIcons = UiSprite::SkillIcon;  // + skill
-    static constexpr int32_t SkillNames = UiTextId::SkillNames;  // + skill
-    static constexpr int32_t LevelNames = UiTextId::SkillLevelNames;  // + level
 
     using HeroTile::HeroTile;
 

@@ -2,6 +2,7 @@
 // player may see, shrunk afterwards by the caller) and the puzzle picture (bare land and decorations around
 // a marked cell). Unlike a frame this walks the whole map and every object list; the clip test at queue time
 // keeps the sorted list small.
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -17,7 +18,6 @@
 #include "game/model/world/World.h"
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapDrawing.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct AreaScene {
         const MapPoint at = construction.Position();
         if (!Sees(at) || guards.StackCount() == 0)
             return;
-        list.Queue(GuardMarkerBase + static_cast<SpriteId>(guards.StrongestCreatureType()), frame.At(at), 0,
+        list.Queue(UiSprite::CreaturePortrait + static_cast<SpriteId>(guards.StrongestCreatureType()), frame.At(at), 0,
                    UprightLayer, CellDepth(at.x, at.y));
     }
 
@@ -144,8 +144,8 @@ void MapView::DrawArea(Surface& target, Point origin, bool puzzle, MapPoint mark
     // 5. The puzzle marks its cell and shows no fog.
     if (puzzle) {
         const Point anchor = frame.At(mark);
-        TheSpriteManager.DrawEffect(CursorReachable, target, anchor.x, anchor.y, SpriteEffect::DropShadow);
-        TheSpriteManager.Draw(CursorReachable, target, anchor.x, anchor.y);
+        TheSpriteManager.DrawEffect(MapSprite::CursorReachable, target, anchor.x, anchor.y, SpriteEffect::DropShadow);
+        TheSpriteManager.Draw(MapSprite::CursorReachable, target, anchor.x, anchor.y);
         return;
     }
     // 6. Fog over the ground's window.

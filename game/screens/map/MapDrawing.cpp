@@ -1,5 +1,6 @@
 #include "game/screens/map/MapDrawing.h"
 
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -10,7 +11,6 @@
 #include "game/model/world/FogMap.h"
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
-#include "game/screens/map/MapSprites.h"
 #include "vuvoz/base/MathTables.h"
 
 TerrainCorners CornerMask(uint32_t cell)
@@ -33,6 +33,9 @@ TerrainCorners CornerMask(uint32_t cell)
 
 namespace {
 
+// The grid is blended faintly over the terrain.
+constexpr int32_t GridAlpha = 32;
+
 bool IsPathElement(uint16_t decoration)
 {
     return decoration >= PathElementDecoration && decoration != NoDecoration;
@@ -40,7 +43,7 @@ bool IsPathElement(uint16_t decoration)
 
 SpriteId TileOf(int32_t kind, MapPoint cell)
 {
-    return TerrainTileBase + static_cast<SpriteId>(4 * kind) + PositionHash(Point{cell.x, cell.y}, 4);
+    return MapSprite::TerrainTile + static_cast<SpriteId>(4 * kind) + PositionHash(Point{cell.x, cell.y}, 4);
 }
 
 }  // namespace
@@ -65,22 +68,23 @@ void DrawTerrainCell(Surface& target, const World& world, MapPoint cell, Point a
 {
     const TerrainCorners corners = CornerMask(world.CellAt(cell.x, cell.y));
     if (corners.uniform || corners.base != WaterTerrain) {
-        TheSpriteManager.DrawThroughMask(TileOf(corners.base, cell), WholeCellMask, target, anchor.x, anchor.y);
+        TheSpriteManager.DrawThroughMask(TileOf(corners.base, cell), MapSprite::WholeCellMask, target, anchor.x,
+                                         anchor.y);
     } else {
         // Water under land corners: one shore tile covers the beach too, which is never an overlay.
         uint8_t land = 0;
         for (uint8_t mask : corners.masks)
             land |= mask;
-        TheSpriteManager.Draw(ShoreTileBase + land, target, anchor.x, anchor.y);
+        TheSpriteManager.Draw(MapSprite::ShoreTile + land, target, anchor.x, anchor.y);
     }
     if (!corners.uniform)
         for (int32_t kind = 2; kind < TerrainKindCount; ++kind)
             if (kind != corners.base && corners.masks[static_cast<size_t>(kind)] != 0)
                 TheSpriteManager.DrawThroughMask(TileOf(kind, cell),
-                                                 CornerMaskBase + corners.masks[static_cast<size_t>(kind)], target,
-                                                 anchor.x, anchor.y);
+                                                 MapSprite::CornerMask + corners.masks[static_cast<size_t>(kind)],
+                                                 target, anchor.x, anchor.y);
     if (grid)
-        TheSpriteManager.DrawBlended(GridSprite, target, anchor.x, anchor.y, GridAlpha);
+        TheSpriteManager.DrawBlended(MapSprite::Grid, target, anchor.x, anchor.y, GridAlpha);
 }
 
 void DrawFogCell(Surface& target, const FogMap& fog, MapPoint cell, Point anchor)
@@ -94,9 +98,9 @@ void DrawFogCell(Surface& target, const FogMap& fog, MapPoint cell, Point anchor
     if (fog.GetCellMasks(cell.x, cell.y, unexplored, hidden))
         return;
     if (hidden != 0 && hidden != unexplored)
-        TheSpriteManager.DrawEffect(FogShapeBase + hidden, target, anchor.x, anchor.y, SpriteEffect::Darken75);
+        TheSpriteManager.DrawEffect(MapSprite::FogShape + hidden, target, anchor.x, anchor.y, SpriteEffect::Darken75);
     if (unexplored != 0)
-        TheSpriteManager.Draw(FogShapeBase + unexplored, target, anchor.x, anchor.y);
+        TheSpriteManager.Draw(MapSprite::FogShape + unexplored, target, anchor.x, anchor.y);
 }
 
 void QueueAvatar(DrawList& list, const Avatar& avatar, Point anchor, int32_t depth)
@@ -148,7 +152,7 @@ void QueueConstruction(DrawList& list, const GameObjectDatabase& database, const
             continue;
         const int32_t flagDepth = flags.atPositionDepth ? CellDepth(at.x + 1, at.y + 1) : depth;
         for (const AvatarCell& point : avatar->secondCells)
-            list.Queue(FlagSpriteBase + static_cast<SpriteId>(flags.owner),
+            list.Queue(UiSprite::MapFlag + static_cast<SpriteId>(flags.owner),
                        Point{anchor.x + point.dx, anchor.y + point.dy}, 0, UprightLayer, flagDepth);
     }
 }

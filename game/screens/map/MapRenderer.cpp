@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
@@ -22,7 +23,6 @@
 #include "game/model/world/World.h"
 #include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapDrawing.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "vuvoz/gfx/Blit.h"
 #include "vuvoz/gfx/Fill.h"
@@ -158,7 +158,7 @@ void MapView::CollectAndQueue(MapPoint firstCell, int32_t rows, int32_t columns)
         const Point anchor = ScreenAnchor(cell);
         if (!world.Contains(cell.x, cell.y)) {
             const int32_t beyond = cell.x >= world.Width() || cell.y >= world.Height() ? 10 : 0;
-            m_drawList.Queue(OffMapSprite, anchor, 0, UprightLayer, CellDepth(cell.x, cell.y) + beyond);
+            m_drawList.Queue(MapSprite::OffMap, anchor, 0, UprightLayer, CellDepth(cell.x, cell.y) + beyond);
             return;
         }
         const uint16_t decoration = CellDecorationOf(world.CellAt(cell.x, cell.y));
@@ -249,8 +249,8 @@ void MapView::QueuePath(int32_t& points, bool& ran)
     for (size_t i = from; i + 1 < steps.size(); ++i) {
         points -= steps[i].cost;
         const MapPoint cell{steps[i].x, steps[i].y};
-        m_drawList.Queue(points >= 0 ? PathStepSprite : FarPathStepSprite, ScreenAnchor(cell), 2, UprightLayer,
-                         CellDepth(cell.x, cell.y));
+        m_drawList.Queue(points >= 0 ? MapSprite::PathStep : MapSprite::FarPathStep, ScreenAnchor(cell), 2,
+                         UprightLayer, CellDepth(cell.x, cell.y));
     }
 }
 
@@ -262,7 +262,7 @@ void MapView::DrawPathEnd(Surface& target, int32_t points)
     const Path& path = hero->GetPath();
     const PathStep& last = path.LastStep();
     const Point anchor = ScreenAnchor(MapPoint{last.x, last.y});
-    const SpriteId base = points - last.cost < 0 ? FarPathStepSprite : PathStepSprite;
+    const SpriteId base = points - last.cost < 0 ? MapSprite::FarPathStep : MapSprite::PathStep;
     const SpriteId sprite = base + static_cast<SpriteId>(last.kind);
     TheSpriteManager.DrawEffect(sprite, target, anchor.x, anchor.y, SpriteEffect::DropShadow);
     TheSpriteManager.Draw(sprite, target, anchor.x, anchor.y);

@@ -49,10 +49,17 @@ bool TitleBackground::Load(const String& path)
         *this = TitleBackground();
         return false;
     }
-    return LoadFromMemory(file.Data(), file.Size());
+    const uint8_t* data = file.Data();
+    const uint32_t size = file.Size();
+    return Take(data, size, &file);
 }
 
 bool TitleBackground::LoadFromMemory(const uint8_t* data, uint32_t size)
+{
+    return Take(data, size, nullptr);
+}
+
+bool TitleBackground::Take(const uint8_t* data, uint32_t size, MemoryStream* file)
 {
     // Nothing of an earlier picture stays: a refused file shows black.
     *this = TitleBackground();
@@ -65,16 +72,19 @@ bool TitleBackground::LoadFromMemory(const uint8_t* data, uint32_t size)
         !NextFramedPix(data, size, offset, overlayBytes, overlayLength))
         return false;
 
-    // Each picture's coded data is checked whole before anything is allocated for it: a damaged file costs
-    // no surface, and the decode that follows writes every pixel.
+    // The scrolling picture, of a fixed size, has the rows of the first frame decoded now and its other
+    // rows read, so that a fault anywhere in it refuses it. The overlay, sized by its own header, has its
+    // coded data checked whole before anything is allocated for it, and is then decoded whole.
     ImageDecoder decoder;
     PixHeader header;
     if (!decoder.ReadHeader(pictureBytes, pictureLength, &header) || header.width != PictureWidth ||
-        header.height != PictureHeight || !decoder.CheckCodedData())
+        header.height != PictureHeight)
         return false;
     Surface picture = Surface::ForOverwrite(Size{PictureWidth, PictureHeight});
+    std::vector<ImageDecoder::BlockRowStart> starts;
     if (picture.IsEmpty() ||
-        !decoder.Decode(picture.Pixels(), size_t{picture.PixelCount()} * sizeof(uint16_t), PixFormat::Rgb565))
+        !decoder.DecodeTop(picture.Pixels(), size_t{picture.PixelCount()} * sizeof(uint16_t), PixFormat::Rgb565,
+                           FirstFrameRows, starts))
         return false;
     decoder.Finish();
 
@@ -95,7 +105,61 @@ bool TitleBackground::LoadFromMemory(const uint8_t* data, uint32_t size)
 
     m_picture = std::move(picture);
     m_overlay = std::move(overlay);
+    const int32_t blockRows = PictureHeight / 8;
+    const int32_t decoded = (FirstFrameRows + 7) / 8;
+    m_blockRowDecoded.assign(size_t(blockRows), 0);
+    std::fill_n(m_blockRowDecoded.begin(), decoded, uint8_t{1});
+    m_blockRowsLeft = blockRows - decoded;
+    if (m_blockRowsLeft > 0) {
+        m_blockRowStarts = std::move(starts);
+        if (file != nullptr) {
+            m_file = std::move(*file);
+            m_pictureCode = pictureBytes;
+        } else {
+            m_pictureCopy.assign(pictureBytes, pictureBytes + pictureLength);
+            m_pictureCode = m_pictureCopy.data();
+        }
+        m_pictureCodeLength = pictureLength;
+    }
     return true;
+}
+
+void TitleBackground::DecodeBlockRow(int32_t blockRow)
+{
+    uint8_t& decoded = m_blockRowDecoded[size_t(blockRow)];
+    if (decoded != 0)
+        return;
+    decoded = 1;
+    // The picture was read whole at the load, so the row decodes; were it refused all the same, its rows
+    // would show black rather than what the memory held.
+    ImageDecoder decoder;
+    if (!decoder.ReadHeader(m_pictureCode, m_pictureCodeLength) ||
+        !decoder.DecodeBlockRow(m_picture.Pixels(), size_t{m_picture.PixelCount()} * sizeof(uint16_t),
+                                PixFormat::Rgb565, m_blockRowStarts, blockRow))
+        for (int32_t y = blockRow * 8; y < blockRow * 8 + 8; ++y)
+            std::memset(m_picture.Row(y), 0, size_t(PictureWidth) * sizeof(uint16_t));
+    if (--m_blockRowsLeft > 0)
+        return;
+    // Every row is decoded: the coded bytes are not needed any more.
+    m_file = MemoryStream();
+    m_pictureCopy = std::vector<uint8_t>();
+    m_pictureCode = nullptr;
+    m_pictureCodeLength = 0;
+    m_blockRowStarts = std::vector<ImageDecoder::BlockRowStart>();
+}
+
+void TitleBackground::DecodeRowsShownAt(int32_t offset, int32_t screenRows)
+{
+    if (m_blockRowsLeft == 0)
+        return;
+    for (int32_t y = 0; y < screenRows; ++y)
+        DecodeBlockRow((PictureHeight - offset + y) % PictureHeight / 8);
+}
+
+void TitleBackground::DecodeWholePicture()
+{
+    for (int32_t blockRow = 0; blockRow < PictureHeight / 8 && m_blockRowsLeft > 0; ++blockRow)
+        DecodeBlockRow(blockRow);
 }
 
 void TitleBackground::StartCredits()
@@ -111,6 +175,8 @@ void TitleBackground::DrawFrame(Surface& backBuffer, const std::vector<String>& 
     ++m_frameCounter;
     if (backBuffer.IsEmpty())
         return;
+    if (!m_picture.IsEmpty())
+        DecodeRowsShownAt(offset, std::min(backBuffer.Height(), PictureHeight));
     DrawPicture(backBuffer, offset);
     DrawCredits(backBuffer, credits);
     DrawOverlay(backBuffer);

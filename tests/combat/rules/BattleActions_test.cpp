@@ -359,7 +359,7 @@ TEST_F(BattleActions, PastTheRoundCapRoundsGoOnWhileAStackCanAct)
 
 TEST_F(BattleActions, NoStallOnACatapultWithNothingLeft)
 {
-    defender = TestSide{1, 2, ParticipantKind::Castle};
+    DefendCastle();
     const SiegeWorks works{false, false, false, false, false};
     Start({{Peasant, 5}}, {{Peasant, 5}}, &works);
     Siege& siege = *battle.GetSiege();

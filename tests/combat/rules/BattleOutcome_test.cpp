@@ -78,35 +78,47 @@ protected:
 
 TEST_F(OutcomeTest, ExperienceByWhatWasBeatenAndTheWinnersPercentage)
 {
+    // The battle asks the sides' tags: only a hero's side counts its hero's level, and only a hero's side
+    // that wins adds its hero's percentage.
     struct Row {
-        ParticipantKind loserKind;
+        bool heroLoses;  // the loser is a hero's side, else a side of no kind of its own (guards)
         int32_t loserLevel;  // 0: no hero
+        bool heroWins;
         BattleEnding ending;
         int32_t winnerPercent;
         int32_t damage;
         int32_t experience;
     } rows[] = {
-        {ParticipantKind::Hero, 5, BattleEnding::FoughtOut, 0, 100, 100 + 2500},
-        {ParticipantKind::Hero, 5, BattleEnding::Retreated, 0, 100, 100 + 1250},
-        {ParticipantKind::Hero, 5, BattleEnding::Surrendered, 0, 100, 100},
-        {ParticipantKind::Hero, 0, BattleEnding::FoughtOut, 10, 1234, 1357},
-        {ParticipantKind::MapGuard, 0, BattleEnding::FoughtOut, 0, 321, 321},
-        {ParticipantKind::MapItem, 0, BattleEnding::FoughtOut, 0, 321, 321},
-        {ParticipantKind::MapEvent, 0, BattleEnding::FoughtOut, 0, 321, 321},
-        {ParticipantKind::OwnableConstruction, 3, BattleEnding::FoughtOut, 0, 321, 321},
+        {true, 5, true, BattleEnding::FoughtOut, 0, 100, 100 + 2500},
+        {true, 5, true, BattleEnding::Retreated, 0, 100, 100 + 1250},
+        {true, 5, true, BattleEnding::Surrendered, 0, 100, 100},
+        {true, 5, true, BattleEnding::FoughtOut, 10, 100, (100 + 2500) * 110 / 100},
+        {false, 0, true, BattleEnding::FoughtOut, 10, 1234, 1357},
+        {false, 0, true, BattleEnding::FoughtOut, 0, 321, 321},
+        {false, 3, true, BattleEnding::FoughtOut, 0, 321, 321},
+        {false, 3, false, BattleEnding::FoughtOut, 10, 321, 321},
+        {true, 5, false, BattleEnding::FoughtOut, 10, 100, 100 + 2500},
     };
     for (const Row& row : rows) {
-        TestSide winner{0, 0, ParticipantKind::Hero};
-        TestSide loser{1, -1, row.loserKind};
-        winner.army.SetSlot(0, Peasant, 5);
-        loser.army.SetSlot(0, Peasant, 5);
-        winner.hero = &LeveledHero(2);
-        winner.hero->BaseStats()[StatExperiencePercent] = row.winnerPercent;
-        if (row.loserLevel > 0)
-            loser.hero = &LeveledHero(row.loserLevel);
+        Hero& winnerHero = LeveledHero(1);  // no level gained: no skill drawn that adds a percentage
+        winnerHero.BaseStats()[StatExperiencePercent] = row.winnerPercent;
+        Hero* loserHero = row.loserLevel > 0 ? &LeveledHero(row.loserLevel) : nullptr;
+        HeroStandIn heroWinner(0, &winnerHero, winnerHero, AttackerSide);
+        TestSide guardsWinner{AttackerSide, 0};
+        guardsWinner.hero = &winnerHero;
+        TestSide guardsLoser{DefenderSide};
+        guardsLoser.hero = loserHero;
+        std::unique_ptr<HeroStandIn> heroLoser;
+        if (row.heroLoses)
+            heroLoser = std::make_unique<HeroStandIn>(-1, loserHero, *loserHero, DefenderSide);
+        CombatParticipant& winner = row.heroWins ? static_cast<CombatParticipant&>(heroWinner) : guardsWinner;
+        CombatParticipant& loser = row.heroLoses ? static_cast<CombatParticipant&>(*heroLoser) : guardsLoser;
+        winner.GetArmy().SetSlot(0, Peasant, 5);
+        loser.GetArmy().SetSlot(0, Peasant, 5);
         winner.AddDamage(row.damage);
         const BattleResult result = Result(winner, loser, AttackerWon, row.ending);
-        EXPECT_EQ(result.experience, row.experience) << static_cast<int>(row.loserKind) << " level " << row.loserLevel;
+        EXPECT_EQ(result.experience, row.experience)
+            << "hero loses " << row.heroLoses << " level " << row.loserLevel << " hero wins " << row.heroWins;
         EXPECT_EQ(result.winner, &winner);
         EXPECT_EQ(result.loser, &loser);
     }
@@ -117,7 +129,7 @@ TEST_F(OutcomeTest, ABeatenCastleCountsItsSizeAndItsVisitingHero)
     Player& blue = w.AddPlayer(1, Player::KindComputer);
     Castle& castle = w.AddCastle(0, 2, 1, {8, 8});
     CastleParticipant alone(castle);
-    TestSide attacker{0, 0, ParticipantKind::Hero};
+    TestSide attacker{0, 0};
     attacker.army.SetSlot(0, Peasant, 5);
     castle.Garrison().SetSlot(0, Peasant, 2);
     attacker.AddDamage(4);
@@ -133,8 +145,8 @@ TEST_F(OutcomeTest, ABeatenCastleCountsItsSizeAndItsVisitingHero)
 
 TEST_F(OutcomeTest, TheDefendersWinCountsTheDefendersDamageAndBothSidesLosses)
 {
-    TestSide attacker{0, 0, ParticipantKind::Hero};
-    TestSide defender{1, -1, ParticipantKind::MapGuard};
+    TestSide attacker{0, 0};
+    TestSide defender{1};
     attacker.army.SetSlot(0, Peasant, 5);
     defender.army.SetSlot(0, Peasant, 9);
     attacker.AddDamage(1000);
@@ -165,7 +177,7 @@ TEST(SurrenderCost, TheGoldValueOfTheLivingLessTheDiscountHeldToAWholePrice)
     for (const Row& row : rows) {
         RecordingLog log;
         Battle battle(log);
-        TestSide a{0, 0, ParticipantKind::Hero};
+        TestSide a{0, 0};
         TestSide d{1};
         a.army.SetSlot(0, Rogue, 12);  // 50 gold each
         a.army.SetSlot(1, Rogue, 8);

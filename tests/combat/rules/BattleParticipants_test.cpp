@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "game/combat/drivers/CombatController.h"
@@ -294,8 +293,8 @@ TEST_F(ParticipantTest, AWanderingGroupSplitsAgainstTheHeroAndCountsItsSurvivors
 }
 
 // Each kind of side answers the type query with its own tag and null for every other kind's, the family's
-// and the spell caster's; a side of no kind of its own answers the family's. The kind field names the
-// same kind as the class.
+// and the spell caster's; a side of no kind of its own answers the family's. The battle tells the kinds
+// apart by these answers alone.
 TEST_F(ParticipantTest, EachKindOfSideAnswersItsOwnTagAndNoOther)
 {
     OwnableConstruction& mine = w.AddMine({5, 5}, 1, 2);
@@ -320,22 +319,17 @@ TEST_F(ParticipantTest, EachKindOfSideAnswersItsOwnTagAndNoOther)
         TypedObject* object;
         const void* self;
         TypeTag own;
-        const CombatParticipant* side;  // a kind's side, with the kind it reports; null for the others
-        std::optional<ParticipantKind> kind;
     };
     const Row rows[] = {
-        {"hero", &hero, &hero, HeroParticipant::Tag, &hero, ParticipantKind::Hero},
-        {"castle", &castle, &castle, CastleParticipant::Tag, &castle, ParticipantKind::Castle},
-        {"mine's guards", &guardedMine, &guardedMine, OwnableConstructionParticipant::Tag, &guardedMine,
-         ParticipantKind::OwnableConstruction},
-        {"site's guards", &guardedSite, &guardedSite, VisitableConstructionParticipant::Tag, &guardedSite,
-         ParticipantKind::VisitableConstruction},
-        {"item's guards", &guardedItem, &guardedItem, MapItemParticipant::Tag, &guardedItem, ParticipantKind::MapItem},
-        {"event's guards", &guardedEvent, &guardedEvent, MapEventParticipant::Tag, &guardedEvent,
-         ParticipantKind::MapEvent},
-        {"wandering group", &wandering, &wandering, MapGuardParticipant::Tag, &wandering, ParticipantKind::MapGuard},
-        {"stand-in side", &standIn, &standIn, BattleParticipant::Tag, nullptr, std::nullopt},
-        {"spell caster", &caster, &caster, SpellCasterTurn::Tag, nullptr, std::nullopt},
+        {"hero", &hero, &hero, HeroParticipant::Tag},
+        {"castle", &castle, &castle, CastleParticipant::Tag},
+        {"mine's guards", &guardedMine, &guardedMine, OwnableConstructionParticipant::Tag},
+        {"site's guards", &guardedSite, &guardedSite, VisitableConstructionParticipant::Tag},
+        {"item's guards", &guardedItem, &guardedItem, MapItemParticipant::Tag},
+        {"event's guards", &guardedEvent, &guardedEvent, MapEventParticipant::Tag},
+        {"wandering group", &wandering, &wandering, MapGuardParticipant::Tag},
+        {"stand-in side", &standIn, &standIn, BattleParticipant::Tag},
+        {"spell caster", &caster, &caster, SpellCasterTurn::Tag},
     };
     const TypeTag asked[] = {BattleParticipant::Tag,
                              HeroParticipant::Tag,
@@ -353,9 +347,6 @@ TEST_F(ParticipantTest, EachKindOfSideAnswersItsOwnTagAndNoOther)
         for (size_t i = 0; i < std::size(asked); ++i) {
             EXPECT_EQ(row.object->QueryType(asked[i]), asked[i] == row.own ? row.self : nullptr)
                 << row.name << " asked for tag " << i;
-        }
-        if (row.side != nullptr) {
-            EXPECT_EQ(row.side->Kind(), *row.kind) << row.name;
         }
     }
     EXPECT_EQ(QueryAs<HeroParticipant>(static_cast<BattleParticipant*>(&hero)), &hero);

@@ -207,7 +207,8 @@ TEST_F(BattlePathTest, SiegeFieldForEachSide)
     EXPECT_EQ(attacker->CostAt({9, 5}, 0).cost, NotReached) << "the walls close the castle off";
     EXPECT_TRUE(attacker->CanReach(6, 4)) << "the moat in front of them";
 
-    TestSide castle{1, 2, ParticipantKind::Castle};
+    LoneCastle keep;
+    CastleStandIn castle(2, nullptr, keep.castle);
     auto defender = std::make_unique<BattleUnit>(CreatureStack{Peasant, 1}, 0, castle, log, battle, 0);
     defender->InitCellMap(grid, &siege);
     defender->SetCell({9, 5});

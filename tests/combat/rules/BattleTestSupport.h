@@ -56,9 +56,10 @@ protected:
     {
         for (size_t i = 0; i < attackers.size(); ++i)
             attacker.army[static_cast<int>(i)] = attackers[i];
+        CombatParticipant& defending = castleSide ? static_cast<CombatParticipant&>(*castleSide) : defender;
         for (size_t i = 0; i < defenders.size(); ++i)
-            defender.army[static_cast<int>(i)] = defenders[i];
-        battle.Setup(attacker, defender, works);
+            defending.GetArmy()[static_cast<int>(i)] = defenders[i];
+        battle.Setup(attacker, defending, works);
         battle.NewRound();
         battle.EnsureTurn();
         battle.ComputeReach();
@@ -102,7 +103,16 @@ protected:
     ScriptedRandom dice;
     ScopedBattleRandom installed{dice};
     RecordingLog log;
-    TestSide attacker{0, 0, ParticipantKind::Hero};
-    TestSide defender{1, -1, ParticipantKind::MapGuard};
+    TestSide attacker{0, 0};
+    TestSide defender{1};
     Battle battle{log};
+
+    // From then on Start puts a castle's side, red's, in the defender's place.
+    void DefendCastle()
+    {
+        keep = std::make_unique<LoneCastle>();
+        castleSide = std::make_unique<CastleStandIn>(2, nullptr, keep->castle);
+    }
+    std::unique_ptr<LoneCastle> keep;
+    std::unique_ptr<CastleStandIn> castleSide;
 };

@@ -124,7 +124,7 @@ TEST(SiegeElements, CatapultAimsAtWallsThenGateThenTurretsThenNothing)
 
 class SiegeBattle : public BattleFixture {
 protected:
-    SiegeBattle() { defender = TestSide{1, 2, ParticipantKind::Castle}; }
+    SiegeBattle() { DefendCastle(); }
 };
 
 TEST_F(SiegeBattle, CatapultTurnShootsAndDamages)

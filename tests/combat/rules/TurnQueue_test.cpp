@@ -66,7 +66,7 @@ TEST_F(TurnQueueTest, OrdersOfWholeRounds)
     };
     for (const OrderRow& row : rows) {
         Battle fresh(log);
-        TestSide a{0, 0, ParticipantKind::Hero};
+        TestSide a{0, 0};
         TestSide d{1, -1};
         for (size_t i = 0; i < row.attackers.size(); ++i)
             a.army[static_cast<int>(i)] = row.attackers[i];
@@ -141,7 +141,7 @@ TEST_F(TurnQueueTest, DestroyedMainTowerSilencesTheOtherTurrets)
     EXPECT_EQ(RestOfRound(), "D0 C A0") << "the catapult just before the attacker's first stack";
     // Towers 0 and 11 stand, their turrets silent; damaged, not destroyed, a turret keeps firing.
     Battle second(log);
-    TestSide a{0, 0, ParticipantKind::Hero};
+    TestSide a{0, 0};
     TestSide d{1, -1};
     a.army.SetSlot(0, Peasant, 1);
     d.army.SetSlot(0, Goblin, 1);
@@ -167,6 +167,37 @@ TEST_F(TurnQueueTest, DisabledStackSetAsideAndReturning)
     RunEvents();
     EXPECT_EQ(first, "D0");
     EXPECT_EQ(RestOfRound(), "D0 D1 A0");
+}
+
+// Each kind of turn answers the type query with its own tag and null for every other kind's and the
+// family's, the castle's fortifications too; callers tell them apart by asking tags in turn.
+TEST_F(TurnQueueTest, EachKindOfTurnAnswersItsOwnTagAndNoOther)
+{
+    Start({{Peasant, 1}}, {{Goblin, 1}});
+    NullSpellBattle spells;
+    UnitTurn unit(attacker, A(0));
+    CatapultTurn catapult(attacker);
+    TurretTurn turret(defender, 0);
+    FortificationSource fortifications(defender);
+    SpellCasterTurn caster(attacker, spells);
+    struct Row {
+        const char* name;
+        TurnEntry* entry;
+        const void* self;
+        TypeTag own;
+    };
+    const Row rows[] = {
+        {"stack", &unit, &unit, UnitTurn::Tag},
+        {"catapult", &catapult, &catapult, CatapultTurn::Tag},
+        {"turret", &turret, &turret, TurretTurn::Tag},
+        {"fortifications", &fortifications, &fortifications, FortificationSource::Tag},
+        {"spell", &caster, &caster, SpellCasterTurn::Tag},
+    };
+    const TypeTag asked[] = {TurnEntry::Tag,           UnitTurn::Tag,        CatapultTurn::Tag, TurretTurn::Tag,
+                             FortificationSource::Tag, SpellCasterTurn::Tag, CombatEvent::Tag,  BattleParticipant::Tag};
+    for (const Row& row : rows)
+        for (TypeTag tag : asked)
+            EXPECT_EQ(row.entry->QueryType(tag), tag == row.own ? row.self : nullptr) << row.name;
 }
 
 }  // namespace

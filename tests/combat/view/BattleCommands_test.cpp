@@ -54,9 +54,9 @@ protected:
     void Start(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders)
     {
         for (size_t i = 0; i < attackers.size(); ++i)
-            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+            AttackerArmy()[static_cast<int>(i)] = attackers[i];
         for (size_t i = 0; i < defenders.size(); ++i)
-            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+            DefenderArmy()[static_cast<int>(i)] = defenders[i];
         SetupBattle();
         view = std::make_unique<BattleView>(&h.Dispatcher());
         driver.SetView(view.get());
@@ -108,8 +108,8 @@ TEST_F(BattleCommands, TheShacklesOfWarRefuseARetreat)
     const uint16_t shackles = ArtifactOfType(3);
     ASSERT_NE(shackles, NoArtifact) << "the sample objects have the Shackles of War";
     ASSERT_TRUE(dorian.Artifacts().EquipFree(shackles));
-    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
-    sides.defender = std::make_unique<KitSide>(ParticipantKind::Hero, DefenderSide, Blue, &dorian);
+    sides.attacker = MakeSide(Plays::Hero, AttackerSide, Red, &attila);
+    sides.defender = MakeSide(Plays::Hero, DefenderSide, Blue, &dorian);
     Start({{Archer, 10}}, {{Peasant, 10}});
     std::string message;
     h.After(2, [&] {
@@ -141,8 +141,8 @@ TEST_F(BattleCommands, ARetreatGoesToTheCastleChosen)
     auto castle = std::make_unique<Castle>(keep, MapPoint{8, 8}, String(u"Highkeep"), false);
     Castle* highkeep = castle.get();
     world.FindPlayer(Red)->AddCastle(std::move(castle), false);
-    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
-    sides.defender = std::make_unique<KitSide>(ParticipantKind::MapGuard, DefenderSide, -1);
+    sides.attacker = MakeSide(Plays::Hero, AttackerSide, Red, &attila);
+    sides.defender = MakeSide(Plays::Guards, DefenderSide, -1);
     Start({{Archer, 10}}, {{Peasant, 10}});
     h.After(2, [&] {
         auto* info = Top<HeroInfoDialog>();
@@ -169,8 +169,8 @@ TEST_F(BattleCommands, ASurrenderWantsTheGoldTheBattleAsks)
 {
     Hero& attila = PlacedHero(u"Attila", MapPoint{2, 2});
     Hero& dorian = MakeHero(u"Dorian");
-    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
-    sides.defender = std::make_unique<KitSide>(ParticipantKind::Hero, DefenderSide, Blue, &dorian);
+    sides.attacker = MakeSide(Plays::Hero, AttackerSide, Red, &attila);
+    sides.defender = MakeSide(Plays::Hero, DefenderSide, Blue, &dorian);
     Start({{Archer, 10}}, {{Peasant, 10}});
     const int32_t price = battle.SurrenderCost(*sides.attacker);
     ASSERT_GT(price, 0);
@@ -205,8 +205,8 @@ TEST_F(BattleCommands, AHeroInHisOwnCastleIsOfferedNeither)
 {
     Hero& attila = MakeHero(u"Attila");
     Hero& garrison = PlacedHero(u"Gerold", MapPoint{6, 6});
-    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Blue, &attila);
-    sides.defender = std::make_unique<KitSide>(ParticipantKind::Castle, DefenderSide, Red, &garrison);
+    sides.attacker = MakeSide(Plays::Hero, AttackerSide, Blue, &attila);
+    sides.defender = MakeSide(Plays::Castle, DefenderSide, Red, &garrison);
     // The defender's archers act first.
     Start({{Peasant, 10}}, {{Archer, 10}});
     ASSERT_TRUE(view->InputEnabled());
@@ -243,8 +243,8 @@ protected:
         mage.LearnSpell(AnimateDead);
         mage.LearnSpell(Fireball);
         mage.SetSpellPoints(100);
-        sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &mage);
-        sides.defender = std::make_unique<KitSide>(ParticipantKind::MapGuard, DefenderSide, -1);
+        sides.attacker = MakeSide(Plays::Hero, AttackerSide, Red, &mage);
+        sides.defender = MakeSide(Plays::Guards, DefenderSide, -1);
         // The liches act; the skeletons fall and the wounded liches stand on their corpse.
         Start({{Skeleton, 10}, {Lich, 10}}, {{Peasant, 10}});
         BattleUnit& skeletons = battle.AttackerArmy()[0];
@@ -366,8 +366,8 @@ TEST_P(BattleCommandsQuit, AQuitInAnyDialogOnTheWayIsCancel)
     keep.size = 1;
     world.FindPlayer(Red)->AddCastle(std::make_unique<Castle>(keep, MapPoint{8, 8}, String(u"Highkeep"), false), false);
     world.FindPlayer(Red)->Resources()[Gold] = 100000;
-    sides.attacker = std::make_unique<KitSide>(ParticipantKind::Hero, AttackerSide, Red, &attila);
-    sides.defender = std::make_unique<KitSide>(ParticipantKind::Hero, DefenderSide, Blue, &dorian);
+    sides.attacker = MakeSide(Plays::Hero, AttackerSide, Red, &attila);
+    sides.defender = MakeSide(Plays::Hero, DefenderSide, Blue, &dorian);
     Start({{Archer, 10}}, {{Peasant, 10}});
     bool quitSent = false;
     h.After(2, [&] {

@@ -194,7 +194,7 @@ TEST_F(BattleDialogs, SurrenderOffersTheBattlesPrice)
         EXPECT_EQ(dialog.DoModal(), answer);
         EXPECT_EQ(dialog.Price(), 1750);
     }
-    EXPECT_EQ(String::Format(UiText(SurrenderDialog::OfferText), 1750).ToUtf8(),
+    EXPECT_EQ(String::Format(UiText(SurrenderDialog::SurrenderOfferText), 1750).ToUtf8(),
               "I will accept your surrender and grant you and your army safe passage for the price of 1750 gold.");
 }
 
@@ -292,10 +292,10 @@ protected:
     void SetUp() override
     {
         BattleKit::SetUp();
-        MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+        MakeSides(Plays::Hero, Red, Plays::Guards, -1);
         for (int i = 0; i < 6; ++i)
-            DefenderSideOf().army[i] = CreatureStack{i, 10 + i};
-        AttackerSideOf().army[0] = CreatureStack{0, 5};
+            DefenderArmy()[i] = CreatureStack{i, 10 + i};
+        AttackerArmy()[0] = CreatureStack{0, 5};
         SetupBattle();
         for (size_t i = 0; i < 6; ++i) {
             candidates.push_back(&battle.DefenderArmy()[i]);

@@ -30,22 +30,26 @@ inline Point CellCentre(Point cell)
     return Point{12 + 24 * cell.x - 13 * (cell.y & 1) + 10, 31 + 17 * cell.y + 9};
 }
 
-// A side of any kind with its own army, optionally led by a hero.
-class KitSide : public CombatParticipant {
-public:
-    KitSide(ParticipantKind kind, int32_t side, int32_t owner, Hero* hero = nullptr)
-        : CombatParticipant(kind, side), m_owner(owner), m_hero(hero)
-    { }
-    int32_t OwnerPlayerId() const override { return m_owner; }
-    Army& GetArmy() override { return army; }
-    MapEntity* Owner() const override { return nullptr; }
-    Hero* GetHero() const override { return m_hero; }
-    Army army;
-
-private:
-    int32_t m_owner;
-    Hero* m_hero;
+// What a kit side plays: a hero's side (led by its hero), a castle's (led by its garrison hero, if any) or
+// neutral guards.
+enum class Plays {
+    Hero,
+    Castle,
+    Guards
 };
+
+// A side with its own army that the battle takes for what it plays.
+inline std::unique_ptr<CombatParticipant> MakeKitSide(Plays plays, int32_t side, int32_t owner, Hero* hero,
+                                                      Castle& castle)
+{
+    if (plays == Plays::Hero && hero != nullptr)
+        return std::make_unique<HeroStandIn>(owner, hero, *hero, side);
+    if (plays == Plays::Castle)
+        return std::make_unique<CastleStandIn>(owner, hero, castle);
+    auto guards = std::make_unique<TestSide>(side, owner);
+    guards->hero = hero;
+    return guards;
+}
 
 class BattleKit : public DialogFixture {
 protected:
@@ -78,16 +82,19 @@ protected:
         return *heroes.back();
     }
     // Sides of the given kinds; a hero side gets a hero of the name.
-    void MakeSides(ParticipantKind attackerKind, int32_t attackerOwner, ParticipantKind defenderKind,
-                   int32_t defenderOwner)
+    void MakeSides(Plays attackerPlays, int32_t attackerOwner, Plays defenderPlays, int32_t defenderOwner)
     {
-        Hero* a = attackerKind == ParticipantKind::Hero ? &MakeHero(u"Attila") : nullptr;
-        Hero* d = defenderKind == ParticipantKind::Hero ? &MakeHero(u"Dorian") : nullptr;
-        sides.attacker = std::make_unique<KitSide>(attackerKind, AttackerSide, attackerOwner, a);
-        sides.defender = std::make_unique<KitSide>(defenderKind, DefenderSide, defenderOwner, d);
+        Hero* a = attackerPlays == Plays::Hero ? &MakeHero(u"Attila") : nullptr;
+        Hero* d = defenderPlays == Plays::Hero ? &MakeHero(u"Dorian") : nullptr;
+        sides.attacker = MakeSide(attackerPlays, AttackerSide, attackerOwner, a);
+        sides.defender = MakeSide(defenderPlays, DefenderSide, defenderOwner, d);
     }
-    KitSide& AttackerSideOf() { return static_cast<KitSide&>(*sides.attacker); }
-    KitSide& DefenderSideOf() { return static_cast<KitSide&>(*sides.defender); }
+    std::unique_ptr<CombatParticipant> MakeSide(Plays plays, int32_t side, int32_t owner, Hero* hero = nullptr)
+    {
+        return MakeKitSide(plays, side, owner, hero, keep.castle);
+    }
+    Army& AttackerArmy() { return sides.attacker->GetArmy(); }
+    Army& DefenderArmy() { return sides.defender->GetArmy(); }
     // Sets the battle up with the armies as filled, round 1 begun.
     void SetupBattle()
     {
@@ -155,6 +162,7 @@ protected:
     ScopedBattleRandom installedDice{dice};
     RecordingLog log;
     std::vector<std::unique_ptr<Hero>> heroes;
+    LoneCastle keep;  // behind the castle sides
     CombatSides sides;
     Battle battle{log};
 };

@@ -100,11 +100,11 @@ protected:
                const SiegeWorks* works = nullptr, std::vector<BattleViewObstacle> obstacles = {})
     {
         if (!sides.attacker)
-            MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+            MakeSides(Plays::Hero, Red, Plays::Guards, -1);
         for (size_t i = 0; i < attackers.size(); ++i)
-            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+            AttackerArmy()[static_cast<int>(i)] = attackers[i];
         for (size_t i = 0; i < defenders.size(); ++i)
-            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+            DefenderArmy()[static_cast<int>(i)] = defenders[i];
         battle.Setup(*sides.attacker, *sides.defender, works);
         battle.NewRound();
         battle.EnsureTurn();
@@ -137,6 +137,14 @@ protected:
                 if (Acting().CanReach(column, row) && !Acting().Covers({column, row}) &&
                     battle.StackAt({column, row}, true) == nullptr)
                     return Point{column, row};
+        return InvalidPoint;
+    }
+    // A free cell of the row that the acting stack does not reach, the furthest right.
+    Point UnreachedCellOfRow(int32_t row)
+    {
+        for (int32_t column = BattleFieldWidth - 2; column >= 0; --column)
+            if (!Acting().CanReach(column, row) && battle.StackAt({column, row}, true) == nullptr)
+                return Point{column, row};
         return InvalidPoint;
     }
 
@@ -368,7 +376,7 @@ TEST_F(BattleViewTest, StackInformationGrowsWithShotsAndEffects)
 TEST_F(BattleViewTest, ATwoCellStackIsDrawnLeftOfItsPointFacingRight)
 {
     // A computer attacker acts: no selection outline over the stacks.
-    MakeSides(ParticipantKind::Hero, Blue, ParticipantKind::MapGuard, -1);
+    MakeSides(Plays::Hero, Blue, Plays::Guards, -1);
     Start({{Cavalry, 3}}, {{Cavalry, 3}});
     h.Step(1);
     for (const BattleUnit* stack : {&battle.AttackerArmy()[0], &battle.DefenderArmy()[0]}) {
@@ -388,7 +396,7 @@ TEST_F(BattleViewTest, EqualDepthKeysKeepTheirInsertionOrder)
 {
     SiegeWorks works;
     works.fortified = true;
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::Castle, Blue);
+    MakeSides(Plays::Hero, Red, Plays::Castle, Blue);
     Start({{Peasant, 10}, {Archer, 5}}, {{Peasant, 10}}, &works, {{0, {0, 0}}});
     // The gate opened lies flat (key 0) with the obstacle on cell (0, 0), key 0 too.
     battle.GetSiege()->Element(5).SetState(1);
@@ -424,7 +432,7 @@ TEST_F(BattleViewTest, FortificationsLieFlatOrStandByState)
     works.fortified = true;
     works.moat = true;
     works.mainTurret = true;
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::Castle, Blue);
+    MakeSides(Plays::Hero, Red, Plays::Castle, Blue);
     Start({{Peasant, 10}}, {{Peasant, 10}}, &works);
     for (int32_t state = 0; state < 4; ++state) {
         SCOPED_TRACE(state);
@@ -479,10 +487,7 @@ TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)
     Start({{Peasant, 10}}, {{Peasant, 10}});
     const Point reach = ReachableCell();
     ASSERT_NE(reach, InvalidPoint);
-    Point far = InvalidPoint;
-    for (int32_t column = BattleFieldWidth - 2; column >= 0 && far == InvalidPoint; --column)
-        if (!Acting().CanReach(column, reach.y) && battle.StackAt({column, reach.y}, true) == nullptr)
-            far = Point{column, reach.y};
+    const Point far = UnreachedCellOfRow(reach.y);
     ASSERT_NE(far, InvalidPoint);
     // A pixel the grid cell's sprite covers, at the same place in every cell.
     Point ink = InvalidPoint;
@@ -516,6 +521,35 @@ TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)
     EXPECT_NE(once, view->Background().At(outOfReach.x, outOfReach.y)) << "every cell is darkened once";
     EXPECT_NE(twice, view->Background().At(inReach.x, inReach.y));
     EXPECT_LT(twice & 0xF800, (view->Background().At(inReach.x, inReach.y) & 0xF800) + 1);
+}
+
+// The reach reads at a glance: over the middle of a cell, where a stack's figure and count do not stand,
+// a cell the acting stack can reach is plainly darker than one it cannot, each against the field below.
+TEST_F(BattleViewTest, TheReachIsPlainlyDarkerThanTheRestOfTheGrid)
+{
+    Start({{Peasant, 10}}, {{Peasant, 10}});
+    const Point reach = ReachableCell();
+    ASSERT_NE(reach, InvalidPoint);
+    const Point far = UnreachedCellOfRow(reach.y);
+    ASSERT_NE(far, InvalidPoint);
+    TheSettings.SetClamped(SettingShowCombatGrid, 1);
+    view->Redraw();
+    h.Step(1);
+    Snapshot();
+    // The mean green of the cell's middle on the screen, in percent of the field's.
+    auto darkness = [&](Point cell) {
+        const int32_t x0 = 12 + 24 * cell.x - 12 * (cell.y & 1) + 6, y0 = 31 + 17 * cell.y + 6;
+        int64_t shown = 0, field = 0;
+        for (int32_t y = y0; y < y0 + 8; ++y)
+            for (int32_t x = x0; x < x0 + 12; ++x) {
+                shown += (h.Pixel(x, y) >> 5) & 63;
+                field += (view->Background().At(x, y) >> 5) & 63;
+            }
+        return field > 0 ? static_cast<int32_t>(100 * shown / field) : 100;
+    };
+    const int32_t inReach = darkness(reach), outOfReach = darkness(far);
+    EXPECT_LE(outOfReach, 80) << "the grid shades every cell";
+    EXPECT_GE(outOfReach - inReach, 15) << "reach " << inReach << "% against " << outOfReach << "%";
 }
 
 TEST_F(BattleViewTest, FloatingTextsStayOpaqueForASecondThenFade)

@@ -15,9 +15,9 @@ namespace {
 
 struct ResultCase {
     const char* name;
-    ParticipantKind attackerKind;
+    Plays attackerPlays;
     int32_t attackerOwner;
-    ParticipantKind defenderKind;
+    Plays defenderPlays;
     int32_t defenderOwner;
     int32_t outcome;
     BattleEnding ending;
@@ -31,9 +31,9 @@ protected:
     void Fill(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders)
     {
         for (size_t i = 0; i < attackers.size(); ++i)
-            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+            AttackerArmy()[static_cast<int>(i)] = attackers[i];
         for (size_t i = 0; i < defenders.size(); ++i)
-            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+            DefenderArmy()[static_cast<int>(i)] = defenders[i];
         SetupBattle();
     }
 };
@@ -41,31 +41,28 @@ protected:
 TEST_F(CombatResultTest, TextsFollowTheHumanSide)
 {
     const ResultCase cases[] = {
-        {"defender hero beaten by a computer attacker", ParticipantKind::Hero, Blue, ParticipantKind::Hero, Red,
-         AttackerWon, BattleEnding::FoughtOut, Red, "",
-         "Your forces suffer a bitter defeat, and Dorian abandons your cause."},
-        {"garrison alone losing", ParticipantKind::Hero, Blue, ParticipantKind::Castle, Red, AttackerWon,
-         BattleEnding::FoughtOut, Red, "", "Your forces suffer a bitter defeat."},
-        {"enemy fled", ParticipantKind::Hero, Red, ParticipantKind::Hero, Blue, AttackerWon, BattleEnding::Retreated,
-         Red, "The Enemy has Fled!", "For valor in combat, Attila receives 321 experience."},
-        {"enemy surrendered", ParticipantKind::Hero, Red, ParticipantKind::Hero, Blue, AttackerWon,
-         BattleEnding::Surrendered, Red, "The Enemy has Surrendered!",
-         "For valor in combat, Attila receives 321 experience."},
-        {"guards beaten", ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1, AttackerWon,
-         BattleEnding::FoughtOut, Red, "A Glorious Victory!", "For valor in combat, Attila receives 321 experience."},
-        {"computer attacker beaten by a garrison", ParticipantKind::Hero, Blue, ParticipantKind::Castle, Red,
-         DefenderWon, BattleEnding::FoughtOut, Red, "A Glorious Victory!", ""},
-        {"own hero fled", ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1, DefenderWon,
-         BattleEnding::Retreated, Red, "", "The cowardly Attila flees from battle."},
-        {"own hero surrendered", ParticipantKind::Hero, Red, ParticipantKind::Hero, Blue, DefenderWon,
-         BattleEnding::Surrendered, Red, "", "Attila surrenders to the enemy and departs in shame."},
-        {"two humans: the attacker's side is told", ParticipantKind::Hero, Green, ParticipantKind::Hero, Red,
-         DefenderWon, BattleEnding::FoughtOut, Green, "",
-         "Your forces suffer a bitter defeat, and Attila abandons your cause."},
+        {"defender hero beaten by a computer attacker", Plays::Hero, Blue, Plays::Hero, Red, AttackerWon,
+         BattleEnding::FoughtOut, Red, "", "Your forces suffer a bitter defeat, and Dorian abandons your cause."},
+        {"garrison alone losing", Plays::Hero, Blue, Plays::Castle, Red, AttackerWon, BattleEnding::FoughtOut, Red, "",
+         "Your forces suffer a bitter defeat."},
+        {"enemy fled", Plays::Hero, Red, Plays::Hero, Blue, AttackerWon, BattleEnding::Retreated, Red,
+         "The Enemy has Fled!", "For valor in combat, Attila receives 321 experience."},
+        {"enemy surrendered", Plays::Hero, Red, Plays::Hero, Blue, AttackerWon, BattleEnding::Surrendered, Red,
+         "The Enemy has Surrendered!", "For valor in combat, Attila receives 321 experience."},
+        {"guards beaten", Plays::Hero, Red, Plays::Guards, -1, AttackerWon, BattleEnding::FoughtOut, Red,
+         "A Glorious Victory!", "For valor in combat, Attila receives 321 experience."},
+        {"computer attacker beaten by a garrison", Plays::Hero, Blue, Plays::Castle, Red, DefenderWon,
+         BattleEnding::FoughtOut, Red, "A Glorious Victory!", ""},
+        {"own hero fled", Plays::Hero, Red, Plays::Guards, -1, DefenderWon, BattleEnding::Retreated, Red, "",
+         "The cowardly Attila flees from battle."},
+        {"own hero surrendered", Plays::Hero, Red, Plays::Hero, Blue, DefenderWon, BattleEnding::Surrendered, Red, "",
+         "Attila surrenders to the enemy and departs in shame."},
+        {"two humans: the attacker's side is told", Plays::Hero, Green, Plays::Hero, Red, DefenderWon,
+         BattleEnding::FoughtOut, Green, "", "Your forces suffer a bitter defeat, and Attila abandons your cause."},
     };
     for (const ResultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeSides(c.attackerKind, c.attackerOwner, c.defenderKind, c.defenderOwner);
+        MakeSides(c.attackerPlays, c.attackerOwner, c.defenderPlays, c.defenderOwner);
         BattleResult result;
         result.outcome = c.outcome;
         result.ending = c.ending;
@@ -81,7 +78,7 @@ TEST_F(CombatResultTest, TextsFollowTheHumanSide)
 
 TEST_F(CombatResultTest, CasualtiesMergeByKindAndSizeTheDialog)
 {
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+    MakeSides(Plays::Hero, Red, Plays::Guards, -1);
     // Two Peasant stacks and an Archer stack lose creatures; the defender loses nothing.
     Fill({{Peasant, 20}, {Archer, 10}, {Peasant, 15}}, {{Archer, 5}});
     Kill(battle.AttackerArmy()[0], 3);
@@ -113,7 +110,7 @@ TEST_F(CombatResultTest, CasualtiesMergeByKindAndSizeTheDialog)
 
 TEST_F(CombatResultTest, SixKindsWidenTheDialog)
 {
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+    MakeSides(Plays::Hero, Red, Plays::Guards, -1);
     Fill({{Peasant, 10}}, {{0, 9}, {1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}});
     for (size_t i = 0; i < 6; ++i)
         Kill(battle.DefenderArmy()[i], 1);

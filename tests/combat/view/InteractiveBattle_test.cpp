@@ -56,11 +56,11 @@ protected:
     // The session with its screen, the red player's archers against the guard's pikemen.
     void Begin(std::vector<CreatureStack> attackers, std::vector<CreatureStack> defenders)
     {
-        MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
+        MakeSides(Plays::Hero, Red, Plays::Guards, -1);
         for (size_t i = 0; i < attackers.size(); ++i)
-            AttackerSideOf().army[static_cast<int>(i)] = attackers[i];
+            AttackerArmy()[static_cast<int>(i)] = attackers[i];
         for (size_t i = 0; i < defenders.size(); ++i)
-            DefenderSideOf().army[static_cast<int>(i)] = defenders[i];
+            DefenderArmy()[static_cast<int>(i)] = defenders[i];
         view = std::make_unique<BattleView>(&h.Dispatcher());
         h.Dispatcher().SetMainView(view.get());
         session = std::make_unique<CombatSession>(nullptr, chooser);
@@ -270,9 +270,9 @@ TEST_F(LongBattle, ARoundInWhichNobodyCanActFromTheRoundCapOnEndsIt)
 TEST_F(InteractiveBattle, ABattleFoughtWithNoViewStillEndsAtTheRoundCap)
 {
     // Two trolls, each healing more each round than the other can strike off.
-    MakeSides(ParticipantKind::Hero, Red, ParticipantKind::MapGuard, -1);
-    AttackerSideOf().army[0] = {Troll, 1};
-    DefenderSideOf().army[0] = {Troll, 1};
+    MakeSides(Plays::Hero, Red, Plays::Guards, -1);
+    AttackerArmy()[0] = {Troll, 1};
+    DefenderArmy()[0] = {Troll, 1};
     session = std::make_unique<CombatSession>(nullptr, chooser);
     session->Begin(std::move(sides));
     EXPECT_EQ(session->Result().outcome, DefenderWon);

@@ -180,9 +180,10 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
     }
 }
 
-TEST_F(HighScoreFile, AnEntryNoWonGameCanMakeIsDroppedWithWhatFollows)
+TEST_F(HighScoreFile, EveryEntryIsKeptInFileOrderWhateverItsFigures)
 {
-    // A good entry, then one with the days and score of the case, then another good one.
+    // A good entry, then one with the days and score of the case, then another good one: all three are
+    // kept as the file holds them, in its order, however odd the middle one's figures.
     auto file = [](uint32_t days, uint32_t score) {
         ScoreFileBytes f = ScoreFileBytes{}.U32(3).Entry(u"Before", 250);
         return f.Name(u"Odd").U32(7).U32(days).U32(score).Entry(u"After", 100).bytes;
@@ -190,27 +191,33 @@ TEST_F(HighScoreFile, AnEntryNoWonGameCanMakeIsDroppedWithWhatFollows)
     struct Case {
         const char* what;
         uint32_t days, score;
-        std::vector<int32_t> scores;
-        bool whole;
+        int32_t keptDays, keptScore;
     };
     const Case cases[] = {
-        {"won on day 1 with the best score", 1, 320, {250, 320, 100}, true},
-        {"won on day 0, as a map may begin", 0, 320, {250, 320, 100}, true},
-        {"a long game with score 0", 999999, 0, {250, 0, 100}, true},
-        {"day 41 with the best it can make", 41, 281, {250, 281, 100}, true},
-        {"day 41 with one more", 41, 282, {250}, false},
-        {"a score above any game's", 1, 321, {250}, false},
-        {"negative days", uint32_t(-5), 100, {250}, false},
-        {"negative score", 10, uint32_t(-1), {250}, false},
-        {"days that do not fit the column", 1000000, 0, {250}, false},
-        {"the largest count", 0x7FFFFFFF, 0x7FFFFFFF, {250}, false},
+        {"won on day 1", 1, 320, 1, 320},
+        {"won on day 0, as a map may begin", 0, 320, 0, 320},
+        {"a score above what its day can make", 41, 900, 41, 900},
+        {"a long game", 999999, 0, 999999, 0},
+        {"days that do not fit the column", 1000000, 5, 1000000, 5},
+        {"negative days", uint32_t(-5), 100, -5, 100},
+        {"negative score", 10, uint32_t(-1), 10, -1},
+        {"the largest count", 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         Write(file(c.days, c.score));
-        bool whole = false;
-        EXPECT_EQ(LoadedScores(&whole), c.scores) << c.what;
-        EXPECT_EQ(whole, c.whole) << c.what;
+        HighScoreTable table;
+        EXPECT_TRUE(table.Load(m_path)) << c.what;
+        ASSERT_EQ(table.Entries().size(), 3u) << c.what;
+        EXPECT_EQ(table.Entries()[0].landName, String(u"Before")) << c.what;
+        EXPECT_EQ(table.Entries()[1].landName, String(u"Odd")) << c.what;
+        EXPECT_EQ(table.Entries()[1].date, 7u) << c.what;
+        EXPECT_EQ(table.Entries()[1].days, c.keptDays) << c.what;
+        EXPECT_EQ(table.Entries()[1].score, c.keptScore) << c.what;
+        EXPECT_EQ(table.Entries()[2].landName, String(u"After")) << c.what;
     }
+    // Scores out of order stay in the file's order: a higher score after a lower one is not moved up.
+    Write(ScoreFileBytes{}.U32(2).Name(u"Low").U32(7).U32(9).U32(500).Name(u"High").U32(7).U32(7).U32(900).bytes);
+    EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{500, 900}));
 }
 
 TEST_F(HighScoreFile, AFileLargerThanTenEntriesCanMakeIsRefusedUnread)

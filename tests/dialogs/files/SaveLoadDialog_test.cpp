@@ -158,6 +158,35 @@ TEST_F(SaveLoadDialogTest, AQuitWhileTheQuestionIsOpenEndsTheDialogToo)
     EXPECT_EQ(h.Dispatcher().ModalCount(), 0u);
 }
 
+// A name read from a file may be of any length: the row shows what fits in the name's space and nothing
+// past it. The picture outside that space is the one a one-letter name gives.
+TEST_F(SaveLoadDialogTest, ALongNameIsCutOffAtTheEndOfItsSpace)
+{
+    const std::u16string longName(300, u'W');
+    auto pictureOutsideTheName = [&](const char16_t* name) {
+        saves.Write("save05.zvs", MakeScenario(name, 2, {0, 1}, ScenarioInfo::KindSavedGame));
+        SaveLoadDialog dialog(&h.Dispatcher(), false);
+        std::vector<uint16_t> pixels;
+        Rect space;
+        h.After(2, [&] {
+            const Rect list = dialog.FindChild(SaveLoadDialog::ListId)->AbsoluteRect();
+            // Row 5, inside its outer bevel; the name stands between the size letter and the players.
+            space = Rect{list.x + 1 + 20, list.y + 15 * 4 + 1, 150 - 2 - 20 - 25, 13};
+            for (int32_t y = space.y; y < space.y + space.h; ++y)
+                for (int32_t x = space.x + space.w; x < dialog.AbsoluteRect().x + dialog.AbsoluteRect().w; ++x)
+                    pixels.push_back(h.Pixel(x, y));
+            h.PostTap(Button(dialog, DialogCancel).x, Button(dialog, DialogCancel).y);
+        });
+        EXPECT_EQ(dialog.DoModal(), DialogCancel);
+        EXPECT_EQ(dialog.Slots()[4]->name.Length(), std::u16string_view(name).size());
+        return pixels;
+    };
+    const std::vector<uint16_t> shortName = pictureOutsideTheName(u"W");
+    const std::vector<uint16_t> cutName = pictureOutsideTheName(longName.c_str());
+    ASSERT_FALSE(shortName.empty());
+    EXPECT_EQ(cutName, shortName);
+}
+
 TEST_F(SaveLoadDialogTest, CancelEndsWithOne)
 {
     SaveLoadDialog dialog(&h.Dispatcher(), false);

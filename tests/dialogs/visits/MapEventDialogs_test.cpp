@@ -24,6 +24,7 @@
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
+#include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/model/armies/CreatureRecord.h"
 #include "game/model/heroes/Hero.h"
@@ -255,7 +256,7 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
         EXPECT_GT(t.CountColour(Rect{c.x, c.y, c.w, 12}, TextStylePreset::Caption.draw.colour), 20);
         EXPECT_EQ(t.CountSprite(Rect{c.x + 21, c.y + 18, 32, 20}, t.hero->Template().portraitSpriteId), 1);
         for (uint32_t i = 0; i < 4; ++i)
-            EXPECT_EQ(t.CountSprite(Rect{c.x + 56, c.y + 17, c.w - 56, 12}, LevelUpDialog::PrimaryIcons + i), 1) << i;
+            EXPECT_EQ(t.CountSprite(Rect{c.x + 56, c.y + 17, c.w - 56, 12}, UiSprite::PrimarySkillSmall + i), 1) << i;
         EXPECT_NE(EventUtf8(levelUp->PrimaryLine()).find("#FAF5"), std::string::npos);
         const int32_t firstLevel = t.hero->Skills().LevelOf(t.offered.firstSkill) + 1;
         if (offers == 0) {

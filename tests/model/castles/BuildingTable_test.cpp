@@ -1,5 +1,6 @@
 #include "tests/support/CastleTestSupport.h"
 
+#include "game/media/UiText.h"
 #include "game/model/castles/BuildingDescriptionTable.h"
 #include "game/model/castles/BuildingTable.h"
 
@@ -100,10 +101,10 @@ TEST(BuildingTable, NamesAndDescriptionsComeFromTheirTexts)
     EXPECT_EQ(GetBuildingName(63), u"Fortificaions");
     EXPECT_TRUE(GetBuildingName(74).IsEmpty());
     EXPECT_TRUE(GetBuildingName(-1).IsEmpty());
-    EXPECT_EQ(String(BuildingDescriptionTable[70]),
+    EXPECT_EQ(String(UiText(BuildingDescriptionText(70))),
               u"The Treasury adds 10% interest on any gold you have at the start of each week.");
-    EXPECT_TRUE(String(BuildingDescriptionTable[65]).IsEmpty());
-    EXPECT_TRUE(String(BuildingDescriptionTable[56]).IsEmpty());
+    EXPECT_TRUE(String(UiText(BuildingDescriptionText(65))).IsEmpty());
+    EXPECT_TRUE(String(UiText(BuildingDescriptionText(56))).IsEmpty());
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include "tests/support/ModelTestSupport.h"
 
+#include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameStreamRecords.h"
 #include "game/model/files/MapFile.h"
 #include "game/model/files/ScenarioOpener.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/heroes/StartingResources.h"
 #include "game/model/mapobjects/MapEvent.h"
@@ -133,7 +135,7 @@ protected:
     }
     ~MapFileTest() override
     {
-        for (const char* name : {"game.zvs", "map.zvm"})
+        for (const char* name : {"game.zvs", "again.zvs", "map.zvm"})
             ::unlink((m_folder + name).c_str());
         m.database.ReleasePools();
     }
@@ -222,6 +224,12 @@ protected:
         knight.SetName(u"Sir Test");
         AddHero(computer, 3, {16, 12});
         AddHero(human, 5, {7, 9});
+    }
+
+    bool Save(const String& path)
+    {
+        FileStreamRef file(FileStream::Create(path));
+        return file && m.world.Save(*file);
     }
 
     // Saves the World into the file, reads its header back as the game does and reloads it.
@@ -467,6 +475,58 @@ TEST_F(MapFileTest, DamagedBodiesLeaveTheRunningGameAsItWas)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+// A save writes into the buffers the last save or load left, so that a program's saves after the first
+// take no fresh memory: the file comes out the same byte for byte, and its block is that of the body
+// written into a fresh stream.
+TEST_F(MapFileTest, SavingAgainWritesTheSameFileFromTheKeptBuffers)
+{
+    BuildGame();
+    ASSERT_TRUE(Save(Path("game.zvs")));
+    const WorldFileBuffers& kept = KeptWorldFileBuffers();
+    const uint8_t* body = kept.body.Data();
+    const uint8_t* packed = kept.packed.Data();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(packed, nullptr);
+    ASSERT_TRUE(Save(Path("again.zvs")));
+    EXPECT_EQ(kept.body.Data(), body);
+    EXPECT_EQ(kept.packed.Data(), packed);
+
+    MemoryStream first;
+    MemoryStream second;
+    ASSERT_TRUE(ReadWholeFile(Path("game.zvs"), first) && ReadWholeFile(Path("again.zvs"), second));
+    EXPECT_EQ(Bytes(first.Data(), first.Data() + first.Size()), Bytes(second.Data(), second.Data() + second.Size()));
+    MemoryStream fresh(0, World::SaveBlockSize());
+    ASSERT_TRUE(m.world.SaveBody(fresh));
+    MemoryStream block;
+    ASSERT_GT(PackDataBody(DataFileKind::SavedGame, fresh.Data(), fresh.Size(), block), 0u);
+    ASSERT_GT(first.Size(), block.Size());
+    EXPECT_EQ(0, std::memcmp(first.Data() + first.Size() - block.Size(), block.Data(), block.Size()));
+}
+
+// A body unpacked into the kept buffer after a larger one is read to its own end only: cut short, it is
+// refused as it would be from a fresh buffer, and nothing the larger body left in the room is read.
+TEST_F(MapFileTest, AShortBodyAfterALargerSaveIsStillRefused)
+{
+    BuildGame();
+    ASSERT_TRUE(Save(Path("game.zvs")));
+    const Snapshot before = Take(m.world, m.database);
+    MapBody map = MakeMap(m.database);
+    ASSERT_LT(map.body.Size(), KeptWorldFileBuffers().body.Capacity());
+    DataFileKind kind;
+    ASSERT_TRUE(DataFileKindForScenario(map.info.kind, kind));
+    auto load = [&](uint32_t length) {
+        MemoryStream packed;
+        return PackDataBody(kind, map.body.Data(), length, packed) != 0 &&
+            m.world.LoadPacked(map.info, packed.MutableData(), packed.Size());
+    };
+    for (uint32_t cut : {map.body.Size() / 2, map.body.Size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(load(cut));
+        EXPECT_EQ(Take(m.world, m.database), before);
+    }
+    EXPECT_TRUE(load(map.body.Size()));
 }
 
 }  // namespace

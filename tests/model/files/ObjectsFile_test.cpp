@@ -1,4 +1,5 @@
 #include "game/media/LzBlock.h"
+#include "game/media/UiTextIds.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/ArtifactSet.h"
 #include <cstring>
@@ -111,7 +112,7 @@ GameObjectDatabase MakeDatabase()
         castle->size = 1 + race % 3;
         castle->gateOrientation = race % 2;
         castle->layoutGroup = 2;
-        castle->nameTextId = static_cast<uint16_t>(CastleNameTextBase + race);
+        castle->nameTextId = static_cast<uint16_t>(UiTextId::CastleTypeNames + race);
         castle->AddSpriteCells(db.avatars, 0, 0, 0);
         db.castleTemplates.push_back(std::move(castle));
     }

@@ -96,4 +96,57 @@ TEST(RecordArchive, WrittenRecordsReadBack)
     EXPECT_EQ(read, pairs);
 }
 
+// A counted list whose elements are walked in place: the count is held to the reader's limit and to the
+// bytes left before the list is made, and a list the reader would refuse is never written.
+TEST(RecordArchive, CountedListsKeepToTheirLimitBothWays)
+{
+    const auto walk = [](auto& a, auto& pair) { TransferPair(a, pair, Walk::RefuseFlag22); };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t maxCount;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"two records within the limit", {2, 0x34, 0x12, 0x11, 0xCD, 0xAB, 0x33}, 2, true},
+        {"one past the limit", {2, 0x34, 0x12, 0x11, 0xCD, 0xAB, 0x33}, 1, false},
+        {"more than the bytes hold", {200, 0x34, 0x12, 0x11}, 255, false},
+        {"a record refused by its values", {2, 0x34, 0x12, 0x22, 0xCD, 0xAB, 0x33}, 2, false},
+        {"a short last record", {2, 0x34, 0x12, 0x11, 0xCD, 0xAB}, 2, false},
+        {"no count at all", {}, 2, false},
+    };
+    for (const Case& c : cases) {
+        MemoryStream stream = StreamOf(c.bytes);
+        RecordReader reader(stream);
+        std::vector<Pair> pairs;
+        EXPECT_EQ(reader.List<uint8_t>(pairs, 3, c.maxCount, walk), c.ok) << c.what;
+        EXPECT_EQ(reader.Ok(), c.ok) << c.what;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(pairs, (std::vector<Pair>{{0x1234, 0x11}, {0xABCD, 0x33}})) << c.what;
+        EXPECT_EQ(stream.Remaining(), 0u) << c.what;
+
+        // What was read writes back to the same bytes, and not past a lower limit.
+        MemoryStream out;
+        RecordWriter writer(out);
+        ASSERT_TRUE(writer.List<uint8_t>(pairs, 3, c.maxCount, walk)) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(out.Data(), out.Data() + out.Size()), c.bytes) << c.what;
+        MemoryStream refused;
+        RecordWriter tooMany(refused);
+        EXPECT_FALSE(tooMany.List<uint8_t>(pairs, 3, pairs.size() - 1, walk)) << c.what;
+        EXPECT_EQ(refused.Size(), 0u) << c.what;
+    }
+}
+
+TEST(RecordArchive, ACountTheStoredTypeCannotHoldIsNotWritten)
+{
+    MemoryStream stream;
+    RecordWriter writer(stream);
+    EXPECT_TRUE(writer.CountOnly<uint8_t>(255, 1));
+    EXPECT_EQ(stream.Size(), 1u);
+    EXPECT_FALSE(writer.CountOnly<uint8_t>(256, 1));
+    EXPECT_FALSE(writer.Ok());
+    EXPECT_EQ(stream.Size(), 1u);
+}
+
 }  // namespace

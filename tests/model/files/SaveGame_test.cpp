@@ -167,6 +167,51 @@ TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
     EXPECT_EQ(HeaderOf(Slot()).day, 12);
 }
 
+// A link planted at the temporary file's name cannot send the save outside the save folder: the save
+// lands in the slot, a regular file, and the file the link named is untouched. The quit's session save
+// goes through the same writer.
+TEST_F(SaveGameTest, ALinkAtTheTemporaryNameDoesNotRedirectTheSave)
+{
+    ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
+    const std::string outside = m_root + "outside.txt";
+    {
+        std::FILE* file = std::fopen(outside.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("keep me", file);
+        std::fclose(file);
+    }
+    ASSERT_EQ(::symlink(outside.c_str(), (m_save + "tempsave.tmp").c_str()), 0);
+    m.world.SetDay(9);
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    struct stat info { };
+    ASSERT_EQ(::lstat((m_save + "save03.zvs").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(HeaderOf(Slot()).day, 9);
+    EXPECT_EQ(::lstat((m_save + "tempsave.tmp").c_str(), &info), -1);
+    EXPECT_EQ(FileSystem::GetFileSizeByPath(String(outside.c_str())), 7u);
+
+    ASSERT_EQ(::symlink(outside.c_str(), (m_save + "tempsave.tmp").c_str()), 0);
+    m.world.SetDay(10);
+    EXPECT_TRUE(WriteSavedGame(m.world, String((m_save + "tempsave.tmp").c_str()), Slot()));
+    EXPECT_EQ(HeaderOf(Slot()).day, 10);
+    EXPECT_EQ(FileSystem::GetFileSizeByPath(String(outside.c_str())), 7u);
+    ::unlink(outside.c_str());
+}
+
+// A pipe in place of a slot is no saved game: its header is refused at once rather than waited on.
+TEST_F(SaveGameTest, APipeInPlaceOfASlotIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((m_save + "save03.zvs").c_str(), 0644), 0);
+    ScenarioInfo info;
+    EXPECT_FALSE(ReadScenarioFile(Slot(), info));
+    MemoryStream image;
+    EXPECT_FALSE(ReadWholeFile(Slot(), image));
+    // Saving over it replaces the pipe with the game.
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    EXPECT_EQ(HeaderOf(Slot()).day, 1);
+}
+
 TEST_F(SaveGameTest, FolderThatCannotBeCreatedOnlyWarns)
 {
     // A file in the folder's place: creating it fails, and so does the save that goes on.

@@ -3,6 +3,8 @@
 // on the real frame loop with fake views, drivers and hall of fame.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -586,6 +588,19 @@ TEST_F(GameResume, FourGigabyteSessionIsRefusedUnreadAndDeleted)
     EXPECT_FALSE(std::filesystem::exists(ResumeFile()));
     EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
     EXPECT_EQ(game.GetWorld().PlayerCount(), 0);
+}
+
+// A pipe in place of the session file opens no game and does not hold the start waiting for a writer:
+// the main menu shows, and the pipe, which was never opened, is left where it is.
+TEST_F(GameResume, APipeInPlaceOfTheSessionShowsTheMainMenu)
+{
+    WriteObjects();
+    std::filesystem::create_directories(ResumeFile().parent_path());
+    ASSERT_EQ(::mkfifo(ResumeFile().c_str(), 0644), 0);
+    ASSERT_TRUE(game.Init(String()));
+    EXPECT_EQ(game.CurrentView(), GameViewIndex::MainMenu);
+    EXPECT_EQ(game.GetWorld().PlayerCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(ResumeFile()));
 }
 
 TEST_F(GameResume, NoSessionShowsTheMainMenu)

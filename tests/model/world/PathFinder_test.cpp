@@ -600,6 +600,41 @@ TEST(PathFinder, SearchesAreRepeatableAndIndependent)
     EXPECT_EQ(afterFree.steps, fromFresh.steps);
 }
 
+// On the largest map a record leaves the search number few bits, so the numbers go all the way round
+// within a session: the searches after the records are cleared find what a fresh finder finds, with
+// nothing of the search that carried the same number before.
+TEST(PathFinder, SearchesPastTheLastNumberStillAnswerAsAFreshFinder)
+{
+    CostGrid grid = CostGrid::Filled(768, 768, 6);
+    for (int32_t y = 2; y < 12; ++y)
+        grid.At(8, y) = Block;
+    PathFinder kept(grid.width, grid.height, grid.costs.data());
+    const uint32_t numbers = kept.SearchNumbers();
+    ASSERT_LT(numbers, 1u << 16);
+    struct Search {
+        Point start, goal;
+        uint8_t exits, entries;
+    };
+    const Search searches[] = {
+        {{2, 6}, {14, 6}, PathFinder::AllDirections, PathFinder::AllDirections},
+        {{14, 3}, {2, 10}, PathFinder::ConstructionExits, PathFinder::AllDirections},
+        {{5, 1}, {12, 11}, PathFinder::AllDirections, 0x38},
+    };
+    for (uint32_t i = 0; i < numbers + 6; ++i) {
+        const Search& s = searches[i % 3];
+        Path path(s.start);
+        const int found = kept.FindPath(s.start, s.goal, path, s.exits, s.entries);
+        if (i + 6 < numbers)
+            continue;
+        PathFinder fresh(grid.width, grid.height, grid.costs.data());
+        Path expected(s.start);
+        ASSERT_EQ(found, fresh.FindPath(s.start, s.goal, expected, s.exits, s.entries)) << "search " << i;
+        ASSERT_EQ(found, 1) << "search " << i;
+        EXPECT_EQ(path.steps, expected.steps) << "search " << i;
+        EXPECT_EQ(kept.CellsTouched(), fresh.CellsTouched()) << "search " << i;
+    }
+}
+
 TEST(PathFinder, TiesAreBrokenTheSameWayEveryTime)
 {
     // On an open field many walks cost the same; the chosen one follows from the ordering rule alone.

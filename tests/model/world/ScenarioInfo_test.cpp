@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -310,6 +311,8 @@ TEST_F(ScenarioFolder, ListingSkipsBadFilesAndKeepsGoodOnes)
     WriteFile("empty.zvm", {});
     WriteFile("other.txt", Bytes(first));
     ASSERT_EQ(mkdir((m_host + "/folder.zvm").c_str(), 0700), 0);
+    // A pipe is skipped like a damaged file, not waited on.
+    ASSERT_EQ(mkfifo((m_host + "/pipe.zvm").c_str(), 0600), 0);
 
     std::vector<ScenarioInfo> list;
     list.push_back(ScenarioInfo{});  // appended to, not replaced

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device/FileSystem.h"
+#include "game/media/MapSprite.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/program/Globals.h"
@@ -19,7 +20,6 @@
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/adventure/InfoBar.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
@@ -76,7 +76,7 @@ TEST_F(AdventurePlay, AFirstTapPreviewsASecondOnTheSameCellWalksThere)
     const Point p = Screen({6, 2});
     h.PenDown(p.x, p.y);
     EXPECT_EQ(screen.Map().CursorCell(), (MapPoint{6, 2}));
-    EXPECT_EQ(screen.Map().CursorSprite(), CursorReachable);
+    EXPECT_EQ(screen.Map().CursorSprite(), MapSprite::CursorReachable);
     h.PenUp(p.x, p.y);
     ASSERT_FALSE(hero.GetPath().IsEmpty());
     EXPECT_EQ(hero.GetPath().LastStep().x, 6);
@@ -132,7 +132,8 @@ TEST_F(AdventurePlay, TheCursorTellsTodayBeyondTodayAndNoPath)
         MapPoint cell;
         SpriteId sprite;
     };
-    for (const Row& row : {Row{{3, 2}, CursorReachable}, Row{{7, 2}, CursorBeyondToday}, Row{{9, 2}, CursorNoPath}}) {
+    for (const Row& row : {Row{{3, 2}, MapSprite::CursorReachable}, Row{{7, 2}, MapSprite::CursorBeyondToday},
+                           Row{{9, 2}, MapSprite::CursorNoPath}}) {
         const Point p = Screen(row.cell);
         h.PenDown(p.x, p.y);
         EXPECT_EQ(screen.Map().CursorSprite(), row.sprite) << row.cell.x;

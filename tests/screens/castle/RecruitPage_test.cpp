@@ -26,6 +26,8 @@
 #include "game/widgets/SpellButton.h"
 #include "tests/programharness/SpriteSearch.h"
 #include "tests/screens/castle/CastleTestWorld.h"
+#include "vuvoz/gfx/Fill.h"
+#include "vuvoz/gfx/Surface.h"
 #include "vuvoz/ui/MessageDialog.h"
 
 namespace {
@@ -191,6 +193,44 @@ TEST_F(RecruitPageTest, WithoutAVisitingHeroThePortraitIsOffAndTheLowerStripEmpt
     h.PenUp(to.x + 20, to.y + 18);
     EXPECT_TRUE(keep.Garrison()[0].IsEmpty());
     EXPECT_EQ(keep.Garrison()[4], (CreatureStack{3, 7}));
+}
+
+// Every place of a guild without a spell, whether its level is missing or offers fewer spells than its
+// row holds, shows the empty-place picture whole in its button, and that picture is no invisible one: it
+// covers most of the button.
+TEST_F(RecruitPageTest, EmptyGuildPlacesShowAsEmpty)
+{
+    Castle& tower = AddRedCastle({42}, u"Tower", 2, 3);
+    tower.Buildings().FindById(36)->MarkBuilt();
+    tower.RefreshBuildStates();
+    Open();
+    h.Tap(GuildCell.x, GuildCell.y);
+    ASSERT_EQ(screen->CurrentPage(), CastleScreen::PageMageGuild);
+    h.Step(1);
+    MageGuildPage& guild = Guild();
+    int32_t empty = 0;
+    for (int32_t level = 1; level <= 5; ++level)
+        for (int32_t i = 0; i < MageGuildPage::RowSize(level); ++i) {
+            const SpellButton* button = guild.ButtonAt(level, i);
+            if (button->GetSpell() != nullptr)
+                continue;
+            ++empty;
+            EXPECT_EQ(CountSpriteIn(h, button->AbsoluteRect(), UiSprite::NoSpell), 1)
+                << "level " << level << ", place " << i;
+        }
+    EXPECT_GE(empty, 10) << "levels 2 to 5 are not built";
+    // The picture's opaque pixels: those that come out the same on black and on white.
+    Surface dark(Size{61, 36}), light(Size{61, 36});
+    Fill(dark, 0x0000, 255);
+    Fill(light, 0xFFFF, 255);
+    TheSpriteManager.Draw(UiSprite::NoSpell, dark, 0, 0);
+    TheSpriteManager.Draw(UiSprite::NoSpell, light, 0, 0);
+    int32_t opaque = 0;
+    for (int32_t y = 0; y < 36; ++y)
+        for (int32_t x = 0; x < 61; ++x)
+            opaque += dark.At(x, y) == light.At(x, y) ? 1 : 0;
+    EXPECT_GE(opaque, 61 * 36 * 3 / 4);
+    SnapshotTest(h);
 }
 
 TEST_F(RecruitPageTest, GuildRowsOpenOnlyForBuiltLevelsAndShowWhatFits)

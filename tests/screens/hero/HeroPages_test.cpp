@@ -122,7 +122,7 @@ TEST_F(HeroPages, SkillTilesFollowTheSkillListAndEmptyOnesAreDarkAndSilent)
     EXPECT_TRUE(TapForDialog(*page.SkillTile(0), [&](View& dialog) {
         auto* info = dynamic_cast<SkillInfoDialog*>(&dialog);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->Description(), UiTextString(SkillInfoDialog::SkillDescriptions + 3 * 5 + 2));
+        EXPECT_EQ(info->Description(), UiTextString(UiTextId::SkillDescriptions + 3 * 5 + 2));
         explained = true;
     }));
     EXPECT_TRUE(explained);
@@ -195,14 +195,13 @@ TEST_P(MoodTiles, BelowZeroShowTheBadIconsAndTheirExplanation)
     EXPECT_EQ(CountWholeSprite(h.BackBuffer(), tile.AbsoluteRect(), row.badIcon), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MoodTiles,
-                         ::testing::Values(MoodRow{"Morale", false, StatMorale, HeroSkillsPage::MoraleTileId,
-                                                   UiSprite::MoraleMinus, UiSprite::MoralePlus,
-                                                   LuckMoraleDialog::MoraleTitle, LuckMoraleDialog::GoodMoraleText + 2},
-                                           MoodRow{"Luck", true, StatLuck, HeroSkillsPage::LuckTileId,
-                                                   UiSprite::LuckMinus, UiSprite::LuckPlus, LuckMoraleDialog::LuckTitle,
-                                                   LuckMoraleDialog::GoodLuckText + 2}),
-                         [](const ::testing::TestParamInfo<MoodRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoodTiles,
+    ::testing::Values(MoodRow{"Morale", false, StatMorale, HeroSkillsPage::MoraleTileId, UiSprite::MoraleMinus,
+                              UiSprite::MoralePlus, UiTextId::Morale, LuckMoraleDialog::GoodMoraleText + 2},
+                      MoodRow{"Luck", true, StatLuck, HeroSkillsPage::LuckTileId, UiSprite::LuckMinus,
+                              UiSprite::LuckPlus, UiTextId::Luck, LuckMoraleDialog::GoodLuckText + 2}),
+    [](const ::testing::TestParamInfo<MoodRow>& info) { return std::string(info.param.name); });
 
 TEST_F(HeroPages, TheDollsSlotsStandWhereTheTablePutsThem)
 {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/Terrain.h"
 #include "game/screens/adventure/AdventureScreen.h"
-#include "game/screens/map/MapSprites.h"
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
@@ -153,7 +153,7 @@ TEST_F(MapCellTap, APenOnTheUpperOrLowerHalfOfADrawnCellPreviewsIt)
           Probe{"near the right corner", {drawn.right - 3, middleY}}}) {
         h.PenDown(probe.at.x, probe.at.y);
         EXPECT_EQ(screen.Map().CursorCell(), pond) << probe.where;
-        EXPECT_EQ(screen.Map().CursorSprite(), CursorReachable) << probe.where;
+        EXPECT_EQ(screen.Map().CursorSprite(), MapSprite::CursorReachable) << probe.where;
         h.PenUp(probe.at.x, probe.at.y);
         ASSERT_FALSE(duel.redHero->GetPath().IsEmpty()) << probe.where;
         EXPECT_EQ(duel.redHero->GetPath().LastStep().x, pond.x) << probe.where;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteBankWriter.h"
 #include "game/media/SpriteManager.h"
 #include "game/model/program/Globals.h"
@@ -96,26 +97,27 @@ inline bool Load()
     SpriteBankWriter bank;
     for (int kind = 0; kind < 12; ++kind)
         for (int variant = 0; variant < 4; ++variant)
-            bank.Set(static_cast<uint32_t>(200 + 4 * kind + variant), Cell(false, TileColour(kind)));
+            bank.Set(MapSprite::TerrainTile + static_cast<uint32_t>(4 * kind + variant), Cell(false, TileColour(kind)));
     for (int mask = 1; mask < 16; ++mask) {
-        bank.Set(static_cast<uint32_t>(247 + mask), Cell(true, 0xFFFF, mask));
-        bank.Set(static_cast<uint32_t>(275 + mask), Cell(true, FogColour, mask));
+        bank.Set(MapSprite::CornerMask + static_cast<uint32_t>(mask), Cell(true, 0xFFFF, mask));
+        bank.Set(MapSprite::FogShape + static_cast<uint32_t>(mask), Cell(true, FogColour, mask));
     }
     for (int mask = 2; mask < 15; ++mask)
-        bank.Set(static_cast<uint32_t>(261 + mask), Cell(false, ShoreColour(mask)));
-    bank.Set(262, Cell(true, ShoreColour(1)));  // the whole diamond, also the shore of a top land corner
+        bank.Set(MapSprite::ShoreTile + static_cast<uint32_t>(mask), Cell(false, ShoreColour(mask)));
+    bank.Set(MapSprite::WholeCellMask,
+             Cell(true, ShoreColour(1)));  // the whole diamond, also the shore of a top land corner
     for (int heroClass = 0; heroClass < 6; ++heroClass)
         for (int direction = 0; direction < 8; ++direction)
             for (int frame = 0; frame < 9; ++frame)
-                bank.Set(static_cast<uint32_t>(291 + 9 * (direction + 8 * heroClass) + frame),
-                         Block(10, 30, 15, -30, HeroColour(heroClass, frame)));
-    for (uint32_t flag = 156; flag < 168; ++flag)
+                bank.Set(HeroSprite(heroClass, direction, frame), Block(10, 30, 15, -30, HeroColour(heroClass, frame)));
+    for (uint32_t flag = UiSprite::MapFlag; flag < UiSprite::MapFlagLeft + UiSprite::PlayerColours; ++flag)
         bank.Set(flag, Block(4, 4, 0, 0, FlagColour(flag)));
-    for (uint32_t mark = 723; mark <= 737; ++mark)
+    for (uint32_t mark = MapSprite::PathStep; mark <= MapSprite::CursorNoPath; ++mark)
         bank.Set(mark, Block(6, 6, 17, -3, MarkColour(mark)));
-    bank.Set(860, Cell(true, OffMapColour));
+    bank.Set(MapSprite::OffMap, Cell(true, OffMapColour));
     for (int creature = 0; creature < 100; ++creature)
-        bank.Set(static_cast<uint32_t>(861 + creature), Block(60, 30, -50, -30, CreatureColour(creature)));
+        bank.Set(UiSprite::CreaturePortrait + static_cast<uint32_t>(creature),
+                 Block(60, 30, -50, -30, CreatureColour(creature)));
     bank.Set(DecorationSprite, Block(10, 10, 15, -10, DecorationColour));
     for (uint32_t mask = 0; mask < 16; ++mask)
         bank.Set(RoadSprite + mask, Cell(true, RoadColour));

@@ -125,6 +125,41 @@ TEST(TitleBackground, PictureScrollsDownOneRowEverySecondFrameAndWraps)
     EXPECT_NE(std::memcmp(picture.Row(0), picture.Row(719), 640), 0);
 }
 
+// Only the first frame's rows are decoded at the load: every row a later frame shows is decoded by then,
+// and the picture ends as one decode of it makes it.
+TEST(TitleBackground, EachRowIsDecodedByTheFirstFrameThatShowsIt)
+{
+    const std::vector<uint8_t> coded = Picture();
+    Surface whole;
+    ASSERT_TRUE(DecodePixSurface(coded.data(), uint32_t(coded.size()), whole));
+    TitleBackground title;
+    ASSERT_TRUE(Load(title, TitleFile(coded, Overlay(8, 8))));
+    for (int32_t y = 0; y < TitleBackground::FirstFrameRows; ++y)
+        ASSERT_EQ(std::memcmp(title.Picture().Row(y), whole.Row(y), 640), 0) << "row " << y;
+    Surface screen(Size{320, 240});
+    for (uint32_t frame = 0; frame < 40; ++frame) {
+        const int32_t offset = int32_t(frame / 2);
+        title.DrawFrame(screen, NoCredits);
+        // Columns 0-44 lie beside the plate.
+        for (int32_t y = 0; y < 240; ++y)
+            ASSERT_EQ(std::memcmp(screen.Row(y), whole.Row((720 - offset + y) % 720), 45 * 2), 0)
+                << "frame " << frame << " row " << y;
+    }
+    title.DecodeWholePicture();
+    EXPECT_EQ(std::memcmp(title.Picture().Pixels(), whole.Pixels(), size_t(whole.PixelCount()) * 2), 0);
+}
+
+// The rows left for later frames are read at the load all the same: a picture whose last rows are cut off
+// is refused then, not when they would scroll in.
+TEST(TitleBackground, APictureCutInRowsNotShownYetIsRefusedAtTheLoad)
+{
+    std::vector<uint8_t> cut = Picture();
+    cut.resize(cut.size() - 40);
+    TitleBackground title;
+    EXPECT_FALSE(Load(title, TitleFile(cut, Overlay(8, 8))));
+    EXPECT_FALSE(title.IsLoaded());
+}
+
 TEST(TitleBackground, PlateIsBlendedAtItsPlaceAndClippedToTheScreen)
 {
     for (int32_t width : {64, 320}) {

@@ -176,6 +176,72 @@ TEST(Blit, EachModesColourArithmetic)
     }
 }
 
+namespace {
+
+// A sprite of random colours (every channel's ends included) with its key pixels laid out by `layout`:
+// 0 none, 1 all, 2 in 8 x 8 checks, 3 on about half the pixels at random, 4 every second pixel,
+// 5 in runs of 1 to 20 pixels.
+Surface KeyedSprite(int32_t w, int32_t h, uint16_t key, int layout, uint32_t& seed)
+{
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const uint16_t ends[] = {0x0000, 0xFFFF, 0x0821, 0xF800, 0x07E0, 0x001F, 0xF7DE};
+    Surface s(Size{w, h});
+    bool keyed = false;
+    int32_t runLeft = 0;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint16_t colour = next() % 4 == 0 ? ends[next() % 7] : static_cast<uint16_t>(next());
+            if (colour == key)
+                colour ^= 1;
+            if (runLeft-- <= 0) {
+                keyed = !keyed;
+                runLeft = static_cast<int32_t>(next() % 20);
+            }
+            const bool isKey = layout == 1 || (layout == 2 && ((x ^ y) & 8) != 0) || (layout == 3 && next() % 2 == 0) ||
+                (layout == 4 && (x + y) % 2 == 0) || (layout == 5 && keyed);
+            s.At(x, y) = isKey ? key : colour;
+        }
+    return s;
+}
+
+}  // namespace
+
+TEST(Blit, KeyedAtFullAlphaMatchesTheWeightedBlendOfEveryPixel)
+{
+    // The keyed blit at alpha 255 stores its runs straight from the source; each result must be what
+    // blending every pixel one by one gives, over sprites of every width around the eight-pixel steps,
+    // several layouts of key pixels and key colours, and points that cut the sprite at each side.
+    const int32_t widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 64, 77};
+    const uint16_t keys[] = {0xF81F, 0x0000, 0xFFFF};
+    const Point points[] = {{0, 0}, {5, 3}, {-4, -2}, {30, 20}, {-70, 1}};
+    const uint32_t alphas[] = {255, 0x1FF};
+    uint32_t seed = 7;
+    for (const int32_t w : widths)
+        for (const uint16_t key : keys)
+            for (int layout = 0; layout < 6; ++layout)
+                for (const Point point : points)
+                    for (const uint32_t alpha : alphas) {
+                        const Surface sprite = KeyedSprite(w, 5, key, layout, seed);
+                        const Surface before = MakePattern(40, 24, static_cast<uint16_t>(seed));
+                        Surface screen = before;
+                        BlitKeyed(sprite, screen, point, key, alpha);
+                        for (int32_t y = 0; y < screen.Height(); ++y)
+                            for (int32_t x = 0; x < screen.Width(); ++x) {
+                                const int32_t sx = x - point.x, sy = y - point.y;
+                                uint16_t expected = before.At(x, y);
+                                if (sx >= 0 && sy >= 0 && sx < sprite.Width() && sy < sprite.Height() &&
+                                    sprite.At(sx, sy) != key)
+                                    expected = Blend565(expected, sprite.At(sx, sy), 255);
+                                ASSERT_EQ(screen.At(x, y), expected)
+                                    << "width " << w << " key " << key << " layout " << layout << " at " << point.x
+                                    << "," << point.y << ": pixel " << x << "," << y;
+                            }
+                    }
+}
+
 TEST(Blit, IndexedImagesThroughAPalette)
 {
     IndexedImage image(Size{4, 1});
@@ -218,7 +284,7 @@ TEST(Blit, ASurfaceOntoItselfBehavesAsFromACopy)
 {
     const Point moves[] = {{0, 1}, {0, -1}, {3, 0}, {-3, 0}, {2, 2}, {-2, 3}, {5, -4}, {0, 0}};
     for (const Point move : moves) {
-        for (int mode = 0; mode < 3; ++mode) {
+        for (int mode = 0; mode < 4; ++mode) {
             Surface self = MakePattern(12, 10);
             const Surface copy = self;
             Surface expected = self;
@@ -231,8 +297,9 @@ TEST(Blit, ASurfaceOntoItselfBehavesAsFromACopy)
                 BlitRect(copy, expected, rect, to, 100);
                 BlitRect(self, self, rect, to, 100);
             } else {
-                BlitKeyed(copy, expected, to, copy.At(3, 3), 200);
-                BlitKeyed(self, self, to, self.At(3, 3), 200);
+                const uint32_t alpha = mode == 2 ? 200 : 255;
+                BlitKeyed(copy, expected, to, copy.At(3, 3), alpha);
+                BlitKeyed(self, self, to, self.At(3, 3), alpha);
             }
             EXPECT_TRUE(SamePixels(self, expected)) << "move " << move.x << ", " << move.y << " mode " << mode;
         }

@@ -317,6 +317,40 @@ TEST_F(ImageFormats, GifFrameOnItsScreenWithBackgroundAndTransparency)
         }
 }
 
+// A picture is measured by the size it declares before any of its data is decoded: a tiny frame on a
+// screen past the pixel limit (or a frame reaching past it) is refused at once, without the memory and
+// the seconds that filling such a screen would take; a screen at the limit decodes.
+TEST_F(ImageFormats, GifScreenPastThePixelLimitIsRefusedBeforeDecoding)
+{
+    static_assert(device::MaxDecodedPixels == 2048u * 2048u);
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight, left, top;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"at the limit", 2048, 2048, 0, 0, true},
+        {"one column past it", 2049, 2048, 0, 0, false},
+        {"within the sides, past the pixels", 9000, 9000, 0, 0, false},
+        {"a frame that widens its screen past it", 2048, 2048, 2047, 0, false},
+    };
+    for (const Case& c : cases) {
+        GifPicture picture;
+        picture.width = c.screenWidth;
+        picture.height = c.screenHeight;
+        picture.palette = Palette;
+        picture.frames.push_back(IndexFrame(c.left, c.top, 2, 1));
+        const FileBytes file = WriteGif(picture);
+        EXPECT_LT(file.size(), 100u) << c.what;
+        Surface s;
+        EXPECT_EQ(Decode(file, s), c.decodes) << c.what;
+        if (c.decodes) {
+            EXPECT_EQ(s.Width(), c.screenWidth);
+            EXPECT_EQ(s.Height(), c.screenHeight);
+        }
+    }
+}
+
 TEST_F(ImageFormats, JpegPixelsCloseToTheOriginal)
 {
     struct Case {

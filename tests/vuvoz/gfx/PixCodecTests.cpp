@@ -425,6 +425,74 @@ TEST(PixDecoder, CheckingTheCodedDataAgreesWithTheDecode)
     EXPECT_LT(accepted, int(images.size()) - 20) << "every cut image is refused";
 }
 
+// A picture decoded in parts, its top first and then its other block rows in any order, comes out as the
+// whole decode does; the top's decode takes and refuses exactly what the whole one does, cut images and
+// flipped bits included, and leaves nothing of a refused image behind.
+TEST(PixDecoder, DecodingTheTopAndThenEachBlockRowMatchesTheWholeDecode)
+{
+    struct Case {
+        PixFormat encoded;
+        PixFormat format;
+        int32_t topRows;
+    };
+    const Case cases[] = {
+        {PixFormat::Rgb24, PixFormat::Rgb565, 16},
+        {PixFormat::Rgb24, PixFormat::Rgb24, 13},
+        {PixFormat::Bgra32, PixFormat::Rgb565AlphaPairs, 0},
+        {PixFormat::Bgra32, PixFormat::Bgra32, 40},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> image = EncodeImage(MakeImage(24, 40, c.encoded, 4, true), 24, 40, c.encoded, 0x35);
+        std::vector<uint8_t> whole;
+        ASSERT_TRUE(DecodeImage(image, c.format, whole));
+        ImageDecoder decoder;
+        ASSERT_TRUE(decoder.ReadHeader(image.data(), uint32_t(image.size())));
+        std::vector<uint8_t> parts(decoder.OutputBytes(c.format), 0xEE);
+        std::vector<ImageDecoder::BlockRowStart> starts;
+        ASSERT_TRUE(decoder.DecodeTop(parts.data(), parts.size(), c.format, c.topRows, starts));
+        ASSERT_EQ(starts.size(), 5u);
+        const size_t rowBytes = parts.size() / 40;
+        const size_t topBytes = size_t((c.topRows + 7) / 8 * 8) * rowBytes;
+        EXPECT_TRUE(std::equal(parts.begin(), parts.begin() + long(topBytes), whole.begin())) << int(c.format);
+        EXPECT_EQ(std::count(parts.begin() + long(topBytes), parts.end(), 0xEE), long(parts.size() - topBytes))
+            << "rows below the top are not written";
+        for (int32_t blockRow : {4, 1, 3, 0, 2})
+            ASSERT_TRUE(decoder.DecodeBlockRow(parts.data(), parts.size(), c.format, starts, blockRow));
+        EXPECT_EQ(parts, whole) << int(c.format);
+        EXPECT_FALSE(decoder.DecodeBlockRow(parts.data(), parts.size(), c.format, starts, 5));
+        EXPECT_FALSE(decoder.DecodeBlockRow(parts.data(), parts.size(), c.format, starts, -1));
+    }
+
+    const std::vector<uint8_t> good =
+        EncodeImage(MakeImage(24, 40, PixFormat::Rgb24, 6, false), 24, 40, PixFormat::Rgb24, 0x44);
+    std::vector<std::vector<uint8_t>> damaged;
+    for (size_t n = 0; n < good.size(); n += 5)
+        damaged.emplace_back(good.begin(), good.begin() + long(n));
+    for (size_t bit = PixHeaderBytes * 8; bit < good.size() * 8; bit += 7) {
+        damaged.push_back(good);
+        damaged.back()[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
+    }
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        std::vector<uint8_t> whole;
+        const bool wholeOk = DecodeImage(damaged[i], PixFormat::Rgb565, whole);
+        ImageDecoder decoder;
+        if (!decoder.ReadHeader(damaged[i].data(), uint32_t(damaged[i].size())) ||
+            decoder.OutputBytes(PixFormat::Rgb565) == 0) {
+            EXPECT_FALSE(wholeOk) << i;
+            continue;
+        }
+        std::vector<uint8_t> top(decoder.OutputBytes(PixFormat::Rgb565), 0xEE);
+        std::vector<ImageDecoder::BlockRowStart> starts;
+        const bool topOk = decoder.DecodeTop(top.data(), top.size(), PixFormat::Rgb565, 8, starts);
+        EXPECT_EQ(topOk, wholeOk) << "image " << i;
+        if (!topOk) {
+            const size_t rowBytes = top.size() / 40;
+            EXPECT_EQ(std::count(top.begin(), top.begin() + long(8 * rowBytes), 0), long(8 * rowBytes))
+                << "the top of a refused image is cleared: " << i;
+        }
+    }
+}
+
 TEST(PixCodec, CodedValuesRoundTripExactlyAtEveryQuality)
 {
     struct Case {

@@ -195,3 +195,92 @@ TEST(MemoryStream, SkipStaysInside)
     EXPECT_EQ(stream.Position(), 5u);
     EXPECT_TRUE(stream.Failed());
 }
+
+TEST(MemoryStream, ReadsStopAtTheBytesTheStreamHolds)
+{
+    // Growing does not clear the new room, so what a read may reach is what was written, cleared or
+    // filled from outside, case by case.
+    struct Case {
+        const char* what;
+        uint32_t capacity;  // allocated cleared when not 0
+        uint32_t writeAt;  // one byte written there
+        uint32_t readable;  // bytes a read from 0 finds
+    };
+    const Case cases[] = {
+        {"written from the start", 0, 0, 1},
+        {"a write beyond the end zeroes the gap", 0, 100, 101},
+        {"within a cleared buffer", 64, 10, 64},
+        {"beyond a cleared buffer", 64, 600, 601},
+    };
+    for (const Case& c : cases) {
+        MemoryStream stream(c.capacity, 16);
+        stream.SetPosition(c.writeAt);
+        ASSERT_TRUE(stream.WriteU8(0xEE)) << c.what;
+        stream.Rewind();
+        EXPECT_EQ(stream.Remaining(), c.readable) << c.what;
+        std::vector<uint8_t> bytes(c.readable, 0xFF);
+        ASSERT_EQ(stream.Read(bytes.data(), c.readable, 1), c.readable) << c.what;
+        for (uint32_t i = 0; i < c.readable; ++i)
+            EXPECT_EQ(bytes[i], i == c.writeAt ? 0xEE : 0) << c.what << " at " << i;
+        uint8_t past = 0;
+        EXPECT_FALSE(stream.ReadU8(past)) << c.what;
+        EXPECT_GE(stream.Capacity(), c.readable) << c.what;
+    }
+
+    // A buffer taken uncleared holds nothing until it is filled; its size then bounds the reads.
+    MemoryStream filled;
+    ASSERT_TRUE(filled.ReallocateUncleared(32));
+    EXPECT_EQ(filled.Remaining(), 0u);
+    std::memset(filled.MutableData(), 7, 32);
+    filled.SetSize(20);
+    EXPECT_EQ(filled.Remaining(), 20u);
+}
+
+TEST(MemoryStream, EmptyKeepsTheBufferAndForgetsItsBytes)
+{
+    std::vector<uint8_t> block(5000, 0xAB);
+    MemoryStream stream(0, 4096);
+    ASSERT_EQ(stream.Write(block.data(), 5000, 1), 5000u);
+    stream.MarkFailed();
+    const uint8_t* buffer = stream.Data();
+    stream.Empty();
+    EXPECT_EQ(stream.Data(), buffer);
+    EXPECT_EQ(stream.Capacity(), 8192u);
+    EXPECT_EQ(stream.Size(), 0u);
+    EXPECT_EQ(stream.Position(), 0u);
+    EXPECT_EQ(stream.Remaining(), 0u);  // the old bytes are not there to read
+    EXPECT_TRUE(stream.Ok());
+
+    // Written again in place; a shorter write leaves only its own bytes to read.
+    ASSERT_TRUE(stream.WriteU16(0x0102));
+    EXPECT_EQ(stream.Data(), buffer);
+    stream.Rewind();
+    EXPECT_EQ(stream.Remaining(), 2u);
+}
+
+TEST(MemoryStream, WritableSpanThenCommitCountsOnlyWhatWasFilled)
+{
+    MemoryStream stream;
+    stream.Write("ab", 2, 1);
+    uint8_t* span = stream.WritableSpan(100);
+    ASSERT_NE(span, nullptr);
+    EXPECT_EQ(span, stream.MutableData() + 2);
+    EXPECT_GE(stream.Capacity(), 102u);
+    EXPECT_EQ(stream.Size(), 2u);  // nothing counted until committed
+    std::memcpy(span, "xyz", 3);
+    stream.Commit(3);
+    EXPECT_EQ(stream.Size(), 5u);
+    EXPECT_EQ(stream.Position(), 5u);
+    stream.Rewind();
+    EXPECT_EQ(stream.Remaining(), 5u);
+    EXPECT_EQ(0, std::memcmp(stream.Data(), "abxyz", 5));
+
+    // A commit past the capacity stops there; a borrowed buffer has no room to give.
+    stream.SetPosition(stream.Capacity() - 1);
+    stream.Commit(1000);
+    EXPECT_EQ(stream.Size(), stream.Capacity());
+    const uint8_t bytes[2] = {1, 2};
+    MemoryStream borrowed;
+    borrowed.Attach(bytes, 2);
+    EXPECT_EQ(borrowed.WritableSpan(1), nullptr);
+}
