@@ -4,6 +4,7 @@
 // first open meets: what the last iteration freed is given back to the system first. Beside it, reading the
 // same file from the page cache and unpacking its body with liblzo2's own decompressor into fresh memory: the
 // bytes any open must lay out. The page faults of an iteration are counted beside its time.
+#include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/world/AmbientSounds.h"
@@ -15,11 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -34,20 +30,6 @@ public:
 private:
     int m_next = 0;
 };
-
-void GiveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-int64_t PageFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt + usage.ru_majflt;
-}
 
 // Where the first human's hero stands (the ambient sounds listen there), the map's middle without one.
 MapPoint ListeningPoint(const World& world)
@@ -66,7 +48,7 @@ void BM_OpenLargestMap(benchmark::State& state)
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
-    int64_t faults = 0;
+    PageFaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<InstalledMap>(map);
@@ -74,7 +56,7 @@ void BM_OpenLargestMap(benchmark::State& state)
         auto sounds = std::make_unique<AmbientSounds>(mixer);
         map.database.ResetPools();
         GiveBackFreedMemory();
-        const int64_t before = PageFaults();
+        faults.Start();
         state.ResumeTiming();
         const bool opened = OpenFromItsOwnBuffer(game->world, map);
         if (opened) {
@@ -83,7 +65,7 @@ void BM_OpenLargestMap(benchmark::State& state)
         }
         benchmark::DoNotOptimize(opened);
         state.PauseTiming();
-        faults += PageFaults() - before;
+        faults.Stop();
         if (!opened) {
             state.SkipWithError("the sample map does not open");
             break;
@@ -94,7 +76,7 @@ void BM_OpenLargestMap(benchmark::State& state)
         game.reset();
         state.ResumeTiming();
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    faults.Report(state);
 }
 BENCHMARK(BM_OpenLargestMap)->Unit(benchmark::kMillisecond);
 
@@ -115,11 +97,11 @@ void BM_OpenLargestMapBaseline(benchmark::State& state)
     const uint32_t unpacked =
         uint32_t{block[2]} | uint32_t{block[3]} << 8 | uint32_t{block[4]} << 16 | uint32_t{block[5]} << 24;
     const std::string path = std::string(ZV_BENCH_PROGRAM_DIR) + "/Maps/endless.zvm";
-    int64_t faults = 0;
+    PageFaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         GiveBackFreedMemory();
-        const int64_t before = PageFaults();
+        faults.Start();
         state.ResumeTiming();
         std::FILE* file = std::fopen(path.c_str(), "rb");
         std::vector<uint8_t> bytes(map.image.size());
@@ -132,14 +114,14 @@ void BM_OpenLargestMapBaseline(benchmark::State& state)
                                                  out.get(), &produced, nullptr);
         benchmark::DoNotOptimize(out.get());
         state.PauseTiming();
-        faults += PageFaults() - before;
+        faults.Stop();
         if (read != bytes.size() || result != LZO_E_OK) {
             state.SkipWithError("the sample map does not read or unpack");
             break;
         }
         state.ResumeTiming();
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    faults.Report(state);
 }
 BENCHMARK(BM_OpenLargestMapBaseline)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 // construction, a visitable construction, a map item, a map event, or a wandering group (always the
 // defender). Each says which army fights and who leads and owns it, and applies the result to the
 // adventure map when the battle ends. The battle tells the kinds apart by their tags; the hero's and the
-// castle's, which the battle treats apart from the others, are open to tests' stand-ins that fight as
-// that kind with an army of their own.
+// castle's, which the battle treats apart from the others, may be derived from, so that a test can field a
+// side of that kind with an army of its own.
 
 #include <cstdint>
 

@@ -34,7 +34,8 @@ void TransferPair(Archive& a, RecordRef<Archive, Pair> pair, Walk walk)
 MemoryStream StreamOf(const std::vector<uint8_t>& bytes)
 {
     MemoryStream stream(static_cast<uint32_t>(bytes.size()));
-    std::memcpy(stream.MutableData(), bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(stream.MutableData(), bytes.data(), bytes.size());
     stream.SetSize(static_cast<uint32_t>(bytes.size()));
     return stream;
 }
