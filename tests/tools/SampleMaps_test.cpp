@@ -304,7 +304,7 @@ HomeMines SurveyHome(const World& world, const Castle& castle)
     return home;
 }
 
-// Near every castle of the maps laid out around the kingdoms' homes lie a sawmill and an ore pit within the first
+// Near every castle of the maps whose kingdoms play to an end lie a sawmill and an ore pit within the first
 // days' ride, lightly guarded; the mines of the rarer resources and of gold lie further out behind
 // stronger guards; the land around the gate is of several kinds; and each kingdom of a map finds every
 // mine as far from its gate as the others do.
@@ -312,8 +312,7 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
 {
     // A day's travel of the slowest army there is (speed 1).
     constexpr int64_t day = 2 * (1 + 30);
-    // The duel keeps its first layout for the scripted games played on it.
-    for (const char* name : {"threecrowns.zvm", "endless.zvm"}) {
+    for (const char* name : {"duel.zvm", "threecrowns.zvm", "endless.zvm"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Load(Map(name)->image));
         std::vector<HomeMines> homes;

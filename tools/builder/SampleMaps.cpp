@@ -391,27 +391,56 @@ bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, uint32_t race
     return map.AddCastle(record);
 }
 
-// The duel keeps its first layout: the scripted games played on it follow its castles, heroes and mines.
+// What lies north of the red castle, the other way round south of the purple one, worth the same to the
+// computer's lord: free goblins, centaurs that join and a group that only flees; and items as good as
+// those of the red row, every value fixed.
+bool AddPurpleCounterparts(const TemplateCatalogue& c, MapBuilder& map, int32_t y)
+{
+    const VisitableTemplate* goblins = c.DwellingOf(6);
+    if (!goblins)
+        return false;
+    const int32_t w = map.Width();
+    bool ok = map.AddVisitable(*goblins, {w - 8, map.Height() - 6}, Army{}, String());
+    ok = map.AddGuard(MapGuard({w - 9, map.Height() - 4}, 18, 4, 0, MapGuardDisposition::AlwaysJoins, true)) && ok;
+    ok = map.AddGuard(MapGuard({w - 6, map.Height() - 1}, 30, 2, 99, MapGuardDisposition::MayJoin, true)) && ok;
+    const uint16_t fixed = c.ArtifactOfLevel(3);
+    const GameObjectDatabase& db = map.Database();
+    auto sprite = [&](uint16_t id) { return db.artifacts.Count() > id ? db.artifacts.templates[id]->spriteId : 0; };
+    const uint16_t first = c.ArtifactOfLevel(1);
+    const uint16_t second = c.ArtifactOfLevel(2);
+    ok = map.AddItem(ResourcePile({w - 2, y}, Ore, 5)) && ok;
+    ok = map.AddItem(ResourcePile({w - 3, y}, Gold, 750)) && ok;
+    ok = map.AddItem(ManaCrystal({w - 4, y}, 10)) && ok;
+    ok = map.AddItem(Campfire({w - 5, y}, 500, Wood, 5)) && ok;
+    ok = map.AddItem(TreasureChest({w - 6, y}, 1000)) && ok;
+    ok = map.AddItem(ArtifactItem({w - 7, y}, first, sprite(first))) && ok;
+    ok = map.AddItem(ArtifactItem({w - 8, y}, second, sprite(second))) && ok;
+    ok = map.AddItem(ArtifactItem({w - 9, y}, fixed, sprite(fixed))) && ok;
+    ok = map.AddItem(SpellScrollItem({w - 10, y}, 3)) && ok;
+    ok = map.AddItem(Lamp({w - 11, y}, 2)) && ok;
+    return ok;
+}
+
+// Two kingdoms whose lands turn about the valley's centre: each castle's gate, its home and its gold
+// mine stand where the other's stand turned half round.
 bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
-    bool ok = true;
-    for (int colour = 0; colour < 2; ++colour) {
-        const CastleTemplate* t = c.Castle(static_cast<uint32_t>(colour * 5), 2);
-        if (!t)
-            return false;
-        MapCastleRecord record;
-        record.templateIndex = t->templateIndex;
-        record.owner = map.Header().slots[static_cast<size_t>(colour)].colour;
-        record.position = {colour == 0 ? 6 : 30, colour == 0 ? 8 : 30};
-        record.flags = MapCastleRecord::PlaceHeroFlag;
-        ok = map.AddCastle(record) && ok;
-    }
+    const MapPoint red{6, 8};
+    const MapPoint purple{map.Width() - red.x, map.Height() - red.y};
+    PaintPatchwork(map, 6, 3636);
+    bool ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[0].colour, red);
+    ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[1].colour, purple) && ok;
     const OwnableTemplate* mine = c.Ownable(0);
-    ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 0)) && ok;
-    ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 0)) && ok;
+    ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 8)) && ok;
+    ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 8)) && ok;
     ok = AddItemsOfEveryKind(map, c, 14) && ok;
     ok = AddVisitQuestions(c, map) && ok;
+    ok = AddPurpleCounterparts(c, map, map.Height() - 14) && ok;
+    ok = AddHomeLand(map, c, red, Facing{1, 1}, HomeExtras{false}) && ok;
+    ok = AddHomeLand(map, c, purple, Facing{-1, -1}, HomeExtras{false}) && ok;
+    PaintHomeLand(map, red, Facing{1, 1});
+    PaintHomeLand(map, purple, Facing{-1, -1});
+    LayRoad(map, {red.x + 1, red.y + 1}, {purple.x - 5, purple.y + 1});
     map.SetUltimate({-1, -1}, 0);
     return ok;
 }
