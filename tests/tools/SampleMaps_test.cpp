@@ -313,7 +313,7 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
     // A day's travel of the slowest army there is (speed 1).
     constexpr int64_t day = 2 * (1 + 30);
     // The duel keeps its first layout for the scripted games played on it.
-    for (const char* name : {"threecrowns.zvm", "endless.zvm"}) {
+    for (const char* name : {"twinrivers.zvm", "threecrowns.zvm", "endless.zvm"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Load(Map(name)->image));
         std::vector<HomeMines> homes;
