@@ -330,9 +330,8 @@ bool AddQuarterSites(const TemplateCatalogue& c, MapBuilder& map)
                                                                                : String()) &&
                 ok;
         }
-        // The lookouts' guards are left to chance.
-        ok = map.AddOwnable(*tower, InQuarter(map, QuarterWatchtower, k), -1, Guards(1, 0)) && ok;
-        ok = map.AddOwnable(*light, InQuarter(map, QuarterLighthouse, k), -1, Guards(2, 0)) && ok;
+        ok = map.AddOwnable(*tower, InQuarter(map, QuarterWatchtower, k), -1, Guards(1, 10)) && ok;
+        ok = map.AddOwnable(*light, InQuarter(map, QuarterLighthouse, k), -1, Guards(2, 10)) && ok;
     }
     return ok;
 }
