@@ -67,44 +67,6 @@ ScenarioInfo Header(const char16_t* name, const char16_t* description, int32_t s
     return info;
 }
 
-// Terrain of every kind in bands, a lake with its coast, a road across and a river down the map, and
-// decorations, one of them reaching over the top edge.
-void PaintTerrain(MapBuilder& map, const TemplateCatalogue& catalogue)
-{
-    const int32_t w = map.Width();
-    const int32_t h = map.Height();
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const int band = 1 + static_cast<int>((int64_t{x} * (TerrainKindCount - 1)) / w);
-            map.SetCell(x, y, Plain(band));
-        }
-    // A lake in the lower right quarter; its rim cells mix water and land corners (the coast).
-    const int32_t cx = w * 3 / 4;
-    const int32_t cy = h * 3 / 4;
-    const int32_t r = std::max(2, w / 12);
-    for (int32_t y = cy - r - 1; y <= cy + r + 1; ++y)
-        for (int32_t x = cx - r - 1; x <= cx + r + 1; ++x) {
-            const int64_t d = int64_t{x - cx} * (x - cx) + int64_t{y - cy} * (y - cy);
-            if (d <= int64_t{r} * r)
-                map.SetCell(x, y, Plain(WaterTerrain));
-            else if (d <= int64_t{r + 1} * (r + 1))
-                map.SetCell(x, y, CellOf(WaterTerrain, 1, WaterTerrain, 1));
-        }
-    for (int32_t x = 0; x < w; ++x)
-        map.SetCell(x, h / 2, Plain(DirtTerrain, 0xFF00 + RoadKind));
-    for (int32_t y = 0; y < h / 2; ++y)
-        map.SetCell(w / 2, y, Plain(3, 0xFF00 + RiverKind));
-    const int small = catalogue.Decoration(1);
-    const int large = catalogue.Decoration(10);
-    if (small >= 0)
-        for (int32_t x = 2; x < w - 2; x += 7)
-            map.SetCell(x, h - 2, Plain(3, static_cast<uint32_t>(small)));
-    if (large >= 0) {
-        map.SetCell(1, 0, Plain(3, static_cast<uint32_t>(large)));
-        map.SetCell(w - 1, h - 1, Plain(3, static_cast<uint32_t>(large)));
-    }
-}
-
 Army Guards(CreatureId creature, int32_t count)
 {
     Army army;
