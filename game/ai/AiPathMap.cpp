@@ -166,6 +166,11 @@ uint32_t& PathMap::AddReach(MapPoint cell)
     return m_reachSlots[slot].reach;
 }
 
+size_t PathMap::TilesInUse() const
+{
+    return static_cast<size_t>(std::count(m_tileStamps.begin(), m_tileStamps.end(), m_generation));
+}
+
 uint32_t PathMap::BackOf(MapPoint cell, int shift) const
 {
     const uint32_t record = RecordOf(cell.x, cell.y);

@@ -177,6 +177,10 @@ public:
     // was not listed.
     const ReachedCellList& ReachedCells() const { return m_reached; }
 
+    // How many tiles of 32 x 32 cells (a page of records each) the last flood and the reads since came
+    // into: the memory a flood touched.
+    size_t TilesInUse() const;
+
     // How many floods this map has run (the benchmarks' counter).
     uint64_t FloodCount() const { return m_floods; }
     // Appends every flood asked for from now on to the list (the benchmarks replay a turn's floods alone);
