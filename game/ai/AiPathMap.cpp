@@ -12,8 +12,10 @@
 #include "game/model/world/Path.h"
 #include "game/model/world/PathFinder.h"
 #include "game/model/world/World.h"
+#include "vuvoz/base/GridCells.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,15 +81,26 @@ PathMap& SharedPathMap(int32_t width, int32_t height)
     return *shared;
 }
 
+void PathMap::FreeRecords::operator()(uint32_t* records) const
+{
+    FreeGridCells(GridCellsBlock{records, mappedBytes});
+}
+
 PathMap::PathMap(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return;
-    // Zeroed cells carry stamp 0, which no preparation has: every cell starts as not looked at.
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    m_cells.reset(static_cast<CellState*>(std::calloc(count, sizeof(CellState))));
-    if (!m_cells)
+    const size_t tilesWide = (static_cast<size_t>(width) + TileSide - 1) / TileSide;
+    const size_t tilesHigh = (static_cast<size_t>(height) + TileSide - 1) / TileSide;
+    // Asked for zero so that a large map's tiles are mapped from the system on page boundaries, untouched
+    // until a flood comes into them; each is cleared then, so no record is read before it is written.
+    const GridCellsBlock block = AllocateGridCells(tilesWide * tilesHigh * TileRecords * sizeof(uint32_t), true, false);
+    m_records =
+        std::unique_ptr<uint32_t[], FreeRecords>(static_cast<uint32_t*>(block.cells), FreeRecords{block.mappedBytes});
+    if (!m_records)
         return;
+    m_tileStamps.assign(tilesWide * tilesHigh, 0);
+    m_tilesWide = tilesWide;
     m_width = width;
     m_height = height;
 }
@@ -103,16 +116,72 @@ void PathMap::Prepare(MapPoint start, uint32_t strength, int32_t pathfindingPerc
     m_reached.clear();
     m_jumps.clear();
     m_links.clear();
-    if (++m_generation > FloodNumbers) {
-        // The stamps went all the way round: none may pass for this preparation's.
-        const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-        for (size_t i = 0; i < count; ++i)
-            m_cells[i].tag = 0;
+    for (uint32_t slot : m_reachTaken)
+        m_reachSlots[slot].key = 0;
+    m_reachTaken.clear();
+    if (++m_generation == 0) {
+        // The numbers went all the way round: no tile may pass for this preparation's.
+        std::fill(m_tileStamps.begin(), m_tileStamps.end(), uint16_t{0});
         m_generation = 1;
     }
 }
 
-void PathMap::WorkOutRule(int32_t x, int32_t y, CellState& state) const
+void PathMap::ClearTile(size_t tile) const
+{
+    std::memset(&m_records[tile * TileRecords], 0, TileRecords * sizeof(uint32_t));
+    m_tileStamps[tile] = m_generation;
+}
+
+size_t PathMap::ReachSlotOf(MapPoint cell) const
+{
+    const uint32_t key = CellIndex(cell, m_width) + 1;
+    const size_t mask = m_reachSlots.size() - 1;
+    size_t slot = key & mask;
+    while (m_reachSlots[slot].key != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+uint32_t& PathMap::AddReach(MapPoint cell)
+{
+    if ((m_reachTaken.size() + 1) * 2 > m_reachSlots.size()) {
+        // Half full: twice the slots, the taken ones placed again.
+        std::vector<ReachSlot> old(std::max<size_t>(m_reachSlots.size() * 2, 64), ReachSlot{0, 0});
+        old.swap(m_reachSlots);
+        m_reachTaken.clear();
+        for (const ReachSlot& taken : old)
+            if (taken.key != 0) {
+                const uint32_t key = taken.key - 1;
+                AddReach({static_cast<int32_t>(key % static_cast<uint32_t>(m_width)),
+                          static_cast<int32_t>(key / static_cast<uint32_t>(m_width))}) = taken.reach;
+            }
+    }
+    const uint32_t key = CellIndex(cell, m_width) + 1;
+    const size_t mask = m_reachSlots.size() - 1;
+    size_t slot = key & mask;
+    while (m_reachSlots[slot].key != 0)
+        slot = (slot + 1) & mask;
+    m_reachSlots[slot] = ReachSlot{key, PathCostUnset | PathNoDirection << 14};
+    m_reachTaken.push_back(static_cast<uint32_t>(slot));
+    return m_reachSlots[slot].reach;
+}
+
+size_t PathMap::TilesInUse() const
+{
+    return static_cast<size_t>(std::count(m_tileStamps.begin(), m_tileStamps.end(), m_generation));
+}
+
+uint32_t PathMap::BackOf(MapPoint cell, int shift) const
+{
+    const uint32_t record = RecordOf(cell.x, cell.y);
+    if (!(record & WorkedOut))
+        return PathNoDirection;
+    if (shift == 0)
+        return record & 0xF;
+    return record & HasReach ? (ReachOf(cell) >> 14) & 0xF : PathNoDirection;
+}
+
+void PathMap::WorkOutRule(int32_t x, int32_t y, uint32_t& record) const
 {
     CellRule rule{Blocked, 255, PathStopNone, 0};
     if (m_world) {
@@ -132,13 +201,13 @@ void PathMap::WorkOutRule(int32_t x, int32_t y, CellState& state) const
         m_links.emplace_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(m_width) + static_cast<uint32_t>(x),
                              rule.link);
     }
-    state = CellState{Unreached, m_generation, rule.cost,
-                      static_cast<uint8_t>(kind | (rule.stop & 3) << 2 | PathNoDirection << 4)};
+    record = WorkedOut | uint32_t{rule.stop & 3u} << StopShift | uint32_t{kind} << EntryShift |
+        uint32_t{static_cast<uint8_t>(rule.cost)} << CostShift | PathCostUnset << 4 | PathNoDirection;
 }
 
 int32_t PathMap::GateLinkOf(int32_t x, int32_t y) const
 {
-    if ((RuleAt(x, y).shape & 3) != EntryGate)
+    if (EntryKindOf(RuleAt(x, y)) != EntryGate)
         return -1;
     const uint32_t index = static_cast<uint32_t>(y) * static_cast<uint32_t>(m_width) + static_cast<uint32_t>(x);
     for (const std::pair<uint32_t, uint16_t>& link : m_links)
@@ -281,21 +350,22 @@ void PathMap::PrepareHeroOnGate(bool atStart, bool own, bool strongerEnemy, int3
 
 void PathMap::SetPass(MapPoint cell, uint32_t cost, uint32_t direction)
 {
-    CellState& state = StateAt(cell.x, cell.y);
-    if (m_listing && state.costs == Unreached)
+    uint32_t& record = CurrentRecord(cell.x, cell.y);
+    if (m_listing && (record & PassBits) == PassBits && !(record & HasReach))
         m_reached.push_back(cell);
-    state.costs = (state.costs & ~((0x3FFFu << 4) | 0xFu)) | cost << 4 | direction;
-    state.tag &= static_cast<uint16_t>(~ReachSetLast);
+    record = (record & ~PassBits) | cost << 4 | direction;
+    if (record & HasReach)
+        m_reachSlots[ReachSlotOf(cell)].reach &= ~ReachSetLast;
 }
 
 void PathMap::SetReach(MapPoint cell, uint32_t cost, uint32_t direction)
 {
-    CellState& state = StateAt(cell.x, cell.y);
-    if (m_listing && state.costs == Unreached)
+    uint32_t& record = CurrentRecord(cell.x, cell.y);
+    if (m_listing && (record & PassBits) == PassBits && !(record & HasReach))
         m_reached.push_back(cell);
-    state.costs = (state.costs & ~(0x3FFFu << 18)) | cost << 18;
-    state.shape = static_cast<uint8_t>((state.shape & 0x0F) | direction << 4);
-    state.tag |= ReachSetLast;
+    uint32_t& reach = record & HasReach ? m_reachSlots[ReachSlotOf(cell)].reach : AddReach(cell);
+    record |= HasReach;
+    reach = cost | direction << 14 | ReachSetLast;
 }
 
 void PathMap::NoteJump(MapPoint exit, MapPoint from)
@@ -340,7 +410,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
         buckets[static_cast<size_t>(cost % OpenCosts)].push_back(PackCell(cell));
     };
     RuleAt(start.x, start.y);
-    StateAt(start.x, start.y).costs &= ~(0x3FFFu << 4);
+    CurrentRecord(start.x, start.y) &= ~(0x3FFFu << 4);
     if (m_listing)
         m_reached.push_back(start);
     push(0, start);
@@ -351,13 +421,13 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
             const MapPoint q = UnpackCell(bucket.back());
             bucket.pop_back();
             --open;
-            const CellState& here = RuleAt(q.x, q.y);
-            const int32_t link = (here.shape & 3) == EntryGate ? GateLinkOf(q.x, q.y) : -1;
+            const uint32_t here = RuleAt(q.x, q.y);
+            const int32_t link = EntryKindOf(here) == EntryGate ? GateLinkOf(q.x, q.y) : -1;
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
                 if (Contains(exit) && o <= budget &&
-                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y).costs >> 4 & 0x3FFF)) {
+                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y) >> 4 & 0x3FFF)) {
                     SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
                     SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
                     NoteJump(exit, q);
@@ -372,8 +442,8 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 const MapPoint n{q.x + PathDirections[i].dx, q.y + PathDirections[i].dy};
                 if (!Contains(n))
                     continue;
-                const CellState& there = RuleAt(n.x, n.y);
-                if (there.cost < 0 || !(EntryMask(there) & (1u << ReversePathDirection(i))))
+                const uint32_t there = RuleAt(n.x, n.y);
+                if (CostOf(there) < 0 || !(EntryMask(there) & (1u << ReversePathDirection(i))))
                     continue;
                 const bool straight = (i & 1) != 0;
                 const uint32_t back = static_cast<uint32_t>((i + 4) & 7);
@@ -381,16 +451,16 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 const int32_t extra = kind == 0 ? 0 : (straight ? 5 : 7);
                 if (kind != 0) {
                     const int32_t v = h + (straight ? 5 : 7);
-                    if (v <= budget && static_cast<uint32_t>(v) < (there.costs >> 18))
+                    if (v <= budget && static_cast<uint32_t>(v) < ReachCostOf(n, there))
                         SetReach(n, static_cast<uint32_t>(v), back);
                 }
                 if (kind == PathStopOwnHero)
                     continue;
-                int32_t w = there.cost;
+                int32_t w = CostOf(there);
                 if (!straight)
                     w += w / 2;
                 const int32_t u = h + w + extra;
-                if (u <= budget && static_cast<uint32_t>(u) < ((there.costs >> 4) & 0x3FFF)) {
+                if (u <= budget && static_cast<uint32_t>(u) < ((there >> 4) & 0x3FFF)) {
                     SetPass(n, static_cast<uint32_t>(u), back);
                     push(u, n);
                     ++open;

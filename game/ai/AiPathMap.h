@@ -17,11 +17,13 @@
 // one).
 //
 // A flood costs what it visits, not the map's size: each cell's rule (cost, entry sides, stop kind, gate
-// link) is worked out from the World the first time the flood looks at it, and a cell's record carries
-// the number of the flood it belongs to, so a record of an earlier flood reads as unreached and nothing
-// is ever cleared or filled. The records are taken from the system zeroed, so a map's pages are first
-// touched only where a flood goes; in a long game the floods go everywhere, so a record is packed into 8
-// bytes: the entry sides are one of four kinds and the rare gate link is kept beside the map.
+// link) is worked out from the World the first time the flood looks at it, and nothing is filled for
+// cells it never looks at. The records lie in square tiles of a page each, every tile carrying the number
+// of the flood it was last cleared for: a tile of an earlier flood reads as unreached and is cleared when
+// the flood first comes into it. A flood over a small area thus touches the few pages of its tiles, not a
+// stretch of every row it crosses, and the tiles are taken from the system untouched. A record is 4
+// bytes; the reach costs, set only on cells with something to visit and on gate exits, are kept beside
+// the tiles in a small table.
 
 #include "game/model/mapobjects/MapObject.h"
 
@@ -133,7 +135,7 @@ public:
     int32_t Height() const { return m_height; }
     bool Contains(MapPoint cell) const
     {
-        return m_cells && cell.x >= 0 && cell.y >= 0 && cell.x < m_width && cell.y < m_height;
+        return m_records && cell.x >= 0 && cell.y >= 0 && cell.x < m_width && cell.y < m_height;
     }
     MapPoint Start() const { return m_start; }
 
@@ -143,24 +145,28 @@ public:
     {
         if (!Contains(cell))
             return Unreached;
-        const CellState& state = StateAt(cell.x, cell.y);
-        if (Stamp(state) != m_generation)
+        const uint32_t record = RecordOf(cell.x, cell.y);
+        if (!(record & WorkedOut))
             return Unreached;
-        return state.tag & ReachSetLast ? (state.costs & ~0xFu) | state.shape >> 4 : state.costs;
+        if (!(record & HasReach))
+            return (record & PassBits) | PathCostUnset << 18;
+        const uint32_t reach = ReachOf(cell);
+        const uint32_t direction = reach & ReachSetLast ? (reach >> 14) & 0xF : record & 0xF;
+        return (reach & 0x3FFF) << 18 | (record & (PassBits & ~0xFu)) | direction;
     }
     uint32_t PassCost(MapPoint cell) const { return (Word(cell) >> 4) & 0x3FFF; }
     uint32_t ReachCost(MapPoint cell) const { return Word(cell) >> 18; }
     uint32_t BackDirection(MapPoint cell) const { return Word(cell) & 0xF; }
     bool IsReached(MapPoint cell) const { return PassCost(cell) != PathCostUnset || ReachCost(cell) != PathCostUnset; }
 
-    int32_t CostAt(MapPoint cell) const { return Contains(cell) ? RuleAt(cell.x, cell.y).cost : -1; }
+    int32_t CostAt(MapPoint cell) const { return Contains(cell) ? CostOf(RuleAt(cell.x, cell.y)) : -1; }
     uint8_t EntryMaskAt(MapPoint cell) const { return Contains(cell) ? EntryMask(RuleAt(cell.x, cell.y)) : 0; }
     uint8_t StopKindAt(MapPoint cell) const { return Contains(cell) ? StopKind(RuleAt(cell.x, cell.y)) : 0; }
     // The index in the World's travel-gate list of the gate a flood jumps to from the cell; -1 none.
     int32_t GateLinkAt(MapPoint cell) const { return Contains(cell) ? GateLinkOf(cell.x, cell.y) : -1; }
 
     // How many floods the records tell apart: after that many their numbers are cleared once.
-    static constexpr uint16_t FloodNumbers = 0x7FFF;
+    static constexpr uint16_t FloodNumbers = 0xFFFF;
 
     // The walk back from the target to the flood's start as a hero path ending at the first object on the
     // way (Path::origin must be the start). Answers the cell where the path stops: the start itself when
@@ -170,6 +176,10 @@ public:
     // The cells the last flood gave a cost, each once, in the order they were first reached; none when it
     // was not listed.
     const ReachedCellList& ReachedCells() const { return m_reached; }
+
+    // How many tiles of 32 x 32 cells (a page of records each) the last flood and the reads since came
+    // into: the memory a flood touched.
+    size_t TilesInUse() const;
 
     // How many floods this map has run (the benchmarks' counter).
     uint64_t FloodCount() const { return m_floods; }
@@ -199,48 +209,81 @@ private:
         EntryGate
     };
     static constexpr uint8_t EntryMasks[4] = {255, CastleFront, ConstructionFront, ConstructionFront};
-    static constexpr uint16_t ReachSetLast = 0x8000;
-    // What a cell is to the prepared flood and what the flood found there. `tag` names the preparation
-    // it was worked out for in its low 15 bits, and a record of another reads as a cell not looked at
-    // yet; its top bit says which cost was set last, whose back direction the cell word shows.
-    struct CellState {
-        uint32_t costs;  // the cell word, but with the pass cost's back direction in bits 0-3
-        uint16_t tag;
-        int8_t cost;
-        uint8_t shape;  // bits 0-1 the entry kind, 2-3 the stop kind, 4-7 the reach cost's back direction
-    };
-    static_assert(sizeof(CellState) == 8);
-    static uint16_t Stamp(const CellState& state) { return state.tag & FloodNumbers; }
-    static uint8_t EntryMask(const CellState& state) { return EntryMasks[state.shape & 3]; }
-    static uint8_t StopKind(const CellState& state) { return (state.shape >> 2) & 3; }
-    struct FreeCells {
-        void operator()(CellState* cells) const { std::free(cells); }
+    // A cell's record: bits 0-3 the pass cost's back direction, 4-17 the pass cost (the low 18 bits of the
+    // cell word), 18-25 the entry cost as a signed byte, 26-27 the entry kind, 28-29 the stop kind, 30
+    // whether the reach table holds a reach cost for the cell, 31 whether the rule is worked out. Zero is
+    // a cell not looked at yet.
+    static constexpr uint32_t PassBits = 0x3FFFFu;
+    static constexpr int CostShift = 18;
+    static constexpr int EntryShift = 26;
+    static constexpr int StopShift = 28;
+    static constexpr uint32_t HasReach = 1u << 30;
+    static constexpr uint32_t WorkedOut = 1u << 31;
+    static int8_t CostOf(uint32_t record) { return static_cast<int8_t>(static_cast<uint8_t>(record >> CostShift)); }
+    static uint8_t EntryKindOf(uint32_t record) { return (record >> EntryShift) & 3; }
+    static uint8_t EntryMask(uint32_t record) { return EntryMasks[EntryKindOf(record)]; }
+    static uint8_t StopKind(uint32_t record) { return (record >> StopShift) & 3; }
+    // A reach entry: bits 0-13 the reach cost, 14-17 its back direction, 18 whether it was set after the
+    // pass cost (the cell word then shows its direction).
+    static constexpr uint32_t ReachSetLast = 1u << 18;
+    struct ReachSlot {
+        uint32_t key;  // the cell's index + 1; 0 an empty slot
+        uint32_t reach;
     };
 
-    CellState& StateAt(int32_t x, int32_t y) const
+    // Tiles of 32 x 32 records, 4 KB: one page each where the system's pages are 4 KB.
+    static constexpr int TileShift = 5;
+    static constexpr int32_t TileSide = 1 << TileShift;
+    static constexpr size_t TileRecords = size_t{TileSide} * TileSide;
+    size_t TileOf(int32_t x, int32_t y) const
     {
-        return m_cells[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+        return static_cast<size_t>(y >> TileShift) * m_tilesWide + static_cast<size_t>(x >> TileShift);
     }
-    // The cell's rule for the current preparation, worked out now if it has not been yet.
-    const CellState& RuleAt(int32_t x, int32_t y) const
+    static size_t InTile(int32_t x, int32_t y)
     {
-        CellState& state = StateAt(x, y);
-        if (Stamp(state) != m_generation)
-            WorkOutRule(x, y, state);
-        return state;
+        return static_cast<size_t>(y & (TileSide - 1)) << TileShift | static_cast<size_t>(x & (TileSide - 1));
+    }
+    static uint32_t CellIndex(MapPoint cell, int32_t width)
+    {
+        return static_cast<uint32_t>(cell.y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(cell.x);
+    }
+    // The record as the last flood left it, or 0 where that flood never came into the cell's tile.
+    uint32_t RecordOf(int32_t x, int32_t y) const
+    {
+        const size_t tile = TileOf(x, y);
+        return m_tileStamps[tile] == m_generation ? m_records[tile * TileRecords + InTile(x, y)] : 0;
+    }
+    // The record for the current preparation: its tile cleared first when the flood comes into it.
+    uint32_t& CurrentRecord(int32_t x, int32_t y) const
+    {
+        const size_t tile = TileOf(x, y);
+        if (m_tileStamps[tile] != m_generation)
+            ClearTile(tile);
+        return m_records[tile * TileRecords + InTile(x, y)];
+    }
+    void ClearTile(size_t tile) const;
+    // The cell's rule for the current preparation, worked out now if it has not been yet.
+    uint32_t RuleAt(int32_t x, int32_t y) const
+    {
+        uint32_t& record = CurrentRecord(x, y);
+        if (!(record & WorkedOut))
+            WorkOutRule(x, y, record);
+        return record;
+    }
+    // The cell's reach entry; the record must say it has one.
+    uint32_t ReachOf(MapPoint cell) const { return m_reachSlots[ReachSlotOf(cell)].reach; }
+    size_t ReachSlotOf(MapPoint cell) const;
+    uint32_t& AddReach(MapPoint cell);
+    uint32_t ReachCostOf(MapPoint cell, uint32_t record) const
+    {
+        return record & HasReach ? ReachOf(cell) & 0x3FFF : PathCostUnset;
     }
     // The back direction of the pass cost (shift 0) or of the reach cost (shift 4); none where the last
     // flood did not go.
-    uint32_t BackOf(MapPoint cell, int shift) const
-    {
-        const CellState& state = StateAt(cell.x, cell.y);
-        if (Stamp(state) != m_generation)
-            return PathNoDirection;
-        return shift == 0 ? state.costs & 0xFu : static_cast<uint32_t>(state.shape >> 4);
-    }
+    uint32_t BackOf(MapPoint cell, int shift) const;
     // The gate link of a cell whose rule is worked out: the exit's index in the travel-gate list, -1 none.
     int32_t GateLinkOf(int32_t x, int32_t y) const;
-    void WorkOutRule(int32_t x, int32_t y, CellState& state) const;
+    void WorkOutRule(int32_t x, int32_t y, uint32_t& record) const;
     void PrepareObject(MapPoint cell, MapEntity& object, CellRule& rule) const;
     bool ItemOpen(MapEntity& object, const MapItem& item) const;
     void PrepareVisit(bool open, CellRule& rule) const;
@@ -260,7 +303,18 @@ private:
     uint16_t m_generation = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::unique_ptr<CellState[], FreeCells> m_cells;
+    size_t m_tilesWide = 0;
+    struct FreeRecords {
+        size_t mappedBytes;
+        void operator()(uint32_t* records) const;
+    };
+    std::unique_ptr<uint32_t[], FreeRecords> m_records;
+    // The number of the flood each tile was last cleared for; 0 none.
+    mutable std::vector<uint16_t> m_tileStamps;
+    // The reach costs of this flood by cell (open addressing, a power of two of slots), and the slots
+    // taken, which the next preparation empties.
+    std::vector<ReachSlot> m_reachSlots;
+    std::vector<uint32_t> m_reachTaken;
     // The cells of this preparation whose gate leads on (as cell indexes) and their links, in the order
     // they were worked out; a map has few gates.
     mutable std::vector<std::pair<uint32_t, uint16_t>> m_links;

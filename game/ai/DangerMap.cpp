@@ -33,7 +33,7 @@ void DangerMap::Update()
     m_actors.clear();
     World* world = Services().world;
     if (!world) {
-        m_grid.Fill(NoDanger);
+        m_grid.Empty();
         return;
     }
     std::vector<Hero*> enemies;
@@ -48,12 +48,12 @@ void DangerMap::Update()
     if (enemies.empty()) {
         // Nothing threatens any cell: a grid without cells reads NoDanger everywhere, and no flood map is
         // made for floods that are never asked for.
-        m_grid.Free();
+        m_grid.Reset(0, 0);
         return;
     }
     if (m_grid.Width() != world->Width() || m_grid.Height() != world->Height())
-        m_grid.Init(world->Width(), world->Height());
-    m_grid.Fill(NoDanger);
+        m_grid.Reset(world->Width(), world->Height());
+    m_grid.Empty();
     PathMap& paths = SharedPathMap(world->Width(), world->Height());
     std::vector<uint32_t> strengths;
     for (size_t i = 0; i < enemies.size(); ++i) {
@@ -65,9 +65,9 @@ void DangerMap::Update()
                     hero.TravelPointsPerDay());
         ++m_floods;
         for (MapPoint cell : paths.ReachedCells()) {
-            uint8_t& recorded = m_grid.At(cell.x, cell.y);
-            if (recorded == NoDanger || strengths[recorded] < strength)
-                recorded = static_cast<uint8_t>(i);
+            uint8_t* recorded = m_grid.At(cell);
+            if (recorded && (*recorded == NoDanger || strengths[*recorded] < strength))
+                *recorded = static_cast<uint8_t>(i);
         }
     }
     if (Player* owner = world->FindPlayer(m_playerId))

@@ -4,20 +4,18 @@
 // could get there within one day of travel, and the enemy heroes whose day's reach covers one of the
 // player's castles (the danger actors). Rebuilt at the player's turn start, when a castle is chosen for a
 // hero and whenever a hero leaves the map during the player's turn. Its floods run on the computer
-// players' shared flood map; only the grid keeps what they found.
+// players' shared flood map; only the grid keeps what they found, and only where they went.
 //
 // Heroes are remembered by their template ids, never by address: a hero beaten between two updates is
 // simply no longer found, and the cells it held count as safe.
 
+#include "game/ai/DangerGrid.h"
 #include "game/model/mapobjects/MapObject.h"
-#include "vuvoz/base/Grid.h"
 
 #include <cstdint>
 #include <vector>
 
 class Hero;
-
-inline constexpr uint8_t NoDanger = 255;
 
 class DangerMap {
 public:
@@ -37,13 +35,13 @@ public:
 
     int32_t PlayerId() const { return m_playerId; }
     const std::vector<uint16_t>& EnemyHeroes() const { return m_enemies; }
-    uint8_t IndexAt(MapPoint cell) const { return m_grid.Get(cell.x, cell.y, NoDanger); }
+    uint8_t IndexAt(MapPoint cell) const { return m_grid.Get(cell); }
     // How many floods the updates have run.
     uint64_t FloodCount() const { return m_floods; }
 
 private:
     int32_t m_playerId;
-    ByteGrid m_grid;
+    DangerGrid m_grid;
     std::vector<uint16_t> m_enemies;  // template ids, in the World's player order
     std::vector<uint16_t> m_actors;
     uint64_t m_floods = 0;

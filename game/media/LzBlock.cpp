@@ -55,8 +55,8 @@ uint32_t CompressStream(const uint8_t* data, uint32_t length, MemoryStream& outp
     }
     // The block is packed straight into the output, in room for its longest form, and counted as written
     // only when whole: it is appended entirely or not at all. Only the pages it fills are touched.
-    const uint32_t worstCase = length + length / 16 + 67;
-    uint8_t* const block = output.WritableSpan(LzBlockHeadSize + worstCase);
+    const uint32_t worstCase = LzPackingRoom(length) - LzBlockHeadSize;
+    uint8_t* const block = output.WritableSpan(LzPackingRoom(length));
     if (block == nullptr) {
         return 0;
     }

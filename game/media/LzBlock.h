@@ -24,6 +24,13 @@ inline constexpr uint32_t LzBlockMaxUnpackedSize = 4194304;
 // and the 3 bytes of the end marker.
 inline constexpr uint32_t LzBlockLargestSize = LzBlockHeadSize + LzBlockMaxUnpackedSize / 4 * 5 + 4;
 
+// The room packing length bytes may take at the output's position: the block's head and LZO1X-1's
+// longest output for that input.
+constexpr uint32_t LzPackingRoom(uint32_t length)
+{
+    return LzBlockHeadSize + length + length / 16 + 67;
+}
+
 // Packs length bytes into an LZ block appended at the output's position. The output's size (its mark)
 // after the append, or 0 with nothing appended when the body is empty, larger than the block can declare,
 // or the compressor, an allocation or the write fails.

@@ -481,3 +481,116 @@ TEST(AiPathMap, OneSharedMapServesEverySizeAskedForInTurn)
     EXPECT_TRUE(none.ReachedCells().empty());
     EXPECT_EQ(none.Word({0, 0}), 0xFFFFFFFFu);
 }
+
+namespace {
+
+// The costs of a flood over ground and treasure chests by a plain Dijkstra: a chest is passed at the
+// entered cell's price plus 5 straight or 7 diagonally, and reached for a visit at 5 or 7 from any
+// cell passed; every cost within the budget.
+struct ReferenceCosts {
+    std::vector<int32_t> pass;
+    std::vector<int32_t> reach;
+};
+ReferenceCosts ReferenceFlood(const World& world, const std::vector<bool>& chests, MapPoint start, int32_t budget)
+{
+    const int32_t width = world.Width();
+    const int32_t height = world.Height();
+    const auto index = [width](int32_t x, int32_t y) { return static_cast<size_t>(y * width + x); };
+    ReferenceCosts costs{std::vector<int32_t>(index(0, height), INT32_MAX),
+                         std::vector<int32_t>(index(0, height), INT32_MAX)};
+    using Item = std::pair<int32_t, int32_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    costs.pass[index(start.x, start.y)] = 0;
+    open.push({0, start.y * width + start.x});
+    while (!open.empty()) {
+        auto [d, at] = open.top();
+        open.pop();
+        if (d > costs.pass[static_cast<size_t>(at)])
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            const int32_t nx = at % width + PathDirections[i].dx;
+            const int32_t ny = at / width + PathDirections[i].dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || MapPoint{nx, ny} == start)
+                continue;
+            int32_t w = world.Passability().Get(nx, ny, -1);
+            if (w < 0)
+                continue;
+            const bool straight = (i & 1) != 0;
+            const bool chest = chests[index(nx, ny)];
+            if (chest && d + (straight ? 5 : 7) <= budget)
+                costs.reach[index(nx, ny)] = std::min(costs.reach[index(nx, ny)], d + (straight ? 5 : 7));
+            if (!straight)
+                w += w / 2;
+            const int32_t nd = d + w + (chest ? (straight ? 5 : 7) : 0);
+            if (nd <= budget && nd < costs.pass[index(nx, ny)]) {
+                costs.pass[index(nx, ny)] = nd;
+                open.push({nd, ny * width + nx});
+            }
+        }
+    }
+    return costs;
+}
+
+}  // namespace
+
+// A map of many tiles, its sides no multiple of a tile's, with walls and hundreds of chests (the reach
+// table grows many times): each flood, and each after another over other tiles, answers every cell as
+// the plain search does, across the tiles' edges.
+TEST(AiPathMap, FloodsOverManyTilesAnswerAsAPlainSearch)
+{
+    constexpr int32_t W = 83;
+    constexpr int32_t H = 47;
+    Flooded f(W, H);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> cost(-3, 14);
+    std::vector<bool> chests(static_cast<size_t>(W * H), false);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) {
+            const int c = cost(random);
+            f.w.world.Passability().At(x, y) = static_cast<int8_t>(c < 4 ? -1 : c);
+        }
+    for (int32_t y = 1; y < H; y += 3)
+        for (int32_t x = (y * 7) % 4; x < W; x += 4)
+            if (f.w.world.Passability().At(x, y) > 0) {
+                f.w.AddItem<TreasureChest>(MapPoint{x, y}, 1000);
+                chests[static_cast<size_t>(y * W + x)] = true;
+            }
+    struct Case {
+        MapPoint start;
+        int32_t budget;
+    } cases[] = {{{40, 23}, 600}, {{3, 44}, 90}, {{80, 2}, 200}, {{40, 23}, 30}};
+    for (const Case& c : cases) {
+        chests[static_cast<size_t>(c.start.y * W + c.start.x)] = false;
+        f.w.world.Passability().At(c.start.x, c.start.y) = 6;
+    }
+    for (const Case& c : cases) {
+        f.Flood(c.start, 1000, c.budget);
+        const ReferenceCosts expected = ReferenceFlood(f.w.world, chests, c.start, c.budget);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                const size_t at = static_cast<size_t>(y * W + x);
+                const auto unset = [](int32_t v) { return v == INT32_MAX ? Unset : static_cast<uint32_t>(v); };
+                ASSERT_EQ(f.map.PassCost({x, y}), unset(expected.pass[at]))
+                    << "from " << c.start.x << "," << c.start.y << " at " << x << "," << y;
+                ASSERT_EQ(f.map.ReachCost({x, y}), unset(expected.reach[at]))
+                    << "from " << c.start.x << "," << c.start.y << " at " << x << "," << y;
+            }
+    }
+}
+
+// A flood over a small part of a large map comes into the few tiles around its start only (the memory it
+// touches), wherever the flood before it went.
+TEST(AiPathMap, ASmallFloodComesIntoTheTilesAroundItsStartOnly)
+{
+    Flooded f(256, 256);
+    f.Flood({128, 128}, 1000, 2000);
+    EXPECT_EQ(f.map.TilesInUse(), 64u);
+    // Within 30 of (100, 100) lie 5 straight steps each way (to column and row 95, in tile 2) but only 3
+    // diagonal ones: the cells looked at reach into the tiles left of and above tile (3, 3), not into the
+    // tile of the corner (95, 95).
+    f.Flood({100, 100}, 1000, 30);
+    EXPECT_EQ(f.map.TilesInUse(), 3u);
+    EXPECT_EQ(f.map.PassCost({128, 128}), Unset);
+    f.Flood({16, 16}, 1000, 30);
+    EXPECT_EQ(f.map.TilesInUse(), 1u);
+}

@@ -465,8 +465,13 @@ bool World::Load(const ScenarioInfo& info, FileStream& file)
         return false;
     const uint32_t length = size - start;
     // Read into the kept room of the packed block: every byte of it is read, so none is cleared first.
+    // The room the game's first save packs into is taken now, untouched but for what is read, so that
+    // the save packs into the pages this read touched rather than moving the block into fresh ones.
     MemoryStream& packed = KeptWorldFileBuffers().packed;
     packed.Empty();
+    const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
+    if (saveBytes < LzBlockMaxUnpackedSize)
+        packed.Reserve(LzPackingRoom(static_cast<uint32_t>(saveBytes)));
     uint8_t* const room = packed.WritableSpan(length);
     if (room == nullptr || file.Read(room, length) != length)
         return false;

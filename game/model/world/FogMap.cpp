@@ -266,7 +266,32 @@ bool FogMap::Save(MemoryStream& stream) const
     const uint32_t count = static_cast<uint32_t>(m_points.CellCount());
     if (count == 0)
         return true;
-    return stream.Write(m_points.Cells(), count, 1) == count;
+    const size_t width = static_cast<size_t>(m_points.Width());
+    if (m_explored.size() != static_cast<size_t>(m_points.Height()))
+        return stream.Write(m_points.Cells(), count, 1) == count;
+    // Only the columns a row may have explored are read from the points, the rest written as the
+    // Unexplored they hold: the points' pages never written (the system's zero) are not faulted in only
+    // to be copied, which on a large map is most of them at the first save.
+    uint8_t* const out = stream.WritableSpan(count);
+    if (out == nullptr) {
+        stream.MarkFailed();
+        return false;
+    }
+    for (size_t gy = 0; gy < m_explored.size(); ++gy) {
+        uint8_t* const row = out + gy * width;
+        const PointColumns& explored = m_explored[gy];
+        const size_t first = static_cast<size_t>(std::max(explored.first, 0));
+        const size_t last = std::min(static_cast<size_t>(std::max(explored.last, -1) + 1), width);
+        if (first >= last) {
+            std::memset(row, Unexplored, width);
+            continue;
+        }
+        std::memset(row, Unexplored, first);
+        std::memcpy(row + first, m_points.Cells() + gy * width + first, last - first);
+        std::memset(row + last, Unexplored, width - last);
+    }
+    stream.Commit(count);
+    return true;
 }
 
 bool FogMap::Load(MemoryStream& stream)

@@ -294,4 +294,51 @@ TEST(FogMap, SavedPointsReadBackAndBadBytesAreRefused)
             ASSERT_EQ(copy.PointAt(gx, gy), fog.PointAt(gx, gy));
 }
 
+// The saved points are every point as the fog holds it, after each kind of change, whichever columns a
+// row has explored; a stream that cannot be written to refuses the save.
+TEST(FogMap, TheSavedBytesAreEveryPointAsHeld)
+{
+    constexpr int32_t W = 90;
+    constexpr int32_t H = 50;
+    for (bool fogMode : {false, true}) {
+        FogMap fog;
+        FogMap loaded;
+        ASSERT_TRUE(fog.Init(W, H, fogMode));
+        ASSERT_TRUE(loaded.Init(W, H, fogMode, FogMap::Start::Unwritten));
+        const auto check = [](const FogMap& held, const char* step) {
+            MemoryStream saved;
+            saved.WriteU8(7);  // the records before the fog in a save
+            ASSERT_TRUE(held.Save(saved)) << step;
+            const ByteGrid& points = held.Points();
+            ASSERT_EQ(saved.Size(), 1u + static_cast<uint32_t>(points.CellCount())) << step;
+            for (size_t i = 0; i < static_cast<size_t>(points.CellCount()); ++i)
+                ASSERT_EQ(saved.Data()[1 + i], points.Cells()[i]) << step << " at point " << i;
+        };
+        check(fog, "new");
+        fog.ApplySpans(10, 10, 3, false);
+        fog.ApplySpans(-2, 30, 4, false);
+        fog.ApplySpans(W + 1, H - 1, 5, false);
+        check(fog, "reveals at the edges");
+        fog.DimVisible();
+        fog.ApplySpans(60, 20, 5, false);
+        check(fog, "dimmed, then a reveal elsewhere");
+        fog.ApplySpans(60, 20, 2, true);
+        check(fog, "a hide");
+        MemoryStream saved;
+        ASSERT_TRUE(fog.Save(saved));
+        saved.Rewind();
+        ASSERT_TRUE(loaded.Load(saved));
+        check(loaded, "loaded");
+        loaded.MarkAllUnexplored();
+        check(loaded, "all unexplored");
+        loaded.ApplySpans(45, 25, 60, false);
+        check(loaded, "everything revealed");
+
+        MemoryStream borrowed;
+        const uint8_t bytes[4] = {};
+        borrowed.Attach(bytes, sizeof bytes);
+        EXPECT_FALSE(fog.Save(borrowed));
+    }
+}
+
 }  // namespace
