@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -392,7 +393,8 @@ void BM_FirstEndTurn(benchmark::State& state)
         GiveBackFreedMemory();
         faults.Start();
         state.ResumeTiming();
-        SaveGame(game->world, saveFolder, slot);
+        // The autosave of End Turn, whose failure the turn does not wait for.
+        std::ignore = SaveGame(game->world, saveFolder, slot);
         const bool ended = game->EndHumanTurn(&kingdoms);
         state.PauseTiming();
         faults.Stop();

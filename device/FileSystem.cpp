@@ -586,11 +586,10 @@ bool MatchesWildcard(std::u16string_view pattern, std::u16string_view name)
 bool FindFiles(std::u16string_view folder, std::u16string_view pattern,
                const std::function<bool(const FindEntry&)>& visit)
 {
-    std::string hostFolder = WithoutTrailingSlashes(HostPath(folder));
-    if (hostFolder.empty()) {
-        hostFolder = ".";
-    }
-    DIR* directory = ::opendir(hostFolder.c_str());
+    // An empty folder is the working one. Named, not assigned: the string's assignment of
+    // a literal after the trim makes GCC's -O3 see an overlapping copy that cannot happen.
+    const std::string hostFolder = WithoutTrailingSlashes(HostPath(folder));
+    DIR* directory = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
     if (directory == nullptr) {
         RecordError();
         return false;

@@ -37,20 +37,20 @@ inline constexpr int InvalidHandle = -1;
 
 // An existing regular file for reading; readers share it with other readers. Anything else at the name (a
 // folder, a pipe, a device) is refused at once, without waiting. -1 on failure.
-int OpenRead(std::u16string_view path);
+[[nodiscard]] int OpenRead(std::u16string_view path);
 // Creates the file for writing (an existing one is emptied); the writer holds it alone: a second
 // OpenRead or CreateWrite of the same file fails until it is closed. -1 on failure.
-int CreateWrite(std::u16string_view path);
+[[nodiscard]] int CreateWrite(std::u16string_view path);
 // Creates the file afresh for writing, held alone as CreateWrite holds it, for temporaries that are
 // renamed into place: whatever stands at the name (a stale file, a link, a pipe) is removed, never what a
 // link names, and the new file is made exclusively without following links, so the writing lands in this
 // file only. A folder at the name is refused. -1 on failure.
-int CreateNew(std::u16string_view path);
+[[nodiscard]] int CreateNew(std::u16string_view path);
 void Close(int handle);
 
 // Bytes actually moved (0 on failure or at the end).
-uint32_t Read(int handle, void* buffer, uint32_t count);
-uint32_t Write(int handle, const void* buffer, uint32_t count);
+[[nodiscard]] uint32_t Read(int handle, void* buffer, uint32_t count);
+[[nodiscard]] uint32_t Write(int handle, const void* buffer, uint32_t count);
 // For tests of crash safety: the n-th file write from now fails as a full disk would (nothing written,
 // the error code ENOSPC); 0 turns it off. The failure happens once.
 void FailNthWrite(uint32_t n);
@@ -61,7 +61,7 @@ std::optional<uint32_t> Tell(int handle);
 // The file's size; nothing when it cannot be read or does not fit 32 bits.
 std::optional<uint32_t> Size(int handle);
 // Writes everything through to storage; false when the storage refused.
-bool Flush(int handle);
+[[nodiscard]] bool Flush(int handle);
 
 // ---- Questions about paths.
 struct Attributes {
@@ -81,13 +81,13 @@ uint32_t GetFileSizeByPath(std::u16string_view path);
 bool DeleteFile(std::u16string_view path);
 // An existing file is renamed to target (true on success); a missing source or a folder: false. An
 // existing target file is replaced in one step.
-bool MoveFile(std::u16string_view source, std::u16string_view target);
+[[nodiscard]] bool MoveFile(std::u16string_view source, std::u16string_view target);
 // For savers: writes the source through to storage, then renames it over the target in one step, so that
 // the target is always either the old file or the whole new one. The folder's entry is synced as well.
-bool ReplaceFile(std::u16string_view source, std::u16string_view target);
+[[nodiscard]] bool ReplaceFile(std::u16string_view source, std::u16string_view target);
 // Copies an existing file, replacing an existing target; false otherwise. The copy goes to a temporary name
 // beside the target first, so a failed copy leaves the old target in place.
-bool CopyFile(std::u16string_view source, std::u16string_view target);
+[[nodiscard]] bool CopyFile(std::u16string_view source, std::u16string_view target);
 // A trailing backslash is allowed. True on success (false when it exists already).
 bool CreateDirectory(std::u16string_view path);
 // An existing folder is removed (it must be empty), true on success; anything else: true, nothing done.
@@ -126,7 +126,7 @@ public:
 
     // Maps the file read-only; false (and nothing mapped) when it cannot be opened, is empty or is larger
     // than 32 bits can tell.
-    bool Open(std::u16string_view path);
+    [[nodiscard]] bool Open(std::u16string_view path);
     void Close();
 
     bool IsOpen() const { return m_data != nullptr; }

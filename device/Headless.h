@@ -67,7 +67,7 @@ void PictureToScreen(int32_t x, int32_t y, int32_t& screenX, int32_t& screenY);
 void ScreenToPicture(int32_t screenX, int32_t screenY, int32_t& x, int32_t& y);
 
 // Replaces the input script (see device/InputScript.h); false with the reason when it does not read.
-bool LoadInputScript(std::string_view text, std::string& error);
+[[nodiscard]] bool LoadInputScript(std::string_view text, std::string& error);
 
 // A picture of RGB565 pixels, rows of width pixels.
 struct Picture {
@@ -82,7 +82,7 @@ Picture ScreenContents();
 // The screen turned as the desktop window shows it: what the player sees.
 Picture ShownPicture();
 // An 8-bit RGB PNG; false when the file cannot be written.
-bool WritePng(const Picture& picture, const std::string& hostPath);
+[[nodiscard]] bool WritePng(const Picture& picture, const std::string& hostPath);
 
 // Stand-ins for the system.
 void SetMemoryStatus(const MemoryStatus& status);

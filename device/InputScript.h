@@ -59,7 +59,7 @@ inline constexpr uint32_t InputScriptMaxFrame = 100000000;
 
 // The events in frame order (stable for one frame). False with a message "line N: ..." for a script
 // that does not read; events is then left as it was.
-bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
+[[nodiscard]] bool ParseInputScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
 
 // The device code of a key name of the script (see above); false for an unknown name.
 bool KeyCodeFromName(std::string_view name, uint16_t& code, bool& turnsWithView);

@@ -30,8 +30,9 @@ void CloseRegistryKey(RegistryKey key);
 
 // Reads a value: its type, and up to size bytes of its data; size becomes the value's real size. False
 // when the value does not exist or is larger than the buffer (size then tells how much it needs).
-bool ReadRegistryValue(RegistryKey key, const char16_t* name, uint32_t& type, void* data, uint32_t& size);
+[[nodiscard]] bool ReadRegistryValue(RegistryKey key, const char16_t* name, uint32_t& type, void* data, uint32_t& size);
 // Writes (creates or replaces) a value and saves the store. False when it cannot be saved.
-bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, const void* data, uint32_t size);
+[[nodiscard]] bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, const void* data,
+                                      uint32_t size);
 
 }  // namespace device

@@ -9,7 +9,7 @@ namespace device {
 
 // A whole number of decimal digits only, no sign, at most limit (and at most 20 digits); false otherwise,
 // value then undefined.
-bool ParseDecimal(std::string_view text, uint64_t limit, uint64_t& value);
+[[nodiscard]] bool ParseDecimal(std::string_view text, uint64_t limit, uint64_t& value);
 
 // The value of one hexadecimal digit of either case, or -1.
 int HexDigit(char c);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lists the functions whose bodies run past a screenful of logic, longest first, and fails when there is one.
-#   scripts/long-functions.sh [--limit N] [folder...]     (default: 80 lines, game vuvoz device)
+#   scripts/long-functions.sh [--limit N] [folder...]     (default: 80 lines, game vuvoz device tools)
 # A line of logic is a line of the body that holds more than a comment or a lone brace; universal-ctags finds
 # where each function begins and ends, so braces in strings and comments do not mislead it.
 set -euo pipefail
@@ -11,7 +11,7 @@ if [ "${1:-}" = "--limit" ]; then
 fi
 cd "$(dirname "$0")/.."
 folders=("$@")
-[ ${#folders[@]} -eq 0 ] && folders=(game vuvoz device)
+[ ${#folders[@]} -eq 0 ] && folders=(game vuvoz device tools)
 command -v ctags >/dev/null || { echo "long-functions: needs universal-ctags (apt-get install universal-ctags)" >&2; exit 2; }
 
 found=$(

@@ -152,7 +152,7 @@ TEST_F(DeviceFileSystem, AWriterHoldsItsFileAlone)
     ASSERT_NE(writer, fs::InvalidHandle);
     EXPECT_EQ(fs::OpenRead(Game("held.bin")), fs::InvalidHandle);
     EXPECT_EQ(fs::CreateWrite(Game("held.bin")), fs::InvalidHandle);
-    fs::Write(writer, "new", 3);
+    EXPECT_EQ(fs::Write(writer, "new", 3), 3u);
     fs::Close(writer);
     EXPECT_EQ(Get("held.bin"), "new");  // the refused second create did not empty it
 

@@ -261,14 +261,16 @@ TEST(UiTextTable, UltimateArtifactDescriptionsNameTheirClassBonuses)
             default:
                 ADD_FAILURE() << "class " << heroClass << " has a bonus to stat " << b.stat << " to describe";
             }
-            EXPECT_TRUE(Contains(id, "+" + std::to_string(b.amount) + fragment)) << TextUtf8(id);
+            EXPECT_TRUE(Contains(id, std::string("+") + std::to_string(b.amount) + fragment)) << TextUtf8(id);
         }
         if (primary[0] == primary[1] && primary[1] == primary[2] && primary[2] == primary[3]) {
-            EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[0]) + " to every primary skill")) << TextUtf8(id);
+            EXPECT_TRUE(Contains(id, std::string("+") + std::to_string(primary[0]) + " to every primary skill"))
+                << TextUtf8(id);
         } else {
             const char* const skills[4] = {"Attack Skill", "Defense Skill", "Spell Power", "Knowledge"};
             for (int32_t s = 0; s < 4; ++s)
-                EXPECT_TRUE(Contains(id, "+" + std::to_string(primary[s]) + " " + skills[s])) << TextUtf8(id);
+                EXPECT_TRUE(Contains(id, std::string("+") + std::to_string(primary[s]) + " " + skills[s]))
+                    << TextUtf8(id);
         }
         EXPECT_TRUE(distinct.insert(TextUtf8(id)).second) << "class " << heroClass;
     }

@@ -214,13 +214,11 @@ bool AddKingdomsWoodAndOre(const TemplateCatalogue& c, MapBuilder& map)
     return ok;
 }
 
-// The main map: four players, every castle, every construction template, items, events and groups.
-bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
+// Castles of every race and size, owned by the four players and by nobody; two of random race; one
+// written as the game saves it.
+bool AddEveryCastle(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
-    AddTimedEvents(map);
     bool ok = true;
-    // Castles of every race and size, owned by the four players and by nobody.
     int placed = 0;
     for (uint32_t size = 1; size <= 3; ++size)
         for (uint32_t race = 0; race < 6; ++race) {
@@ -266,8 +264,13 @@ bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
         saved.Garrison() = Guards(12, 8);
         ok = map.AddSavedCastle(saved, 0) && ok;
     }
+    return ok;
+}
 
-    // Every visitable template in rows; three gates of one group and three obelisks.
+// Every visitable template in rows; three gates of one group and three obelisks.
+bool AddEveryVisitable(const TemplateCatalogue& c, MapBuilder& map)
+{
+    bool ok = true;
     int32_t x = 2;
     int32_t y = 29;
     auto next = [&]() {
@@ -293,6 +296,17 @@ bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
         ok = map.AddVisitable(*gate, next(), Army{}, String()) && ok;
         ok = map.AddVisitable(*obelisk, next(), Army{}, i == 0 ? String(u"Ancient runes.") : String()) && ok;
     }
+    return ok;
+}
+
+// The main map: four players, every castle, every construction template, items, events and groups.
+bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
+{
+    PaintTerrain(map, c);
+    AddTimedEvents(map);
+    bool ok = true;
+    ok = AddEveryCastle(c, map) && ok;
+    ok = AddEveryVisitable(c, map) && ok;
 
     // Mines: the first two owned, the rest free, every guard's count left to chance.
     for (size_t i = 0; i < map.Database().ownableTemplates.size(); ++i) {

@@ -9,13 +9,12 @@ namespace {
 
 namespace M = SpriteManifest;
 
-// The bust with its head of radius r centred at (cx, cy).
-void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32_t heroClass, int32_t cx, int32_t cy,
-               int32_t r)
+// The backdrop in the class's colour, the shoulders in its clothes and the neck.
+void PaintShoulders(SpriteImage& s, const HeroLook& look, int32_t heroClass, uint16_t skin, int32_t cx, int32_t cy,
+                    int32_t r)
 {
     for (int32_t y = 0; y < s.height; ++y)  // a dark backdrop in the class's colour, lighter at the top
         FillRect(s, 0, y, s.width, 1, Shade(look.cloak, 75 - 45 * y / s.height));
-    const uint16_t skin = heroClass == 5 ? Mix(face.skin, Rgb(200, 210, 200), 60) : face.skin;
     // Shoulders and clothes.
     FillEllipse(s, cx, cy + r * 28 / 10, r * 22 / 10, r * 13 / 10, look.body);
     if (heroClass == 0) {  // armour plates and a cloak at the sides
@@ -25,11 +24,12 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
         FillEllipse(s, cx, cy + r * 20 / 10, r * 12 / 10, r * 5 / 10, Rgb(120, 85, 40));
     }
     FillRect(s, cx - r * 4 / 10, cy + r * 7 / 10, r * 8 / 10 + 1, r * 9 / 10, Shade(skin, 85));
-    // Hair behind the head.
-    if (face.style == HeroFace::Long || look.head == HeroLook::LongHair)
-        FillEllipse(s, cx, cy + r * 5 / 10, r * 12 / 10, r * 15 / 10,
-                    look.head == HeroLook::LongHair ? Mix(face.hair, look.headColour, 50) : face.hair);
-    // The head, ears, eyes, brows, nose and mouth.
+}
+
+// The head, ears, eyes, brows, nose and mouth.
+void PaintFace(SpriteImage& s, const HeroFace& face, int32_t heroClass, uint16_t skin, int32_t cx, int32_t cy,
+               int32_t r)
+{
     FillEllipse(s, cx, cy, r * 85 / 100, r, skin);
     FillCircle(s, cx - r * 85 / 100, cy, std::max(1, r / 5), Shade(skin, 90));
     FillCircle(s, cx + r * 85 / 100, cy, std::max(1, r / 5), Shade(skin, 90));
@@ -48,7 +48,11 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
     }
     Line(s, cx, cy, cx, cy + r * 3 / 10, Shade(skin, 75));
     Line(s, cx - r / 4, cy + r * 6 / 10, cx + r / 4, cy + r * 6 / 10, Rgb(150, 60, 60));
-    // Hair on top.
+}
+
+// Hair on top, and the beard.
+void PaintHair(SpriteImage& s, const HeroFace& face, int32_t cx, int32_t cy, int32_t r)
+{
     switch (face.style) {
     case HeroFace::Short:
         FillEllipse(s, cx, cy - r * 7 / 10, r * 8 / 10, r * 4 / 10, face.hair);
@@ -72,7 +76,11 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
         FillEllipse(s, cx, cy + r * 7 / 10, r * 6 / 10, r * 5 / 10, face.hair);
     else if (face.beard == HeroFace::Moustache)
         Line(s, cx - r / 3, cy + r * 45 / 100, cx + r / 3, cy + r * 45 / 100, face.hair, std::max(1, r / 6));
-    // The class's headgear over the hair.
+}
+
+// The class's headgear over the hair.
+void PaintHeadgear(SpriteImage& s, const HeroLook& look, int32_t cx, int32_t cy, int32_t r)
+{
     const uint16_t hat = look.headColour;
     switch (look.head) {
     case HeroLook::Helmet:
@@ -113,6 +121,21 @@ void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32
         FillCircle(s, cx, cy - r / 2, std::max(1, r / 6), look.accent);
         break;
     }
+}
+
+// The bust with its head of radius r centred at (cx, cy).
+void PaintBust(SpriteImage& s, const HeroLook& look, const HeroFace& face, int32_t heroClass, int32_t cx, int32_t cy,
+               int32_t r)
+{
+    const uint16_t skin = heroClass == 5 ? Mix(face.skin, Rgb(200, 210, 200), 60) : face.skin;
+    PaintShoulders(s, look, heroClass, skin, cx, cy, r);
+    // Hair behind the head.
+    if (face.style == HeroFace::Long || look.head == HeroLook::LongHair)
+        FillEllipse(s, cx, cy + r * 5 / 10, r * 12 / 10, r * 15 / 10,
+                    look.head == HeroLook::LongHair ? Mix(face.hair, look.headColour, 50) : face.hair);
+    PaintFace(s, face, heroClass, skin, cx, cy, r);
+    PaintHair(s, face, cx, cy, r);
+    PaintHeadgear(s, look, cx, cy, r);
 }
 
 // Halves a picture, each pixel the mean of four: small portraits keep their features.

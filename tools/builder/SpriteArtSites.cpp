@@ -7,6 +7,8 @@
 #include "game/media/MapSprite.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -157,148 +159,206 @@ void Pillar(SpriteImage& s, int32_t x, int32_t top, int32_t bottom, uint16_t c)
     FillRect(s, x - 1, bottom - 2, 6, 2, Shade(c, 80));
 }
 
+// A signpost.
+void PaintSignpost(SpriteImage& s, bool /*gateExit*/)
+{
+    FillRect(s, 19, 10, 3, 30, Timber);
+    FillRect(s, 8, 10, 24, 7, Rgb(200, 160, 100));
+    FillTriangle(s, 32, 10, 32, 16, 36, 13, Rgb(200, 160, 100));
+    FillRect(s, 6, 20, 20, 6, Rgb(190, 150, 90));
+    FillTriangle(s, 6, 20, 6, 25, 2, 22, Rgb(190, 150, 90));
+}
+
+// Stables: a long barn with a horseshoe over the door.
+void PaintStables(SpriteImage& s, bool /*gateExit*/)
+{
+    House(s, 2, 8, 36, 30, Rgb(170, 60, 40), Rgb(110, 90, 60));
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = -4; x <= 4; ++x)
+            if (x * x * 4 + (y - 4) * (y - 4) * 9 <= 100 && x * x * 4 + (y - 4) * (y - 4) * 9 >= 40 && y >= 1)
+                s.Put(20 + x, 18 + (6 - y), Rgb(200, 200, 210));
+}
+
+// A gazebo: a dome on pillars.
+void PaintGazebo(SpriteImage& s, bool /*gateExit*/)
+{
+    FillEllipse(s, 20, 37, 16, 3, Stone);
+    for (int32_t x : {6, 18, 30})
+        Pillar(s, x, 18, 37, Rgb(235, 235, 225));
+    FillEllipse(s, 20, 16, 17, 9, Rgb(90, 160, 110));
+    FillRect(s, 3, 16, 34, 3, Rgb(235, 235, 225));
+    FillRect(s, 19, 3, 2, 5, Rgb(250, 210, 60));
+}
+
+// A magic well: a stone ring glowing blue.
+void PaintMagicWell(SpriteImage& s, bool /*gateExit*/)
+{
+    FillEllipse(s, 20, 32, 15, 6, Stone);
+    FillEllipse(s, 20, 31, 11, 4, Rgb(60, 140, 250));
+    FillRect(s, 6, 10, 3, 22, Timber);
+    FillRect(s, 31, 10, 3, 22, Timber);
+    Roof(s, 3, 2, 34, 10, Rgb(120, 60, 30));
+    for (int32_t k = 0; k < 4; ++k)
+        s.Put(14 + 4 * k, 24 - (k % 2) * 4, Rgb(180, 230, 255));
+}
+
+// A fountain: a basin with a jet of water.
+void PaintFountain(SpriteImage& s, bool /*gateExit*/)
+{
+    FillEllipse(s, 20, 33, 17, 6, Stone);
+    FillEllipse(s, 20, 32, 13, 4, Rgb(70, 130, 230));
+    FillRect(s, 18, 14, 4, 18, Stone);
+    for (int32_t k = -1; k <= 1; k += 2)
+        Line(s, 20, 10, 20 + 10 * k, 28, Rgb(150, 200, 255), 1);
+    FillCircle(s, 20, 10, 3, Rgb(170, 220, 255));
+}
+
+// A training ground: an arch under crossed swords.
+void PaintTrainingGround(SpriteImage& s, bool /*gateExit*/)
+{
+    FillRect(s, 4, 14, 8, 26, Stone);
+    FillRect(s, 28, 14, 8, 26, Stone);
+    FillRect(s, 4, 10, 32, 6, Shade(Stone, 115));
+    PaintFigureGlyph(s, Glyph::Sword, 10, 0, 12, 12, 0);
+    Mirror(s);
+    PaintFigureGlyph(s, Glyph::Sword, 10, 0, 12, 12, 0);
+    FillRect(s, 14, 20, 12, 4, Rgb(180, 40, 40));
+}
+
+// An obelisk with a glowing sign.
+void PaintObelisk(SpriteImage& s, bool /*gateExit*/)
+{
+    FillTriangle(s, 14, 39, 26, 39, 20, 0, Rgb(100, 95, 110));
+    FillTriangle(s, 20, 0, 26, 39, 22, 39, Rgb(70, 65, 80));
+    FillEllipse(s, 20, 38, 12, 2, Rgb(80, 75, 70));
+    PaintFigureGlyph(s, Glyph::Eye, 16, 18, 8, 6, Rgb(250, 200, 50));
+}
+
+// Ruins: broken columns and fallen stones.
+void PaintRuins(SpriteImage& s, bool /*gateExit*/)
+{
+    Pillar(s, 6, 12, 38, Rgb(200, 195, 180));
+    Pillar(s, 18, 22, 38, Rgb(190, 185, 170));
+    Pillar(s, 30, 6, 38, Rgb(200, 195, 180));
+    FillRect(s, 4, 10, 12, 3, Rgb(190, 185, 170));
+    FillEllipse(s, 24, 37, 5, 2, Rgb(170, 165, 150));
+}
+
+// A dwelling: round huts with a banner.
+void PaintDwelling(SpriteImage& s, bool /*gateExit*/)
+{
+    FillEllipse(s, 12, 30, 10, 9, Rgb(170, 130, 70));
+    FillTriangle(s, 1, 27, 23, 27, 12, 12, Rgb(200, 170, 80));
+    FillEllipse(s, 28, 31, 10, 8, Rgb(160, 120, 60));
+    FillTriangle(s, 17, 29, 39, 29, 28, 14, Rgb(190, 160, 70));
+    FillRect(s, 10, 33, 4, 6, Rgb(50, 30, 15));
+    FillRect(s, 26, 34, 4, 5, Rgb(50, 30, 15));
+    PaintFigureGlyph(s, Glyph::Banner, 14, 0, 10, 14, Rgb(200, 40, 40));
+}
+
+// A witch hut: a crooked hut on stilts with green smoke.
+void PaintWitchHut(SpriteImage& s, bool /*gateExit*/)
+{
+    Line(s, 10, 28, 8, 39, Timber, 2);
+    Line(s, 30, 28, 32, 39, Timber, 2);
+    FillRect(s, 8, 16, 24, 13, Rgb(110, 90, 60));
+    FillTriangle(s, 4, 17, 36, 17, 16, 0, Rgb(80, 70, 40));
+    FillRect(s, 17, 20, 5, 5, Rgb(120, 230, 80));
+    for (int32_t k = 0; k < 3; ++k)
+        FillCircle(s, 28 + 2 * k, 8 - 3 * k, 2 + k / 2, Rgb(120, 220, 90));
+}
+
+// A shrine: a small temple with a glowing star.
+void PaintShrine(SpriteImage& s, bool /*gateExit*/)
+{
+    FillRect(s, 4, 34, 32, 5, Rgb(220, 215, 200));
+    for (int32_t x : {7, 17, 27})
+        Pillar(s, x, 16, 34, Rgb(240, 235, 225));
+    Roof(s, 3, 6, 34, 11, Rgb(200, 195, 180));
+    PaintFigureGlyph(s, Glyph::Star, 15, 22, 10, 10, Rgb(120, 200, 255));
+}
+
+// A treasury: a cave mouth with gold heaped before it.
+void PaintTreasury(SpriteImage& s, bool /*gateExit*/)
+{
+    FillEllipse(s, 20, 24, 19, 16, Rgb(110, 95, 80));
+    FillEllipse(s, 20, 30, 10, 9, Rgb(25, 20, 15));
+    PaintResource(s, 0, 8, 28, 14, 10);
+    PaintResource(s, 4, 24, 28, 10, 10);
+}
+
+// A travel gate: a stone ring around a swirl.
+void PaintTravelGate(SpriteImage& s, bool gateExit)
+{
+    const uint16_t swirl = gateExit ? Rgb(250, 150, 40) : Rgb(170, 80, 250);
+    FillEllipse(s, 20, 20, 16, 18, Stone);
+    FillEllipse(s, 20, 20, 11, 13, swirl);
+    for (int32_t k = 0; k < 3; ++k)
+        FillEllipse(s, 20, 20, 9 - 3 * k, 11 - 4 * k, k % 2 ? swirl : Shade(swirl, 140));
+    FillRect(s, 6, 36, 28, 4, Shade(Stone, 80));
+    if (gateExit)
+        FillTriangle(s, 16, 16, 16, 24, 23, 20, 0xFFFF);  // an arrow out
+}
+
+// The keymaster's tent: a striped tent with a key over it.
+void PaintKeymasterTent(SpriteImage& s, bool /*gateExit*/)
+{
+    FillTriangle(s, 2, 39, 38, 39, 20, 8, Rgb(240, 230, 200));
+    for (int32_t k = 0; k < 4; ++k)
+        Line(s, 20, 8, 4 + 10 * k, 39, Rgb(200, 60, 40), 2);
+    FillTriangle(s, 15, 39, 25, 39, 20, 26, Rgb(60, 40, 20));
+    PaintFigureGlyph(s, Glyph::Key, 13, 0, 14, 9, Rgb(250, 210, 60));
+}
+
+// The elder tree: a huge old tree with a golden glow.
+void PaintElderTree(SpriteImage& s, bool /*gateExit*/)
+{
+    FillRect(s, 16, 22, 8, 18, Rgb(100, 65, 30));
+    FillCircle(s, 20, 14, 14, Rgb(40, 110, 40));
+    FillCircle(s, 11, 18, 8, Rgb(50, 130, 50));
+    FillCircle(s, 29, 17, 8, Rgb(50, 125, 45));
+    for (int32_t k = 0; k < 5; ++k)
+        FillCircle(s, 10 + 5 * k, 10 + (k % 2) * 8, 1, Rgb(255, 220, 60));
+}
+
+// A windmill.
+void PaintWindmill(SpriteImage& s, bool /*gateExit*/)
+{
+    FillTriangle(s, 10, 39, 30, 39, 20, 12, Rgb(220, 210, 190));
+    FillRect(s, 17, 32, 6, 7, Rgb(80, 50, 25));
+    Line(s, 6, 2, 34, 26, Rgb(150, 110, 70), 2);
+    Line(s, 34, 2, 6, 26, Rgb(150, 110, 70), 2);
+    FillRect(s, 5, 1, 6, 4, Rgb(240, 240, 240));
+    FillRect(s, 29, 22, 6, 4, Rgb(240, 240, 240));
+    FillCircle(s, 20, 14, 2, Rgb(60, 40, 20));
+}
+
+// A resource cache: a laden cart.
+void PaintResourceCache(SpriteImage& s, bool /*gateExit*/)
+{
+    FillRect(s, 4, 22, 30, 8, Rgb(130, 85, 40));
+    FillCircle(s, 10, 32, 5, Rgb(60, 40, 20));
+    FillCircle(s, 28, 32, 5, Rgb(60, 40, 20));
+    FillCircle(s, 10, 32, 2, Rgb(160, 120, 70));
+    FillCircle(s, 28, 32, 2, Rgb(160, 120, 70));
+    Line(s, 34, 26, 39, 30, Timber, 2);
+    PaintResource(s, 2, 4, 8, 16, 14);
+    PaintResource(s, 1, 20, 10, 14, 12);
+}
+
+// The painters of the visitable sites, by kind; any other kind is a resource cache.
+using SitePainter = void (*)(SpriteImage& s, bool gateExit);
+constexpr std::array<SitePainter, 16> SitePainters = {
+    PaintSignpost,   PaintStables,       PaintGazebo,    PaintMagicWell, PaintFountain, PaintTrainingGround,
+    PaintObelisk,    PaintRuins,         PaintDwelling,  PaintWitchHut,  PaintShrine,   PaintTreasury,
+    PaintTravelGate, PaintKeymasterTent, PaintElderTree, PaintWindmill,
+};
+
 SpriteImage Visitable(int32_t kind, bool gateExit)
 {
     SpriteImage s = OnCell(40, 40);
-    switch (kind) {
-    case 0:  // a signpost
-        FillRect(s, 19, 10, 3, 30, Timber);
-        FillRect(s, 8, 10, 24, 7, Rgb(200, 160, 100));
-        FillTriangle(s, 32, 10, 32, 16, 36, 13, Rgb(200, 160, 100));
-        FillRect(s, 6, 20, 20, 6, Rgb(190, 150, 90));
-        FillTriangle(s, 6, 20, 6, 25, 2, 22, Rgb(190, 150, 90));
-        break;
-    case 1:  // stables: a long barn with a horseshoe over the door
-        House(s, 2, 8, 36, 30, Rgb(170, 60, 40), Rgb(110, 90, 60));
-        for (int32_t y = 0; y < 7; ++y)
-            for (int32_t x = -4; x <= 4; ++x)
-                if (x * x * 4 + (y - 4) * (y - 4) * 9 <= 100 && x * x * 4 + (y - 4) * (y - 4) * 9 >= 40 && y >= 1)
-                    s.Put(20 + x, 18 + (6 - y), Rgb(200, 200, 210));
-        break;
-    case 2:  // a gazebo: a dome on pillars
-        FillEllipse(s, 20, 37, 16, 3, Stone);
-        for (int32_t x : {6, 18, 30})
-            Pillar(s, x, 18, 37, Rgb(235, 235, 225));
-        FillEllipse(s, 20, 16, 17, 9, Rgb(90, 160, 110));
-        FillRect(s, 3, 16, 34, 3, Rgb(235, 235, 225));
-        FillRect(s, 19, 3, 2, 5, Rgb(250, 210, 60));
-        break;
-    case 3:  // a magic well: a stone ring glowing blue
-        FillEllipse(s, 20, 32, 15, 6, Stone);
-        FillEllipse(s, 20, 31, 11, 4, Rgb(60, 140, 250));
-        FillRect(s, 6, 10, 3, 22, Timber);
-        FillRect(s, 31, 10, 3, 22, Timber);
-        Roof(s, 3, 2, 34, 10, Rgb(120, 60, 30));
-        for (int32_t k = 0; k < 4; ++k)
-            s.Put(14 + 4 * k, 24 - (k % 2) * 4, Rgb(180, 230, 255));
-        break;
-    case 4:  // a fountain: a basin with a jet of water
-        FillEllipse(s, 20, 33, 17, 6, Stone);
-        FillEllipse(s, 20, 32, 13, 4, Rgb(70, 130, 230));
-        FillRect(s, 18, 14, 4, 18, Stone);
-        for (int32_t k = -1; k <= 1; k += 2)
-            Line(s, 20, 10, 20 + 10 * k, 28, Rgb(150, 200, 255), 1);
-        FillCircle(s, 20, 10, 3, Rgb(170, 220, 255));
-        break;
-    case 5:  // a training ground: an arch under crossed swords
-        FillRect(s, 4, 14, 8, 26, Stone);
-        FillRect(s, 28, 14, 8, 26, Stone);
-        FillRect(s, 4, 10, 32, 6, Shade(Stone, 115));
-        PaintFigureGlyph(s, Glyph::Sword, 10, 0, 12, 12, 0);
-        Mirror(s);
-        PaintFigureGlyph(s, Glyph::Sword, 10, 0, 12, 12, 0);
-        FillRect(s, 14, 20, 12, 4, Rgb(180, 40, 40));
-        break;
-    case 6:  // an obelisk with a glowing sign
-        FillTriangle(s, 14, 39, 26, 39, 20, 0, Rgb(100, 95, 110));
-        FillTriangle(s, 20, 0, 26, 39, 22, 39, Rgb(70, 65, 80));
-        FillEllipse(s, 20, 38, 12, 2, Rgb(80, 75, 70));
-        PaintFigureGlyph(s, Glyph::Eye, 16, 18, 8, 6, Rgb(250, 200, 50));
-        break;
-    case 7:  // ruins: broken columns and fallen stones
-        Pillar(s, 6, 12, 38, Rgb(200, 195, 180));
-        Pillar(s, 18, 22, 38, Rgb(190, 185, 170));
-        Pillar(s, 30, 6, 38, Rgb(200, 195, 180));
-        FillRect(s, 4, 10, 12, 3, Rgb(190, 185, 170));
-        FillEllipse(s, 24, 37, 5, 2, Rgb(170, 165, 150));
-        break;
-    case 8:  // a dwelling: round huts with a banner
-        FillEllipse(s, 12, 30, 10, 9, Rgb(170, 130, 70));
-        FillTriangle(s, 1, 27, 23, 27, 12, 12, Rgb(200, 170, 80));
-        FillEllipse(s, 28, 31, 10, 8, Rgb(160, 120, 60));
-        FillTriangle(s, 17, 29, 39, 29, 28, 14, Rgb(190, 160, 70));
-        FillRect(s, 10, 33, 4, 6, Rgb(50, 30, 15));
-        FillRect(s, 26, 34, 4, 5, Rgb(50, 30, 15));
-        PaintFigureGlyph(s, Glyph::Banner, 14, 0, 10, 14, Rgb(200, 40, 40));
-        break;
-    case 9:  // a witch hut: a crooked hut on stilts with green smoke
-        Line(s, 10, 28, 8, 39, Timber, 2);
-        Line(s, 30, 28, 32, 39, Timber, 2);
-        FillRect(s, 8, 16, 24, 13, Rgb(110, 90, 60));
-        FillTriangle(s, 4, 17, 36, 17, 16, 0, Rgb(80, 70, 40));
-        FillRect(s, 17, 20, 5, 5, Rgb(120, 230, 80));
-        for (int32_t k = 0; k < 3; ++k)
-            FillCircle(s, 28 + 2 * k, 8 - 3 * k, 2 + k / 2, Rgb(120, 220, 90));
-        break;
-    case 10:  // a shrine: a small temple with a glowing star
-        FillRect(s, 4, 34, 32, 5, Rgb(220, 215, 200));
-        for (int32_t x : {7, 17, 27})
-            Pillar(s, x, 16, 34, Rgb(240, 235, 225));
-        Roof(s, 3, 6, 34, 11, Rgb(200, 195, 180));
-        PaintFigureGlyph(s, Glyph::Star, 15, 22, 10, 10, Rgb(120, 200, 255));
-        break;
-    case 11:  // a treasury: a cave mouth with gold heaped before it
-        FillEllipse(s, 20, 24, 19, 16, Rgb(110, 95, 80));
-        FillEllipse(s, 20, 30, 10, 9, Rgb(25, 20, 15));
-        PaintResource(s, 0, 8, 28, 14, 10);
-        PaintResource(s, 4, 24, 28, 10, 10);
-        break;
-    case 12: {  // a travel gate: a stone ring around a swirl
-        const uint16_t swirl = gateExit ? Rgb(250, 150, 40) : Rgb(170, 80, 250);
-        FillEllipse(s, 20, 20, 16, 18, Stone);
-        FillEllipse(s, 20, 20, 11, 13, swirl);
-        for (int32_t k = 0; k < 3; ++k)
-            FillEllipse(s, 20, 20, 9 - 3 * k, 11 - 4 * k, k % 2 ? swirl : Shade(swirl, 140));
-        FillRect(s, 6, 36, 28, 4, Shade(Stone, 80));
-        if (gateExit)
-            FillTriangle(s, 16, 16, 16, 24, 23, 20, 0xFFFF);  // an arrow out
-        break;
-    }
-    case 13:  // the keymaster's tent: a striped tent with a key over it
-        FillTriangle(s, 2, 39, 38, 39, 20, 8, Rgb(240, 230, 200));
-        for (int32_t k = 0; k < 4; ++k)
-            Line(s, 20, 8, 4 + 10 * k, 39, Rgb(200, 60, 40), 2);
-        FillTriangle(s, 15, 39, 25, 39, 20, 26, Rgb(60, 40, 20));
-        PaintFigureGlyph(s, Glyph::Key, 13, 0, 14, 9, Rgb(250, 210, 60));
-        break;
-    case 14:  // the elder tree: a huge old tree with a golden glow
-        FillRect(s, 16, 22, 8, 18, Rgb(100, 65, 30));
-        FillCircle(s, 20, 14, 14, Rgb(40, 110, 40));
-        FillCircle(s, 11, 18, 8, Rgb(50, 130, 50));
-        FillCircle(s, 29, 17, 8, Rgb(50, 125, 45));
-        for (int32_t k = 0; k < 5; ++k)
-            FillCircle(s, 10 + 5 * k, 10 + (k % 2) * 8, 1, Rgb(255, 220, 60));
-        break;
-    case 15:  // a windmill
-        FillTriangle(s, 10, 39, 30, 39, 20, 12, Rgb(220, 210, 190));
-        FillRect(s, 17, 32, 6, 7, Rgb(80, 50, 25));
-        Line(s, 6, 2, 34, 26, Rgb(150, 110, 70), 2);
-        Line(s, 34, 2, 6, 26, Rgb(150, 110, 70), 2);
-        FillRect(s, 5, 1, 6, 4, Rgb(240, 240, 240));
-        FillRect(s, 29, 22, 6, 4, Rgb(240, 240, 240));
-        FillCircle(s, 20, 14, 2, Rgb(60, 40, 20));
-        break;
-    default:  // a resource cache: a laden cart
-        FillRect(s, 4, 22, 30, 8, Rgb(130, 85, 40));
-        FillCircle(s, 10, 32, 5, Rgb(60, 40, 20));
-        FillCircle(s, 28, 32, 5, Rgb(60, 40, 20));
-        FillCircle(s, 10, 32, 2, Rgb(160, 120, 70));
-        FillCircle(s, 28, 32, 2, Rgb(160, 120, 70));
-        Line(s, 34, 26, 39, 30, Timber, 2);
-        PaintResource(s, 2, 4, 8, 16, 14);
-        PaintResource(s, 1, 20, 10, 14, 12);
-        break;
-    }
+    const bool listed = kind >= 0 && kind < static_cast<int32_t>(SitePainters.size());
+    (listed ? SitePainters[static_cast<size_t>(kind)] : PaintResourceCache)(s, gateExit);
     Finish(s, static_cast<uint32_t>(500 + kind + (gateExit ? 17 : 0)));
     return s;
 }

@@ -205,39 +205,53 @@ std::vector<uint8_t> PaintTitleLandscape()
     return pixels;
 }
 
-bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixels)
-{
-    constexpr int32_t W = TitleOverlayWidth, H = TitleOverlayHeight;
-    constexpr int32_t Super = 4;  // the title is rasterised four times larger and averaged down
-    // The title at the largest size (44 pixels at most) whose letters keep clear of the plate's rim.
-    constexpr int32_t Margin = 14;
-    GlyphRasteriser rasteriser;
+namespace {
+
+constexpr int32_t OverlayW = TitleOverlayWidth, OverlayH = TitleOverlayHeight;
+constexpr int32_t Super = 4;  // the title is rasterised four times larger and averaged down
+
+// The title's glyphs at the size chosen, with their run's width and its extent above and below the baseline.
+struct TitleGlyphs {
     std::vector<RasterGlyph> glyphs;
     int32_t width = 0, top = 0, bottom = 0;
+};
+
+// The title at the largest size (44 pixels at most) whose letters keep clear of the plate's rim.
+bool RenderTitleGlyphs(const std::string& fontFolder, TitleGlyphs& title)
+{
+    constexpr int32_t Margin = 14;
+    GlyphRasteriser rasteriser;
     for (int32_t size = 44; size >= 20; size -= 2) {
         if (!rasteriser.Open(fontFolder + TitleFace, uint32_t(size * Super))) {
             std::fprintf(stderr, "game.pix: cannot read %s%s\n", fontFolder.c_str(), TitleFace);
             return false;
         }
-        glyphs.clear();
-        width = top = bottom = 0;
+        title.glyphs.clear();
+        title.width = title.top = title.bottom = 0;
         for (const char16_t* ch = TitleText; *ch != 0; ++ch) {
             RasterGlyph g;
             if (!rasteriser.Render(*ch, g))
                 return false;
-            width += g.advance;
-            top = std::max(top, g.top);
-            bottom = std::max(bottom, g.rows - g.top);
-            glyphs.push_back(std::move(g));
+            title.width += g.advance;
+            title.top = std::max(title.top, g.top);
+            title.bottom = std::max(title.bottom, g.rows - g.top);
+            title.glyphs.push_back(std::move(g));
         }
-        if (width <= (TitlePlateWidth - 2 * Margin) * Super)
+        if (title.width <= (TitlePlateWidth - 2 * Margin) * Super)
             break;
     }
+    return true;
+}
+
+// How much of each overlay pixel the title's letters cover, 0 to 1.
+std::vector<double> TitleCover(const TitleGlyphs& title)
+{
+    constexpr int32_t W = OverlayW, H = OverlayH;
     const int32_t bigW = W * Super, bigH = H * Super;
     std::vector<uint8_t> ink(size_t(bigW) * bigH, 0);
-    int32_t pen = (TitlePlateWidth * Super - width) / 2;
-    const int32_t baseline = (bigH - (top + bottom)) / 2 + top - 2 * Super;
-    for (const RasterGlyph& g : glyphs) {
+    int32_t pen = (TitlePlateWidth * Super - title.width) / 2;
+    const int32_t baseline = (bigH - (title.top + title.bottom)) / 2 + title.top - 2 * Super;
+    for (const RasterGlyph& g : title.glyphs) {
         for (int32_t y = 0; y < g.rows; ++y) {
             for (int32_t x = 0; x < g.width; ++x) {
                 const int32_t bx = pen + g.left + x, by = baseline - g.top + y;
@@ -256,7 +270,13 @@ bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixe
                     sum += ink[size_t(y * Super + j) * bigW + x * Super + i];
             cover[size_t(y) * W + x] = double(sum) / (Super * Super);
         }
-    // A dark outline two pixels wide around the letters.
+    return cover;
+}
+
+// A dark outline two pixels wide around the letters: the most cover within that reach.
+std::vector<double> TitleOutline(const std::vector<double>& cover)
+{
+    constexpr int32_t W = OverlayW, H = OverlayH;
     std::vector<double> outline(cover.size(), 0);
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
@@ -270,42 +290,60 @@ bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixe
                 }
             outline[size_t(y) * W + x] = best;
         }
+    return outline;
+}
 
+// One pixel of the overlay: the plate, its rim and the title over them, o and t the outline's and the
+// letters' cover there.
+void PaintOverlayPixel(int32_t x, int32_t y, double o, double t, uint8_t* p)
+{
+    constexpr int32_t H = OverlayH;
+    // Distance to the edge of a plate with rounded corners; negative inside.
+    const double inset = 2, radius = 16;
+    constexpr double P = TitlePlateWidth;
+    const double qx = std::max(std::abs(x + 0.5 - P / 2.0) - (P / 2.0 - inset - radius), 0.0);
+    const double qy = std::max(std::abs(y + 0.5 - H / 2.0) - (H / 2.0 - inset - radius), 0.0);
+    const double inside = radius - std::hypot(qx, qy);  // > 0 inside the plate
+    const double edge = Clamp01(inside / 3.0);
+
+    // The plate: a deep blue, a little lighter at the top, seen through a little.
+    const double v = double(y) / H;
+    Colour c = Mix(Colour{40, 52, 112}, Colour{22, 26, 64}, v);
+    double a = edge * 0.86;
+    // A gold rim just inside the soft edge.
+    const double rim = SmoothStep(2, 3.5, inside) * SmoothStep(8, 6.5, inside);
+    const Colour gold = Mix(Colour{255, 226, 140}, Colour{176, 122, 40}, v);
+    c = Mix(c, gold, rim);
+    a = a + (1 - a) * rim * edge;
+    // The title: outline first, then the letters in a warm gold gradient.
+    c = Mix(c, Colour{26, 14, 4}, o);
+    a = a + (1 - a) * o;
+    const Colour letters = Mix(Colour{255, 240, 170}, Colour{232, 150, 48}, SmoothStep(20, 70, y));
+    c = Mix(c, letters, t);
+    a = a + (1 - a) * t;
+
+    p[0] = Byte(c.b);
+    p[1] = Byte(c.g);
+    p[2] = Byte(c.r);
+    p[3] = Byte(a * 255);
+}
+
+}  // namespace
+
+bool PaintTitleOverlay(const std::string& fontFolder, std::vector<uint8_t>& pixels)
+{
+    constexpr int32_t W = OverlayW, H = OverlayH;
+    TitleGlyphs title;
+    if (!RenderTitleGlyphs(fontFolder, title))
+        return false;
+    const std::vector<double> cover = TitleCover(title);
+    const std::vector<double> outline = TitleOutline(cover);
     pixels.assign(size_t(W) * H * 4, 0);
-    for (int32_t y = 0; y < H; ++y) {
+    for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
-            // Distance to the edge of a plate with rounded corners; negative inside.
-            const double inset = 2, radius = 16;
-            constexpr double P = TitlePlateWidth;
-            const double qx = std::max(std::abs(x + 0.5 - P / 2.0) - (P / 2.0 - inset - radius), 0.0);
-            const double qy = std::max(std::abs(y + 0.5 - H / 2.0) - (H / 2.0 - inset - radius), 0.0);
-            const double inside = radius - std::hypot(qx, qy);  // > 0 inside the plate
-            const double edge = Clamp01(inside / 3.0);
-
-            // The plate: a deep blue, a little lighter at the top, seen through a little.
-            const double v = double(y) / H;
-            Colour c = Mix(Colour{40, 52, 112}, Colour{22, 26, 64}, v);
-            double a = edge * 0.86;
-            // A gold rim just inside the soft edge.
-            const double rim = SmoothStep(2, 3.5, inside) * SmoothStep(8, 6.5, inside);
-            const Colour gold = Mix(Colour{255, 226, 140}, Colour{176, 122, 40}, v);
-            c = Mix(c, gold, rim);
-            a = a + (1 - a) * rim * edge;
-            // The title: outline first, then the letters in a warm gold gradient.
-            const double o = outline[size_t(y) * W + x], t = cover[size_t(y) * W + x];
-            c = Mix(c, Colour{26, 14, 4}, o);
-            a = a + (1 - a) * o;
-            const Colour letters = Mix(Colour{255, 240, 170}, Colour{232, 150, 48}, SmoothStep(20, 70, y));
-            c = Mix(c, letters, t);
-            a = a + (1 - a) * t;
-
-            uint8_t* p = &pixels[(size_t(y) * W + x) * 4];
-            p[0] = Byte(c.b);
-            p[1] = Byte(c.g);
-            p[2] = Byte(c.r);
-            p[3] = Byte(a * 255);
+            const size_t at = size_t(y) * W + x;
+            PaintOverlayPixel(x, y, outline[at], cover[at], &pixels[at * 4]);
         }
-    }
     return true;
 }
 

@@ -19,5 +19,5 @@ constexpr uint32_t BmpHeaderBytes = 54;
 std::vector<uint8_t> EncodeBmp16(const Surface& surface);
 std::vector<uint8_t> EncodeBmp32(const Surface& surface);
 
-bool SaveBmp16(const Surface& surface, const String& path);
-bool SaveBmp32(const Surface& surface, const String& path);
+[[nodiscard]] bool SaveBmp16(const Surface& surface, const String& path);
+[[nodiscard]] bool SaveBmp32(const Surface& surface, const String& path);

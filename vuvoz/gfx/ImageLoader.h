@@ -30,20 +30,20 @@ public:
 
     // Loads the system image decoder's library and finds its function; false, with nothing loaded, when
     // either is missing. True at once when it is already loaded.
-    bool LoadDecoder();
+    [[nodiscard]] bool LoadDecoder();
     // Frees the library when loaded.
     void UnloadDecoder();
     bool DecoderLoaded() const { return m_decompress != nullptr; }
 
     // The reader picked by the path's last four characters, in any case: ".bmp" the library's own; ".gif"
     // and ".jpg" the system decoder. False for a missing file, another extension or a refused image.
-    bool Load(Surface& surface, const String& path);
+    [[nodiscard]] bool Load(Surface& surface, const String& path);
 
     // A .gif or .jpg through the system decoder into an Rgb565 surface of its size; false, with the
     // surface as it was, when the decoder is not loaded or refuses the file. Pictures larger than
     // MaxDecodedSide either way are refused.
-    bool ReadSystemImage(Surface& surface, FileStream& stream);
-    bool ReadSystemImage(Surface& surface, const uint8_t* data, uint32_t size);
+    [[nodiscard]] bool ReadSystemImage(Surface& surface, FileStream& stream);
+    [[nodiscard]] bool ReadSystemImage(Surface& surface, const uint8_t* data, uint32_t size);
 
     // The buffer through which the decoder pulls file data.
     static constexpr uint32_t DataBufferBytes = 1024;
@@ -51,7 +51,7 @@ public:
 
 private:
     ImageLoader() = default;
-    bool Decode(Surface& surface, device::ImageDataCallback readData, void* source);
+    [[nodiscard]] bool Decode(Surface& surface, device::ImageDataCallback readData, void* source);
 
     device::ModuleHandle m_module = nullptr;
     decltype(&device::DecompressImageIndirect) m_decompress = nullptr;
@@ -65,11 +65,11 @@ inline constexpr int32_t MaxBmpSide = 16384;
 
 // A 16-, 24- or 32-bit .bmp into an Rgb565 surface of its size (32-bit pixels as B, G, R and an unused
 // byte, like 24-bit ones).
-bool ReadBmpSurface(Surface& surface, const uint8_t* data, uint32_t size);
-bool ReadBmpSurface(Surface& surface, FileStream& stream);
+[[nodiscard]] bool ReadBmpSurface(Surface& surface, const uint8_t* data, uint32_t size);
+[[nodiscard]] bool ReadBmpSurface(Surface& surface, FileStream& stream);
 // An 8-bit .bmp into an image of its size, one palette index per pixel (the palette itself is not read).
-bool ReadBmpIndexed(IndexedImage& image, const uint8_t* data, uint32_t size);
-bool ReadBmpIndexed(IndexedImage& image, FileStream& stream);
+[[nodiscard]] bool ReadBmpIndexed(IndexedImage& image, const uint8_t* data, uint32_t size);
+[[nodiscard]] bool ReadBmpIndexed(IndexedImage& image, FileStream& stream);
 
 // The source turned by angle 256ths of a full turn into target, which takes the turned bounding box's size
 // and the source's format; target pixels with no source pixel are 0. Target may be the source itself.

@@ -15,11 +15,11 @@
 class ImageDecoder {
 public:
     // Reads and checks the 5-byte header (size a non-zero multiple of 8, a known mode) and remembers the image.
-    bool ReadHeader(const uint8_t* data, uint32_t size, PixHeader* out = nullptr);
+    [[nodiscard]] bool ReadHeader(const uint8_t* data, uint32_t size, PixHeader* out = nullptr);
 
     // Decodes the whole image into dest, which must hold bytes per pixel x width x height bytes; the format must
     // have as many components as the image's mode. False on any fault in the image; dest is then zeroed.
-    bool Decode(void* dest, size_t destBytes, PixFormat format);
+    [[nodiscard]] bool Decode(void* dest, size_t destBytes, PixFormat format);
 
     // Where a row of 8 x 8 blocks begins in the coded data: its bit position and the components' running DC
     // values there, so that the row can be decoded on its own later.
@@ -46,7 +46,7 @@ public:
 
     // The coded values of every block without dequantising or transforming them (the DC as its running
     // predictor), 64 per component per block in natural order, blocks in raster order, components interleaved.
-    bool DecodeCoefficients(std::vector<int16_t>& out);
+    [[nodiscard]] bool DecodeCoefficients(std::vector<int16_t>& out);
 
     // Ends a decode: forgets the image.
     void Finish();
@@ -99,7 +99,7 @@ private:
 
 // A whole .pix image decoded into an Rgb565 surface of its size; false (and the surface as it was) when the
 // image is refused.
-bool DecodePixSurface(const uint8_t* data, uint32_t size, Surface& surface);
+[[nodiscard]] bool DecodePixSurface(const uint8_t* data, uint32_t size, Surface& surface);
 
 // Files that hold several images frame each with a u32 little-endian byte length. The image that starts at
 // offset: its bytes and length, and offset moved past it; false when the length or the bytes are not there.

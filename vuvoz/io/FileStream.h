@@ -29,13 +29,13 @@ public:
     virtual uint32_t Seek(int32_t offset, int origin);
     virtual uint32_t Tell();
     // Bytes actually moved; 0 on failure.
-    virtual uint32_t Read(void* buffer, uint32_t n);
-    virtual uint32_t Write(const void* buffer, uint32_t n);
+    [[nodiscard]] virtual uint32_t Read(void* buffer, uint32_t n);
+    [[nodiscard]] virtual uint32_t Write(const void* buffer, uint32_t n);
     virtual bool IsOpen() const { return m_handle != -1; }
     // 0 when the size cannot be read.
     virtual uint32_t GetSize();
     // Writes through to storage; false when the storage refused.
-    virtual bool Flush();
+    [[nodiscard]] virtual bool Flush();
 
 private:
     explicit FileStream(int handle) : m_handle(handle) { }
@@ -47,28 +47,28 @@ using FileStreamRef = StreamRefOf<FileStream>;
 // The whole file at path into out (capacity and size equal to the file, position 0). False when the file
 // cannot be opened or read completely, or is larger than largestSize (the most its format can hold: such
 // a file is refused before a byte of it is read or any memory is taken for it); out is then left as it was.
-bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize = UINT32_MAX);
+[[nodiscard]] bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize = UINT32_MAX);
 // Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
 // not written.
-bool WriteWholeFile(const String& path, const void* data, uint32_t count);
+[[nodiscard]] bool WriteWholeFile(const String& path, const void* data, uint32_t count);
 // Writes count bytes to "<path>.tmp" (made afresh, as CreateNew makes it), through to storage, and renames it over path
 // in one step. A reader that holds the old file open or mapped keeps its bytes, and path is always either the old file
 // or the whole new one. False (the temporary file removed, path as it was) on any failure.
-bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);
+[[nodiscard]] bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);
 
 // u32 length, then the UTF-16 units. True only when every byte was written.
-bool FileWriteString(FileStream& stream, const String& string);
+[[nodiscard]] bool FileWriteString(FileStream& stream, const String& string);
 // u32 length n, then n units. False, with the string unchanged, when the stream ends early or n is more
 // than the file's remaining bytes could hold.
-bool FileReadString(FileStream& stream, String& string);
+[[nodiscard]] bool FileReadString(FileStream& stream, String& string);
 
 // A UTF-16 text file: Create writes the byte-order mark (FF FE), Write appends a string's units as they
 // are (no terminator, no line end) and flushes them.
 class TextFileWriter {
 public:
-    bool Create(const String& path);
+    [[nodiscard]] bool Create(const String& path);
     // False when no file is held or not every byte was written.
-    bool Write(const String& string);
+    [[nodiscard]] bool Write(const String& string);
 
 private:
     FileStreamRef m_file;

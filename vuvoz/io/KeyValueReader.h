@@ -24,7 +24,7 @@ public:
     static constexpr uint32_t MaxPiece = 1023;
 
     // False when the file cannot be opened (and no calls); true once the whole file was read.
-    static bool Parse(const String& path, KeyValueListener& listener);
+    [[nodiscard]] static bool Parse(const String& path, KeyValueListener& listener);
     // The same on text already in memory.
     static void ParseText(const char* text, size_t size, KeyValueListener& listener);
     // One piece of a line (the newline, if any, included).

@@ -34,7 +34,7 @@ ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& databa
 
 // Reads "objects.dat" from the data folder into the database, showing the failure's message box. True on
 // success. Called once, at start-up.
-bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder);
+[[nodiscard]] bool LoadGameObjects(GameObjectDatabase& database, const String& dataFolder);
 
 // The section readers over an unpacked body; each fails on short data or a value out of range. The
 // avatars' lists take their room from the store; the templates' from the database's PartStore().

@@ -18,12 +18,12 @@ inline constexpr const char16_t* SessionTempFileName = u"lastses.tmp";
 // Writes the World's saved game to tempPath, flushes it and moves it over path. False, with path as it
 // was and tempPath removed, when any write, the flush, the close or the move fails. Shows nothing (the
 // quit command's session save uses it directly).
-bool WriteSavedGame(World& world, const String& tempPath, const String& path);
+[[nodiscard]] bool WriteSavedGame(World& world, const String& tempPath, const String& path);
 
 // Saves the installed World into path (a full path, normally a slot file) through the save folder's
 // temporary file. A missing folder is created (a failure to create it only warns); a temporary file that
 // cannot be created shows "Unable to save [path], ErrorCode: 0x........", any later failure "Unable to
 // save game!", both titled "Failure", and answers false.
-bool SaveGame(const String& path);
+[[nodiscard]] bool SaveGame(const String& path);
 // The same with the World and the save folder (ending with a backslash) given.
-bool SaveGame(World& world, const String& saveFolder, const String& path);
+[[nodiscard]] bool SaveGame(World& world, const String& saveFolder, const String& path);

@@ -70,7 +70,7 @@ public:
     // false and leaves a running game as it was, still playable. On success the old game is gone, the
     // adventure map is shown and the first turn has begun. The in-game load therefore calls this alone:
     // ending the running game first would lose it to a file that then fails.
-    bool LoadGame(const ScenarioInfo& info, bool newGame);
+    [[nodiscard]] bool LoadGame(const ScenarioInfo& info, bool newGame);
     // What shows the load's progress (percent, quiet); the loading box by default. Tests watch it.
     using LoadingProgress = std::function<void(uint32_t percent, bool quiet)>;
     void SetLoadingProgress(LoadingProgress progress);

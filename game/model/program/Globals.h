@@ -21,8 +21,6 @@ class Game;
 class ImageLoader;
 class Settings;
 class SoundBank;
-class SpriteManager;
-class TextComposer;
 
 // The program file's folder up to and including its last backslash, and the three folders below it
 // ("Data\", "Save\", "Maps\"), set by the entry function. Paths are built by appending a file name.
@@ -33,8 +31,8 @@ extern String MapsFolder;
 
 extern Application TheApplication;
 extern std::unique_ptr<ImageLoader> TheImageLoader;
-extern TextComposer TheTextComposer;
-extern SpriteManager TheSpriteManager;
+// TheTextComposer and TheSpriteManager, which the media's own drawing routines use, are declared beside
+// their types (game/media/TextComposer.h, SpriteManager.h), under this header.
 extern SoundBank TheSoundBank;
 extern Game TheGame;
 extern Settings TheSettings;

@@ -1,5 +1,7 @@
 #include "game/model/program/Settings.h"
 
+#include <tuple>
+
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -40,7 +42,8 @@ int32_t ClampSetting(int word, int32_t value)
 Settings::~Settings()
 {
     if (m_loaded) {
-        Save();
+        // Nobody is left to hear of a failed write; the file on disk then stays as it was.
+        std::ignore = Save();
     }
 }
 
@@ -102,7 +105,8 @@ void Settings::ReadFile()
 {
     MemoryStream file;
     if (ReadWholeFile(FilePath(), file, SettingsFileSize)) {
-        ReadFileImage(file.Data(), file.Size());
+        // A file that is not a settings image leaves the values as they were.
+        std::ignore = ReadFileImage(file.Data(), file.Size());
     }
 }
 

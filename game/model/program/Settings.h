@@ -64,11 +64,11 @@ public:
     bool Load(const String& commandLine);
     bool Load(const String& commandLine, const String& folder);
     // Writes ZorVane.cfg; false when it could not be written (the file on disk is then unchanged).
-    bool Save() const;
+    [[nodiscard]] bool Save() const;
 
     // Takes the values of a ZorVane.cfg image: true when it was one (exactly the file's size, the magic),
     // and then every ranged word clamped and every valid key assignment taken; false leaves all as it was.
-    bool ReadFileImage(const uint8_t* data, uint32_t size);
+    [[nodiscard]] bool ReadFileImage(const uint8_t* data, uint32_t size);
 
     // Word 0-14, clamped to its limits. Other words are ignored.
     void SetClamped(int word, int32_t value);

@@ -1,5 +1,7 @@
 #include "game/model/program/Startup.h"
 
+#include <tuple>
+
 #include "device/Clock.h"
 #include "device/Event.h"
 #include "device/Memory.h"
@@ -103,10 +105,11 @@ void DisableBacklightTimeout(BacklightTimeouts& saved)
     saved.mainsSaved = ReadTimeout(key, MainsTimeoutName, saved.mains, saved.mainsType);
     // Only a value that could be remembered is changed: one that was not there stays absent.
     const uint32_t longest = LongestBacklightTimeout;
+    // The backlight is a courtesy: a value the registry refuses keeps its old timeout.
     if (saved.batterySaved)
-        device::WriteRegistryValue(key, BatteryTimeoutName, saved.batteryType, &longest, sizeof(longest));
+        std::ignore = device::WriteRegistryValue(key, BatteryTimeoutName, saved.batteryType, &longest, sizeof(longest));
     if (saved.mainsSaved)
-        device::WriteRegistryValue(key, MainsTimeoutName, saved.mainsType, &longest, sizeof(longest));
+        std::ignore = device::WriteRegistryValue(key, MainsTimeoutName, saved.mainsType, &longest, sizeof(longest));
     device::CloseRegistryKey(key);
     SignalBacklightChange();
 }
@@ -118,11 +121,13 @@ void RestoreBacklightTimeout(const BacklightTimeouts& saved)
     device::RegistryKey key = device::OpenRegistryKey(BacklightKey);
     if (key == nullptr)
         return;
+    // As when it was lengthened: a value the registry refuses stays as it is.
     if (saved.batterySaved)
-        device::WriteRegistryValue(key, BatteryTimeoutName, device::RegistryDWord, &saved.battery,
-                                   sizeof(saved.battery));
+        std::ignore = device::WriteRegistryValue(key, BatteryTimeoutName, device::RegistryDWord, &saved.battery,
+                                                 sizeof(saved.battery));
     if (saved.mainsSaved)
-        device::WriteRegistryValue(key, MainsTimeoutName, device::RegistryDWord, &saved.mains, sizeof(saved.mains));
+        std::ignore =
+            device::WriteRegistryValue(key, MainsTimeoutName, device::RegistryDWord, &saved.mains, sizeof(saved.mains));
     device::CloseRegistryKey(key);
     SignalBacklightChange();
 }

@@ -80,7 +80,7 @@ struct ScenarioInfo {
     static bool Read(ScenarioInfo& info, MemoryStream& stream);
     // The same from an open file the caller has just read the magic from; on success the file stands at
     // the start of the body.
-    static bool Read(ScenarioInfo& info, FileStream& file);
+    [[nodiscard]] static bool Read(ScenarioInfo& info, FileStream& file);
     // u32 count, then count UTF-16 units; false (string unchanged) when the count is over the limit or
     // beyond the bytes left.
     static bool ReadString(MemoryStream& stream, String& out);
@@ -99,4 +99,4 @@ struct ScenarioInfo {
 // flag set and its path; folders and bad files are skipped. Appends to out and answers how many it added.
 int ScanScenarioMaps(const String& folder, std::vector<ScenarioInfo>& out);
 // Reads the magic and the header of one file; false when it cannot be opened or the header is refused.
-bool ReadScenarioFile(const String& path, ScenarioInfo& info);
+[[nodiscard]] bool ReadScenarioFile(const String& path, ScenarioInfo& info);

@@ -242,13 +242,13 @@ public:
 
     // ---- Maps and saved games (WorldFile.cpp).
     // Writes a saved game (header and enciphered body) to the file; false when any write fails.
-    bool Save(FileStream& file);
+    [[nodiscard]] bool Save(FileStream& file);
     // Reads the body of a map or saved game from the file, just after its header, as the scenario info
     // (the caller's edited copy) describes it. The game is read into a new World and takes the place of
     // this one only when all of it was read; a damaged file answers false and changes nothing.
-    bool Load(const ScenarioInfo& info, FileStream& file);
+    [[nodiscard]] bool Load(const ScenarioInfo& info, FileStream& file);
     // The same from the enciphered, packed body in memory, which is deciphered in place.
-    bool LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length);
+    [[nodiscard]] bool LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length);
     // The same from a deciphered, unpacked body.
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
     // The unpacked body of the saved game; false when a value does not fit its field.

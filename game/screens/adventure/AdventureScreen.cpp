@@ -36,6 +36,7 @@
 #include "vuvoz/ui/Application.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -43,8 +44,6 @@ namespace {
 constexpr std::array<int32_t, 5> ScrollSpeeds = {100, 175, 250, 400, 600};
 constexpr int32_t EndTurnReminderPoints = 27;
 constexpr int32_t EndTurnQuestionText = 164;
-constexpr int32_t CommandMenu = 65638;
-constexpr int32_t CommandEndTurn = 65639;
 constexpr Point MenuAnchor{320, 15};
 constexpr TextStyle MessageStyle{1, 0xFFFF, 0, TextDecoration::Outline, 255};
 
@@ -524,9 +523,9 @@ void AdventureScreen::OnCommand(View* sender, int32_t code, int32_t value)
     (void)value;
     if (sender == nullptr || (code != NotifyClick && code != NotifyDoubleClick))
         return;
-    if (sender->Id() == CommandEndTurn)
+    if (sender->Id() == PanelEndTurn)
         EndTurn();
-    else if (sender->Id() == CommandMenu)
+    else if (sender->Id() == InfoBar::MenuCommand)
         ShowMenu();
 }
 
@@ -547,7 +546,7 @@ void AdventureScreen::EndTurn()
         }
     }
     // A failed autosave has shown its own messages; the turn ends all the same.
-    SaveGame(SaveSlotPath(SaveFolder, AutosaveSlot));
+    std::ignore = SaveGame(SaveSlotPath(SaveFolder, AutosaveSlot));
     world->NextPlayer();
 }
 

@@ -129,7 +129,7 @@ protected:
         }
         for (uint32_t level = 1; level <= 3; ++level)
             m.AddBonusArtifact(0, level, StatAttack, 1);
-        db.pathElementKinds.resize(2);
+        db.pathElementKinds.assign(2, PathElementKind{});
         db.ResetPools();
         ::mkdir(m_folder.c_str(), 0755);
     }

@@ -34,8 +34,8 @@ inline Surface MakePattern(int32_t w, int32_t h, uint16_t seed = 0)
 
 inline std::string Channels(uint16_t p)
 {
-    return "(" + std::to_string(Red565(p)) + ", " + std::to_string(Green565(p)) + ", " + std::to_string(Blue565(p)) +
-        ")";
+    return std::string("(") + std::to_string(Red565(p)) + ", " + std::to_string(Green565(p)) + ", " +
+        std::to_string(Blue565(p)) + ")";
 }
 
 // The number of pixels that differ from colour.
