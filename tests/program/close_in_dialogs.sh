@@ -3,9 +3,9 @@
 # there, headless, through the real program: in each case the duel game of duel_game.txt is played to a
 # dialog, the close comes, and the rest of the steps follow as if the close had been dropped.
 #
-# - In the chain at the end of the siege (the combat result, then the hero's level-ups, then the message
-#   that the purple player is vanquished), a close in any of them ends the program: the later F1 of the
-#   hall of fame never comes, so no screenshot.bmp is written.
+# - In the chain at the end of the last battle (the combat result, then the artifacts taken, the hero's
+#   level-up, then the message that the purple player is vanquished), a close in any of them ends the
+#   program: the later F1 of the hall of fame never comes, so no screenshot.bmp is written.
 # - In a single dialog on the map (the system menu, the question "Are you sure you want to quit?"), the
 #   close ends the program before the steps that follow would quit through the menu's Quit.
 # In every case the run ends with 0 and leaves no Save\lastses.zvs: a quit by the system writes none.
@@ -55,7 +55,7 @@ play() {
     [ ! -e "$folder/Save/lastses.zvs" ] || fail "$1: the close wrote Save/lastses.zvs"
 }
 
-# A close in the chain at the end of the siege: the whole game's steps with the close among them.
+# A close in the chain at the end of the last battle: the whole game's steps with the close among them.
 chain_case() {
     local name=$1 frame=$2
     { grep -v '^#@' "$game"; echo "$frame close"; } >"$scratch/$name.txt"
@@ -76,11 +76,11 @@ single_case() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# Frames of duel_game.txt: the combat result's "Ok" at 8700, the two level-ups answered at 8780 and 8820,
-# the vanquished message at 8860.
-chain_case combat-result 8690
-chain_case second-level-up 8800
-chain_case vanquished-message 8840
+# Frames of duel_game.txt: the last combat result's "Ok" at 13000, the artifacts' at 13060, the level-up
+# answered at 13100, the vanquished message at 13140.
+chain_case combat-result 12990
+chain_case level-up 13090
+chain_case vanquished-message 13130
 # Frames of duel_quit.txt: the system menu opens at 20, its "Quit" asks at 30, "Yes" at 40.
 single_case system-menu 25
 single_case quit-question 35

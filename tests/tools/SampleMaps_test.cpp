@@ -304,7 +304,7 @@ HomeMines SurveyHome(const World& world, const Castle& castle)
     return home;
 }
 
-// Near every castle of the maps laid out around the kingdoms' homes lie a sawmill and an ore pit within the first
+// Near every castle of the maps whose kingdoms play to an end lie a sawmill and an ore pit within the first
 // days' ride, lightly guarded; the mines of the rarer resources and of gold lie further out behind
 // stronger guards; the land around the gate is of several kinds; and each kingdom of a map finds every
 // mine as far from its gate as the others do.
@@ -312,8 +312,7 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
 {
     // A day's travel of the slowest army there is (speed 1).
     constexpr int64_t day = 2 * (1 + 30);
-    // The duel keeps its first layout for the scripted games played on it.
-    for (const char* name : {"threecrowns.zvm", "endless.zvm"}) {
+    for (const char* name : {"duel.zvm", "twinrivers.zvm", "threecrowns.zvm", "endless.zvm"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Load(Map(name)->image));
         std::vector<HomeMines> homes;
@@ -341,6 +340,62 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
                 EXPECT_LE(std::abs(home.walk[k] - homes[0].walk[k]), 4 * 9) << k;
                 EXPECT_EQ(home.guard[k], homes[0].guard[k]) << k;
             }
+    }
+}
+
+// On Twin Rivers the four kingdoms start alike, each in its own quarter of the map, and each quarter holds
+// the same castles nobody owns and the same mines and lookouts behind the same guards; only what there is
+// one of stands in the middle, as far from every kingdom.
+TEST_F(SampleMapsTest, TwinRiversKingdomsStartAlikeAndFindTheSameAroundThem)
+{
+    ASSERT_TRUE(Load(Map("twinrivers.zvm")->image));
+    ASSERT_EQ(world.PlayerCount(), 4);
+    const int32_t w = world.Width();
+    const int32_t h = world.Height();
+    auto quarter = [&](MapPoint at) { return (at.x >= w / 2 ? 1 : 0) | (at.y >= h / 2 ? 2 : 0); };
+    auto middle = [&](MapPoint at) { return std::abs(2 * at.x + 1 - w) < 8 && std::abs(2 * at.y + 1 - h) < 8; };
+    const Player& first = *world.PlayerAt(0);
+    ASSERT_EQ(first.CastleCount(), 1);
+    ASSERT_EQ(first.OwnedCount(), 1);
+    ASSERT_GE(first.HeroCount(), 1);
+    std::set<int> quarters;
+    for (int i = 0; i < world.PlayerCount(); ++i) {
+        const Player& player = *world.PlayerAt(i);
+        SCOPED_TRACE(player.Colour());
+        EXPECT_EQ(player.HeroCount(), 2);
+        ASSERT_EQ(player.CastleCount(), 1);
+        EXPECT_EQ(player.CastleAt(0)->Size(), first.CastleAt(0)->Size());
+        EXPECT_EQ(player.CastleAt(0)->Race(), player.Faction() - 1);
+        quarters.insert(quarter(player.CastleAt(0)->Position()));
+        ASSERT_EQ(player.OwnedCount(), 1);
+        EXPECT_EQ(player.OwnedAt(0)->Template().templateIndex, first.OwnedAt(0)->Template().templateIndex);
+        EXPECT_EQ(quarter(player.OwnedAt(0)->Position()), quarter(player.CastleAt(0)->Position()));
+        ASSERT_GE(player.HeroCount(), 1);
+        EXPECT_EQ(player.HeroAt(0)->Artifacts().SlotArtifact(0), first.HeroAt(0)->Artifacts().SlotArtifact(0));
+    }
+    EXPECT_EQ(quarters.size(), 4u);
+
+    // By quarter: the garrisons of the free castles, the free constructions' templates and guards.
+    std::array<std::multiset<uint32_t>, 4> garrisons;
+    std::array<std::multiset<std::pair<size_t, uint32_t>>, 4> guarded;
+    int inMiddle = 0;
+    for (const auto& castle : world.UnownedCastles()) {
+        if (middle(castle->Position())) {
+            ++inMiddle;
+            continue;
+        }
+        garrisons[static_cast<size_t>(quarter(castle->Position()))].insert(castle->Garrison().Strength());
+    }
+    for (const auto& site : world.UnownedOwnables())
+        guarded[static_cast<size_t>(quarter(site->Position()))].insert(
+            {site->Template().templateIndex, site->Guards().Strength()});
+    EXPECT_LE(inMiddle, 1);
+    EXPECT_GE(garrisons[0].size(), 4u);
+    EXPECT_GE(guarded[0].size(), 7u);
+    for (size_t k = 1; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(garrisons[k], garrisons[0]);
+        EXPECT_EQ(guarded[k], guarded[0]);
     }
 }
 

@@ -67,44 +67,6 @@ ScenarioInfo Header(const char16_t* name, const char16_t* description, int32_t s
     return info;
 }
 
-// Terrain of every kind in bands, a lake with its coast, a road across and a river down the map, and
-// decorations, one of them reaching over the top edge.
-void PaintTerrain(MapBuilder& map, const TemplateCatalogue& catalogue)
-{
-    const int32_t w = map.Width();
-    const int32_t h = map.Height();
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const int band = 1 + static_cast<int>((int64_t{x} * (TerrainKindCount - 1)) / w);
-            map.SetCell(x, y, Plain(band));
-        }
-    // A lake in the lower right quarter; its rim cells mix water and land corners (the coast).
-    const int32_t cx = w * 3 / 4;
-    const int32_t cy = h * 3 / 4;
-    const int32_t r = std::max(2, w / 12);
-    for (int32_t y = cy - r - 1; y <= cy + r + 1; ++y)
-        for (int32_t x = cx - r - 1; x <= cx + r + 1; ++x) {
-            const int64_t d = int64_t{x - cx} * (x - cx) + int64_t{y - cy} * (y - cy);
-            if (d <= int64_t{r} * r)
-                map.SetCell(x, y, Plain(WaterTerrain));
-            else if (d <= int64_t{r + 1} * (r + 1))
-                map.SetCell(x, y, CellOf(WaterTerrain, 1, WaterTerrain, 1));
-        }
-    for (int32_t x = 0; x < w; ++x)
-        map.SetCell(x, h / 2, Plain(DirtTerrain, 0xFF00 + RoadKind));
-    for (int32_t y = 0; y < h / 2; ++y)
-        map.SetCell(w / 2, y, Plain(3, 0xFF00 + RiverKind));
-    const int small = catalogue.Decoration(1);
-    const int large = catalogue.Decoration(10);
-    if (small >= 0)
-        for (int32_t x = 2; x < w - 2; x += 7)
-            map.SetCell(x, h - 2, Plain(3, static_cast<uint32_t>(small)));
-    if (large >= 0) {
-        map.SetCell(1, 0, Plain(3, static_cast<uint32_t>(large)));
-        map.SetCell(w - 1, h - 1, Plain(3, static_cast<uint32_t>(large)));
-    }
-}
-
 Army Guards(CreatureId creature, int32_t count)
 {
     Army army;
@@ -124,22 +86,22 @@ std::unique_ptr<Hero> MakeHero(const HeroTemplate& t, MapPoint cell)
     return hero;
 }
 
-bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y)
+bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y, int32_t x = 2)
 {
     const uint16_t fixed = catalogue.ArtifactOfLevel(3);
     const GameObjectDatabase& db = map.Database();
     const uint32_t sprite = db.artifacts.Count() > fixed ? db.artifacts.templates[fixed]->spriteId : 0;
-    bool ok = map.AddItem(ResourcePile({2, y}, -1, 0));
-    ok = map.AddItem(ResourcePile({3, y}, 0, 750)) && ok;
-    ok = map.AddItem(ManaCrystal({4, y}, 0)) && ok;
-    ok = map.AddItem(Campfire({5, y}, -1, -1, -1)) && ok;
-    ok = map.AddItem(TreasureChest({6, y}, -1)) && ok;
-    ok = map.AddItem(ArtifactItem({7, y}, RandomArtifactBase, 0)) && ok;
-    ok = map.AddItem(ArtifactItem({8, y}, RandomArtifactBase + 2, 0)) && ok;
-    ok = map.AddItem(ArtifactItem({9, y}, fixed, sprite)) && ok;
-    ok = map.AddItem(SpellScrollItem({10, y}, 3)) && ok;
-    ok = map.AddItem(Lamp({11, y}, -1)) && ok;
-    KeyGuard border({12, y}, 2);
+    bool ok = map.AddItem(ResourcePile({x, y}, -1, 0));
+    ok = map.AddItem(ResourcePile({x + 1, y}, 0, 750)) && ok;
+    ok = map.AddItem(ManaCrystal({x + 2, y}, 0)) && ok;
+    ok = map.AddItem(Campfire({x + 3, y}, -1, -1, -1)) && ok;
+    ok = map.AddItem(TreasureChest({x + 4, y}, -1)) && ok;
+    ok = map.AddItem(ArtifactItem({x + 5, y}, RandomArtifactBase, 0)) && ok;
+    ok = map.AddItem(ArtifactItem({x + 6, y}, RandomArtifactBase + 2, 0)) && ok;
+    ok = map.AddItem(ArtifactItem({x + 7, y}, fixed, sprite)) && ok;
+    ok = map.AddItem(SpellScrollItem({x + 8, y}, 3)) && ok;
+    ok = map.AddItem(Lamp({x + 9, y}, -1)) && ok;
+    KeyGuard border({x + 10, y}, 2);
     border.Guards() = Guards(10, 0);
     border.SetMessage(u"Only the holders of the key may pass.");
     ok = map.AddItem(border) && ok;
@@ -174,7 +136,8 @@ bool AddEventsAndGroups(MapBuilder& map, int32_t y, int32_t x = 2)
     return ok;
 }
 
-void AddTimedEvents(MapBuilder& map)
+// The tax falls on the kingdoms of the mask.
+void AddTimedEvents(MapBuilder& map, uint8_t taxed = 0x03)
 {
     TimedEvent once;
     once.message = u"A merchant caravan arrives.";
@@ -183,7 +146,7 @@ void AddTimedEvents(MapBuilder& map)
     map.AddTimedEvent(once);
     TimedEvent tax;
     tax.message = u"The crown collects its tax.";
-    tax.playerMask = 0x03;
+    tax.playerMask = taxed;
     tax.firstDay = 7;
     tax.periodIndex = 7;
     tax.amounts[0] = -250;
@@ -191,153 +154,229 @@ void AddTimedEvents(MapBuilder& map)
     map.AddTimedEvent(tax);
 }
 
-// The main map's castles stand in rows of seven, the four kingdoms' first.
-MapPoint CastleSpot(int placed)
+void LayRoad(MapBuilder& map, MapPoint from, MapPoint to);
+
+// ---- Twin Rivers: four kingdoms, one in each corner on a home mirrored into its own quarter of the map,
+// and between them the castles of every race and size, the sites of every kind, items, events and groups.
+// What stands in one quarter stands at the mirrored place in the other three, so that no kingdom's
+// start is worth more than another's; the few things there is one of stand in the middle.
+
+// The cell of the first quarter mirrored into quarter k (bit 0 across, bit 1 down). An object reaching
+// `depth` cells up and to the left is mirrored as a whole, so that it covers the mirrored cells.
+MapPoint InQuarter(const MapBuilder& map, MapPoint cell, int k, int32_t depth = 0)
 {
-    return {5 + 6 * (placed % 7), 6 + 7 * (placed / 7)};
+    return {k & 1 ? map.Width() - 1 - cell.x + depth : cell.x, k & 2 ? map.Height() - 1 - cell.y + depth : cell.y};
 }
 
-// Below each kingdom's castle, between it and the next row of castles: an ore pit to the left of the way
-// down and a sawmill to the right, each a few steps from the gate behind a few weak creatures.
-bool AddKingdomsWoodAndOre(const TemplateCatalogue& c, MapBuilder& map)
+Facing QuarterFacing(int k)
 {
-    const OwnableTemplate* ore = c.Ownable(ObjectsContent::MineTemplates + Ore);
-    const OwnableTemplate* wood = c.Ownable(ObjectsContent::MineTemplates + Wood);
-    if (!ore || !wood)
-        return false;
+    return {k & 1 ? -1 : 1, k & 2 ? -1 : 1};
+}
+
+inline constexpr MapPoint TwinGate = {5, 5};
+
+// Ground of every kind but water in blocks of six cells, the same in every quarter; a lake at the middle
+// of each side, its shore mixing water and land; and the two rivers side by side down the middle.
+void PaintTwinLand(MapBuilder& map)
+{
+    const int32_t w = map.Width();
+    const int32_t h = map.Height();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t bx = std::min(x, w - 1 - x) / 6;
+            const int32_t by = std::min(y, h - 1 - y) / 6;
+            map.SetCell(x, y, Plain(1 + (bx + 4 * by + 3) % (TerrainKindCount - 1)));
+        }
+    for (int32_t y = h / 2 - 3; y <= h / 2 + 2; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            const bool shore = x == 3 || y == h / 2 - 3 || y == h / 2 + 2;
+            map.SetCell(x, y, shore ? CellOf(WaterTerrain, 1, WaterTerrain, 1) : Plain(WaterTerrain));
+            map.SetCell(w - 1 - x, y, shore ? CellOf(WaterTerrain, 1, WaterTerrain, 1) : Plain(WaterTerrain));
+        }
+}
+
+void PaintTwinRivers(MapBuilder& map)
+{
+    for (int32_t y = 0; y < map.Height(); ++y)
+        for (int32_t x = map.Width() / 2 - 1; x <= map.Width() / 2; ++x)
+            if (map.IsOpen(x, y))
+                map.SetCell(x, y, (map.Cell(x, y) & 0xFFFFu) | (0xFF00u + RiverKind) << 16);
+}
+
+// A castle nobody owns at the same place in every quarter, under the same garrison; between them the
+// quarters hold the castles of every race and size that no kingdom starts with, and the drawn one. The
+// second place's last two quarters take the large castles left over.
+struct NeutralCastleSpot {
+    MapPoint at;
+    int32_t depth = 0;  // how far the largest castle of the place reaches back
+    CreatureId guard = 0;
+    int16_t count = 0;
+    std::array<uint32_t, 4> races{};  // by quarter
+    std::array<uint32_t, 4> sizes{};
+};
+inline constexpr std::array<NeutralCastleSpot, 4> NeutralCastles = {{
+    {{9, 21}, 4, 9, 8, {{0, 1, 2, 3}}, {{3, 3, 3, 3}}},  // ogres
+    {{18, 21}, 4, 8, 12, {{4, 5, 4, 5}}, {{2, 2, 3, 3}}},  // warg riders
+    {{22, 5}, 3, 7, 15, {{0, 1, 2, 3}}, {{2, 2, 2, 2}}},  // orcs
+    {{22, 15}, 2, 1, 25, {{1, 2, 4, RandomCastleRace}}, {{1, 1, 1, 1}}},  // archers
+}};
+
+bool AddNeutralCastles(const TemplateCatalogue& c, MapBuilder& map)
+{
     bool ok = true;
-    for (int kingdom = 0; kingdom < 4; ++kingdom) {
-        const MapPoint gate = CastleSpot(kingdom);
-        ok = map.AddOwnable(*ore, {gate.x - 1, gate.y + 3}, -1, Guards(0, 15)) && ok;
-        ok = map.AddOwnable(*wood, {gate.x + 2, gate.y + 3}, -1, Guards(6, 10)) && ok;
+    for (size_t spot = 0; spot < NeutralCastles.size(); ++spot)
+        for (int k = 0; k < 4; ++k) {
+            const NeutralCastleSpot& n = NeutralCastles[spot];
+            const size_t i = static_cast<size_t>(k);
+            const CastleTemplate* t = c.Castle(n.races[i], n.sizes[i]);
+            if (!t)
+                return false;
+            MapCastleRecord record;
+            record.templateIndex = t->templateIndex;
+            record.position = InQuarter(map, n.at, k, n.depth);
+            record.owner = -1;
+            record.garrison = Guards(n.guard, n.count);
+            if (spot == 0)
+                record.name = u"Stonehold";
+            if (spot == 2) {
+                record.buildingVersion = 1;
+                record.builtIndices = {0, 1};
+            }
+            ok = map.AddCastle(record) && ok;
+        }
+    // In the middle, a castle written as the game saves it: every building of its list in the record.
+    const CastleTemplate* t = c.Castle(2, 2);
+    if (!t)
+        return false;
+    Castle saved(*t, {map.Width() / 2 + 1, map.Height() / 2 + 1}, String(u"Old Tower"), false);
+    saved.Garrison() = Guards(12, 8);
+    return map.AddSavedCastle(saved, 0) && ok;
+}
+
+// The sites of every quarter, at the same places: what a kingdom finds beyond its home.
+struct QuarterSite {
+    VisitableKind kind = VisitableKind::Plain;
+    int8_t nth = 0;  // -1: the quarter's own of the kind's first four
+    MapPoint at;
+    bool guarded = false;
+};
+inline constexpr std::array<QuarterSite, 9> QuarterSites = {{
+    {VisitableKind::Plain, 0, {1, 1}},
+    {VisitableKind::ExperienceSite, 0, {8, 1}},
+    {VisitableKind::PrimarySkillSite, -1, {11, 1}},
+    {VisitableKind::Shrine, 1, {14, 1}},
+    {VisitableKind::WitchHut, 0, {1, 8}},
+    {VisitableKind::Obelisk, 0, {18, 8}},
+    {VisitableKind::LevelUpSite, 0, {21, 10}},
+    {VisitableKind::Treasury, 0, {12, 20}, true},
+    {VisitableKind::WeeklyResourceSite, 0, {20, 19}},
+}};
+inline constexpr MapPoint QuarterWatchtower = {5, 1};
+inline constexpr MapPoint QuarterLighthouse = {4, 22};
+// The mine each kingdom owns from the start, beside its castle.
+inline constexpr MapPoint OwnedOrePit = {9, 4};
+
+bool AddQuarterSites(const TemplateCatalogue& c, MapBuilder& map)
+{
+    bool ok = true;
+    const OwnableTemplate* tower = c.Ownable(ObjectsContent::WatchtowerTemplate);
+    const OwnableTemplate* light = c.Ownable(ObjectsContent::LighthouseTemplate);
+    if (!tower || !light)
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        for (const QuarterSite& site : QuarterSites) {
+            const VisitableTemplate* t = c.Visitable(site.kind, site.nth < 0 ? k : site.nth);
+            ok = t &&
+                map.AddVisitable(*t, InQuarter(map, site.at, k), site.guarded ? Guards(3, 20) : Army{},
+                                 site.kind == VisitableKind::Obelisk && k == 0 ? String(u"Ancient runes.")
+                                                                               : String()) &&
+                ok;
+        }
+        ok = map.AddOwnable(*tower, InQuarter(map, QuarterWatchtower, k), -1, Guards(1, 10)) && ok;
+        ok = map.AddOwnable(*light, InQuarter(map, QuarterLighthouse, k), -1, Guards(2, 10)) && ok;
     }
     return ok;
 }
 
-// Castles of every race and size, owned by the four players and by nobody; two of random race; one
-// written as the game saves it.
-bool AddEveryCastle(const TemplateCatalogue& c, MapBuilder& map)
+// The middle of the map: the three gates of one group, the ruins, a cache and a keymaster's tent.
+bool AddMiddleSites(const TemplateCatalogue& c, MapBuilder& map)
 {
+    const VisitableTemplate* gate = c.Gate(1);
+    const VisitableTemplate* ruins = c.Visitable(VisitableKind::PlainSite);
+    const VisitableTemplate* cache = c.Visitable(VisitableKind::ResourceCache);
+    const VisitableTemplate* tent = c.Visitable(VisitableKind::KeymasterTent, 2);
+    if (!gate || !ruins || !cache || !tent)
+        return false;
+    bool ok = map.AddVisitable(*gate, {6, 24}, Army{}, String());
+    ok = map.AddVisitable(*gate, {36, 22}, Army{}, String()) && ok;
+    ok = map.AddVisitable(*gate, {23, 20}, Army{}, String()) && ok;
+    ok = map.AddVisitable(*ruins, {20, 26}, Army{}, String()) && ok;
+    ok = map.AddVisitable(*cache, {27, 26}, Army{}, String()) && ok;
+    ok = map.AddVisitable(*tent, {23, 28}, Army{}, String()) && ok;
+    return ok;
+}
+
+// Each kingdom's castle of its race with two heroes at its gate, the first carrying an artifact, the ore
+// pit it owns beside it, and its home.
+bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
+{
+    static constexpr std::array<uint32_t, 4> races = {0, RandomCastleRace, 3, 5};
+    static constexpr std::array<uint32_t, 4> heroClasses = {0, 1, 3, 5};
+    const OwnableTemplate* ore = c.Ownable(ObjectsContent::MineTemplates + Ore);
+    if (!ore)
+        return false;
     bool ok = true;
-    int placed = 0;
-    for (uint32_t size = 1; size <= 3; ++size)
-        for (uint32_t race = 0; race < 6; ++race) {
-            const CastleTemplate* t = c.Castle(race, size);
-            if (!t)
-                return false;
-            const MapPoint at = CastleSpot(placed);
-            MapCastleRecord record;
-            record.templateIndex = t->templateIndex;
-            record.position = at;
-            record.owner = placed < 4 ? placed : -1;
-            if (placed % 3 == 0)
-                record.name = u"Stonehold";
-            if (placed % 2 == 0)
-                record.garrison = Guards(static_cast<CreatureId>(6 * race), 0);
-            record.buildingVersion = static_cast<uint8_t>(placed % 2);
-            if (record.buildingVersion == 1)
-                record.builtIndices = {0, 1};
-            if (placed == 0)
-                record.flags = MapCastleRecord::PlaceHeroFlag;
-            ok = map.AddCastle(record) && ok;
-            ++placed;
-        }
-    // Random-race castles: one taking its owner's race, one drawn.
-    for (int i = 0; i < 2; ++i) {
-        const CastleTemplate* t = c.Castle(RandomCastleRace, 1 + static_cast<uint32_t>(i));
-        if (!t)
+    for (int k = 0; k < 4; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        const MapPoint gate = InQuarter(map, TwinGate, k);
+        const CastleTemplate* t = c.Castle(races[i], 1);
+        const HeroTemplate* first = c.HeroOfClass(heroClasses[i]);
+        const HeroTemplate* second = c.HeroOfClass(heroClasses[i], 3);
+        if (!t || !first || !second)
             return false;
         MapCastleRecord record;
         record.templateIndex = t->templateIndex;
-        record.position = CastleSpot(placed);
-        record.owner = i == 0 ? 1 : -1;
-        record.flags = i == 0 ? MapCastleRecord::OwnerRaceFlag : 0;
+        record.owner = k;
+        record.position = gate;
+        record.flags = races[i] == RandomCastleRace ? MapCastleRecord::OwnerRaceFlag : 0;
         ok = map.AddCastle(record) && ok;
-        ++placed;
+        // Out of the gate, which opens downwards whichever way the home faces.
+        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 1});
+        if (k == 0)
+            leader->SetName(u"Aldric");
+        leader->Artifacts().PutInSlot(c.ArtifactOfLevel(1), 0);
+        ok = map.AddHero(*leader, k) && ok;
+        ok = map.AddHero(*MakeHero(*second, gate), k) && ok;
     }
-    // A castle written as the game saves it: every building of its list in the record.
-    {
-        const CastleTemplate* t = c.Castle(2, 2);
-        if (!t)
-            return false;
-        Castle saved(*t, {44, 27}, String(u"Old Tower"), false);
-        saved.Garrison() = Guards(12, 8);
-        ok = map.AddSavedCastle(saved, 0) && ok;
-    }
+    for (int k = 0; k < 4; ++k)
+        ok = AddHomeLand(map, c, InQuarter(map, TwinGate, k), QuarterFacing(k)) && ok;
+    for (int k = 0; k < 4; ++k)
+        ok = map.AddOwnable(*ore, InQuarter(map, OwnedOrePit, k), k, Guards(0, 10)) && ok;
     return ok;
 }
 
-// Every visitable template in rows; three gates of one group and three obelisks.
-bool AddEveryVisitable(const TemplateCatalogue& c, MapBuilder& map)
-{
-    bool ok = true;
-    int32_t x = 2;
-    int32_t y = 29;
-    auto next = [&]() {
-        const MapPoint at{x, y};
-        x += 3;
-        if (x >= map.Width() - 2) {
-            x = 2;
-            y += 2;
-        }
-        return at;
-    };
-    for (const auto& t : map.Database().visitableTemplates) {
-        if (!t || t->kind == VisitableKind::TravelGate || t->kind == VisitableKind::Obelisk)
-            continue;
-        const bool guarded = t->kind == VisitableKind::Dwelling || t->kind == VisitableKind::Treasury;
-        ok = map.AddVisitable(*t, next(), guarded ? Guards(3, 0) : Army{}, String()) && ok;
-    }
-    const VisitableTemplate* gate = c.Gate(1);
-    const VisitableTemplate* obelisk = c.Visitable(VisitableKind::Obelisk);
-    if (!gate || !obelisk)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        ok = map.AddVisitable(*gate, next(), Army{}, String()) && ok;
-        ok = map.AddVisitable(*obelisk, next(), Army{}, i == 0 ? String(u"Ancient runes.") : String()) && ok;
-    }
-    return ok;
-}
-
-// The main map: four players, every castle, every construction template, items, events and groups.
+// The main map: four kingdoms, every castle, every kind of site, items, events and groups.
 bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
-    AddTimedEvents(map);
-    bool ok = true;
-    ok = AddEveryCastle(c, map) && ok;
-    ok = AddEveryVisitable(c, map) && ok;
-
-    // Mines: the first two owned, the rest free, every guard's count left to chance.
-    for (size_t i = 0; i < map.Database().ownableTemplates.size(); ++i) {
-        const OwnableTemplate* t = c.Ownable(i);
-        ok = map.AddOwnable(*t, {static_cast<int32_t>(3 + 5 * i), 44}, i < 2 ? static_cast<int32_t>(i) : -1,
-                            Guards(static_cast<CreatureId>(i), 0)) &&
-            ok;
-    }
-
-    ok = AddItemsOfEveryKind(map, c, 26) && ok;
-    ok = AddEventsAndGroups(map, 22) && ok;
-    ok = AddKingdomsWoodAndOre(c, map) && ok;
-
-    // Heroes: one per player, the human's named and carrying an artifact; one waits in the pool.
-    for (int colour = 0; colour < 4; ++colour) {
-        const HeroTemplate* t = c.HeroOfClass(static_cast<uint32_t>(colour));
-        if (!t)
-            return false;
-        std::unique_ptr<Hero> hero = MakeHero(*t, {4 + 6 * colour, 3});
-        if (colour == 0) {
-            hero->SetName(u"Aldric");
-            hero->Artifacts().PutInSlot(c.ArtifactOfLevel(1), 0);
-        }
-        ok = map.AddHero(*hero, colour) && ok;
-    }
+    PaintTwinLand(map);
+    AddTimedEvents(map, 0x0F);
+    bool ok = AddTwinKingdoms(c, map);
+    ok = AddNeutralCastles(c, map) && ok;
+    ok = AddQuarterSites(c, map) && ok;
+    ok = AddMiddleSites(c, map) && ok;
+    ok = AddItemsOfEveryKind(map, c, 23, 8) && ok;
+    ok = AddEventsAndGroups(map, 22, 28) && ok;
     const HeroTemplate* waiting = c.HeroOfClass(5, 1);
     if (!waiting)
         return false;
     std::unique_ptr<Hero> pooled = MakeHero(*waiting, InvalidMapPoint);
     pooled->SetName(u"Morwen");
     ok = map.AddPooledHero(*pooled) && ok;
+    for (int k = 0; k < 4; ++k)
+        PaintHomeLand(map, InQuarter(map, TwinGate, k), QuarterFacing(k));
+    for (int k = 0; k < 4; ++k)
+        LayRoad(map, InQuarter(map, {6, 6}, k), InQuarter(map, {16, 23}, k));
+    PaintTwinRivers(map);
     map.SetUltimate({20, 20}, 6);
     return ok;
 }
@@ -391,27 +430,56 @@ bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, uint32_t race
     return map.AddCastle(record);
 }
 
-// The duel keeps its first layout: the scripted games played on it follow its castles, heroes and mines.
+// What lies north of the red castle, the other way round south of the purple one, worth the same to the
+// computer's lord: free goblins, centaurs that join and a group that only flees; and items as good as
+// those of the red row, every value fixed.
+bool AddPurpleCounterparts(const TemplateCatalogue& c, MapBuilder& map, int32_t y)
+{
+    const VisitableTemplate* goblins = c.DwellingOf(6);
+    if (!goblins)
+        return false;
+    const int32_t w = map.Width();
+    bool ok = map.AddVisitable(*goblins, {w - 8, map.Height() - 6}, Army{}, String());
+    ok = map.AddGuard(MapGuard({w - 9, map.Height() - 4}, 18, 4, 0, MapGuardDisposition::AlwaysJoins, true)) && ok;
+    ok = map.AddGuard(MapGuard({w - 6, map.Height() - 1}, 30, 2, 99, MapGuardDisposition::MayJoin, true)) && ok;
+    const uint16_t fixed = c.ArtifactOfLevel(3);
+    const GameObjectDatabase& db = map.Database();
+    auto sprite = [&](uint16_t id) { return db.artifacts.Count() > id ? db.artifacts.templates[id]->spriteId : 0; };
+    const uint16_t first = c.ArtifactOfLevel(1);
+    const uint16_t second = c.ArtifactOfLevel(2);
+    ok = map.AddItem(ResourcePile({w - 2, y}, Ore, 5)) && ok;
+    ok = map.AddItem(ResourcePile({w - 3, y}, Gold, 750)) && ok;
+    ok = map.AddItem(ManaCrystal({w - 4, y}, 10)) && ok;
+    ok = map.AddItem(Campfire({w - 5, y}, 500, Wood, 5)) && ok;
+    ok = map.AddItem(TreasureChest({w - 6, y}, 1000)) && ok;
+    ok = map.AddItem(ArtifactItem({w - 7, y}, first, sprite(first))) && ok;
+    ok = map.AddItem(ArtifactItem({w - 8, y}, second, sprite(second))) && ok;
+    ok = map.AddItem(ArtifactItem({w - 9, y}, fixed, sprite(fixed))) && ok;
+    ok = map.AddItem(SpellScrollItem({w - 10, y}, 3)) && ok;
+    ok = map.AddItem(Lamp({w - 11, y}, 2)) && ok;
+    return ok;
+}
+
+// Two kingdoms whose lands turn about the valley's centre: each castle's gate, its home and its gold
+// mine stand where the other's stand turned half round.
 bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
 {
-    PaintTerrain(map, c);
-    bool ok = true;
-    for (int colour = 0; colour < 2; ++colour) {
-        const CastleTemplate* t = c.Castle(static_cast<uint32_t>(colour * 5), 2);
-        if (!t)
-            return false;
-        MapCastleRecord record;
-        record.templateIndex = t->templateIndex;
-        record.owner = map.Header().slots[static_cast<size_t>(colour)].colour;
-        record.position = {colour == 0 ? 6 : 30, colour == 0 ? 8 : 30};
-        record.flags = MapCastleRecord::PlaceHeroFlag;
-        ok = map.AddCastle(record) && ok;
-    }
+    const MapPoint red{6, 8};
+    const MapPoint purple{map.Width() - red.x, map.Height() - red.y};
+    PaintPatchwork(map, 6, 3636);
+    bool ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[0].colour, red);
+    ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[1].colour, purple) && ok;
     const OwnableTemplate* mine = c.Ownable(0);
-    ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 0)) && ok;
-    ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 0)) && ok;
+    ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 8)) && ok;
+    ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 8)) && ok;
     ok = AddItemsOfEveryKind(map, c, 14) && ok;
     ok = AddVisitQuestions(c, map) && ok;
+    ok = AddPurpleCounterparts(c, map, map.Height() - 14) && ok;
+    ok = AddHomeLand(map, c, red, Facing{1, 1}, HomeExtras{false}) && ok;
+    ok = AddHomeLand(map, c, purple, Facing{-1, -1}, HomeExtras{false}) && ok;
+    PaintHomeLand(map, red, Facing{1, 1});
+    PaintHomeLand(map, purple, Facing{-1, -1});
+    LayRoad(map, {red.x + 1, red.y + 1}, {purple.x - 5, purple.y + 1});
     map.SetUltimate({-1, -1}, 0);
     return ok;
 }

@@ -6,7 +6,7 @@
 // building lists of every version), owned and unowned mines with guards left to chance, every visitable
 // kind (obelisks, travel gates of one group, dwellings, witch huts, shrines, treasuries), items of every
 // kind with random artifacts, map events of every flag, wandering groups of creature classes, heroes,
-// timed events and the ultimate artifact. On Three Crowns and Endless Plains every kingdom
+// timed events and the ultimate artifact. On the Duel, Three Crowns and Endless Plains every kingdom
 // starts on a home of the same worth (HomeLand.h): wood and ore near its castle, the rarer mines further
 // out. Every template is found in the sample object database by what it is, so the maps follow that
 // database's indexes.

@@ -602,7 +602,8 @@ EventRow ChestRow(bool takeExperience)
         const bool experience = answered && takeExperience;
         EXPECT_EQ(t.Gold(), t.goldBefore + (experience ? 0 : 1250));
         EXPECT_EQ(t.hero->Experience(), t.experienceBefore + (experience ? 1100 : 0));
-        EXPECT_EQ(t.FirstOf<TreasureChest>(t.GameWorld().MapItems()), nullptr);
+        for (const auto& item : t.GameWorld().MapItems())
+            EXPECT_NE(item.get(), t.item);
     };
     return row;
 }

@@ -314,6 +314,13 @@ TEST_F(GameSessionTest, SavedGameLoadsWithTheProgressBoxAndResumesItsTurn)
     EXPECT_EQ(Services().feedback, &game);
 }
 
+// Cuts a file's bytes to its first `size`; erasing the tail (rather than resizing) never writes a byte.
+void CutTo(std::vector<uint8_t>& bytes, size_t size)
+{
+    if (size < bytes.size())
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end());
+}
+
 struct FailedLoadRow {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;  // null: no file at all
@@ -363,9 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedLoadRow{"Missing", nullptr, {0}},
                       FailedLoadRow{"NotAGame", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, {0, 10}},
                       FailedLoadRow{"WrongVersion", [](std::vector<uint8_t>& b) { b[4] ^= 0x40; }, {0, 10}},
-                      FailedLoadRow{"CutInTheHeader", [](std::vector<uint8_t>& b) { b.resize(20); }, {0, 10}},
+                      FailedLoadRow{"CutInTheHeader", [](std::vector<uint8_t>& b) { CutTo(b, 20); }, {0, 10}},
                       FailedLoadRow{
-                          "CutInTheBody", [](std::vector<uint8_t>& b) { b.resize(b.size() - 9); }, {0, 10, 25, 30}},
+                          "CutInTheBody", [](std::vector<uint8_t>& b) { CutTo(b, b.size() - 9); }, {0, 10, 25, 30}},
                       FailedLoadRow{"DamagedBody",
                                     [](std::vector<uint8_t>& b) {
                                         for (size_t i = b.size() - 40; i < b.size(); ++i)
@@ -380,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         m.SetSize(static_cast<uint32_t>(b.size()));
                                         m.SetPosition(4);
                                         ASSERT_TRUE(ScenarioInfo::Read(header, m));
-                                        b.resize(m.Position());
+                                        CutTo(b, m.Position());
                                     },
                                     {0, 10, 25, 30}}),
     [](const ::testing::TestParamInfo<FailedLoadRow>& info) { return std::string(info.param.name); });

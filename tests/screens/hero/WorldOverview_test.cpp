@@ -182,8 +182,9 @@ TEST_F(OverviewOnTwinRivers, TheZoomStopsAtOneAndFourKeepingTheChosenCellInTheMi
 TEST_F(OverviewOnTwinRivers, FogOwnersAndGroundHaveTheirColours)
 {
     World& world = GetWorld();
-    // Three mines on row 44: green's at (8, 44), unowned ones at (13, 44) and (18, 44).
-    const MapPoint fogged{8, 44}, seen{13, 44}, unexplored{18, 44};
+    // Three mines of green's home: the ore pit green owns at (38, 4), the free mercury mine eight cells
+    // west of it at (30, 3) and the free gold mine at (32, 15), below the marker drawn around the second.
+    const MapPoint fogged{38, 4}, seen{30, 3}, unexplored{32, 15};
     const auto* greenMine = QueryAs<OwnableConstruction>(world.ObjectAt(fogged.x, fogged.y));
     const auto* freeMine = QueryAs<OwnableConstruction>(world.ObjectAt(seen.x, seen.y));
     ASSERT_NE(greenMine, nullptr);
@@ -192,7 +193,7 @@ TEST_F(OverviewOnTwinRivers, FogOwnersAndGroundHaveTheirColours)
     ASSERT_EQ(freeMine->Owner(), -1);
     ASSERT_NE(world.ObjectAt(unexplored.x, unexplored.y), nullptr);
     // Ground laid for the test: plain grass, snow under a road, snow under a road that blocks.
-    const MapPoint plain{12, 42}, road{14, 42}, blocked{13, 41};
+    const MapPoint plain{seen.x - 1, seen.y - 2}, road{seen.x + 1, seen.y - 2}, blocked{seen.x, seen.y - 3};
     world.SetCell(plain.x, plain.y, UniformCell(GrassTerrain));
     world.SetCell(road.x, road.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
     world.SetCell(blocked.x, blocked.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
@@ -266,7 +267,7 @@ namespace {
 TEST_F(OverviewOnTwinRivers, CastlesInSightShowTheirOwnersColour)
 {
     World& world = GetWorld();
-    // A cell of red's castle at (5, 6) that no hero stands on.
+    // A cell of red's castle at (5, 5) that no hero stands on.
     MapPoint castleCell{-1, -1};
     for (int32_t y = 2; y <= 8 && castleCell.x < 0; ++y)
         for (int32_t x = 1; x <= 9 && castleCell.x < 0; ++x) {
