@@ -1,6 +1,6 @@
 #include "device/DesktopWindow.h"
 
-#include <SDL.h>
+#include "device/SdlLibrary.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +65,7 @@ namespace {
 std::unique_ptr<DesktopWindow> Refuse()
 {
     // The program ends without a message box of its own here; say on the terminal why.
-    std::fprintf(stderr, "No desktop window can be shown (%s); ZV_HEADLESS=1 runs without one.\n", SDL_GetError());
+    std::fprintf(stderr, "No desktop window can be shown (%s); ZV_HEADLESS=1 runs without one.\n", Sdl().GetError());
     return nullptr;
 }
 
@@ -73,18 +73,22 @@ std::unique_ptr<DesktopWindow> Refuse()
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, const DeviceState& state)
 {
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!OpenSdl()) {
+        std::fprintf(stderr, "No desktop window can be shown; ZV_HEADLESS=1 runs without one.\n");
+        return nullptr;
+    }
+    Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if ((Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Refuse();
         // Without a desktop SDL falls back to drivers that show nothing; only take them when asked for.
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = Sdl().GetCurrentVideoDriver();
         const bool invisible =
             driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            SDL_SetError("no display found");
+            Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+            Sdl().SetError("no display found");
             return Refuse();
         }
     }
@@ -92,14 +96,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
     int32_t width = 0;
     int32_t height = 0;
     ShownPictureSize(state, width, height);
-    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window->m_window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window->m_window == nullptr)
         return Refuse();
-    window->m_id = SDL_GetWindowID(window->m_window);
-    window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    window->m_id = Sdl().GetWindowID(window->m_window);
+    window->m_renderer =
+        Sdl().CreateRenderer(window->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window->m_renderer == nullptr)
-        window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
+        window->m_renderer = Sdl().CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (window->m_renderer == nullptr)
         return Refuse();
     window->Fit(width, height);
@@ -109,37 +114,37 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
 DesktopWindow::~DesktopWindow()
 {
     if (m_texture != nullptr)
-        SDL_DestroyTexture(m_texture);
+        Sdl().DestroyTexture(m_texture);
     if (m_renderer != nullptr)
-        SDL_DestroyRenderer(m_renderer);
+        Sdl().DestroyRenderer(m_renderer);
     if (m_window != nullptr)
-        SDL_DestroyWindow(m_window);
+        Sdl().DestroyWindow(m_window);
 }
 
 void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
 {
     if (m_texture != nullptr)
-        SDL_DestroyTexture(m_texture);
-    m_texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth, pictureHeight);
+        Sdl().DestroyTexture(m_texture);
+    m_texture = Sdl().CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
+                                    pictureHeight);
     m_textureWidth = pictureWidth;
     m_textureHeight = pictureHeight;
     // The largest whole factor that fits the usable desktop.
     SDL_Rect usable{0, 0, pictureWidth, pictureHeight};
-    const int displayIndex = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-    SDL_GetDisplayUsableBounds(displayIndex, &usable);
+    const int displayIndex = std::max(0, Sdl().GetWindowDisplayIndex(m_window));
+    Sdl().GetDisplayUsableBounds(displayIndex, &usable);
     int top = 0;
     int left = 0;
     int bottom = 0;
     int right = 0;
-    SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+    Sdl().GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
     const int32_t factor =
         std::max(1, std::min((usable.w - left - right) / pictureWidth, (usable.h - top - bottom) / pictureHeight));
-    SDL_SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
-    SDL_SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
-    SDL_RenderSetLogicalSize(m_renderer, pictureWidth, pictureHeight);
-    SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
-    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    Sdl().SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
+    Sdl().SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
+    Sdl().RenderSetLogicalSize(m_renderer, pictureWidth, pictureHeight);
+    Sdl().RenderSetIntegerScale(m_renderer, SDL_TRUE);
+    Sdl().SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void DesktopWindow::Refresh(DeviceState& state)
@@ -152,45 +157,45 @@ void DesktopWindow::Refresh(DeviceState& state)
         Fit(picture.width, picture.height);
     if (m_texture == nullptr)
         return;
-    SDL_UpdateTexture(m_texture, nullptr, picture.pixels.data(), picture.width * 2);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer);
+    Sdl().UpdateTexture(m_texture, nullptr, picture.pixels.data(), picture.width * 2);
+    Sdl().SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    Sdl().RenderClear(m_renderer);
+    Sdl().RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    Sdl().RenderPresent(m_renderer);
 }
 
 void DesktopWindow::Minimize()
 {
-    SDL_MinimizeWindow(m_window);
+    Sdl().MinimizeWindow(m_window);
 }
 
 void DesktopWindow::Raise()
 {
-    SDL_RestoreWindow(m_window);
-    SDL_RaiseWindow(m_window);
+    Sdl().RestoreWindow(m_window);
+    Sdl().RaiseWindow(m_window);
 }
 
 void DesktopWindow::Show(bool visible)
 {
     if (visible) {
-        SDL_ShowWindow(m_window);
-        SDL_RestoreWindow(m_window);
+        Sdl().ShowWindow(m_window);
+        Sdl().RestoreWindow(m_window);
     } else {
-        SDL_HideWindow(m_window);
+        Sdl().HideWindow(m_window);
     }
 }
 
 void DesktopWindow::CaptureMouse(bool capture)
 {
-    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+    Sdl().CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
 void PumpDesktopEvents(DeviceState& state)
 {
-    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0)
+    if (!SdlOpened() || (Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (Sdl().PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:  // a signal from the terminal: as if the window were closed
             if (WindowHandle window = MainWindowOf(state))
@@ -226,7 +231,7 @@ void PumpDesktopEvents(DeviceState& state)
             if (window == nullptr || event.button.which == SDL_TOUCH_MOUSEID)
                 break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            const uintptr_t buttons = ButtonBits(SDL_GetMouseState(nullptr, nullptr));
+            const uintptr_t buttons = ButtonBits(Sdl().GetMouseState(nullptr, nullptr));
             const intptr_t point = ScreenPointOf(state, event.button.x, event.button.y);
             if (event.button.button == SDL_BUTTON_LEFT)
                 PostMessage(window, down ? MessageLeftButtonDown : MessageLeftButtonUp, buttons, point);

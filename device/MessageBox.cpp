@@ -1,6 +1,6 @@
 #include "device/MessageBox.h"
 
-#include <SDL.h>
+#include "device/SdlLibrary.h"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,7 +54,7 @@ int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t*
     const std::string line = captionText + ": " + bodyText;
     state.messageBoxLines.push_back(line);
 
-    if (!state.headless) {
+    if (!state.headless && OpenSdl()) {
         std::vector<SDL_MessageBoxButtonData> data;
         for (size_t i = 0; i < buttons.size(); ++i) {
             SDL_MessageBoxButtonData button{};
@@ -74,7 +74,7 @@ int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t*
         box.numbuttons = static_cast<int>(data.size());
         box.buttons = data.data();
         int chosen = -1;
-        if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen >= 0)
+        if (Sdl().ShowMessageBox(&box, &chosen) == 0 && chosen >= 0)
             return chosen;
         // No desktop to show it on: say it on the terminal instead.
     }

@@ -2,7 +2,7 @@
 
 #include "device/Session.h"
 
-#include <SDL.h>
+#include "device/SdlLibrary.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -109,19 +109,20 @@ public:
     {
         QuietStandardError quiet;
         if (m_device != 0)
-            SDL_CloseAudioDevice(m_device);  // waits for a running callback to return
+            Sdl().CloseAudioDevice(m_device);  // waits for a running callback to return
         if (m_audioInitialised)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Open()
     {
+        if (!OpenSdl())
+            return false;
         QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_audioInitialised = true;
-        SDL_AudioSpec wanted;
-        SDL_zero(wanted);
+        SDL_AudioSpec wanted{};
         wanted.freq = static_cast<int>(WaveSampleRate);
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
@@ -130,10 +131,10 @@ public:
         wanted.userdata = this;
         SDL_AudioSpec obtained;
         // No changes allowed: SDL converts to whatever the card really plays.
-        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        m_device = Sdl().OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (m_device == 0)
             return false;
-        SDL_PauseAudioDevice(m_device, 0);
+        Sdl().PauseAudioDevice(m_device, 0);
         return true;
     }
 

@@ -16,6 +16,7 @@
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/ScenarioOpener.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -34,19 +35,21 @@ namespace {
 inline constexpr int TickLimit = 100000;
 inline constexpr size_t KeptTexts = 200;
 
-// The body is written into a stream of the game's own save blocks. False when the game cannot be saved:
-// a value does not fit its field, or the body is larger than its packed block can declare.
+// The body is written into the buffer the game's own saves keep, as an autosave writes it: a day's hash
+// takes no fresh megabytes that the game itself would not. False when the game cannot be saved: a value
+// does not fit its field, or the body is larger than its packed block can declare.
 bool BodyHash(const World& world, uint64_t& hash)
 {
-    MemoryStream body(0, world.SaveBlockSize());
-    if (!world.SaveBody(body) || body.Size() > LzBlockMaxUnpackedSize)
-        return false;
+    MemoryStream& body = KeptWorldFileBuffers().body;
+    body.Empty();
+    const bool saved = world.SaveBody(body) && body.Size() <= LzBlockMaxUnpackedSize;
     hash = 1469598103934665603ull;
-    for (uint32_t i = 0; i < body.Size(); ++i) {
+    for (uint32_t i = 0; saved && i < body.Size(); ++i) {
         hash ^= body.Data()[i];
         hash *= 1099511628211ull;
     }
-    return true;
+    body.Empty();
+    return saved;
 }
 
 // The day's line; false (and a message) when the game cannot be saved that day.

@@ -35,6 +35,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_held = other.m_held;
         m_blockSize = other.m_blockSize;
         m_borrowed = other.m_borrowed;
+        m_measuring = other.m_measuring;
         m_failed = other.m_failed;
         other.m_owned = nullptr;
         other.m_data = nullptr;
@@ -59,6 +60,7 @@ void MemoryStream::Free()
     m_mark = 0;
     m_held = 0;
     m_borrowed = false;
+    m_measuring = false;
     m_failed = false;
 }
 
@@ -104,6 +106,12 @@ void MemoryStream::Attach(const void* data, uint32_t size)
     m_borrowed = true;
 }
 
+void MemoryStream::Measure()
+{
+    Free();
+    m_measuring = true;
+}
+
 void MemoryStream::SetSize(uint32_t size)
 {
     m_mark = size < m_capacity ? size : m_capacity;
@@ -124,6 +132,9 @@ bool MemoryStream::Reserve(uint32_t n)
         return false;
     }
     const uint64_t needed = uint64_t{m_position} + n;
+    if (m_measuring) {
+        return needed <= UINT32_MAX;
+    }
     if (needed <= m_capacity) {
         return true;
     }
@@ -144,7 +155,7 @@ bool MemoryStream::Reserve(uint32_t n)
 
 uint8_t* MemoryStream::WritableSpan(uint32_t n)
 {
-    if (!Reserve(n))
+    if (m_measuring || !Reserve(n))
         return nullptr;
     return m_owned + m_position;
 }
@@ -178,6 +189,11 @@ uint32_t MemoryStream::Write(const void* source, uint32_t count, uint32_t size)
     if (m_borrowed || bytes > UINT32_MAX || !Reserve(static_cast<uint32_t>(bytes))) {
         m_failed = true;
         return 0;
+    }
+    if (m_measuring) {
+        m_position += static_cast<uint32_t>(bytes);
+        m_mark = m_position > m_mark ? m_position : m_mark;
+        return count;
     }
     FillGap();
     std::memcpy(m_owned + m_position, source, static_cast<size_t>(bytes));

@@ -17,6 +17,8 @@
 //   read as zeros.
 // - All sizes are checked in 64 bits: no count x size or position + n wraps around.
 // - A borrowed buffer (Attach) is read only: it is never grown, written or freed.
+// - A measuring stream (Measure) keeps no bytes: writes move the position and the mark as they would in
+//   any stream, so a saver's output is sized without the memory to hold it, and nothing can be read.
 //
 // Multi-byte values are little-endian and unaligned.
 
@@ -44,6 +46,9 @@ public:
     bool ReallocateUncleared(uint32_t size, uint32_t blockSize = 0);
     // Reads from someone else's bytes without copying them: capacity and mark become size.
     void Attach(const void* data, uint32_t size);
+    // Free, then only counts what is written: Size() is the length the writes would have given, Data()
+    // stays null, every read fails and no room can be reserved for a writer in place (WritableSpan).
+    void Measure();
 
     // Makes room for n more bytes at the position, uncleared; false when it cannot (borrowed, too large for
     // 32 bits, out of memory).
@@ -104,6 +109,7 @@ public:
     uint32_t Remaining() const { return m_position < m_held ? m_held - m_position : 0; }
     uint32_t BlockSize() const { return m_blockSize; }
     bool IsBorrowed() const { return m_borrowed; }
+    bool IsMeasuring() const { return m_measuring; }
 
 private:
     bool Allocate(uint32_t size, uint32_t blockSize, bool cleared);
@@ -121,5 +127,6 @@ private:
     uint32_t m_held = 0;
     uint32_t m_blockSize = DefaultBlockSize;
     bool m_borrowed = false;
+    bool m_measuring = false;
     bool m_failed = false;
 };

@@ -715,6 +715,16 @@ bool World::SaveBody(MemoryStream& out) const
     return timed && writer.WriteRest() && out.Ok();
 }
 
+bool World::MeasureBody(uint64_t& size) const
+{
+    MemoryStream counter;
+    counter.Measure();
+    if (!SaveBody(counter))
+        return false;
+    size = counter.Size();
+    return true;
+}
+
 bool World::Save(FileStream& file)
 {
     ScenarioInfo header;

@@ -253,6 +253,9 @@ public:
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
     // The unpacked body of the saved game; false when a value does not fit its field.
     bool SaveBody(MemoryStream& body) const;
+    // The length SaveBody would write, counted without writing it (a large map's body is megabytes); false
+    // when SaveBody would be.
+    bool MeasureBody(uint64_t& size) const;
     // The block a body's stream should grow by: a sixteenth of the largest body a save can pack, so
     // that a body that can be saved at all grows at most sixteen times, instead of once per small block
     // after the cells and fog it reserves at once.

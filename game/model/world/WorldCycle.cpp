@@ -173,12 +173,8 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
     const uint32_t headroom = SavedBodyHeadroom(savedBodyLimit);
     const uint64_t budget = savedBodyLimit > headroom ? savedBodyLimit - headroom : 0;
     uint64_t bodySize = 0;
-    {
-        MemoryStream body(0, SaveBlockSize());
-        if (!SaveBody(body))
-            return;
-        bodySize = body.Size();
-    }
+    if (!MeasureBody(bodySize))
+        return;
     // Events are invisible and stay out of the object grid, but no group may cover one. A map holds few,
     // so their cells are looked up in a sorted list, not marked in a grid of the map's size.
     const auto cellIndex = [width](int32_t x, int32_t y) {
@@ -212,6 +208,7 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
                 if (!guard)
                     continue;
                 MemoryStream record;
+                record.Measure();
                 if (!guard->Save(record) || bodySize + record.Size() > budget)
                     return;
                 bodySize += record.Size();

@@ -141,12 +141,17 @@ private:
     ScopedServices m_scope;
 };
 
-std::vector<uint8_t> MainMap()
+std::vector<uint8_t> FileBytes(const std::string& path)
 {
     MemoryStream image;
-    if (!ReadWholeFile(String((ProgramDir + "/Maps/twinrivers.zvm").c_str()), image))
+    if (!ReadWholeFile(String(path.c_str()), image))
         return {};
     return std::vector<uint8_t>(image.Data(), image.Data() + image.Size());
+}
+
+std::vector<uint8_t> MainMap()
+{
+    return FileBytes(ProgramDir + "/Maps/twinrivers.zvm");
 }
 
 class TurnCycleSampleMap : public ::testing::Test {
@@ -242,6 +247,49 @@ TEST_F(TurnCycleSampleMap, TheSameSeedGivesTheSameGameAlsoAcrossASaveAndReload)
     EXPECT_NE(first, play(78, false));
     const std::vector<uint8_t> reloaded = play(77, true);
     EXPECT_EQ(reloaded, play(77, true));
+}
+
+// The body's measure, which a month start takes before its new groups, is the length a save writes: on
+// every sample map as it starts and as it is played (groups, heroes and fog grow the body), and on the
+// saved games the program is resumed from.
+TEST_F(TurnCycleSampleMap, TheMeasuredBodyIsTheLengthASaveWrites)
+{
+    auto measuredIsWritten = [](const World& world) {
+        uint64_t measured = 0;
+        const bool counted = world.MeasureBody(measured);
+        MemoryStream written;
+        const bool saved = world.SaveBody(written);
+        EXPECT_TRUE(counted && saved);
+        EXPECT_EQ(measured, written.Size());
+        return counted && saved && measured == written.Size();
+    };
+    struct Case {
+        const char* file;
+        bool isMap;
+        int32_t untilDay;  // played to the day, measured each day
+    };
+    const Case cases[] = {
+        {"/Maps/duel.zvm", true, 40},
+        {"/Maps/twinrivers.zvm", true, 40},
+        {"/Maps/threecrowns.zvm", true, 40},
+        {"/Maps/endless.zvm", true, 10},
+        {"/../saved-game-variants/lastses_good.zvs", false, 10},
+        {"/../saved-game-variants/lastses_endless_guard.zvs", false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> image = FileBytes(ProgramDir + c.file);
+        ASSERT_FALSE(image.empty());
+        SampleGame game(*database);
+        ASSERT_TRUE(game.Load(image, c.isMap, 4242));
+        ASSERT_TRUE(measuredIsWritten(game.world));
+        int days = 0;
+        game.PlayUntil(c.untilDay, [&] {
+            ++days;
+            measuredIsWritten(game.world);
+        });
+        EXPECT_GT(days, 0);
+    }
 }
 
 }  // namespace

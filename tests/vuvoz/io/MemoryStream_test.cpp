@@ -284,3 +284,58 @@ TEST(MemoryStream, WritableSpanThenCommitCountsOnlyWhatWasFilled)
     borrowed.Attach(bytes, 2);
     EXPECT_EQ(borrowed.WritableSpan(1), nullptr);
 }
+
+// A measuring stream sizes what a saver writes, seeks back over and patches included, without holding it.
+TEST(MemoryStream, AMeasuringStreamCountsWritesAndHoldsNothing)
+{
+    std::vector<uint8_t> block(700, 0x5A);
+    auto write = [&](MemoryStream& out) {
+        EXPECT_TRUE(out.WriteU32(0x01020304));
+        EXPECT_EQ(out.Write(block.data(), 700, 1), 700u);
+        out.SetPosition(2);
+        EXPECT_TRUE(out.WriteU16(9));  // a patch inside changes no length
+        out.SetPosition(710);
+        EXPECT_TRUE(out.WriteU8(1));  // a write past the end leaves a gap in the length
+        out.SetPosition(711);
+        EXPECT_TRUE(out.Reserve(1000));
+        EXPECT_EQ(out.Write(nullptr, 1, 1), 0u);
+    };
+    MemoryStream written;
+    write(written);
+    MemoryStream measured;
+    measured.Measure();
+    write(measured);
+    EXPECT_TRUE(measured.IsMeasuring());
+    EXPECT_TRUE(measured.Ok());
+    EXPECT_EQ(measured.Size(), written.Size());
+    EXPECT_EQ(measured.Position(), written.Position());
+    EXPECT_EQ(measured.Size(), 711u);
+    EXPECT_EQ(measured.Data(), nullptr);
+    EXPECT_EQ(measured.Capacity(), 0u);
+
+    // Nothing to read, and no room for a packer to fill in place.
+    measured.Rewind();
+    uint8_t value = 0;
+    EXPECT_EQ(measured.Remaining(), 0u);
+    EXPECT_FALSE(measured.ReadU8(value));
+    EXPECT_TRUE(measured.Failed());
+    EXPECT_EQ(measured.WritableSpan(4), nullptr);
+
+    // Emptied it measures again from nothing; freed it is an ordinary stream.
+    measured.Empty();
+    EXPECT_TRUE(measured.WriteU16(1));
+    EXPECT_EQ(measured.Size(), 2u);
+    EXPECT_TRUE(measured.IsMeasuring());
+    measured.Free();
+    EXPECT_FALSE(measured.IsMeasuring());
+    EXPECT_TRUE(measured.WriteU8(3));
+    ASSERT_NE(measured.Data(), nullptr);
+    EXPECT_EQ(measured.Data()[0], 3);
+
+    // Lengths past 32 bits fail as a real stream's do.
+    MemoryStream huge;
+    huge.Measure();
+    huge.SetPosition(UINT32_MAX - 1);
+    EXPECT_EQ(huge.Write(block.data(), 2, 1), 0u);
+    EXPECT_TRUE(huge.Failed());
+}
