@@ -267,7 +267,8 @@ bool FogMap::Save(MemoryStream& stream) const
     if (count == 0)
         return true;
     const size_t width = static_cast<size_t>(m_points.Width());
-    if (m_explored.size() != static_cast<size_t>(m_points.Height()))
+    // A measuring stream only counts the bytes, so it takes the plain write, which reads none of them.
+    if (stream.IsMeasuring() || m_explored.size() != static_cast<size_t>(m_points.Height()))
         return stream.Write(m_points.Cells(), count, 1) == count;
     // Only the columns a row may have explored are read from the points, the rest written as the
     // Unexplored they hold: the points' pages never written (the system's zero) are not faulted in only
