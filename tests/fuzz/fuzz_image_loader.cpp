@@ -3,6 +3,8 @@
 // so that sizes taken from the file are exercised past the readers as well.
 #include "vuvoz/gfx/ImageLoader.h"
 
+#include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -23,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static std::unique_ptr<ImageLoader> loader = [] {
         auto made = ImageLoader::Create();
-        made->LoadDecoder();
+        // Without the system decoder the .gif and .jpg readers would never be reached: stop at once.
+        if (!made->LoadDecoder())
+            std::abort();
         return made;
     }();
     std::vector<uint8_t> bytes(data, data + size);
@@ -31,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ReadBmpSurface(surface, bytes.data(), uint32_t(bytes.size())))
         Turn(surface, data, size);
     IndexedImage image;
-    ReadBmpIndexed(image, bytes.data(), uint32_t(bytes.size()));
+    // Reading the indexed image safely is all that is asked of it; the picture itself is not used.
+    std::ignore = ReadBmpIndexed(image, bytes.data(), uint32_t(bytes.size()));
     // The decoder tells .gif from .jpg by the first bytes, so every input reaches one of them or neither.
     Surface picture;
     if (loader->ReadSystemImage(picture, bytes.data(), uint32_t(bytes.size())))

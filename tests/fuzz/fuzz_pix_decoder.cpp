@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     std::vector<int16_t> values;
-    decoder.DecodeCoefficients(values);
+    // These two are asked only to stay within their buffers; what they decode is not used.
+    std::ignore = decoder.DecodeCoefficients(values);
     Surface surface;
-    DecodePixSurface(image.data(), uint32_t(image.size()), surface);
+    std::ignore = DecodePixSurface(image.data(), uint32_t(image.size()), surface);
     decoder.Finish();
     return 0;
 }
