@@ -37,20 +37,18 @@ bool Load()
     return true;
 }
 
-bool opened = false;
-
 }  // namespace
 
 bool OpenSdl()
 {
     static const bool loaded = Load();
-    opened = loaded;
     return loaded;
 }
 
 bool SdlOpened()
 {
-    return opened;
+    // The calls are set all together, and only when the library was opened whole.
+    return calls.WasInit != nullptr;
 }
 
 const SdlCalls& Sdl()

@@ -54,7 +54,8 @@ public:
     // 32 bits, out of memory).
     bool Reserve(uint32_t n);
     // Room for n bytes at the position for a writer that fills them in place (a packer): their address, or
-    // null when Reserve fails. Commit then counts the bytes it wrote there, from the position on, as
+    // null when Reserve fails or the stream only measures (a saver that writes in place then takes the plain
+    // Write, which counts without reading). Commit then counts the bytes it wrote there, from the position on, as
     // written: the position, the mark and the held bytes move past them (at most to the capacity).
     uint8_t* WritableSpan(uint32_t n);
     void Commit(uint32_t n);
