@@ -38,11 +38,16 @@ public:
     uint32_t Serial() const { return m_serial; }
 
 private:
+    friend class ObjectGrid;
     static uint32_t NextSerial();
 
     MapPoint m_position;
     uint8_t m_movable;
     bool m_construction;
+    // The object grid's last slot for the object, in bytes the layout leaves free: the grid trusts it only
+    // while its own table names the object there, so a slot of another grid or of a grid since cleared
+    // is never taken for this one's.
+    uint16_t m_gridSlot = 0;
     uint32_t m_serial;
 };
 

@@ -1,5 +1,7 @@
 #include "game/model/world/ObjectGrid.h"
 
+#include "game/model/mapobjects/MapObject.h"
+
 bool ObjectGrid::Init(int32_t width, int32_t height)
 {
     Free();
@@ -14,14 +16,14 @@ void ObjectGrid::Free()
     m_objects.assign(1, nullptr);
     m_uses.assign(1, 0);
     m_freeSlots.clear();
-    m_slotOf.clear();
+    m_objectCount = 0;
     m_overflowed = false;
 }
 
 uint16_t ObjectGrid::SlotFor(MapEntity* entity)
 {
-    if (const auto found = m_slotOf.find(entity); found != m_slotOf.end())
-        return found->second;
+    if (const uint16_t known = entity->m_gridSlot; known != 0 && known < m_objects.size() && m_objects[known] == entity)
+        return known;
     uint16_t slot = 0;
     if (!m_freeSlots.empty()) {
         slot = m_freeSlots.back();
@@ -34,7 +36,8 @@ uint16_t ObjectGrid::SlotFor(MapEntity* entity)
     } else {
         return 0;
     }
-    m_slotOf.emplace(entity, slot);
+    entity->m_gridSlot = slot;
+    ++m_objectCount;
     return slot;
 }
 
@@ -42,8 +45,9 @@ void ObjectGrid::Release(uint16_t slot)
 {
     if (--m_uses[slot] != 0)
         return;
-    m_slotOf.erase(m_objects[slot]);
+    // The object may be gone already: its own slot is left as it is, and no longer matches.
     m_objects[slot] = nullptr;
+    --m_objectCount;
     m_freeSlots.push_back(slot);
 }
 

@@ -3,7 +3,9 @@
 // Which map object stands on each cell: a grid of 16-bit slots (0 none, else a slot of the table of the
 // objects on the map) rather than a pointer per cell, so that a map holds two bytes a cell. A slot is
 // taken when its object enters its first cell and given back when it leaves its last one. An object that
-// fills many cells (a construction's footprint) takes one slot.
+// fills many cells (a construction's footprint) takes one slot. The object remembers its slot itself, so
+// the month's thousands of wandering groups cost the grid no lookup table beside its slot list; an object
+// stands in one grid at a time (the World's).
 //
 // At most MaxObjects distinct objects can stand on the map at once; a write that would need one more is
 // refused with the cell left as it was, and the grid remembers it (Overflowed), so a loader can refuse
@@ -13,7 +15,6 @@
 #include "vuvoz/base/Grid.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class MapEntity;
@@ -41,7 +42,7 @@ public:
     bool Set(int32_t x, int32_t y, MapEntity* entity);
 
     // How many distinct objects stand on the map.
-    uint32_t ObjectCount() const { return static_cast<uint32_t>(m_slotOf.size()); }
+    uint32_t ObjectCount() const { return m_objectCount; }
     // A write was refused for want of a slot since Init.
     bool Overflowed() const { return m_overflowed; }
     // The cells written since (every one, changed or not); Init and Free change everything.
@@ -57,7 +58,7 @@ private:
     std::vector<MapEntity*> m_objects{nullptr};  // slot -> object; slot 0 is never used
     std::vector<uint32_t> m_uses{0};  // slot -> how many cells name it
     std::vector<uint16_t> m_freeSlots;
-    std::unordered_map<const MapEntity*, uint16_t> m_slotOf;
+    uint32_t m_objectCount = 0;
     bool m_overflowed = false;
     MapChangeLog m_changes;
 };

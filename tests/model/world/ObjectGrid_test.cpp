@@ -47,6 +47,41 @@ TEST(ObjectGrid, AnObjectOnManyCellsKeepsOneSlotUntilItLeavesTheLast)
     EXPECT_EQ(grid.ObjectCount(), 1u);
 }
 
+// The object keeps its last slot itself; a slot the grid no longer gives it is never taken for its own.
+TEST(ObjectGrid, ASlotLeftBehindIsNeverTakenForTheObjectsOwn)
+{
+    ObjectGrid grid;
+    ASSERT_TRUE(grid.Init(4, 4));
+    Thing first;
+    Thing second;
+    Thing third;
+    // The first leaves its only cell and the second takes its slot: the first's remembered slot now
+    // names another object.
+    ASSERT_TRUE(grid.Set(0, 0, &first));
+    ASSERT_TRUE(grid.Set(0, 0, nullptr));
+    ASSERT_TRUE(grid.Set(1, 1, &second));
+    ASSERT_TRUE(grid.Set(2, 2, &first));
+    EXPECT_EQ(grid.At(1, 1), &second);
+    EXPECT_EQ(grid.At(2, 2), &first);
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+    // Cleared and made again: every slot is free, whatever the objects remember.
+    ASSERT_TRUE(grid.Init(4, 4));
+    ASSERT_TRUE(grid.Set(3, 3, &third));
+    ASSERT_TRUE(grid.Set(0, 3, &second));
+    ASSERT_TRUE(grid.Set(3, 0, &first));
+    ASSERT_TRUE(grid.Set(3, 1, &first));
+    EXPECT_EQ(grid.At(3, 3), &third);
+    EXPECT_EQ(grid.At(0, 3), &second);
+    EXPECT_EQ(grid.At(3, 0), &first);
+    EXPECT_EQ(grid.At(3, 1), &first);
+    EXPECT_EQ(grid.ObjectCount(), 3u);
+    // The first keeps one slot for both its cells: it is gone only with the second of them.
+    ASSERT_TRUE(grid.Set(3, 0, nullptr));
+    EXPECT_EQ(grid.ObjectCount(), 3u);
+    ASSERT_TRUE(grid.Set(3, 1, nullptr));
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+}
+
 TEST(ObjectGrid, CellsOutsideAreNeverReadOrWritten)
 {
     ObjectGrid grid;
