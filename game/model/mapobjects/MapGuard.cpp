@@ -52,12 +52,16 @@ int32_t RollGuardCount(CreatureId creature)
 
 MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue,
                    MapGuardDisposition disposition, bool noGrowth)
-    : MapObject(position, true), m_joinValue(joinValue), m_disposition(disposition), m_noGrowth(noGrowth ? 1 : 0)
+    : MapObject(position, true),
+      m_joinValue(joinValue),
+      m_disposition(static_cast<uint8_t>(disposition)),
+      m_noGrowth(noGrowth ? 1 : 0)
 {
+    static_assert(UiSprite::CreaturePortrait + CreatureCount <= 0xFFFF, "a guard's sprite is held in 16 bits");
     const CreatureId creature = PickGuardCreature(creatureSpec);
     m_stack.type = creature;
     m_stack.count = creature == NoCreature ? 0 : (count == 0 ? RollGuardCount(creature) : count);
-    m_sprite = UiSprite::CreaturePortrait + static_cast<uint32_t>(creature == NoCreature ? 0 : creature);
+    m_sprite = static_cast<uint16_t>(UiSprite::CreaturePortrait + (creature == NoCreature ? 0 : creature));
 }
 
 MapGuardReaction MapGuard::Reaction(const Hero& hero) const
@@ -69,10 +73,10 @@ MapGuardReaction MapGuard::Reaction(const Hero& hero) const
     for (const CreatureStack& stack : hero.GetArmy().slots)
         if (!stack.IsEmpty() && stack.type < CreatureCount)
             strength += uint64_t(std::max(stack.count, 0)) * CreatureOf(stack.type).value;
-    const bool scared = m_disposition != MapGuardDisposition::Hostile && strength > 2 * guard;
+    const bool scared = Disposition() != MapGuardDisposition::Hostile && strength > 2 * guard;
     const int64_t threshold = std::min<int64_t>(int64_t{hero.GetStat(StatDiplomacy)} / 2 + 5, 100);
-    const bool joins = m_disposition == MapGuardDisposition::AlwaysJoins ||
-        (m_disposition == MapGuardDisposition::MayJoin && strength > guard && threshold > m_joinValue);
+    const bool joins = Disposition() == MapGuardDisposition::AlwaysJoins ||
+        (Disposition() == MapGuardDisposition::MayJoin && strength > guard && threshold > m_joinValue);
     if (scared && joins)
         return MapGuardReaction::JoinsElseScatters;
     if (scared)
@@ -160,8 +164,7 @@ void TransferGuard(Archive& a, RecordRef<Archive, MapGuardRecord> guard)
 
 bool MapGuard::Save(MemoryStream& stream) const
 {
-    const MapGuardRecord record{m_stack,    m_joinValue, static_cast<uint8_t>(m_disposition),
-                                m_noGrowth, Position(),  m_message};
+    const MapGuardRecord record{m_stack, m_joinValue, m_disposition, m_noGrowth, Position(), m_message};
     return WriteRecord(stream, record, [](auto& a, auto& fields) { TransferGuard(a, fields); });
 }
 

@@ -50,7 +50,7 @@ public:
     const CreatureStack& Stack() const { return m_stack; }
     CreatureStack& Stack() { return m_stack; }
     int32_t JoinValue() const { return m_joinValue; }
-    MapGuardDisposition Disposition() const { return m_disposition; }
+    MapGuardDisposition Disposition() const { return static_cast<MapGuardDisposition>(m_disposition); }
     bool NoGrowth() const { return m_noGrowth != 0; }
     uint32_t Sprite() const { return m_sprite; }
     const String& Message() const { return m_message; }
@@ -60,11 +60,13 @@ public:
     bool Save(MemoryStream& stream) const;
 
 private:
-    int32_t m_joinValue;
+    // Packed to 56 bytes, which the allocator serves from 64: a month of creatures lays some 13,500 groups
+    // on the largest map.
     CreatureStack m_stack;
     String m_message;
-    uint32_t m_sprite;
-    MapGuardDisposition m_disposition;
+    int32_t m_joinValue;
+    uint16_t m_sprite;
+    uint8_t m_disposition;  // a MapGuardDisposition, 0-2
     uint8_t m_noGrowth;
 };
 
