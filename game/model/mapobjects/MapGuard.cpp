@@ -50,6 +50,8 @@ int32_t RollGuardCount(CreatureId creature)
     return static_cast<int32_t>((150u + 10u * record.level + r) / root);
 }
 
+static_assert(sizeof(MapGuard) <= 56, "a wandering group is served from a 64-byte chunk");
+
 MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue,
                    MapGuardDisposition disposition, bool noGrowth)
     : MapObject(position, true),

@@ -1,5 +1,7 @@
 #include "game/model/mapobjects/MapObject.h"
 
+static_assert(sizeof(MapEntity) == sizeof(void*) + 16, "the grid slot lies in bytes the layout leaves free");
+
 uint32_t MapEntity::NextSerial()
 {
     // Serial 0 is never given, so a field holding 0 means "no object".
