@@ -24,15 +24,6 @@ inline constexpr int8_t Blocked = -1;  // the byte 255
 inline constexpr int8_t ConstructionCost = 5;
 inline constexpr int32_t PlainGround = 6;
 
-uint32_t PackCell(MapPoint cell)
-{
-    return static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16;
-}
-MapPoint UnpackCell(uint32_t packed)
-{
-    return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
-}
-
 int8_t Reduced(int8_t cost, int32_t percent)
 {
     if (percent == 0 || cost <= PlainGround)
@@ -407,7 +398,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     // empty again when the flood ends, which is as soon as nothing is open.
     std::vector<std::vector<uint32_t>>& buckets = m_buckets;
     const auto push = [&buckets](int32_t cost, MapPoint cell) {
-        buckets[static_cast<size_t>(cost % OpenCosts)].push_back(PackCell(cell));
+        buckets[static_cast<size_t>(cost % OpenCosts)].push_back(PackCellWord(cell));
     };
     RuleAt(start.x, start.y);
     CurrentRecord(start.x, start.y) &= ~(0x3FFFu << 4);
@@ -418,7 +409,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
     for (int32_t h = 0; h <= budget && open > 0; ++h) {
         std::vector<uint32_t>& bucket = buckets[static_cast<size_t>(h % OpenCosts)];
         while (!bucket.empty()) {
-            const MapPoint q = UnpackCell(bucket.back());
+            const MapPoint q = UnpackCellWord(bucket.back());
             bucket.pop_back();
             --open;
             const uint32_t here = RuleAt(q.x, q.y);

@@ -70,14 +70,25 @@ struct FloodRequest {
 
 class PathMap;
 
+// A cell in one word, x in the low 16 bits and y in the high: the map's sides are below 65536 (PathMap
+// refuses larger), so a cell fits its word. The flood's open list and its reached cells hold cells so.
+inline uint32_t PackCellWord(MapPoint cell)
+{
+    return static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16;
+}
+inline MapPoint UnpackCellWord(uint32_t packed)
+{
+    return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
+}
+
 // The cells a flood reached, in the order it reached them. A flood of the whole largest map reaches every
-// cell, so each is held in one word (x in the low 16 bits, y in the high) and read back as a point.
+// cell, so each is held in one word and read back as a point.
 class ReachedCellList {
 public:
     class Iterator {
     public:
         explicit Iterator(const uint32_t* at) : m_at(at) { }
-        MapPoint operator*() const { return Unpack(*m_at); }
+        MapPoint operator*() const { return UnpackCellWord(*m_at); }
         Iterator& operator++()
         {
             ++m_at;
@@ -96,18 +107,9 @@ public:
     bool operator==(const ReachedCellList&) const = default;
 
     void clear() { m_cells.clear(); }
-    // The map's sides are below 65536 (PathMap refuses larger), so a cell fits its word.
-    void push_back(MapPoint cell)
-    {
-        m_cells.push_back(static_cast<uint32_t>(cell.x) | static_cast<uint32_t>(cell.y) << 16);
-    }
+    void push_back(MapPoint cell) { m_cells.push_back(PackCellWord(cell)); }
 
 private:
-    static MapPoint Unpack(uint32_t packed)
-    {
-        return {static_cast<int32_t>(packed & 0xFFFF), static_cast<int32_t>(packed >> 16)};
-    }
-
     std::vector<uint32_t> m_cells;
 };
 
