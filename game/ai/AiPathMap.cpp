@@ -133,6 +133,15 @@ size_t PathMap::ReachSlotOf(MapPoint cell) const
     return slot;
 }
 
+size_t PathMap::FreeReachSlot(uint32_t key) const
+{
+    const size_t mask = m_reachSlots.size() - 1;
+    size_t slot = key & mask;
+    while (m_reachSlots[slot].key != 0)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
 uint32_t& PathMap::AddReach(MapPoint cell)
 {
     if ((m_reachTaken.size() + 1) * 2 > m_reachSlots.size()) {
@@ -142,16 +151,13 @@ uint32_t& PathMap::AddReach(MapPoint cell)
         m_reachTaken.clear();
         for (const ReachSlot& taken : old)
             if (taken.key != 0) {
-                const uint32_t key = taken.key - 1;
-                AddReach({static_cast<int32_t>(key % static_cast<uint32_t>(m_width)),
-                          static_cast<int32_t>(key / static_cast<uint32_t>(m_width))}) = taken.reach;
+                const size_t slot = FreeReachSlot(taken.key);
+                m_reachSlots[slot] = taken;
+                m_reachTaken.push_back(static_cast<uint32_t>(slot));
             }
     }
     const uint32_t key = CellIndex(cell, m_width) + 1;
-    const size_t mask = m_reachSlots.size() - 1;
-    size_t slot = key & mask;
-    while (m_reachSlots[slot].key != 0)
-        slot = (slot + 1) & mask;
+    const size_t slot = FreeReachSlot(key);
     m_reachSlots[slot] = ReachSlot{key, PathCostUnset | PathNoDirection << 14};
     m_reachTaken.push_back(static_cast<uint32_t>(slot));
     return m_reachSlots[slot].reach;
@@ -401,7 +407,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
         buckets[static_cast<size_t>(cost % OpenCosts)].push_back(PackCellWord(cell));
     };
     RuleAt(start.x, start.y);
-    CurrentRecord(start.x, start.y) &= ~(0x3FFFu << 4);
+    CurrentRecord(start.x, start.y) &= ~PassCostBits;
     if (m_listing)
         m_reached.push_back(start);
     push(0, start);
@@ -417,8 +423,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
             if (link >= 0 && gates && static_cast<size_t>(link) < gates->size()) {
                 const MapPoint exit = (*gates)[static_cast<size_t>(link)]->Position();
                 const int32_t o = h + 5;
-                if (Contains(exit) && o <= budget &&
-                    static_cast<uint32_t>(o) < (RuleAt(exit.x, exit.y) >> 4 & 0x3FFF)) {
+                if (Contains(exit) && o <= budget && static_cast<uint32_t>(o) < PassCostOf(RuleAt(exit.x, exit.y))) {
                     SetPass(exit, static_cast<uint32_t>(o), PathGateDirection);
                     SetReach(exit, static_cast<uint32_t>(o), PathGateDirection);
                     NoteJump(exit, q);
@@ -451,7 +456,7 @@ void PathMap::Flood(MapPoint start, uint32_t strength, int32_t pathfindingPercen
                 if (!straight)
                     w += w / 2;
                 const int32_t u = h + w + extra;
-                if (u <= budget && static_cast<uint32_t>(u) < ((there >> 4) & 0x3FFF)) {
+                if (u <= budget && static_cast<uint32_t>(u) < PassCostOf(there)) {
                     SetPass(n, static_cast<uint32_t>(u), back);
                     push(u, n);
                     ++open;

@@ -221,6 +221,8 @@ private:
     static constexpr int StopShift = 28;
     static constexpr uint32_t HasReach = 1u << 30;
     static constexpr uint32_t WorkedOut = 1u << 31;
+    static constexpr uint32_t PassCostBits = PathCostUnset << 4;
+    static uint32_t PassCostOf(uint32_t record) { return (record & PassCostBits) >> 4; }
     static int8_t CostOf(uint32_t record) { return static_cast<int8_t>(static_cast<uint8_t>(record >> CostShift)); }
     static uint8_t EntryKindOf(uint32_t record) { return (record >> EntryShift) & 3; }
     static uint8_t EntryMask(uint32_t record) { return EntryMasks[EntryKindOf(record)]; }
@@ -276,6 +278,8 @@ private:
     uint32_t ReachOf(MapPoint cell) const { return m_reachSlots[ReachSlotOf(cell)].reach; }
     size_t ReachSlotOf(MapPoint cell) const;
     uint32_t& AddReach(MapPoint cell);
+    // The first empty slot for the key, where its entry goes.
+    size_t FreeReachSlot(uint32_t key) const;
     uint32_t ReachCostOf(MapPoint cell, uint32_t record) const
     {
         return record & HasReach ? ReachOf(cell) & 0x3FFF : PathCostUnset;
