@@ -86,11 +86,16 @@ std::unique_ptr<Hero> MakeHero(const HeroTemplate& t, MapPoint cell)
     return hero;
 }
 
+// The map picture of an artifact laid on the ground; 0 for an id the database does not hold.
+uint32_t ArtifactSprite(const MapBuilder& map, uint16_t id)
+{
+    const GameObjectDatabase& db = map.Database();
+    return db.artifacts.Count() > id ? db.artifacts.templates[id]->spriteId : 0;
+}
+
 bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y, int32_t x = 2)
 {
     const uint16_t fixed = catalogue.ArtifactOfLevel(3);
-    const GameObjectDatabase& db = map.Database();
-    const uint32_t sprite = db.artifacts.Count() > fixed ? db.artifacts.templates[fixed]->spriteId : 0;
     bool ok = map.AddItem(ResourcePile({x, y}, -1, 0));
     ok = map.AddItem(ResourcePile({x + 1, y}, 0, 750)) && ok;
     ok = map.AddItem(ManaCrystal({x + 2, y}, 0)) && ok;
@@ -98,7 +103,7 @@ bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, in
     ok = map.AddItem(TreasureChest({x + 4, y}, -1)) && ok;
     ok = map.AddItem(ArtifactItem({x + 5, y}, RandomArtifactBase, 0)) && ok;
     ok = map.AddItem(ArtifactItem({x + 6, y}, RandomArtifactBase + 2, 0)) && ok;
-    ok = map.AddItem(ArtifactItem({x + 7, y}, fixed, sprite)) && ok;
+    ok = map.AddItem(ArtifactItem({x + 7, y}, fixed, ArtifactSprite(map, fixed))) && ok;
     ok = map.AddItem(SpellScrollItem({x + 8, y}, 3)) && ok;
     ok = map.AddItem(Lamp({x + 9, y}, -1)) && ok;
     KeyGuard border({x + 10, y}, 2);
@@ -443,8 +448,7 @@ bool AddPurpleCounterparts(const TemplateCatalogue& c, MapBuilder& map, int32_t 
     ok = map.AddGuard(MapGuard({w - 9, map.Height() - 4}, 18, 4, 0, MapGuardDisposition::AlwaysJoins, true)) && ok;
     ok = map.AddGuard(MapGuard({w - 6, map.Height() - 1}, 30, 2, 99, MapGuardDisposition::MayJoin, true)) && ok;
     const uint16_t fixed = c.ArtifactOfLevel(3);
-    const GameObjectDatabase& db = map.Database();
-    auto sprite = [&](uint16_t id) { return db.artifacts.Count() > id ? db.artifacts.templates[id]->spriteId : 0; };
+    const auto sprite = [&map](uint16_t id) { return ArtifactSprite(map, id); };
     const uint16_t first = c.ArtifactOfLevel(1);
     const uint16_t second = c.ArtifactOfLevel(2);
     ok = map.AddItem(ResourcePile({w - 2, y}, Ore, 5)) && ok;
