@@ -66,7 +66,37 @@ bool GlyphRasteriser::Render(char32_t codePoint, RasterGlyph& out)
     return true;
 }
 
-bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
+namespace {
+
+// The rasterised glyph put into its cell: ink that starts left of the pen is moved into the cell, the cell
+// grows to hold all ink and is at least one column; rows above the first and below the last are cut
+// (accents of capitals, deep descenders). The space keeps its width and no ink.
+GlyphCell RasterCell(const RasterGlyph& glyph, const FontSpec& spec, int32_t width, bool blank)
+{
+    GlyphCell cell;
+    cell.width = width;
+    cell.rows = spec.height;
+    cell.ink.assign(size_t(width) * spec.height, 0);
+    const int32_t inkAt = std::max(0, glyph.left);
+    for (int32_t y = 0; y < glyph.rows && !blank; ++y) {
+        const int32_t row = spec.baseline - glyph.top + y;
+        if (row < 0 || row >= spec.height)
+            continue;
+        for (int32_t x = 0; x < glyph.width; ++x)
+            if (glyph.ink[size_t(y) * glyph.width + x] && inkAt + x < width)
+                cell.ink[size_t(row) * width + size_t(inkAt + x)] = 1;
+    }
+    return cell;
+}
+
+int32_t RasterWidth(const RasterGlyph& glyph)
+{
+    return std::clamp(std::max(glyph.advance, std::max(0, glyph.left) + glyph.width), 1, 256);
+}
+
+// Every glyph's cell: drawn ones first, the rest rasterised; the figures of a figures face all as wide as
+// the widest of them counting its left bearing but no room on its right.
+bool BuildCells(const FontSpec& spec, const std::string& fontFolder, std::vector<GlyphCell>& cells)
 {
     GlyphRasteriser rasteriser;
     if (!rasteriser.Open(fontFolder + spec.face, spec.pixelSize))
@@ -76,57 +106,59 @@ bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
         return false;
     const auto isFigure = [&](char32_t ch) { return spec.figuresFace != nullptr && ch >= U'0' && ch <= U'9'; };
 
-    struct Cell {
-        RasterGlyph glyph;
-        int32_t width;  // columns of the glyph cell, its advance
-        int32_t inkAt;  // column of the ink's left edge inside the cell
-    };
-    std::vector<Cell> cells(FontGlyphCount);
-    uint32_t totalColumns = 0;
+    std::vector<RasterGlyph> raster(FontGlyphCount);
     int32_t figureWidth = 1;
     for (uint32_t g = 0; g < FontGlyphCount; ++g) {
-        Cell& c = cells[g];
         const char32_t ch = FontCharacterOf(g);
-        if (!(isFigure(ch) ? figures : rasteriser).Render(ch, c.glyph))
+        if (!(isFigure(ch) ? figures : rasteriser).Render(ch, raster[g]))
             return false;
-        // Ink that starts left of the pen is moved into the cell; the cell grows to hold all ink and is at
-        // least one column (a glyph has lastColumn + 1 columns).
-        c.inkAt = std::max(0, c.glyph.left);
-        c.width = std::max({1, c.glyph.advance, c.inkAt + c.glyph.width});
-        c.width = std::min(c.width, 256);
         if (isFigure(ch))
-            figureWidth = std::max(figureWidth, c.inkAt + c.glyph.width);
+            figureWidth = std::max(figureWidth, std::max(0, raster[g].left) + raster[g].width);
     }
+    cells.assign(FontGlyphCount, GlyphCell{});
     for (uint32_t g = 0; g < FontGlyphCount; ++g) {
-        if (isFigure(FontCharacterOf(g)))
-            cells[g].width = figureWidth;
-        totalColumns += static_cast<uint32_t>(cells[g].width);
+        const char16_t ch = FontCharacterOf(g);
+        std::optional<GlyphCell> drawn;
+        if (spec.smallFaceArt && g != 0)
+            drawn = SmallFaceCell(ch, spec.height);
+        if (!drawn && !spec.drawnGlyphs.empty())
+            drawn = PixelGlyphCell(spec.drawnGlyphs, ch, spec.height);
+        const int32_t width = isFigure(ch) ? figureWidth : RasterWidth(raster[g]);
+        if (drawn && isFigure(ch) && drawn->width != figureWidth)
+            return false;  // a drawn figure keeps the figures' one width
+        cells[g] = drawn ? std::move(*drawn) : RasterCell(raster[g], spec, width, g == 0);
     }
+    return true;
+}
 
+}  // namespace
+
+bool BuildFont(const FontSpec& spec, const std::string& fontFolder, Font& out)
+{
+    std::vector<GlyphCell> cells;
+    if (!BuildCells(spec, fontFolder, cells))
+        return false;
+    uint32_t totalColumns = 0;
+    for (const GlyphCell& cell : cells)
+        totalColumns += static_cast<uint32_t>(cell.width);
     const uint32_t rowBytes = (totalColumns + 7) / 8;
     std::vector<Font::GlyphRecord> glyphs(FontGlyphCount);
     std::vector<uint8_t> bits(size_t(rowBytes) * spec.height, 0);
     uint32_t column = 0;
     for (uint32_t g = 0; g < FontGlyphCount; ++g) {
-        const Cell& c = cells[g];
+        const GlyphCell& cell = cells[g];
+        if (cell.width < 1 || cell.width > 256 || cell.rows != spec.height)
+            return false;
         glyphs[g].bitOffset = static_cast<uint16_t>(column);
-        glyphs[g].lastColumn = static_cast<uint8_t>(c.width - 1);
-        // The space keeps its width and no ink.
-        if (g != 0) {
-            for (int32_t y = 0; y < c.glyph.rows; ++y) {
-                const int32_t row = spec.baseline - c.glyph.top + y;
-                if (row < 0 || row >= spec.height)
-                    continue;  // accents above the first row and deep descenders are cut
-                for (int32_t x = 0; x < c.glyph.width; ++x) {
-                    const int32_t at = c.inkAt + x;
-                    if (!c.glyph.ink[size_t(y) * c.glyph.width + x] || at >= c.width)
-                        continue;
-                    const uint32_t bit = column + static_cast<uint32_t>(at);
-                    bits[size_t(row) * rowBytes + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
-                }
+        glyphs[g].lastColumn = static_cast<uint8_t>(cell.width - 1);
+        for (int32_t row = 0; row < cell.rows; ++row)
+            for (int32_t x = 0; x < cell.width; ++x) {
+                if (!cell.ink[size_t(row) * cell.width + x])
+                    continue;
+                const uint32_t bit = column + static_cast<uint32_t>(x);
+                bits[size_t(row) * rowBytes + bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
             }
-        }
-        column += static_cast<uint32_t>(c.width);
+        column += static_cast<uint32_t>(cell.width);
     }
     Font font;
     if (column > 0xFFFF || !font.Assign(spec.height, std::move(glyphs), std::move(bits)) || !IsComposerFont(font))

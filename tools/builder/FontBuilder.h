@@ -1,11 +1,16 @@
 #pragma once
-// Rasterises the three fonts of fonts.dat at build time from the system's DejaVu faces with FreeType,
-// monochrome (no grey levels: the game's fonts are one bit deep), and writes the file through the game's
-// own fonts.dat writer.
+// Builds the three fonts of fonts.dat at build time and writes the file through the game's own fonts.dat
+// writer. The small face is drawn as pixel art (tools/builder/SmallFaceArt.h); the larger two are
+// rasterised from the system's DejaVu faces with FreeType, monochrome (no grey levels: the game's fonts
+// are one bit deep), with a few glyphs drawn where the outline gives two letters one picture. What the art
+// does not draw (the space, the Cyrillic letters) is rasterised in every face.
 
 #include "game/media/FontFile.h"
+#include "tools/builder/LargerFaceArt.h"
+#include "tools/builder/PixelFace.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,10 @@ struct FontSpec {
     // When set, the figures 0-9 come from this face at the same size, all as wide as the widest of them
     // counting its left bearing but no room on its right: narrow tabular figures.
     const char* figuresFace = nullptr;
+    // The face's letters, figures and signs come from the small face's pixel art.
+    bool smallFaceArt = false;
+    // Glyphs drawn instead of rasterised.
+    std::span<const PixelGlyph> drawnGlyphs = {};
 };
 
 // The three faces: small body text, the normal font and the bold title font. Their heights fit the
@@ -24,9 +33,9 @@ struct FontSpec {
 // stand in slots the screens lay out for five-column figures: the info bar's clock "23 : 59" has the 30
 // columns before the clock icon, a three-digit count 21 columns between two resource icons.
 inline constexpr FontSpec SampleFonts[FontCount] = {
-    {"DejaVuSans.ttf", 8, 10, 8},
-    {"DejaVuSans.ttf", 10, 13, 10, "DejaVuSansCondensed.ttf"},
-    {"DejaVuSans-Bold.ttf", 12, 15, 12},
+    {"DejaVuSans.ttf", 8, 10, 8, nullptr, true},
+    {"DejaVuSans.ttf", 10, 13, 10, "DejaVuSansCondensed.ttf", false, NormalFaceGlyphs},
+    {"DejaVuSans-Bold.ttf", 12, 15, 12, nullptr, false, TitleFaceGlyphs},
 };
 
 inline constexpr const char* DefaultFontFolder = "/usr/share/fonts/truetype/dejavu/";

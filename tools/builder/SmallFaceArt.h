@@ -1,0 +1,253 @@
+#pragma once
+// The small body face drawn pixel by pixel: at 10 rows a rasterised outline font loses the strokes that
+// tell v from r, a from o or G from O, so the letters are drawn for the grid instead. Rows of a glyph run
+// from `top` down, '#' is ink, '|' ends a row; every row of a glyph is as wide as its first. The builder
+// adds one blank column on the right of every glyph.
+//
+// The grid: row 0 holds the accents of capitals; capitals and figures stand on rows 1-7, the small
+// letters on rows 3-7 with ascenders from row 0 (three rows above the small letters, so that h is never
+// an n) and descenders down to row 9. The baseline lies under row 7.
+
+#include <cstddef>
+#include <cstdint>
+
+struct PixelGlyph {
+    char16_t character;
+    int8_t top;
+    const char* rows;
+};
+
+// Printable ASCII and the Latin letters that are not a base letter with an accent.
+inline constexpr PixelGlyph SmallFaceGlyphs[] = {
+    {u'!', 1, "#|#|#|#|#|.|#"},
+    {u'"', 1, "#.#|#.#"},
+    {u'#', 2, ".#.#.|#####|.#.#.|.#.#.|#####|.#.#."},
+    {u'$', 1, "..#..|.####|#.#..|.###.|..#.#|####.|..#.."},
+    {u'%', 1, "##..#|##.#.|...#.|..#..|.#...|.#.##|#..##"},
+    {u'&', 1, ".#...|#.#..|#.#..|.#...|#.#.#|#..#.|.##.#"},
+    {u'\'', 1, "#|#"},
+    {u'(', 1, ".#|#.|#.|#.|#.|#.|.#"},
+    {u')', 1, "#.|.#|.#|.#|.#|.#|#."},
+    {u'*', 2, "#.#.#|.###.|#.#.#"},
+    {u'+', 3, "..#..|..#..|#####|..#..|..#.."},
+    {u',', 7, ".#|#."},
+    {u'-', 5, "###"},
+    {u'.', 7, "#"},
+    {u'/', 1, "..#|..#|.#.|.#.|.#.|#..|#.."},
+    {u'0', 1, ".##.|#..#|#..#|#..#|#..#|#..#|.##."},
+    {u'1', 1, "..#.|.##.|#.#.|..#.|..#.|..#.|.###"},
+    {u'2', 1, ".##.|#..#|...#|..#.|.#..|#...|####"},
+    {u'3', 1, "###.|...#|...#|.##.|...#|...#|###."},
+    {u'4', 1, "..#.|.##.|#.#.|#.#.|####|..#.|..#."},
+    {u'5', 1, "####|#...|###.|...#|...#|#..#|.##."},
+    {u'6', 1, ".##.|#...|#...|###.|#..#|#..#|.##."},
+    {u'7', 1, "####|...#|...#|..#.|..#.|.#..|.#.."},
+    {u'8', 1, ".##.|#..#|#..#|.##.|#..#|#..#|.##."},
+    {u'9', 1, ".##.|#..#|#..#|.###|...#|...#|.##."},
+    {u':', 4, "#|.|.|#"},
+    {u';', 4, ".#|..|..|.#|#."},
+    {u'<', 3, "..#|.#.|#..|.#.|..#"},
+    {u'=', 4, "####|....|####"},
+    {u'>', 3, "#..|.#.|..#|.#.|#.."},
+    {u'?', 1, ".##.|#..#|...#|..#.|.#..|....|.#.."},
+    {u'@', 1, ".###.|#...#|#.###|#.#.#|#.###|#....|.###."},
+    {u'A', 1, "..#..|.#.#.|#...#|#...#|#####|#...#|#...#"},
+    {u'B', 1, "####.|#...#|#...#|####.|#...#|#...#|####."},
+    {u'C', 1, ".####|#....|#....|#....|#....|#....|.####"},
+    {u'D', 1, "###..|#..#.|#...#|#...#|#...#|#..#.|###.."},
+    {u'E', 1, "####|#...|#...|###.|#...|#...|####"},
+    {u'F', 1, "####|#...|#...|###.|#...|#...|#..."},
+    {u'G', 1, ".####|#....|#....|#.###|#...#|#...#|.####"},
+    {u'H', 1, "#...#|#...#|#...#|#####|#...#|#...#|#...#"},
+    {u'I', 1, "###|.#.|.#.|.#.|.#.|.#.|###"},
+    {u'J', 1, "...#|...#|...#|...#|...#|#..#|.##."},
+    {u'K', 1, "#...#|#..#.|#.#..|##...|#.#..|#..#.|#...#"},
+    {u'L', 1, "#...|#...|#...|#...|#...|#...|####"},
+    {u'M', 1, "#...#|##.##|#.#.#|#.#.#|#...#|#...#|#...#"},
+    {u'N', 1, "#...#|##..#|##..#|#.#.#|#..##|#..##|#...#"},
+    {u'O', 1, ".###.|#...#|#...#|#...#|#...#|#...#|.###."},
+    {u'P', 1, "####.|#...#|#...#|####.|#....|#....|#...."},
+    {u'Q', 1, ".###.|#...#|#...#|#...#|#.#.#|#..#.|.##.#"},
+    {u'R', 1, "####.|#...#|#...#|####.|#.#..|#..#.|#...#"},
+    {u'S', 1, ".###.|#...#|#....|.###.|....#|#...#|.###."},
+    {u'T', 1, "#####|..#..|..#..|..#..|..#..|..#..|..#.."},
+    {u'U', 1, "#...#|#...#|#...#|#...#|#...#|#...#|.###."},
+    {u'V', 1, "#...#|#...#|#...#|.#.#.|.#.#.|.#.#.|..#.."},
+    {u'W', 1, "#...#|#...#|#...#|#.#.#|#.#.#|##.##|#...#"},
+    {u'X', 1, "#...#|#...#|.#.#.|..#..|.#.#.|#...#|#...#"},
+    {u'Y', 1, "#...#|#...#|.#.#.|..#..|..#..|..#..|..#.."},
+    {u'Z', 1, "#####|....#|...#.|..#..|.#...|#....|#####"},
+    {u'[', 1, "##|#.|#.|#.|#.|#.|##"},
+    {u'\\', 1, "#..|#..|.#.|.#.|.#.|..#|..#"},
+    {u']', 1, "##|.#|.#|.#|.#|.#|##"},
+    {u'^', 1, ".#.|#.#"},
+    {u'_', 8, "####"},
+    {u'`', 1, "#.|.#"},
+    {u'a', 3, "###.|...#|.###|#..#|.###"},
+    {u'b', 0, "#...|#...|#...|###.|#..#|#..#|#..#|###."},
+    {u'c', 3, ".###|#...|#...|#...|.###"},
+    {u'd', 0, "...#|...#|...#|.###|#..#|#..#|#..#|.###"},
+    {u'e', 3, ".##.|#..#|####|#...|.###"},
+    {u'f', 0, "..#|.#.|.#.|###|.#.|.#.|.#.|.#."},
+    {u'g', 3, ".###|#..#|#..#|#..#|.###|...#|###."},
+    {u'h', 0, "#...|#...|#...|###.|#..#|#..#|#..#|#..#"},
+    {u'i', 1, "#|.|#|#|#|#|#"},
+    {u'j', 1, ".#|..|.#|.#|.#|.#|.#|.#|#."},
+    {u'k', 0, "#...|#...|#...|#..#|#.#.|##..|#.#.|#..#"},
+    {u'l', 0, "#.|#.|#.|#.|#.|#.|#.|.#"},
+    {u'm', 3, "####.|#.#.#|#.#.#|#.#.#|#.#.#"},
+    {u'n', 3, "###.|#..#|#..#|#..#|#..#"},
+    {u'o', 3, ".##.|#..#|#..#|#..#|.##."},
+    {u'p', 3, "###.|#..#|#..#|#..#|###.|#...|#..."},
+    {u'q', 3, ".###|#..#|#..#|#..#|.###|...#|...#"},
+    {u'r', 3, "#.##|##..|#...|#...|#..."},
+    {u's', 3, ".###|#...|.##.|...#|###."},
+    {u't', 1, ".#.|.#.|###|.#.|.#.|.#.|..#"},
+    {u'u', 3, "#..#|#..#|#..#|#..#|.###"},
+    {u'v', 3, "#...#|#...#|.#.#.|.#.#.|..#.."},
+    {u'w', 3, "#...#|#...#|#.#.#|#.#.#|.#.#."},
+    {u'x', 3, "#...#|.#.#.|..#..|.#.#.|#...#"},
+    {u'y', 3, "#..#|#..#|#..#|#..#|.###|...#|.##."},
+    {u'z', 3, "####|...#|.##.|#...|####"},
+    {u'{', 1, ".##|.#.|.#.|#..|.#.|.#.|.##"},
+    {u'|', 1, "#|#|#|#|#|#|#|#"},
+    {u'}', 1, "##.|.#.|.#.|..#|.#.|.#.|##."},
+    {u'~', 4, ".#.#|#.#."},
+    // Latin letters of their own, and the two signs among them.
+    {0x00C6, 1, ".####|#.#..|#.#..|####.|#.#..|#.#..|#.###"},
+    {0x00D0, 1, ".###..|.#..#.|.#...#|####.#|.#...#|.#..#.|.###.."},
+    {0x00D7, 3, "#...#|.#.#.|..#..|.#.#.|#...#"},
+    {0x00D8, 1, ".###.#|#...#.|#..#.#|#.#..#|#.#..#|##...#|#.###."},
+    {0x00DE, 1, "#....|####.|#...#|#...#|####.|#....|#...."},
+    {0x00DF, 0, ".##.|#..#|#..#|#.#.|#..#|#..#|#..#|#.#."},
+    {0x00E6, 3, "##.#.|..#.#|.####|#.#..|.#.##"},
+    {0x00F0, 0, ".#.#|..#.|.#.#|.###|#..#|#..#|#..#|.##."},
+    {0x00F7, 3, "..#..|.....|#####|.....|..#.."},
+    {0x00F8, 3, ".##.#|#..#.|#.#.#|##..#|#.##."},
+    {0x00FE, 0, "#...|#...|#...|###.|#..#|#..#|#..#|###.|#...|#..."},
+    {0x0110, 1, ".###..|.#..#.|.#...#|####.#|.#...#|.#..#.|.###.."},
+    {0x0111, 0, "..####|....#.|....#.|..###.|.#..#.|.#..#.|.#..#.|..###."},
+    {0x0126, 1, "#...#|#####|#...#|#####|#...#|#...#|#...#"},
+    {0x0127, 0, ".#...|###..|.#...|.###.|.#..#|.#..#|.#..#|.#..#"},
+    {0x0131, 3, "#|#|#|#|#"},
+    {0x0132, 1, "###..#|.#...#|.#...#|.#...#|.#...#|.#.#.#|###.#."},
+    {0x0133, 1, "#..#|....|#..#|#..#|#..#|#..#|#..#|...#|..#."},
+    {0x0138, 3, "#..#|#.#.|##..|#.#.|#..#"},
+    {0x013F, 1, "#....|#....|#....|#..#.|#....|#....|####."},
+    {0x0140, 0, "#...|#...|#...|#...|#.#.|#...|#...|.#.."},
+    {0x0141, 1, ".#...|.#...|.#.#.|.##..|##...|.#...|.####"},
+    {0x0142, 0, ".#.|.#.|.#.|.##|##.|.#.|.#.|..#"},
+    {0x0149, 1, "#....|#....|.....|#.##.|##..#|#...#|#...#|#...#"},
+    {0x014A, 1, "#...#|##..#|##..#|#.#.#|#..##|#..##|#...#|....#|..##."},
+    {0x014B, 3, "###.|#..#|#..#|#..#|#..#|...#|.##."},
+    {0x0152, 1, ".####|#.#..|#.#..|#.###|#.#..|#.#..|.####"},
+    {0x0153, 3, ".#.#.|#.#.#|#.###|#.#..|.#.##"},
+    {0x0166, 1, "#####|..#..|..#..|.###.|..#..|..#..|..#.."},
+    {0x0167, 1, ".#.|.#.|###|.#.|###|.#.|..#"},
+};
+
+enum class Accent : uint8_t {
+    Grave,
+    Acute,
+    Circumflex,
+    Tilde,
+    Macron,
+    Breve,
+    Dot,
+    Diaeresis,
+    Ring,
+    DoubleAcute,
+    Caron,
+    Cedilla,
+    Ogonek,
+};
+
+// The marks, two rows each except where a row is blank; drawn above the letter (below it for the
+// cedilla and the ogonek).
+struct AccentArt {
+    Accent accent;
+    const char* rows;
+};
+
+inline constexpr AccentArt AccentShapes[] = {
+    {Accent::Grave, "#.|.#"},
+    {Accent::Acute, ".#|#."},
+    {Accent::Circumflex, ".#.|#.#"},
+    {Accent::Tilde, ".#.#|#.#."},
+    {Accent::Macron, "...|###"},
+    {Accent::Breve, "#..#|.##."},
+    {Accent::Dot, ".|#"},
+    {Accent::Diaeresis, "...|#.#"},
+    {Accent::Ring, "###|#.#"},
+    {Accent::DoubleAcute, ".#.#|#.#."},
+    {Accent::Caron, "#.#|.#."},
+    {Accent::Cedilla, ".#|#."},
+    {Accent::Ogonek, "#.|.#"},
+};
+
+struct AccentedLetter {
+    char16_t character;
+    char16_t base;
+    Accent accent;
+};
+
+// Every other letter of the Latin block: a base letter of the table above and its mark.
+inline constexpr AccentedLetter SmallFaceAccentedLetters[] = {
+    {0x00C0, u'A', Accent::Grave},        {0x00C1, u'A', Accent::Acute},       {0x00C2, u'A', Accent::Circumflex},
+    {0x00C3, u'A', Accent::Tilde},        {0x00C4, u'A', Accent::Diaeresis},   {0x00C5, u'A', Accent::Ring},
+    {0x00C7, u'C', Accent::Cedilla},      {0x00C8, u'E', Accent::Grave},       {0x00C9, u'E', Accent::Acute},
+    {0x00CA, u'E', Accent::Circumflex},   {0x00CB, u'E', Accent::Diaeresis},   {0x00CC, u'I', Accent::Grave},
+    {0x00CD, u'I', Accent::Acute},        {0x00CE, u'I', Accent::Circumflex},  {0x00CF, u'I', Accent::Diaeresis},
+    {0x00D1, u'N', Accent::Tilde},        {0x00D2, u'O', Accent::Grave},       {0x00D3, u'O', Accent::Acute},
+    {0x00D4, u'O', Accent::Circumflex},   {0x00D5, u'O', Accent::Tilde},       {0x00D6, u'O', Accent::Diaeresis},
+    {0x00D9, u'U', Accent::Grave},        {0x00DA, u'U', Accent::Acute},       {0x00DB, u'U', Accent::Circumflex},
+    {0x00DC, u'U', Accent::Diaeresis},    {0x00DD, u'Y', Accent::Acute},       {0x00E0, u'a', Accent::Grave},
+    {0x00E1, u'a', Accent::Acute},        {0x00E2, u'a', Accent::Circumflex},  {0x00E3, u'a', Accent::Tilde},
+    {0x00E4, u'a', Accent::Diaeresis},    {0x00E5, u'a', Accent::Ring},        {0x00E7, u'c', Accent::Cedilla},
+    {0x00E8, u'e', Accent::Grave},        {0x00E9, u'e', Accent::Acute},       {0x00EA, u'e', Accent::Circumflex},
+    {0x00EB, u'e', Accent::Diaeresis},    {0x00EC, 0x0131, Accent::Grave},     {0x00ED, 0x0131, Accent::Acute},
+    {0x00EE, 0x0131, Accent::Circumflex}, {0x00EF, 0x0131, Accent::Diaeresis}, {0x00F1, u'n', Accent::Tilde},
+    {0x00F2, u'o', Accent::Grave},        {0x00F3, u'o', Accent::Acute},       {0x00F4, u'o', Accent::Circumflex},
+    {0x00F5, u'o', Accent::Tilde},        {0x00F6, u'o', Accent::Diaeresis},   {0x00F9, u'u', Accent::Grave},
+    {0x00FA, u'u', Accent::Acute},        {0x00FB, u'u', Accent::Circumflex},  {0x00FC, u'u', Accent::Diaeresis},
+    {0x00FD, u'y', Accent::Acute},        {0x00FF, u'y', Accent::Diaeresis},   {0x0100, u'A', Accent::Macron},
+    {0x0101, u'a', Accent::Macron},       {0x0102, u'A', Accent::Breve},       {0x0103, u'a', Accent::Breve},
+    {0x0104, u'A', Accent::Ogonek},       {0x0105, u'a', Accent::Ogonek},      {0x0106, u'C', Accent::Acute},
+    {0x0107, u'c', Accent::Acute},        {0x0108, u'C', Accent::Circumflex},  {0x0109, u'c', Accent::Circumflex},
+    {0x010A, u'C', Accent::Dot},          {0x010B, u'c', Accent::Dot},         {0x010C, u'C', Accent::Caron},
+    {0x010D, u'c', Accent::Caron},        {0x010E, u'D', Accent::Caron},       {0x010F, u'd', Accent::Caron},
+    {0x0112, u'E', Accent::Macron},       {0x0113, u'e', Accent::Macron},      {0x0114, u'E', Accent::Breve},
+    {0x0115, u'e', Accent::Breve},        {0x0116, u'E', Accent::Dot},         {0x0117, u'e', Accent::Dot},
+    {0x0118, u'E', Accent::Ogonek},       {0x0119, u'e', Accent::Ogonek},      {0x011A, u'E', Accent::Caron},
+    {0x011B, u'e', Accent::Caron},        {0x011C, u'G', Accent::Circumflex},  {0x011D, u'g', Accent::Circumflex},
+    {0x011E, u'G', Accent::Breve},        {0x011F, u'g', Accent::Breve},       {0x0120, u'G', Accent::Dot},
+    {0x0121, u'g', Accent::Dot},          {0x0122, u'G', Accent::Cedilla},     {0x0123, u'g', Accent::Acute},
+    {0x0124, u'H', Accent::Circumflex},   {0x0125, u'h', Accent::Circumflex},  {0x0128, u'I', Accent::Tilde},
+    {0x0129, 0x0131, Accent::Tilde},      {0x012A, u'I', Accent::Macron},      {0x012B, 0x0131, Accent::Macron},
+    {0x012C, u'I', Accent::Breve},        {0x012D, 0x0131, Accent::Breve},     {0x012E, u'I', Accent::Ogonek},
+    {0x012F, u'i', Accent::Ogonek},       {0x0130, u'I', Accent::Dot},         {0x0134, u'J', Accent::Circumflex},
+    {0x0135, 0x0237, Accent::Circumflex}, {0x0136, u'K', Accent::Cedilla},     {0x0137, u'k', Accent::Cedilla},
+    {0x0139, u'L', Accent::Acute},        {0x013A, u'l', Accent::Acute},       {0x013B, u'L', Accent::Cedilla},
+    {0x013C, u'l', Accent::Cedilla},      {0x013D, u'L', Accent::Caron},       {0x013E, u'l', Accent::Caron},
+    {0x0143, u'N', Accent::Acute},        {0x0144, u'n', Accent::Acute},       {0x0145, u'N', Accent::Cedilla},
+    {0x0146, u'n', Accent::Cedilla},      {0x0147, u'N', Accent::Caron},       {0x0148, u'n', Accent::Caron},
+    {0x014C, u'O', Accent::Macron},       {0x014D, u'o', Accent::Macron},      {0x014E, u'O', Accent::Breve},
+    {0x014F, u'o', Accent::Breve},        {0x0150, u'O', Accent::DoubleAcute}, {0x0151, u'o', Accent::DoubleAcute},
+    {0x0154, u'R', Accent::Acute},        {0x0155, u'r', Accent::Acute},       {0x0156, u'R', Accent::Cedilla},
+    {0x0157, u'r', Accent::Cedilla},      {0x0158, u'R', Accent::Caron},       {0x0159, u'r', Accent::Caron},
+    {0x015A, u'S', Accent::Acute},        {0x015B, u's', Accent::Acute},       {0x015C, u'S', Accent::Circumflex},
+    {0x015D, u's', Accent::Circumflex},   {0x015E, u'S', Accent::Cedilla},     {0x015F, u's', Accent::Cedilla},
+    {0x0160, u'S', Accent::Caron},        {0x0161, u's', Accent::Caron},       {0x0162, u'T', Accent::Cedilla},
+    {0x0163, u't', Accent::Cedilla},      {0x0164, u'T', Accent::Caron},       {0x0165, u't', Accent::Caron},
+    {0x0168, u'U', Accent::Tilde},        {0x0169, u'u', Accent::Tilde},       {0x016A, u'U', Accent::Macron},
+    {0x016B, u'u', Accent::Macron},       {0x016C, u'U', Accent::Breve},       {0x016D, u'u', Accent::Breve},
+    {0x016E, u'U', Accent::Ring},         {0x016F, u'u', Accent::Ring},        {0x0170, u'U', Accent::DoubleAcute},
+    {0x0171, u'u', Accent::DoubleAcute},  {0x0172, u'U', Accent::Ogonek},      {0x0173, u'u', Accent::Ogonek},
+    {0x0174, u'W', Accent::Circumflex},   {0x0175, u'w', Accent::Circumflex},  {0x0176, u'Y', Accent::Circumflex},
+    {0x0177, u'y', Accent::Circumflex},   {0x0178, u'Y', Accent::Diaeresis},   {0x0179, u'Z', Accent::Acute},
+    {0x017A, u'z', Accent::Acute},        {0x017B, u'Z', Accent::Dot},         {0x017C, u'z', Accent::Dot},
+    {0x017D, u'Z', Accent::Caron},        {0x017E, u'z', Accent::Caron},
+};
+
+// The dotless j that ĵ is drawn on; outside the font's own map, a base letter only.
+inline constexpr PixelGlyph DotlessJ = {0x0237, 3, ".#|.#|.#|.#|.#|.#|#."};
