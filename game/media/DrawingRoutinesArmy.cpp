@@ -25,7 +25,10 @@ void DrawSlotContents(Surface& surface, const Rect& rect, int32_t creature, cons
     const Rect band{rect.x, rect.y + rect.h - CountBandHeight, rect.w, CountBandHeight};
     DarkenRect50(surface, band);
     const TextStyle style(countMode == 1 ? 0 : 1, 0xC618, 0, TextDecoration::DropShadow);
-    TheTextComposer.Draw(style, surface, band.Origin(), countText, band, 0, Point{});
+    // A word wider than its cell ("Several" in a 30-column cell) is cut to the cell, so that the words of
+    // two neighbouring cells never run together.
+    TheTextComposer.Draw(style, surface, band.Origin(), TheTextComposer.TruncateToWidth(countText, band.w, style), band,
+                         0, Point{});
 }
 
 void DrawSlot(Surface& surface, const Rect& rect, int32_t creature, const String& countText, int32_t countMode,

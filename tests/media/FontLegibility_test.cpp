@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint16_t Paper = 0x0000;
-constexpr uint16_t Ink = 0xFFFF;
+constexpr uint16_t SheetPaper = 0x0000;
+constexpr uint16_t GlyphInk = 0xFFFF;
 // Two pictures that differ in fewer pixels than this, at their best overlap, are one picture to a reader.
 constexpr int32_t FewestDifferingPixels = 3;
 
@@ -36,24 +36,24 @@ struct InkPicture {
     }
 };
 
-InkPicture Draw(int32_t face, const std::u16string& text)
+InkPicture DrawInk(int32_t face, const std::u16string& text)
 {
     const int32_t height = TheTextComposer.GetFont(face).Height();
     Surface surface;
     surface.Create(Size{64, height});
-    FillSurface(surface, Paper);
+    FillSurface(surface, SheetPaper);
     DrawStyle style;
-    style.colour = Ink;
+    style.colour = GlyphInk;
     TheTextComposer.GetFont(face).DrawText(surface, Point{8, 0}, style, String(text.c_str()), Point{});
     InkPicture picture{64, height, std::vector<uint8_t>(size_t(64) * height, 0)};
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < 64; ++x)
-            picture.ink[size_t(y) * 64 + x] = surface.At(x, y) == Ink ? 1 : 0;
+            picture.ink[size_t(y) * 64 + x] = surface.At(x, y) == GlyphInk ? 1 : 0;
     return picture;
 }
 
 // The fewest pixels in which the two pictures differ when one is moved sideways by up to two columns.
-int32_t Difference(const InkPicture& a, const InkPicture& b)
+int32_t InkDifference(const InkPicture& a, const InkPicture& b)
 {
     int32_t fewest = INT32_MAX;
     for (int32_t shift = -2; shift <= 2; ++shift) {
@@ -66,7 +66,7 @@ int32_t Difference(const InkPicture& a, const InkPicture& b)
     return fewest;
 }
 
-int32_t InkCount(const InkPicture& picture)
+int32_t GlyphInkCount(const InkPicture& picture)
 {
     return static_cast<int32_t>(std::count(picture.ink.begin(), picture.ink.end(), uint8_t{1}));
 }
@@ -96,10 +96,10 @@ TEST_F(FontLegibility, LettersAReaderConfusesLookApartInEveryFace)
         for (const std::vector<std::u16string>& group : ConfusedLetters) {
             for (size_t i = 0; i < group.size(); ++i) {
                 for (size_t j = i + 1; j < group.size(); ++j) {
-                    const InkPicture a = Draw(face, group[i]), b = Draw(face, group[j]);
-                    ASSERT_GT(InkCount(a), 0);
-                    ASSERT_GT(InkCount(b), 0);
-                    EXPECT_GE(Difference(a, b), FewestDifferingPixels)
+                    const InkPicture a = DrawInk(face, group[i]), b = DrawInk(face, group[j]);
+                    ASSERT_GT(GlyphInkCount(a), 0);
+                    ASSERT_GT(GlyphInkCount(b), 0);
+                    EXPECT_GE(InkDifference(a, b), FewestDifferingPixels)
                         << "face " << face << ": " << std::string(group[i].begin(), group[i].end()) << " and "
                         << std::string(group[j].begin(), group[j].end());
                 }
@@ -112,16 +112,16 @@ TEST_F(FontLegibility, LettersAReaderConfusesLookApartInEveryFace)
 // one pixel more, are alike.
 TEST_F(FontLegibility, APictureAndAPixelMoreAreAlike)
 {
-    const InkPicture l = Draw(0, u"l");
-    EXPECT_EQ(Difference(l, l), 0);
+    const InkPicture l = DrawInk(0, u"l");
+    EXPECT_EQ(InkDifference(l, l), 0);
     InkPicture more = l;
     for (size_t k = 0; k < more.ink.size(); ++k)
         if (!more.ink[k]) {
             more.ink[k] = 1;
             break;
         }
-    EXPECT_LT(Difference(l, more), FewestDifferingPixels);
-    EXPECT_GE(Difference(Draw(0, u"l"), Draw(0, u"m")), FewestDifferingPixels);
+    EXPECT_LT(InkDifference(l, more), FewestDifferingPixels);
+    EXPECT_GE(InkDifference(DrawInk(0, u"l"), DrawInk(0, u"m")), FewestDifferingPixels);
 }
 
 TEST_F(FontLegibility, TheSmallFaceKeepsItsRowsAndTabularFigures)
@@ -134,7 +134,7 @@ TEST_F(FontLegibility, TheSmallFaceKeepsItsRowsAndTabularFigures)
     EXPECT_LE(figure, 5) << "five figures stand in the 25 columns laid out for them";
     // Every letter, figure and sign of printable ASCII has ink that stays inside the font's rows.
     for (char16_t ch = u'!'; ch <= u'~'; ++ch)
-        EXPECT_GT(InkCount(Draw(0, std::u16string(1, ch))), 0) << char(ch);
+        EXPECT_GT(GlyphInkCount(DrawInk(0, std::u16string(1, ch))), 0) << char(ch);
 }
 
 // Every glyph of a face in rows of 32, drawn as the game draws body text, on a dialog's background.
