@@ -108,6 +108,32 @@ TEST_F(FontLegibility, LettersAReaderConfusesLookApartInEveryFace)
     }
 }
 
+// The number of runs of inked columns in a picture: strokes with a blank column between them.
+int32_t InkedColumnRuns(const InkPicture& picture)
+{
+    int32_t runs = 0;
+    bool inRun = false;
+    for (int32_t x = 0; x < picture.width; ++x) {
+        bool inked = false;
+        for (int32_t y = 0; y < picture.height; ++y)
+            inked = inked || picture.At(x, y);
+        runs += inked && !inRun ? 1 : 0;
+        inRun = inked;
+    }
+    return runs;
+}
+
+// Upright strokes side by side keep a blank column between them, so that "il" never reads as one thick
+// stroke ("Battlefild" as "Battlefld").
+TEST_F(FontLegibility, NeighbouringStrokesStayApartInEveryFace)
+{
+    for (int32_t face = 0; face < int32_t(FontCount); ++face)
+        for (const char16_t* pair :
+             {u"il", u"li", u"ll", u"ii", u"Il", u"lI", u"II", u"1l", u"l1", u"11", u"rl", u"lr"})
+            EXPECT_EQ(InkedColumnRuns(DrawInk(face, pair)), 2)
+                << "face " << face << ": " << std::string(pair, pair + 2);
+}
+
 // The measure of the test itself: a glyph against itself, and the small face's l against a copy with
 // one pixel more, are alike.
 TEST_F(FontLegibility, APictureAndAPixelMoreAreAlike)

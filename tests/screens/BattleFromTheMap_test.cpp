@@ -107,11 +107,13 @@ TEST_F(BattleFromTheMap, TheHeroFightsTheMinesGuardsByTapsSeesTheResultAndIsBack
     const Player* human = TheGame.GetWorld().ActiveHuman();
     const int32_t owned = human->OwnedCount();
     EXPECT_FALSE(h.DumpPng("BattleFromTheMap-battle").empty());
+    const uint16_t battleAt160x120 = h.Pixel(160, 120);
 
     // The result dialog, answered with Ok once looked at.
     std::string title, message;
     int32_t guardsLost = 0;
     bool resultShown = false, resultAnswered = false;
+    int32_t framesShown = 0;
     everyFrame = [&](uint32_t) {
         CombatResultDialog* result = Top<CombatResultDialog>();
         if (result == nullptr || resultAnswered)
@@ -124,7 +126,10 @@ TEST_F(BattleFromTheMap, TheHeroFightsTheMinesGuardsByTapsSeesTheResultAndIsBack
                 guardsLost += entry.count;
             return;
         }
-        // Painted by now.
+        if (++framesShown < 3)
+            return;
+        // Painted by now: the victory line with the hero's name, in the small face.
+        EXPECT_NE(h.Pixel(160, 120), battleAt160x120) << "the dialog stands over the battlefield";
         h.DumpPng("BattleFromTheMap-result");
         PostTapOnChild(DialogOk);
         resultAnswered = true;

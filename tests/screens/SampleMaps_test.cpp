@@ -273,6 +273,66 @@ TEST_F(SampleMap, HoldingThePenOnTheDuelsCastleAndHeroShowsWhatTheyHold)
     EXPECT_TRUE(hero->GetPath().IsEmpty()) << "a held pen shows, it does not walk";
 }
 
+// A cell of the object's own (the one a held pen describes), nearest its anchor.
+MapPoint CellOfObject(const World& world, const MapEntity* object, MapPoint anchor)
+{
+    for (int32_t dy = 0; dy >= -2; --dy)
+        for (int32_t dx = 0; dx <= 2; dx = dx > 0 ? -dx : 1 - dx)
+            if (world.Contains(anchor.x + dx, anchor.y + dy) && world.ObjectAt(anchor.x + dx, anchor.y + dy) == object)
+                return MapPoint{anchor.x + dx, anchor.y + dy};
+    return InvalidMapPoint;
+}
+
+// What the pen held on a guarded mine and on the enemy's hero tells, seen from afar: the mine's guards as
+// lines of the small face, the hero's stacks as words in the army grid's cells, each word in its cell.
+TEST_F(SampleMap, HoldingThePenOnAGuardedMineAndTheEnemysHeroTellsTheirCreaturesInWords)
+{
+    AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");
+    ASSERT_NE(screen, nullptr);
+    World& world = TheGame.GetWorld();
+    Player* human = world.ActiveHuman();
+    OwnableConstruction* site = nullptr;
+    for (const auto& mine : world.UnownedOwnables())
+        if (site == nullptr && mine->Guards().StackCount() > 0)
+            site = mine.get();
+    ASSERT_NE(site, nullptr) << "the Duel has a guarded mine";
+    Hero* enemy = nullptr;
+    for (int i = 0; i < world.PlayerCount() && enemy == nullptr; ++i)
+        if (world.PlayerAt(i) != human && world.PlayerAt(i)->HeroCount() > 0)
+            enemy = world.PlayerAt(i)->HeroAt(0);
+    ASSERT_NE(enemy, nullptr);
+    // Stacks whose words are the widest, side by side.
+    const int32_t counts[] = {5, 5, 100, 12, 60};
+    for (int slot = 0; slot < 5; ++slot)
+        enemy->GetArmy().SetSlot(slot, static_cast<CreatureId>(slot), counts[slot]);
+
+    struct Held {
+        MapEntity* object;
+        const char* dump;
+        bool (*isItsPopup)(View*);
+    };
+    for (const Held& held :
+         {Held{site, "SampleMap-guarded-site-info",
+               [](View* v) { return dynamic_cast<OwnedObjectPopup*>(v) != nullptr; }},
+          Held{enemy, "SampleMap-enemy-hero-info", [](View* v) { return dynamic_cast<HeroPopup*>(v) != nullptr; }}}) {
+        SCOPED_TRACE(held.dump);
+        const MapPoint cell =
+            held.object == enemy ? enemy->Position() : CellOfObject(world, held.object, held.object->Position());
+        ASSERT_FALSE(cell == InvalidMapPoint);
+        human->Fog().ApplySpans(cell.x, cell.y, 4, false);
+        screen->CenterMapOn(cell, {0, 0});
+        h.Step(2);
+        View* popup = HoldPenOn(*screen, cell);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(held.isItsPopup(popup));
+        h.Step();
+        EXPECT_FALSE(h.DumpPng(held.dump).empty());
+        const Point anchor = screen->Map().ScreenAnchor(cell);
+        h.PenUp(anchor.x + 20, anchor.y + 9);
+        EXPECT_EQ(screen->CellPopup(), nullptr);
+    }
+}
+
 TEST_F(SampleMap, TheSurveyKeyShowsTheShrunkenMapUnderTheInfoBarWhileItIsHeld)
 {
     AdventureScreen* screen = StartOnTheHumansMap(u"duel.zvm");

@@ -122,7 +122,7 @@ bool BuildCells(const FontSpec& spec, const std::string& fontFolder, std::vector
         if (spec.smallFaceArt && g != 0)
             drawn = SmallFaceCell(ch, spec.height);
         if (!drawn && !spec.drawnGlyphs.empty())
-            drawn = PixelGlyphCell(spec.drawnGlyphs, ch, spec.height);
+            drawn = PixelGlyphCell(spec.drawnGlyphs, ch, spec.height, false);
         const int32_t width = isFigure(ch) ? figureWidth : RasterWidth(raster[g]);
         if (drawn && isFigure(ch) && drawn->width != figureWidth)
             return false;  // a drawn figure keeps the figures' one width

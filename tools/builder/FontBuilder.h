@@ -24,7 +24,7 @@ struct FontSpec {
     const char* figuresFace = nullptr;
     // The face's letters, figures and signs come from the small face's pixel art.
     bool smallFaceArt = false;
-    // Glyphs drawn instead of rasterised.
+    // Glyphs drawn instead of rasterised, each its whole cell.
     std::span<const PixelGlyph> drawnGlyphs = {};
 };
 

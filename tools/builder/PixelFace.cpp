@@ -48,14 +48,17 @@ std::optional<Art> GlyphArt(std::span<const PixelGlyph> glyphs, char16_t charact
     return glyph ? ParseArt(glyph->rows, glyph->top) : std::nullopt;
 }
 
-// A glyph cell of `width` columns plus the blank one, with the pieces put at their places.
+// A glyph cell of `width` columns of ink, plus the blank one after them unless the art is the whole cell,
+// with the pieces put at their places.
 struct Canvas {
     GlyphCell cell;
     bool fits = true;
 
-    Canvas(int32_t width, int32_t height)
+    int32_t inkColumns = 0;
+
+    Canvas(int32_t width, int32_t height, bool blankAfter = true) : inkColumns(width)
     {
-        cell.width = width + 1;
+        cell.width = width + (blankAfter ? 1 : 0);
         cell.rows = height;
         cell.ink.assign(size_t(cell.width) * height, 0);
     }
@@ -66,7 +69,7 @@ struct Canvas {
             for (int32_t c = 0; c < art.width; ++c) {
                 if (!art.rows[r][size_t(c)])
                     continue;
-                if (row < 0 || row >= cell.rows || x + c < 0 || x + c >= cell.width - 1) {
+                if (row < 0 || row >= cell.rows || x + c < 0 || x + c >= inkColumns) {
                     fits = false;
                     continue;
                 }
@@ -139,12 +142,13 @@ std::optional<GlyphCell> AccentedCell(const AccentedLetter& letter, int32_t heig
 
 }  // namespace
 
-std::optional<GlyphCell> PixelGlyphCell(std::span<const PixelGlyph> glyphs, char16_t character, int32_t height)
+std::optional<GlyphCell> PixelGlyphCell(std::span<const PixelGlyph> glyphs, char16_t character, int32_t height,
+                                        bool blankAfter)
 {
     const std::optional<Art> art = GlyphArt(glyphs, character);
     if (!art)
         return std::nullopt;
-    Canvas canvas(art->width, height);
+    Canvas canvas(art->width, height, blankAfter);
     canvas.Put(*art, 0);
     if (!canvas.fits)
         return std::nullopt;
@@ -153,7 +157,7 @@ std::optional<GlyphCell> PixelGlyphCell(std::span<const PixelGlyph> glyphs, char
 
 std::optional<GlyphCell> SmallFaceCell(char16_t character, int32_t height)
 {
-    if (std::optional<GlyphCell> own = PixelGlyphCell(SmallFaceGlyphs, character, height))
+    if (std::optional<GlyphCell> own = PixelGlyphCell(SmallFaceGlyphs, character, height, true))
         return own;
     for (const AccentedLetter& letter : SmallFaceAccentedLetters)
         if (letter.character == character)

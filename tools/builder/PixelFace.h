@@ -16,9 +16,10 @@ struct GlyphCell {
     std::vector<uint8_t> ink;
 };
 
-// The cell of one glyph of a table, with the blank column after it; none when the table lacks it or
-// its rows are not all of one width or do not fit the height.
-std::optional<GlyphCell> PixelGlyphCell(std::span<const PixelGlyph> glyphs, char16_t character, int32_t height);
+// The cell of one glyph of a table, with a blank column after it when `blankAfter` (else the art is the
+// whole cell); none when the table lacks it or its rows are not all of one width or do not fit the height.
+std::optional<GlyphCell> PixelGlyphCell(std::span<const PixelGlyph> glyphs, char16_t character, int32_t height,
+                                        bool blankAfter);
 
 // The small face's cell of a character: its own glyph, or its base letter with the mark; none for a
 // character the face does not draw.
