@@ -11,14 +11,19 @@
 
 #include "device/Window.h"
 #include "game/dialogs/files/HallOfFameDialog.h"
+#include "game/dialogs/files/HighScoreTable.h"
 #include "game/dialogs/files/SaveLoadDialog.h"
 #include "game/dialogs/files/ScenarioSelectDialog.h"
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/menu/MainMenuDialog.h"
 #include "game/screens/menu/MainMenuScreen.h"
@@ -367,6 +372,51 @@ TEST_F(MainMenuTest, AWonGameEntersTheTableHighlightedThenTheMenu)
     ASSERT_TRUE(saved.Load(ProgramFolder + u"ZorVane.hsc"));
     ASSERT_EQ(saved.Entries().size(), 1u);
     EXPECT_EQ(saved.Entries()[0].landName, String(u"Duel"));
+}
+
+TEST_F(MainMenuTest, AWonGameOnAMapWithALongNameKeepsItsEntryBetweenTheOthers)
+{
+    // A map's name may run to the header's limit; the entry keeps the first units the table holds.
+    HighScoreTable before;
+    HighScoreEntry best;
+    best.landName = String(u"Best");
+    best.score = 0x7FFFFFFF;
+    HighScoreEntry worst;
+    worst.landName = String(u"Worst");
+    worst.score = -1;
+    before.Insert(best);
+    before.Insert(worst);
+    ASSERT_TRUE(before.Save(ProgramFolder + u"ZorVane.hsc"));
+    String longName;
+    for (uint32_t i = 0; i < ScenarioInfo::MaxTextLength; ++i)
+        longName.Append(String(i % 2 == 0 ? u"L" : u"n"));
+    int32_t highlight = -2;
+    ASSERT_TRUE(Play({
+        Choose(MainMenuNewGame),
+        ChooseMap(u"Duel"),
+        TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
+        SettingsOk(),
+        Check([this] { return ShowsMap(); },
+              [&] {
+                  TheGame.GetWorld().name = longName;
+                  TheGame.OnVictory();
+              }),
+        Check(Showing<MessageDialog>(this), [this] { h.PostTap(160, 120); }),
+        Check(Showing<HallOfFameDialog>(this),
+              [&] {
+                  highlight = Top<HallOfFameDialog>()->Highlight();
+                  PostTapChild(*Top<HallOfFameDialog>(), DialogOk);
+              }),
+        Check(Showing<MainMenuDialog>(this), [] {}),
+        Choose(MainMenuQuit),
+    }));
+    EXPECT_EQ(highlight, 1);
+    HighScoreTable saved;
+    ASSERT_TRUE(saved.Load(ProgramFolder + u"ZorVane.hsc"));
+    ASSERT_EQ(saved.Entries().size(), 3u);
+    EXPECT_EQ(saved.Entries()[0].landName, String(u"Best"));
+    EXPECT_EQ(saved.Entries()[1].landName, longName.Left(HighScoreEntry::MaxLandNameLength));
+    EXPECT_EQ(saved.Entries()[2].landName, String(u"Worst"));
 }
 
 }  // namespace
