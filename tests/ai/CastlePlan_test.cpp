@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace {
 
 // Red, a computer kingdom, with medium knight castles; blue an enemy.
@@ -196,6 +198,30 @@ TEST(CastlePlan, AWishTheCastleCannotBuildTodayLeavesItsShareToTheNext)
     EXPECT_FALSE(first.HasBuilding(0));
     EXPECT_TRUE(second.HasBuilding(0));
     EXPECT_EQ(p.redPlayer.GetResource(Gold), 0);
+}
+
+TEST(CastlePlan, EveryRaceWorksTowardsItsLevelFiveDwellingOnceTheSecondListIsBuilt)
+{
+    // Each race owns six dwellings in a row of ids; its fifth is the first the third list offers it.
+    for (int32_t race = 0; race < 6; ++race) {
+        Plans p;
+        p.SetStock(100000, 1000, 1000);
+        Castle& castle = p.w.AddCastle(race, 2, 0, {10, 10});
+        for (std::span<const uint16_t> list :
+             {std::span<const uint16_t>(GrowthBuildings), std::span<const uint16_t>(SecondBuildings)})
+            for (uint16_t id : list)
+                if (Building* building = castle.Buildings().FindById(static_cast<BuildingId>(id)))
+                    building->SetState(BuildingBuilt);
+        castle.RefreshBuildStates();
+        const uint16_t levelFive = static_cast<uint16_t>(4 + 6 * race);
+        ASSERT_NE(castle.Buildings().FindById(static_cast<BuildingId>(levelFive)), nullptr) << race;
+        CastlePlan plan(p.red, castle);
+        ASSERT_NE(plan.ChosenBuilding(), nullptr) << race;
+        EXPECT_EQ(plan.ChosenBuilding()->Id(), levelFive) << race;
+        EXPECT_EQ(plan.State(), 3) << race;
+        p.red.Budget().Update();
+        EXPECT_TRUE(castle.HasBuilding(static_cast<BuildingId>(levelFive))) << race;
+    }
 }
 
 TEST(CastlePlan, TheFirstMissingPrerequisiteTheWalkFindsIsTheMostEssential)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -321,11 +322,28 @@ bool AddMiddleSites(const TemplateCatalogue& c, MapBuilder& map)
     return ok;
 }
 
+// The castle record of the slot's kingdom at the gate, of the size: of the race the slot names, or, where
+// the slot leaves the race open, a castle that takes the race its player picks. Null without a template.
+std::optional<MapCastleRecord> KingdomCastleRecord(const TemplateCatalogue& c, const MapBuilder& map, size_t slot,
+                                                   uint32_t size, MapPoint gate)
+{
+    const PlayerSlot& owner = map.Header().slots[slot];
+    const bool open = owner.race == PlayerSlot::RandomRace;
+    const CastleTemplate* t = c.Castle(open ? RandomCastleRace : static_cast<uint32_t>(owner.race), size);
+    if (!t)
+        return std::nullopt;
+    MapCastleRecord record;
+    record.templateIndex = t->templateIndex;
+    record.owner = owner.colour;
+    record.position = gate;
+    record.flags = open ? MapCastleRecord::OwnerRaceFlag : 0;
+    return record;
+}
+
 // Each kingdom's castle of its race with two heroes at its gate, the first carrying an artifact, the ore
 // pit it owns beside it, and its home.
 bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
 {
-    static constexpr std::array<uint32_t, 4> races = {0, RandomCastleRace, 3, 5};
     static constexpr std::array<uint32_t, 4> heroClasses = {0, 1, 3, 5};
     const OwnableTemplate* ore = c.Ownable(ObjectsContent::MineTemplates + Ore);
     if (!ore)
@@ -334,17 +352,12 @@ bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
     for (int k = 0; k < 4; ++k) {
         const size_t i = static_cast<size_t>(k);
         const MapPoint gate = InQuarter(map, TwinGate, k);
-        const CastleTemplate* t = c.Castle(races[i], 1);
+        const std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, i, 1, gate);
         const HeroTemplate* first = c.HeroOfClass(heroClasses[i]);
         const HeroTemplate* second = c.HeroOfClass(heroClasses[i], 3);
-        if (!t || !first || !second)
+        if (!record || record->owner != k || !first || !second)
             return false;
-        MapCastleRecord record;
-        record.templateIndex = t->templateIndex;
-        record.owner = k;
-        record.position = gate;
-        record.flags = races[i] == RandomCastleRace ? MapCastleRecord::OwnerRaceFlag : 0;
-        ok = map.AddCastle(record) && ok;
+        ok = map.AddCastle(*record) && ok;
         // Out of the gate, which opens downwards whichever way the home faces.
         std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 1});
         if (k == 0)
@@ -420,19 +433,14 @@ void LayRoad(MapBuilder& map, MapPoint from, MapPoint to)
     }
 }
 
-// A castle of the race and size for the colour, with the map's starting hero at its gate.
-bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, uint32_t race, uint32_t size, int32_t colour,
-                      MapPoint gate)
+// The slot's castle with the map's starting hero at its gate.
+bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, size_t slot, uint32_t size, MapPoint gate)
 {
-    const CastleTemplate* t = c.Castle(race, size);
-    if (!t)
+    std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, slot, size, gate);
+    if (!record)
         return false;
-    MapCastleRecord record;
-    record.templateIndex = t->templateIndex;
-    record.owner = colour;
-    record.position = gate;
-    record.flags = MapCastleRecord::PlaceHeroFlag;
-    return map.AddCastle(record);
+    record->flags = static_cast<uint8_t>(record->flags | MapCastleRecord::PlaceHeroFlag);
+    return map.AddCastle(*record);
 }
 
 // What lies north of the red castle, the other way round south of the purple one, worth the same to the
@@ -471,8 +479,8 @@ bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
     const MapPoint red{6, 8};
     const MapPoint purple{map.Width() - red.x, map.Height() - red.y};
     PaintPatchwork(map, 6, 3636);
-    bool ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[0].colour, red);
-    ok = AddKingdomCastle(c, map, 0, 2, map.Header().slots[1].colour, purple) && ok;
+    bool ok = AddKingdomCastle(c, map, 0, 2, red);
+    ok = AddKingdomCastle(c, map, 1, 2, purple) && ok;
     const OwnableTemplate* mine = c.Ownable(0);
     ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 8)) && ok;
     ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 8)) && ok;
@@ -499,15 +507,11 @@ bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
     bool ok = true;
     for (int colour = 0; colour < 3; ++colour) {
         const size_t k = static_cast<size_t>(colour);
-        const CastleTemplate* t = c.Castle(static_cast<uint32_t>(colour + 1), 1);
+        const std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, k, 1, gates[k]);
         const HeroTemplate* h = c.HeroOfClass(static_cast<uint32_t>(colour + 1));
-        if (!t || !h)
+        if (!record || record->owner != colour || !h)
             return false;
-        MapCastleRecord record;
-        record.templateIndex = t->templateIndex;
-        record.owner = colour;
-        record.position = gates[k];
-        ok = map.AddCastle(record) && ok;
+        ok = map.AddCastle(*record) && ok;
         std::unique_ptr<Hero> hero = MakeHero(*h, facings[k].From(gates[k], 1, 1));
         ok = map.AddHero(*hero, colour) && ok;
     }
@@ -566,10 +570,8 @@ bool BuildLargest(const TemplateCatalogue& c, MapBuilder& map)
     PaintPatchwork(map, 24, 768768);
     RingValley(map, centre - 80, map.Width() - 1 - (centre - 80));
     bool ok = true;
-    for (int k = 0; k < 2; ++k)
-        ok = AddKingdomCastle(c, map, static_cast<uint32_t>(k), 3, map.Header().slots[static_cast<size_t>(k)].colour,
-                              k == 0 ? first : second) &&
-            ok;
+    for (size_t k = 0; k < 2; ++k)
+        ok = AddKingdomCastle(c, map, k, 3, k == 0 ? first : second) && ok;
     ok = AddHomeLand(map, c, first, Facing{1, 1}) && ok;
     ok = AddHomeLand(map, c, second, Facing{-1, -1}) && ok;
     PaintHomeLand(map, first, Facing{1, 1});

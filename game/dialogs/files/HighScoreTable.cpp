@@ -8,9 +8,9 @@ namespace {
 
 // The bytes of an entry beside its name: the name's length, the date, the days and the score.
 constexpr uint32_t EntryFixedBytes = 16;
-// The largest file worth reading: the count and ten entries with names at their limit.
+// The largest file worth reading: the count and ten entries with names as long as a map's.
 constexpr uint32_t MaxFileBytes =
-    4 + HighScoreTable::MaxEntries * (EntryFixedBytes + 2 * HighScoreTable::MaxNameLength);
+    4 + HighScoreTable::MaxEntries * (EntryFixedBytes + 2 * HighScoreTable::MaxFileNameLength);
 
 }  // namespace
 
@@ -30,18 +30,19 @@ bool HighScoreTable::Read(MemoryStream& stream)
         if (m_entries.size() >= MaxEntries)
             return false;
         uint32_t length = 0;
-        if (!stream.ReadU32(length) || length > MaxNameLength ||
+        if (!stream.ReadU32(length) || length > MaxFileNameLength ||
             uint64_t{length} * 2 + (EntryFixedBytes - 4) > stream.Remaining())
             return false;
-        std::vector<char16_t> units(length);
+        const uint32_t kept = length < MaxNameLength ? length : MaxNameLength;
+        std::vector<char16_t> units(kept);
         HighScoreEntry entry;
         uint32_t date = 0;
         uint32_t days = 0;
         uint32_t score = 0;
-        if ((length > 0 && stream.Read(units.data(), length, 2) != length) || !stream.ReadU32(date) ||
-            !stream.ReadU32(days) || !stream.ReadU32(score))
+        if ((kept > 0 && stream.Read(units.data(), kept, 2) != kept) || !stream.Skip(2 * (length - kept)) ||
+            !stream.ReadU32(date) || !stream.ReadU32(days) || !stream.ReadU32(score))
             return false;
-        entry.landName = length > 0 ? String(units.data(), length) : String();
+        entry.landName = kept > 0 ? String(units.data(), kept) : String();
         entry.date = date;
         entry.days = static_cast<int32_t>(days);
         entry.score = static_cast<int32_t>(score);
@@ -73,8 +74,11 @@ bool HighScoreTable::Save(const String& path) const
     return ReplaceWholeFile(path, bytes.Data(), bytes.Size());
 }
 
-int32_t HighScoreTable::Insert(const HighScoreEntry& entry)
+int32_t HighScoreTable::Insert(const HighScoreEntry& given)
 {
+    HighScoreEntry entry = given;
+    if (entry.landName.Length() > MaxNameLength)
+        entry.landName = entry.landName.Left(MaxNameLength);
     for (size_t row = 0; row < m_entries.size(); ++row) {
         if (m_entries[row].score < entry.score) {
             m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(row), entry);

@@ -182,7 +182,10 @@ void Game::OnVictory()
     }
     ShowModalMessage(UiTextString(VictoryTitleText), UiTextString(VictoryText), -1);
     HighScoreEntry entry;
-    entry.landName = m_world.name;
+    // A map's name may be far longer than the table keeps; cut here, the entry reads back as it is shown.
+    entry.landName = m_world.name.Length() > HighScoreEntry::MaxLandNameLength
+        ? m_world.name.Left(HighScoreEntry::MaxLandNameLength)
+        : m_world.name;
     uint64_t fileTime = 0;
     if (device::LocalTimeToFileTime(device::GetLocalTime(), fileTime))
         entry.date = static_cast<uint32_t>(fileTime / FileTimeUnitsPerMinute);

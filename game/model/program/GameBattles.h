@@ -47,6 +47,9 @@ public:
 
 // A finished game's line in the high-score table.
 struct HighScoreEntry {
+    // The longest land name an entry keeps: a victory cuts a longer map name to it.
+    static constexpr uint32_t MaxLandNameLength = 256;
+
     String landName;  // the scenario's name
     uint32_t date = 0;  // local time in minutes since 1 January 1601
     int32_t days = 0;

@@ -160,8 +160,19 @@ TEST_F(HighScoreFile, DamagedFilesKeepTheWholeEntriesBeforeTheDamage)
          [&] { return entries(ScoreFileBytes{}.U32(2), 1).U32(40).U32(7).bytes; },
          {300},
          false},
-        {"name over 256 units",
+        {"name over 256 units, read cut",
          [&] { return entries(ScoreFileBytes{}.U32(2), 1).Name(std::u16string(257, u'x')).U32(1).U32(2).U32(3).bytes; },
+         {300, 3},
+         true},
+        {"name longer than a map's",
+         [&] {
+             return entries(ScoreFileBytes{}.U32(2), 1)
+                 .Name(std::u16string(HighScoreTable::MaxFileNameLength + 1, u'x'))
+                 .U32(1)
+                 .U32(2)
+                 .U32(3)
+                 .bytes;
+         },
          {300},
          false},
         {"name of 256 units",
@@ -222,11 +233,11 @@ TEST_F(HighScoreFile, EveryEntryIsKeptInFileOrderWhateverItsFigures)
 
 TEST_F(HighScoreFile, AFileLargerThanTenEntriesCanMakeIsRefusedUnread)
 {
-    // Ten entries with names at their limit: the largest file the format holds.
+    // Ten entries with names as long as a map's: the largest file worth reading.
     ScoreFileBytes largest;
     largest.U32(10);
     for (int i = 0; i < 10; ++i)
-        largest.Name(std::u16string(HighScoreTable::MaxNameLength, u'x')).U32(1).U32(30).U32(100);
+        largest.Name(std::u16string(HighScoreTable::MaxFileNameLength, u'x')).U32(1).U32(30).U32(100);
     Write(largest.bytes);
     bool whole = false;
     EXPECT_EQ(LoadedScores(&whole).size(), 10u);
@@ -245,6 +256,56 @@ TEST_F(HighScoreFile, AFileLargerThanTenEntriesCanMakeIsRefusedUnread)
     EXPECT_EQ(LoadedScores(&whole), std::vector<int32_t>{});
     EXPECT_FALSE(whole);
     EXPECT_LT(PeakResidentBytes(), peak + (uint64_t{64} << 20));
+}
+
+TEST_F(HighScoreFile, ANameLongerThanAnEntryKeepsIsReadCutAndTheEntriesAfterItStay)
+{
+    // Between two entries, names just over the limit and at a map's longest, as a table written before
+    // victories cut the map's name may hold them.
+    for (uint32_t length : {HighScoreTable::MaxNameLength + 1, HighScoreTable::MaxFileNameLength}) {
+        std::u16string name;
+        for (uint32_t i = 0; i < length; ++i)
+            name.push_back(static_cast<char16_t>(u'a' + i % 26));
+        Write(ScoreFileBytes{}
+                  .U32(3)
+                  .Entry(u"Before", 250)
+                  .Name(name)
+                  .U32(7)
+                  .U32(12)
+                  .U32(180)
+                  .Entry(u"After", 100)
+                  .bytes);
+        HighScoreTable table;
+        EXPECT_TRUE(table.Load(m_path)) << length;
+        ASSERT_EQ(table.Entries().size(), 3u) << length;
+        EXPECT_EQ(table.Entries()[0].landName, String(u"Before"));
+        const String cut(name.data(), HighScoreTable::MaxNameLength);
+        EXPECT_EQ(table.Entries()[1].landName, cut) << length;
+        EXPECT_EQ(table.Entries()[1].date, 7u);
+        EXPECT_EQ(table.Entries()[1].days, 12);
+        EXPECT_EQ(table.Entries()[1].score, 180);
+        EXPECT_EQ(table.Entries()[2].landName, String(u"After"));
+        EXPECT_EQ(table.Entries()[2].score, 100);
+        // Saved again, the name is written as it is kept.
+        ASSERT_TRUE(table.Save(m_path));
+        HighScoreTable again;
+        ASSERT_TRUE(again.Load(m_path));
+        ASSERT_EQ(again.Entries().size(), 3u);
+        EXPECT_EQ(again.Entries()[1].landName, cut);
+    }
+}
+
+TEST(HighScoreTable, AnInsertedEntryKeepsTheFirstUnitsOfALongName)
+{
+    String name;
+    for (int i = 0; i < 300; ++i)
+        name.Append(String(i < 256 ? u"k" : u"z"));
+    HighScoreEntry entry = Entry(u"", 50);
+    entry.landName = name;
+    HighScoreTable table;
+    ASSERT_EQ(table.Insert(entry), 0);
+    ASSERT_EQ(table.Entries().size(), 1u);
+    EXPECT_EQ(table.Entries()[0].landName, String(std::u16string(256, u'k').c_str()));
 }
 
 TEST(HighScoreTable, InsertKeepsTheTenBestHighestFirst)

@@ -11,14 +11,19 @@
 
 #include "device/Window.h"
 #include "game/dialogs/files/HallOfFameDialog.h"
+#include "game/dialogs/files/HighScoreTable.h"
 #include "game/dialogs/files/SaveLoadDialog.h"
 #include "game/dialogs/files/ScenarioSelectDialog.h"
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
+#include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/ScenarioInfo.h"
+#include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/menu/MainMenuDialog.h"
 #include "game/screens/menu/MainMenuScreen.h"
@@ -367,6 +372,133 @@ TEST_F(MainMenuTest, AWonGameEntersTheTableHighlightedThenTheMenu)
     ASSERT_TRUE(saved.Load(ProgramFolder + u"ZorVane.hsc"));
     ASSERT_EQ(saved.Entries().size(), 1u);
     EXPECT_EQ(saved.Entries()[0].landName, String(u"Duel"));
+}
+
+TEST_F(MainMenuTest, AWonGameOnAMapWithALongNameKeepsItsEntryBetweenTheOthers)
+{
+    // A map's name may run to the header's limit; the entry keeps the first units the table holds.
+    HighScoreTable before;
+    HighScoreEntry best;
+    best.landName = String(u"Best");
+    best.score = 0x7FFFFFFF;
+    HighScoreEntry worst;
+    worst.landName = String(u"Worst");
+    worst.score = -1;
+    before.Insert(best);
+    before.Insert(worst);
+    ASSERT_TRUE(before.Save(ProgramFolder + u"ZorVane.hsc"));
+    String longName;
+    for (uint32_t i = 0; i < ScenarioInfo::MaxTextLength; ++i)
+        longName.Append(String(i % 2 == 0 ? u"L" : u"n"));
+    int32_t highlight = -2;
+    ASSERT_TRUE(Play({
+        Choose(MainMenuNewGame),
+        ChooseMap(u"Duel"),
+        TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
+        SettingsOk(),
+        Check([this] { return ShowsMap(); },
+              [&] {
+                  TheGame.GetWorld().name = longName;
+                  TheGame.OnVictory();
+              }),
+        Check(Showing<MessageDialog>(this), [this] { h.PostTap(160, 120); }),
+        Check(Showing<HallOfFameDialog>(this),
+              [&] {
+                  highlight = Top<HallOfFameDialog>()->Highlight();
+                  PostTapChild(*Top<HallOfFameDialog>(), DialogOk);
+              }),
+        Check(Showing<MainMenuDialog>(this), [] {}),
+        Choose(MainMenuQuit),
+    }));
+    EXPECT_EQ(highlight, 1);
+    HighScoreTable saved;
+    ASSERT_TRUE(saved.Load(ProgramFolder + u"ZorVane.hsc"));
+    ASSERT_EQ(saved.Entries().size(), 3u);
+    EXPECT_EQ(saved.Entries()[0].landName, String(u"Best"));
+    EXPECT_EQ(saved.Entries()[1].landName, longName.Left(HighScoreEntry::MaxLandNameLength));
+    EXPECT_EQ(saved.Entries()[2].landName, String(u"Worst"));
+}
+
+// On every sample map the race a slot's button shows in the scenario settings, whether the map sets it or
+// the player picks it, is the race of every castle the kingdom starts with.
+TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
+{
+    struct Row {
+        const char16_t* map;
+        const char16_t* file;
+        std::vector<int32_t> picks;  // for the open races, in slot order
+    };
+    // Races picked on the maps that leave one open, the knight's (race 0) among them.
+    const Row rows[] = {
+        {u"Twin Rivers", u"twinrivers.zvm", {4}},
+        {u"Twin Rivers", u"twinrivers.zvm", {0}},
+        {u"Duel", u"duel.zvm", {3}},
+        {u"Duel", u"duel.zvm", {5}},
+        {u"Duel", u"duel.zvm", {1}},
+        {u"Three Crowns", u"threecrowns.zvm", {}},
+        {u"Endless Plains", u"endless.zvm", {}},
+    };
+    for (const Row& row : rows) {
+        const std::string name = String(row.map).ToUtf8();
+        SCOPED_TRACE(name);
+        ScenarioInfo header;
+        ASSERT_TRUE(ReadScenarioFile(MapsFolder + row.file, header));
+        std::vector<Step> steps = {
+            Choose(MainMenuNewGame),
+            ChooseMap(row.map),
+            TapOkOf([this] { return Top<ScenarioSelectDialog>(); }),
+        };
+        // An open race starts at the random one: one tap gives race 0, two race 1 and so on; each tap
+        // waits its three frames, so none arrives as a double click.
+        std::vector<size_t> openSlots;
+        steps.push_back(Check(Showing<ScenarioSettingsDialog>(this), [&] {
+            const std::vector<PlayerRaceButton*>& buttons = Top<ScenarioSettingsDialog>()->RaceButtons();
+            for (size_t i = 0; i < buttons.size(); ++i)
+                if (!buttons[i]->Fixed())
+                    openSlots.push_back(i);
+        }));
+        for (size_t open = 0; open < row.picks.size(); ++open)
+            for (int32_t tap = 0; tap <= row.picks[open]; ++tap)
+                steps.push_back(Check(Showing<ScenarioSettingsDialog>(this), [this, &openSlots, open] {
+                    ASSERT_LT(open, openSlots.size());
+                    const Point p = Centre(*Top<ScenarioSettingsDialog>()->RaceButtons()[openSlots[open]]);
+                    h.PostTap(p.x, p.y);
+                }));
+        std::vector<int32_t> shown;
+        std::vector<int32_t> colours;
+        steps.push_back(Check(Showing<ScenarioSettingsDialog>(this), [&] {
+            ScenarioSettingsDialog& settings = *Top<ScenarioSettingsDialog>();
+            for (const PlayerRaceButton* button : settings.RaceButtons())
+                shown.push_back(button->Race());
+            const Point p = Centre(*settings.OkButton());
+            h.PostTap(p.x, p.y);
+        }));
+        // At one table the first player's turn is announced first.
+        steps.push_back(Check([this] { return ShowsMap() || Top<SpriteMessageDialog>() != nullptr; },
+                              [this] {
+                                  if (Top<SpriteMessageDialog>() != nullptr)
+                                      h.PostTap(160, 120);
+                              }));
+        steps.push_back(Check([this] { return ShowsMap(); }, [] {}));
+        ASSERT_TRUE(Play(steps, 6000));
+        EXPECT_EQ(openSlots.size(), row.picks.size());
+        for (size_t open = 0; open < openSlots.size() && open < row.picks.size(); ++open)
+            EXPECT_EQ(shown[openSlots[open]], row.picks[open]) << "slot " << openSlots[open];
+        const World& world = TheGame.GetWorld();
+        ASSERT_EQ(static_cast<size_t>(world.PlayerCount()), shown.size());
+        ASSERT_EQ(header.slots.size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Player* kingdom = world.FindPlayer(header.slots[i].colour);
+            ASSERT_NE(kingdom, nullptr);
+            const Player& player = *kingdom;
+            EXPECT_LT(shown[i], PlayerSlot::RandomRace) << "every race is set or picked";
+            EXPECT_EQ(player.Faction() - 1, shown[i]);
+            ASSERT_EQ(player.CastleCount(), 1);
+            EXPECT_EQ(player.CastleAt(0)->Race(), shown[i]);
+        }
+        TheGame.EndGame(true);
+    }
 }
 
 }  // namespace
