@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/model/heroes/Hero.h"
 #include "game/model/program/Game.h"
 
 CombatController::CombatController(Game* game) : m_game(game), m_battle(*this)
@@ -42,12 +43,24 @@ void CombatController::Begin(CombatSides sides)
 
 void CombatController::Start(CombatParticipant& attacker, CombatParticipant& defender)
 {
+    const CombatParticipant* sides[2] = {&attacker, &defender};
+    for (int i = 0; i < 2; ++i) {
+        Hero* hero = sides[i]->GetHero();
+        m_heroesAtStart[i] = HeroAtStart{hero, hero != nullptr ? hero->SpellPoints() : 0};
+    }
     m_battle.Setup(attacker, defender);
     OnBegin();
     m_battle.NewRound();
     m_battle.EnsureTurn();
     m_battle.ComputeReach();
     OnStarted();
+}
+
+void CombatController::Withdraw()
+{
+    for (const HeroAtStart& side : m_heroesAtStart)
+        if (side.hero != nullptr)
+            side.hero->SetSpellPoints(side.spellPoints);
 }
 
 void CombatController::End(const BattleResult& result)

@@ -13,6 +13,7 @@
 #include "game/model/program/GameBattles.h"
 
 class Game;
+class Hero;
 
 class CombatController : public BattleController, public BattleLog {
 public:
@@ -25,6 +26,7 @@ public:
     void Begin(CombatSides sides);
     // The driver's last act.
     void End(const BattleResult& result);
+    void Withdraw() override;
 
     Battle& GetBattle() { return m_battle; }
     const Battle& GetBattle() const { return m_battle; }
@@ -42,7 +44,14 @@ protected:
 private:
     void Start(CombatParticipant& attacker, CombatParticipant& defender);
 
+    // The spell points each side's hero had when the battle began (no hero: null), which Withdraw gives back.
+    struct HeroAtStart {
+        Hero* hero = nullptr;
+        int32_t spellPoints = 0;
+    };
+
     Game* m_game;
+    HeroAtStart m_heroesAtStart[2];
     BattleResult m_result;
     Battle m_battle;
     CombatSides m_sides;

@@ -13,18 +13,7 @@
 #include "game/model/program/Globals.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
-#include "vuvoz/io/FileSystem.h"
 #include "vuvoz/ui/MessageDialog.h"
-
-bool SaveQuitSession(World& world, const String& saveFolder)
-{
-    String folder = saveFolder;
-    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
-        folder.Truncate(folder.Length() - 1);
-    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder))
-        return false;
-    return WriteSavedGame(world, saveFolder + SessionTempFileName, saveFolder + SessionFileName);
-}
 
 void GameMenuCommands::Run(AdventureMenuCommand command)
 {
@@ -98,7 +87,7 @@ bool GameMenuCommands::Confirm(int32_t textId)
 void GameMenuCommands::ShowFailure(const String& text)
 {
     const Player* human = m_game.GetWorld().ActiveHuman();
-    Installed<ModelDialogs>().ShowMessage(human != nullptr ? human->Colour() : -1, String(u"Failure"), text);
+    Installed<ModelDialogs>().ShowMessage(human != nullptr ? human->Colour() : -1, String(FailureCaption), text);
 }
 
 void GameMenuCommands::Save()
@@ -131,6 +120,6 @@ void GameMenuCommands::Load()
 void GameMenuCommands::Quit(bool saveSession)
 {
     if (saveSession && !SaveQuitSession(m_game.GetWorld(), SaveFolder))
-        ShowFailure(String(u"Unable to save game!"));
+        ShowFailure(String(SaveFailedText));
     m_game.QuitApplication();
 }

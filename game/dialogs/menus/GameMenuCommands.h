@@ -14,12 +14,6 @@
 
 class Game;
 class ViewDispatcher;
-class World;
-
-// Writes the running game into the save folder (ending with a backslash) as the quit's session file,
-// through its temporary file, creating the folder when it is missing. False, with no session file and no
-// temporary file left, when it could not be written.
-bool SaveQuitSession(World& world, const String& saveFolder);
 
 class GameMenuCommands : public AdventureMenuCommands {
 public:

@@ -17,7 +17,7 @@ int32_t MessageColour(const World& world)
 
 void ShowFailure(const World& world, const String& text)
 {
-    Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(u"Failure"), text);
+    Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(FailureCaption), text);
 }
 
 // Writes the game into the temporary file; false when anything was not written. ReplaceFile writes the
@@ -45,6 +45,16 @@ bool WriteSavedGame(World& world, const String& tempPath, const String& path)
     return false;
 }
 
+bool SaveQuitSession(World& world, const String& saveFolder)
+{
+    String folder = saveFolder;
+    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
+        folder.Truncate(folder.Length() - 1);
+    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder))
+        return false;
+    return WriteSavedGame(world, saveFolder + SessionTempFileName, saveFolder + SessionFileName);
+}
+
 bool SaveGame(World& world, const String& saveFolder, const String& path)
 {
     String folder = saveFolder;
@@ -67,7 +77,7 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
     file.Reset();
     if (!written || !FileSystem::ReplaceFile(tempPath, path)) {
         FileSystem::DeleteFile(tempPath);
-        ShowFailure(world, String(u"Unable to save game!"));
+        ShowFailure(world, String(SaveFailedText));
         return false;
     }
     return true;

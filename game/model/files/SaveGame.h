@@ -14,11 +14,20 @@ inline constexpr const char16_t* TempSaveFileName = u"tempsave.tmp";
 // The game the quit saves and the next start resumes, and the temporary file it is written through.
 inline constexpr const char16_t* SessionFileName = u"lastses.zvs";
 inline constexpr const char16_t* SessionTempFileName = u"lastses.tmp";
+// The title and text of a save that could not be written.
+inline constexpr const char16_t* FailureCaption = u"Failure";
+inline constexpr const char16_t* SaveFailedText = u"Unable to save game!";
 
 // Writes the World's saved game to tempPath, flushes it and moves it over path. False, with path as it
 // was and tempPath removed, when any write, the flush, the close or the move fails. Shows nothing (the
 // quit command's session save uses it directly).
 [[nodiscard]] bool WriteSavedGame(World& world, const String& tempPath, const String& path);
+
+// Writes the running game into the save folder (ending with a backslash) as the quit's session file,
+// through its temporary file, creating the folder when it is missing. False, with no session file and no
+// temporary file left, when it could not be written. Shows nothing: the system menu's Quit and the
+// window's close both write the session through it and report a failure each in its own way.
+[[nodiscard]] bool SaveQuitSession(World& world, const String& saveFolder);
 
 // Saves the installed World into path (a full path, normally a slot file) through the save folder's
 // temporary file. A missing folder is created (a failure to create it only warns); a temporary file that

@@ -235,6 +235,8 @@ void Game::DropGameLeftovers()
 
 void Game::EndGame(bool toMainMenu)
 {
+    // An end asked for is done with this one: it must not end the game that is started next.
+    m_endGamePending = 0;
     DropGameLeftovers();
     m_ambient.Clear();
     m_world.Clear();

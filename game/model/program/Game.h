@@ -92,8 +92,8 @@ public:
     // handler that asked for it.
     void RequestEndGame() { m_endGamePending = 1; }
     bool EndGamePending() const { return m_endGamePending != 0; }
-    // Frees the game's players and map objects and the pooled heroes; then, when toMainMenu, shows the
-    // main menu.
+    // Frees the game's players and map objects and the pooled heroes (an end requested and not yet done is
+    // done with it); then, when toMainMenu, shows the main menu.
     void EndGame(bool toMainMenu);
 
     // AppClient, in its slot order: the tick, a key-down slot that does nothing (hot keys act on release),
@@ -115,6 +115,13 @@ public:
 
     // Ends the frame loop after the current frame; nothing is saved here.
     void QuitApplication();
+    // The window was closed (the system's quit) and every frame loop has returned: a game still being
+    // played is written as the session the next start resumes, through the system menu's Quit save. A
+    // battle still being fought is withdrawn first (BattleController::Withdraw), so the session holds the
+    // game as it stood when the battle began, the last state that Quit could save. Nothing is written at
+    // the main menu or for a game whose end is pending (won, lost, or left for the main menu). False only
+    // when a session was to be written and could not be: the system's message box has then said so.
+    bool SaveSessionAtClose();
 
     // ---- Battles, turn notices, victory and defeat.
     // Starts a battle with the driver its sides call for: automatic when no human takes part or quick

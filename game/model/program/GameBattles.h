@@ -34,6 +34,11 @@ class BattleController {
 public:
     virtual ~BattleController() = default;
     virtual void Begin(BattleParticipant& attacker, BattleParticipant& defender) = 0;
+    // The program ends with the battle still being fought (the window was closed): what the battle took
+    // from the sides' heroes while it ran (the spell points of the spells cast) is given back, so the World
+    // stands as it did when the battle began and can be saved so. The battle is not ended: no result is
+    // applied and nothing of the driver runs afterwards.
+    virtual void Withdraw() = 0;
 };
 
 // The two kinds of driver: the automatic one (the combat AI acts for both sides; the result dialog only

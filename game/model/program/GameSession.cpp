@@ -3,6 +3,7 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/GameViewHooks.h"
 
+#include "device/MessageBox.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/ScenarioOpener.h"
@@ -110,4 +111,19 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
     }
     Progress(100, false);
     return true;
+}
+
+bool Game::SaveSessionAtClose()
+{
+    const bool playing = m_endGamePending == 0 && m_world.PlayerCount() > 0 &&
+        m_currentView != GameViewIndex::MainMenu && m_currentView != GameViewIndex::None;
+    if (!playing)
+        return true;
+    if (m_battleDriver)
+        m_battleDriver->Withdraw();
+    if (SaveQuitSession(m_world, SaveFolder))
+        return true;
+    // The window is closing and no dialog of the game runs any more: the system's box tells it.
+    device::ShowMessageBox(nullptr, SaveFailedText, FailureCaption, device::MessageBoxOk);
+    return false;
 }

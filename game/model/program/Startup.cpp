@@ -8,6 +8,7 @@
 #include "device/MessageBox.h"
 #include "device/Module.h"
 #include "device/Registry.h"
+#include "device/Session.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
@@ -233,6 +234,10 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     BacklightTimeouts saved;
     DisableBacklightTimeout(saved);
     const int32_t exitCode = TheApplication.Run();
+    // A close of the window ends the loops without the menu's Quit: the game being played is kept all the
+    // same, for the next start to resume. A headless run that ends at its frame limit was closed by nobody.
+    if (TheApplication.QuitMessageTaken() && !device::FrameLimitReached())
+        (void)TheGame.SaveSessionAtClose();
     TheApplication.Shutdown();
     RestoreBacklightTimeout(saved);
     return exitCode;

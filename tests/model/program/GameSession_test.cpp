@@ -106,6 +106,7 @@ struct DriverLog {
     std::vector<std::string> made;
     int alive = 0;
     int begun = 0;
+    int withdrawn = 0;
     bool endAtOnce = true;
 };
 
@@ -121,6 +122,7 @@ public:
             m_afterEnd = m_log.alive;  // still here: freed only after this call returns
         }
     }
+    void Withdraw() override { ++m_log.withdrawn; }
     int m_afterEnd = 0;
 
 private:

@@ -640,6 +640,23 @@ TEST_F(GameTest, EndGameFlagEndsTheGameInsteadOfUpdating)
     EXPECT_EQ(menu->updates.size(), 1u);
 }
 
+TEST_F(GameTest, AnEndAskedForGoesWithTheGameItWasAskedFor)
+{
+    // The game ended at once (a load's EndGame) after an end was asked for: the next game is not ended by
+    // the old request at its first tick.
+    game.SwitchView(GameViewIndex::Adventure);
+    h.Step(1);
+    game.RequestEndGame();
+    game.EndGame(false);
+    EXPECT_FALSE(game.EndGamePending());
+    game.SwitchView(GameViewIndex::Adventure);
+    FakeView* map = Current();
+    const size_t updates = map->updates.size();
+    h.Step(1);
+    EXPECT_TRUE(Shows(GameViewIndex::Adventure));
+    EXPECT_EQ(map->updates.size(), updates + 1);
+}
+
 TEST_F(GameTest, NoViewNoTick)
 {
     h.Step(3);
