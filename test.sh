@@ -52,7 +52,7 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target sound_thread_tests
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/sound_thread_tests
 
-stage "benchmarks (one short pass)"
-build/debug/bench/zv_bench --benchmark_min_time=0.01 >/dev/null
+stage "benchmarks (one short pass; a benchmark's error fails it, the timing goals are bench-goals.sh's)"
+scripts/bench-errors.sh build/debug/bench/zv_bench --benchmark_min_time=0.01
 echo "   ($stage_name: $((SECONDS - stage_start)) s)"
 echo "all test stages passed in $SECONDS s"

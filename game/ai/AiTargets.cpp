@@ -416,11 +416,8 @@ int AiHero::EvaluateItem(MapEntity& object, uint32_t P, uint32_t R, uint32_t& in
         AiLog(u"\t\t%s at (%d,%d): ", Text(UiTextString(UiTextId::BorderGuard)), cell.x, cell.y);
         return Decline(u"There is no reason to parse KeyGuard.\n");
     }
-    static constexpr uint16_t NameTexts[] = {0, 483, 484, 485, 488, 487, 486};
-    const int kind = static_cast<int>(item->Kind());
     const ResourcePile* pile = QueryAs<ResourcePile>(&object);
-    const uint16_t nameText = pile ? static_cast<uint16_t>(476 + pile->resource) : NameTexts[kind];
-    AiLog(u"\t\t%s at (%d,%d): ", Text(UiTextString(nameText)), cell.x, cell.y);
+    AiLog(u"\t\t%s at (%d,%d): ", Text(UiTextString(item->NameTextId())), cell.x, cell.y);
     if (D == PathCostUnset)
         return Decline(u"Declined (not accessible)\n");
     if (item->Guards().Strength() > G)

@@ -59,7 +59,7 @@ void CastlePlan::SelectConstruction()
 {
     m_danger = m_player->Danger().DangerAt(m_castle->Position());
     m_castle->RefreshBuildStates();
-    m_state = 0;
+    m_state = CastlePlanStep::First;
     int32_t priority = 1;
     m_building = nullptr;
     if (m_danger != 0)
@@ -67,12 +67,14 @@ void CastlePlan::SelectConstruction()
     if (!m_building)
         m_building = FirstUnbuilt(GrowthBuildings);
     struct Step {
-        int32_t state;
+        CastlePlanStep state;
         std::span<const uint16_t> list;
         int32_t priority;
     };
-    const Step steps[] = {
-        {2, SecondBuildings, 2}, {3, ThirdBuildings, 3}, {6, EconomyBuildings, 3}, {1, DefenceBuildings, 4}};
+    const Step steps[] = {{CastlePlanStep::Second, SecondBuildings, 2},
+                          {CastlePlanStep::Third, ThirdBuildings, 3},
+                          {CastlePlanStep::Economy, EconomyBuildings, 3},
+                          {CastlePlanStep::LastDefence, DefenceBuildings, 4}};
     for (const Step& step : steps) {
         if (m_building)
             break;

@@ -31,6 +31,16 @@ private:
     std::vector<Vote> m_votes;
 };
 
+// The step of the building choice that found the plan's building, tried in the order First, Second, Third,
+// Economy, LastDefence: the numbers are the plan's own.
+enum class CastlePlanStep : int32_t {
+    First = 0,  // the defences under threat, else the growth list
+    LastDefence = 1,  // the defences once every other list is done, threat or none
+    Second = 2,
+    Third = 3,
+    Economy = 6,
+};
+
 class CastlePlan : public BudgetClaimant {
 public:
     CastlePlan(AiPlayer& player, Castle& castle);
@@ -50,12 +60,12 @@ public:
     Castle& GetCastle() const { return *m_castle; }
     uint32_t Danger() const { return m_danger; }
     Building* ChosenBuilding() const { return m_building; }
-    int32_t State() const { return m_state; }
+    CastlePlanStep State() const { return m_state; }
 
 private:
     AiPlayer* m_player;
     Castle* m_castle;
     uint32_t m_danger = 0;
     Building* m_building = nullptr;
-    int32_t m_state = 0;
+    CastlePlanStep m_state = CastlePlanStep::First;
 };

@@ -61,7 +61,14 @@ inline constexpr int32_t DigNeedsAWholeDay = 185;  // "Digging for artifacts req
 inline constexpr int32_t DigOnClearGround = 186;  // "Try searching on clear ground."
 inline constexpr int32_t DigFoundUltimate = 187;  // "Congratulations! After spending many hours digging here, ..."
 inline constexpr int32_t DigFoundNothing = 188;  // "Nothing here. Where could it be?"
+// The map items' names, which the guards' question and the computer players' log show.
+inline constexpr int32_t ResourcePileNames = 476;  // + resource: "Heap of Gold" ... "Heap of Sulfur"
+inline constexpr int32_t ManaCrystal = 483;
+inline constexpr int32_t Campfire = 484;
+inline constexpr int32_t TreasureChest = 485;
+inline constexpr int32_t Lamp = 486;
 inline constexpr int32_t SpellScroll = 487;  // "Spell Scroll"
+inline constexpr int32_t Artifact = 488;
 inline constexpr int32_t BorderGuard = 489;  // "Guard"
 inline constexpr int32_t BorderGuardLetsPass = 490;  // "... \"That key opens this border,\" ... Do you wish to pass?"
 inline constexpr int32_t BorderGuardBars = 491;  // "... \"No one passes this border without the proper key,\" ..."

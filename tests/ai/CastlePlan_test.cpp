@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -143,19 +144,50 @@ TEST(CastlePlan, ACastleThatMayNotBuildTodayKeepsItsWishButBuildsNothing)
     CastlePlan plan(p.red, castle);
     ASSERT_NE(plan.ChosenBuilding(), nullptr);
     EXPECT_EQ(plan.ChosenBuilding()->State(), BuildingUnavailable);
+    // Serving the wish lets go of the plan's building: its id is kept to look at the castle afterwards.
+    const BuildingId chosen = plan.ChosenBuilding()->Id();
+    EXPECT_FALSE(castle.HasBuilding(chosen));
     EXPECT_EQ(p.red.Budget().Reservations().Size(), 1u);
     p.red.Budget().Update();
-    EXPECT_FALSE(castle.HasBuilding(plan.State() == 0 ? 0 : -1));
+    EXPECT_FALSE(castle.HasBuilding(chosen));
     EXPECT_EQ(p.redPlayer.Resources(), before);
 }
 
-// Every building of the growth list the castle has.
-void BuildGrowth(Castle& castle)
+// Every building of a list the castle has.
+void BuildList(Castle& castle, std::span<const uint16_t> list)
 {
-    for (uint16_t id : GrowthBuildings)
+    for (uint16_t id : list)
         if (Building* building = castle.Buildings().FindById(static_cast<BuildingId>(id)))
             building->SetState(BuildingBuilt);
     castle.RefreshBuildStates();
+}
+
+void BuildGrowth(Castle& castle)
+{
+    BuildList(castle, GrowthBuildings);
+}
+
+TEST(CastlePlan, EachListIsTriedInItsStepOnceTheListsBeforeItAreBuilt)
+{
+    // Unthreatened: the defences come last, after the growth, second, third and economy lists.
+    const std::span<const uint16_t> lists[] = {GrowthBuildings, SecondBuildings, ThirdBuildings, EconomyBuildings};
+    const CastlePlanStep steps[] = {CastlePlanStep::First, CastlePlanStep::Second, CastlePlanStep::Third,
+                                    CastlePlanStep::Economy, CastlePlanStep::LastDefence};
+    for (size_t built = 0; built < std::size(steps); ++built) {
+        Plans p;
+        p.SetStock(100000);
+        Castle& castle = p.AddCastle({10, 10});
+        for (size_t i = 0; i < built; ++i)
+            BuildList(castle, lists[i]);
+        CastlePlan plan(p.red, castle);
+        EXPECT_EQ(plan.State(), steps[built]) << built << " lists built";
+        ASSERT_NE(plan.ChosenBuilding(), nullptr) << built << " lists built";
+        if (built == std::size(lists)) {
+            // The castle's first defence, with nothing missing before it.
+            const auto defences = std::span<const uint16_t>(DefenceBuildings);
+            EXPECT_NE(std::find(defences.begin(), defences.end(), plan.ChosenBuilding()->Id()), defences.end());
+        }
+    }
 }
 
 TEST(CastlePlan, AWishForOreTheKingdomLacksDoesNotRefuseALaterOneThatNeedsNone)
@@ -171,6 +203,8 @@ TEST(CastlePlan, AWishForOreTheKingdomLacksDoesNotRefuseALaterOneThatNeedsNone)
     CastlePlan b(p.red, second);
     ASSERT_EQ(a.ChosenBuilding()->Id(), 2);  // the Guardhouse: 1,500 gold and 5 ore
     ASSERT_EQ(b.ChosenBuilding()->Id(), 56);  // the Shooting Range: 1,000 gold and 5 wood
+    EXPECT_EQ(a.State(), CastlePlanStep::Second);
+    EXPECT_EQ(b.State(), CastlePlanStep::Second);
     p.red.Budget().Update();
     // The guardhouse holds its 1,500 gold and leaves the running ore at -5, which the range never asks for.
     EXPECT_FALSE(first.HasBuilding(2));

@@ -20,18 +20,19 @@ struct PixFormatInfo {
     bool encodable;
 };
 
+// A number from a header or a caller: anything but a format's own value is no format.
 constexpr PixFormatInfo PixFormatInfoOf(uint32_t format)
 {
     switch (format) {
-    case 2:
+    case uint32_t(PixFormat::Rgb565):
         return {true, 2, 3, 4, false};
-    case 3:
+    case uint32_t(PixFormat::Rgb24):
         return {true, 3, 3, 4, true};
-    case 4:
+    case uint32_t(PixFormat::Bgrx32):
         return {true, 4, 3, 4, true};
-    case 5:
+    case uint32_t(PixFormat::Bgra32):
         return {true, 4, 4, 6, true};
-    case 6:
+    case uint32_t(PixFormat::Rgb565AlphaPairs):
         return {true, 3, 4, 6, false};
     default:
         return {false, 0, 0, 0, false};

@@ -121,7 +121,7 @@ void ResourcePile::SaveKindPart(MemoryStream& stream) const
 
 uint16_t ResourcePile::NameTextId() const
 {
-    return static_cast<uint16_t>(476 + std::clamp(resource, 0, 6));
+    return static_cast<uint16_t>(UiTextId::ResourcePileNames + std::clamp(resource, 0, 6));
 }
 
 // ---- Mana crystal.
@@ -144,7 +144,7 @@ void ManaCrystal::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t ManaCrystal::NameTextId() const
 {
-    return 483;
+    return UiTextId::ManaCrystal;
 }
 
 // ---- Campfire.
@@ -175,7 +175,7 @@ void Campfire::SaveKindPart(MemoryStream& stream) const
 
 uint16_t Campfire::NameTextId() const
 {
-    return 484;
+    return UiTextId::Campfire;
 }
 
 // ---- Treasure chest.
@@ -228,7 +228,7 @@ void TreasureChest::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t TreasureChest::NameTextId() const
 {
-    return 485;
+    return UiTextId::TreasureChest;
 }
 
 // ---- Artifact.
@@ -253,7 +253,7 @@ void ArtifactItem::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t ArtifactItem::NameTextId() const
 {
-    return 488;
+    return UiTextId::Artifact;
 }
 
 // ---- Spell scroll.
@@ -279,7 +279,7 @@ void SpellScrollItem::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t SpellScrollItem::NameTextId() const
 {
-    return 487;
+    return UiTextId::SpellScroll;
 }
 
 // ---- Lamp.
@@ -309,7 +309,7 @@ void Lamp::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t Lamp::NameTextId() const
 {
-    return 486;
+    return UiTextId::Lamp;
 }
 
 // ---- Key guard.
@@ -340,7 +340,7 @@ void KeyGuard::SaveKindPart(MemoryStream& stream) const
 }
 uint16_t KeyGuard::NameTextId() const
 {
-    return 489;
+    return UiTextId::BorderGuard;
 }
 
 // ---- Records.

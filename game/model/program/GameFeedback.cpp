@@ -10,9 +10,11 @@
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
+#include "game/model/mapobjects/Avatar.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
 #include "game/model/world/Path.h"
+#include "game/model/world/Terrain.h"
 #include "vuvoz/platform/SoundDevice.h"
 #include "vuvoz/ui/Application.h"
 
@@ -61,10 +63,11 @@ void Game::OnHeroStep(Hero& hero, const PathStep& step)
     const MapPoint cell{step.x, step.y};
     if (OwnedByActiveHuman(hero) && MovesOntoCell(step.kind)) {
         const uint32_t value = m_world.CellAt(cell.x, cell.y);
-        const int32_t terrain = static_cast<int32_t>((value >> 12) & 0xF);
-        const uint32_t decoration = value >> 16;
-        const bool onRoad =
-            m_world.ObjectAt(cell.x, cell.y) != nullptr || (decoration >= 0xFF00 && decoration <= 0xFFFE);
+        // The cell sounds as its fourth corner's kind; under a road, a river or an object, as a road.
+        const int32_t terrain = CornerKind(value, 3);
+        const uint16_t decoration = CellDecorationOf(value);
+        const bool onRoad = m_world.ObjectAt(cell.x, cell.y) != nullptr ||
+            (decoration >= PathElementDecoration && decoration != NoDecoration);
         const SoundId id = StepSoundFor(terrain, onRoad);
         if (m_stepSoundChannel == -1) {
             m_stepSoundId = static_cast<int16_t>(id);

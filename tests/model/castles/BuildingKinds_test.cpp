@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -301,11 +302,15 @@ TEST(TavernBuilding, RumoursAndHiresRenewEachWeek)
     castle.InitAfterLoad();
     TavernBuilding* tavern = castle.GetTavern(true);
     ASSERT_NE(tavern, nullptr);
+    // Twenty new weeks draw among 39 rumours: a tavern that kept its first one would show one only.
+    std::set<int32_t> heard;
     for (int week = 0; week < 20; ++week) {
         EXPECT_GE(tavern->Rumour(), 0);
         EXPECT_LT(tavern->Rumour(), TavernBuilding::RumourCount);
+        heard.insert(tavern->Rumour());
         castle.NewWeek(Week(0), 0);
     }
+    EXPECT_GT(heard.size(), 1u);
     EXPECT_EQ(tavern->RumourText(), 1544 + tavern->Rumour());
 }
 

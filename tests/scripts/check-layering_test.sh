@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The layering check against small trees of one include each: every row names the including file, the
+# header it includes and whether the check must pass or fail. A row that fails the other way is printed.
+set -uo pipefail
+check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+cases="
+game/model/world/Site.cpp      game/ProgramParts.h            fail
+game/media/Bank.cpp            tools/builder/ContactSheets.h  fail
+vuvoz/ui/Window.cpp            tests/support/PeakMemory.h     fail
+game/screens/Map.cpp           bench/LargestMap.h             fail
+game/model/Hero.cpp            game/screens/map/MapScreen.h   fail
+game/combat/rules/Hit.cpp      vuvoz/ui/View.h                fail
+game/ai/Plan.cpp               game/ProgramParts.h            fail
+game/ProgramParts.cpp          game/ai/ComputerPlayer.h       pass
+game/main.cpp                  game/ProgramParts.h            pass
+game/ai/Plan.cpp               game/model/world/World.h       pass
+game/media/Bank.cpp            vuvoz/io/Stream.h              pass
+"
+wrong=0
+while read -r file header expected; do
+  [ -z "$file" ] && continue
+  tree="$scratch/tree"
+  rm -rf "$tree"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '#include "%s"\n' "$header" >"$tree/$file"
+  if "$check" "$tree" 2>/dev/null; then got=pass; else got=fail; fi
+  if [ "$got" != "$expected" ]; then
+    echo "$file including $header: the check says $got, it should $expected"
+    wrong=1
+  fi
+done <<<"$cases"
+exit "$wrong"
