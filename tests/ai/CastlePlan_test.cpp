@@ -252,7 +252,7 @@ TEST(CastlePlan, EveryRaceWorksTowardsItsLevelFiveDwellingOnceTheSecondListIsBui
         CastlePlan plan(p.red, castle);
         ASSERT_NE(plan.ChosenBuilding(), nullptr) << race;
         EXPECT_EQ(plan.ChosenBuilding()->Id(), levelFive) << race;
-        EXPECT_EQ(plan.State(), 3) << race;
+        EXPECT_EQ(plan.State(), CastlePlanStep::Third) << race;
         p.red.Budget().Update();
         EXPECT_TRUE(castle.HasBuilding(static_cast<BuildingId>(levelFive))) << race;
     }
