@@ -458,6 +458,76 @@ TEST_F(SampleMapsTest, SavedAndReloadedGameIsTheSame)
     ::unlink(path.c_str());
 }
 
+// The header of every map, read and written again, is the file's own first bytes: the one description of
+// the header's fields reads and writes the same layout.
+TEST_F(SampleMapsTest, EveryMapHeaderWritesBackToItsOwnBytes)
+{
+    ASSERT_EQ(m_samples.maps.size(), 4u);
+    for (const SampleMapFile& map : m_samples.maps) {
+        SCOPED_TRACE(map.fileName);
+        MemoryStream file;
+        file.Attach(map.image.data(), static_cast<uint32_t>(map.image.size()));
+        ScenarioInfo info;
+        ASSERT_TRUE(ScenarioInfo::ReadMagic(file));
+        ASSERT_TRUE(ScenarioInfo::Read(info, file));
+        // A slot the map leaves open is decided by the read: it is written back open.
+        const uint32_t firstSlot =
+            file.Position() - 6 - static_cast<uint32_t>(info.slots.size()) * ScenarioInfo::SlotBytes;
+        for (size_t i = 0; i < info.slots.size(); ++i) {
+            const uint32_t control = firstSlot + static_cast<uint32_t>(i) * ScenarioInfo::SlotBytes + 3;
+            if (map.image[control] == PlayerSlot::ControlOpen)
+                info.slots[i].control = PlayerSlot::ControlOpen;
+        }
+        MemoryStream written;
+        ASSERT_TRUE(info.Write(written));
+        ASSERT_EQ(written.Size(), file.Position());
+        EXPECT_EQ(std::vector<uint8_t>(written.Data(), written.Data() + written.Size()),
+                  std::vector<uint8_t>(map.image.begin(), map.image.begin() + file.Position()));
+    }
+}
+
+// A saved game of every map, read and saved again, comes back to the same file to the byte but for the
+// minute it was saved at. Each read draws from the game's random numbers (what a map left open, the
+// taverns' heroes), so every save is made with one seed; the taverns draw again at each read from a pool
+// in the order the last draw left it, so a file comes back after two reads.
+TEST_F(SampleMapsTest, ASavedGameReadAndSavedAgainComesBackToTheSameFile)
+{
+    constexpr size_t SaveTimeAt = 8;  // after the magic, the version and the kind
+    constexpr uint32_t Seed = 0x5EED;
+    const std::string path = "/tmp/zv_samplemaps_again_" + std::to_string(::getpid()) + ".zvs";
+    auto saved = [&]() {
+        world.SetSeed(Seed);
+        {
+            FileStreamRef file(FileStream::Create(String(path.c_str())));
+            EXPECT_TRUE(file && world.Save(*file));
+        }
+        MemoryStream image;
+        EXPECT_TRUE(ReadWholeFile(String(path.c_str()), image));
+        std::vector<uint8_t> bytes(image.Data(), image.Data() + image.Size());
+        if (bytes.size() > SaveTimeAt + 4)
+            std::fill_n(bytes.begin() + SaveTimeAt, 4, uint8_t{0});
+        return bytes;
+    };
+    auto reload = [&](const std::vector<uint8_t>& bytes) {
+        MemoryStream image;
+        image.Attach(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return ReadScenario(world, image);
+    };
+    for (const SampleMapFile& map : m_samples.maps) {
+        SCOPED_TRACE(map.fileName);
+        ASSERT_TRUE(Load(map.image));
+        std::vector<uint8_t> files[4];
+        files[0] = saved();
+        for (int i = 1; i < 4; ++i) {
+            ASSERT_TRUE(reload(files[i - 1]));
+            files[i] = saved();
+        }
+        ASSERT_GT(files[1].size(), 100u);
+        EXPECT_TRUE(files[3] == files[1]) << "sizes " << files[1].size() << " and " << files[3].size();
+    }
+    ::unlink(path.c_str());
+}
+
 TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
 {
     ASSERT_TRUE(Load(Map("duel.zvm")->image));

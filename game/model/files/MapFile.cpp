@@ -8,20 +8,9 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/io/MemoryStream.h"
 
-#include <cstring>
-
 namespace {
 
 inline constexpr uint16_t NewPuzzle = 0xFFFF;
-inline constexpr uint32_t StackBytes = 6;
-
-// Copies bytes [from, from + count) of one stream onto the end of another.
-bool AppendBytes(MemoryStream& to, const MemoryStream& from, uint32_t start, uint32_t count)
-{
-    if (uint64_t{start} + count > from.Size())
-        return false;
-    return count == 0 || to.Write(from.Data() + start, count, 1) == count;
-}
 
 }  // namespace
 
@@ -42,18 +31,10 @@ bool WriteMapPlayerRecord(MemoryStream& stream)
 
 bool WriteMapVisitableRecord(MemoryStream& stream, const VisitableConstruction& construction)
 {
-    MemoryStream saved;
-    if (!construction.Save(saved))
-        return false;
-    // The base record's length; the kind's own state follows it and a map leaves it out.
-    const uint64_t base = uint64_t{ArmySlotCount} * StackBytes + 4 + 2ull * construction.Message().Length() + 2 +
-        2ull * construction.Visitors().size() + 1;
-    if (base > saved.Size())
-        return false;
+    // The base record with state 0; the kind's own state follows it in a saved game, and a map leaves it out.
     bool ok = stream.WriteU16(construction.Template().templateIndex);
     WritePoint(stream, construction.Position());
-    ok = AppendBytes(stream, saved, 0, static_cast<uint32_t>(base - 1)) && ok;
-    ok = stream.WriteU8(0) && ok;
+    ok = construction.SaveBase(stream, 0) && ok;
     return ok && stream.Ok();
 }
 

@@ -16,6 +16,19 @@
 template <typename Archive, typename Record>
 using RecordRef = std::conditional_t<Archive::Reading, Record, const Record>&;
 
+// A field that a pair of the stream's own functions reads and writes: read(stream) and write(stream) each
+// answer whether they did, and a failure fails the record. Nothing is read or written after a failure.
+template <typename Archive, typename Read, typename Write>
+void TransferThrough(Archive& a, Read read, Write write)
+{
+    if (!a.Ok())
+        return;
+    if constexpr (Archive::Reading)
+        a.Require(read(a.Stream()));
+    else
+        a.Require(write(a.Stream()));
+}
+
 // Reads records of a fixed size from bytes its RecordReader has already found in the stream: each field
 // comes straight from the block, tested only against the block's end, and the first failure is sticky.
 class RecordBlockReader {

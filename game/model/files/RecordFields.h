@@ -7,12 +7,14 @@
 //   army            42      seven stacks of i16 creature (-1 empty) and u32 count
 //   item list       2 + 9k  u16 k, then k of (u8 kind, u32 sub-type, u32 amount)
 //   stat table      2 + 4k  u16 k, then k of (u16 stat, i16 value): the stats that are not 0
+//   id list         2 + 2k  u16 k, then k u16 ids (IdListRecord.h)
 //
 // A reader that meets a field it cannot take fails the record and marks the stream failed, as the
 // stream's own readers do, so that a caller holding only the stream sees the failure too.
 
 #include "game/model/armies/Army.h"
 #include "game/model/files/GameStreamRecords.h"
+#include "game/model/files/IdListRecord.h"
 #include "game/model/files/RecordArchive.h"
 #include "game/model/heroes/HeroStat.h"
 #include "vuvoz/base/String.h"
@@ -63,14 +65,8 @@ void TransferPoint(Archive& a, Point& point)
 template <typename Archive>
 void TransferString(Archive& a, RecordRef<Archive, String> s)
 {
-    if (!a.Ok())
-        return;
-    bool done;
-    if constexpr (Archive::Reading)
-        done = ReadString(a.Stream(), s);
-    else
-        done = WriteString(a.Stream(), s);
-    a.Require(done);
+    TransferThrough(
+        a, [&s](auto& stream) { return ReadString(stream, s); }, [&s](auto& stream) { return WriteString(stream, s); });
 }
 
 // A stack of a creature of the table or none. The count is read as stored, so that one past the i32
@@ -92,14 +88,18 @@ void TransferStack(Archive& a, RecordRef<Archive, CreatureStack> stack)
 template <typename Archive, typename Items>
 void TransferItemList(Archive& a, Items& items)
 {
-    if (!a.Ok())
-        return;
-    bool done;
-    if constexpr (Archive::Reading)
-        done = ReadItemList(a.Stream(), items);
-    else
-        done = WriteItemList(a.Stream(), items);
-    a.Require(done);
+    TransferThrough(
+        a, [&items](auto& stream) { return ReadItemList(stream, items); },
+        [&items](auto& stream) { return WriteItemList(stream, items); });
+}
+
+// A list of ids; a reader refuses more than maxCount of them.
+template <typename Archive>
+void TransferIdList(Archive& a, RecordRef<Archive, std::vector<uint16_t>> ids, uint32_t maxCount = MaxIdListCount)
+{
+    TransferThrough(
+        a, [&ids, maxCount](auto& stream) { return ReadIdList(stream, ids, maxCount); },
+        [&ids](auto& stream) { return WriteIdList(stream, ids); });
 }
 
 template <typename Archive>

@@ -20,29 +20,37 @@ void ShowFailure(const World& world, const String& text)
     Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(FailureCaption), text);
 }
 
-// Writes the game into the temporary file; false when anything was not written. ReplaceFile writes the
-// file through to storage before it moves it over the target, so it is not synced here as well: End Turn
-// would wait for the disk twice.
-bool WriteTemporary(World& world, FileStream& file)
+// How far a save went: the temporary file could not be made, it could not be written or moved, or the
+// game is saved.
+enum class SaveStep {
+    NotCreated,
+    NotWritten,
+    Saved,
+};
+
+// The game into a fresh temporary file and the file moved over the target; on any failure after the file
+// was made the temporary one is removed. ReplaceFile writes the file through to storage before it moves
+// it over the target, so it is not synced here as well: End Turn would wait for the disk twice.
+SaveStep WriteThroughTemporary(World& world, const String& tempPath, const String& path)
 {
-    return world.Save(file);
+    bool written = false;
+    {
+        FileStreamRef file(FileStream::CreateNew(tempPath));
+        if (!file)
+            return SaveStep::NotCreated;
+        written = world.Save(*file);
+    }
+    if (written && FileSystem::ReplaceFile(tempPath, path))
+        return SaveStep::Saved;
+    FileSystem::DeleteFile(tempPath);
+    return SaveStep::NotWritten;
 }
 
 }  // namespace
 
 bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 {
-    bool written = false;
-    {
-        FileStreamRef file(FileStream::CreateNew(tempPath));
-        if (!file)
-            return false;
-        written = WriteTemporary(world, *file);
-    }
-    if (written && FileSystem::ReplaceFile(tempPath, path))
-        return true;
-    FileSystem::DeleteFile(tempPath);
-    return false;
+    return WriteThroughTemporary(world, tempPath, path) == SaveStep::Saved;
 }
 
 bool SaveQuitSession(World& world, const String& saveFolder)
@@ -66,19 +74,16 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
                                                              folder.Chars(), FileSystem::LastError()));
     }
 
-    const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
-    FileStreamRef file(FileStream::CreateNew(tempPath));
-    if (!file) {
+    switch (WriteThroughTemporary(world, String::Concat(saveFolder, String(TempSaveFileName)), path)) {
+    case SaveStep::NotCreated:
         ShowFailure(world,
                     String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
         return false;
-    }
-    const bool written = WriteTemporary(world, *file);
-    file.Reset();
-    if (!written || !FileSystem::ReplaceFile(tempPath, path)) {
-        FileSystem::DeleteFile(tempPath);
+    case SaveStep::NotWritten:
         ShowFailure(world, String(SaveFailedText));
         return false;
+    case SaveStep::Saved:
+        break;
     }
     return true;
 }

@@ -4,16 +4,13 @@
 #include "game/model/world/World.h"
 #include "vuvoz/io/MemoryStream.h"
 
-#include <cstring>
 #include <vector>
 
 bool ScenarioOpener::ReadHeader(MemoryStream& image)
 {
     const uint32_t start = image.Position();
-    if (image.Size() < start || image.Size() - start < sizeof ScenarioMagic ||
-        std::memcmp(image.Data() + start, ScenarioMagic, sizeof ScenarioMagic) != 0)
+    if (!ScenarioInfo::ReadMagic(image))
         return false;
-    image.SetPosition(start + sizeof ScenarioMagic);
     ScenarioInfo header;
     if (!ScenarioInfo::Read(header, image)) {
         image.SetPosition(start);

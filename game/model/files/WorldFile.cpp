@@ -340,19 +340,6 @@ private:
                            [&world](std::unique_ptr<MapGuard> guard) { world.AddGuard(std::move(guard)); });
     }
 
-    // A hero record: its template index, the hero taken from the pool, then its own record.
-    std::unique_ptr<Hero> ReadHero(bool onMap, HeroPlacement& placement)
-    {
-        uint16_t index = 0;
-        if (!m_in.ReadU16(index))
-            return nullptr;
-        std::unique_ptr<Hero> hero = m_database.heroPool.Take(index);
-        // No such template, or that hero is on the map already.
-        if (!hero || !hero->Load(m_in, onMap, placement))
-            return nullptr;
-        return hero;
-    }
-
     // 11. Heroes on the map, each taken from the pool and put into its cell.
     bool ReadMapHeroes()
     {
@@ -361,7 +348,7 @@ private:
             return false;
         for (size_t i = 0; i < count; ++i) {
             HeroPlacement placement;
-            std::unique_ptr<Hero> hero = ReadHero(true, placement);
+            std::unique_ptr<Hero> hero = ReadHeroRecord(m_in, m_database.heroPool, true, placement);
             if (!hero)
                 return false;
             Player* owner = placement.owner == NoOwner ? nullptr : m_world.FindPlayer(placement.owner);
@@ -387,7 +374,7 @@ private:
             return false;
         for (size_t i = 0; i < count; ++i) {
             HeroPlacement placement;
-            std::unique_ptr<Hero> hero = ReadHero(false, placement);
+            std::unique_ptr<Hero> hero = ReadHeroRecord(m_in, m_database.heroPool, false, placement);
             if (!hero)
                 return false;
             hero->ReturnToPool(false);

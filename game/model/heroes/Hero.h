@@ -190,9 +190,9 @@ public:
     // The same record naming another owner's colour (-1 none): a map names the owner its reader gives
     // the hero to, where the kingdoms exist.
     bool Save(MemoryStream& stream, int32_t owner) const;
-    // Reads the record after its template index into this hero. False, with the hero unchanged, for a
-    // short or damaged record. The owner, cell, facing and destination it names go to `placement`: the
-    // World places the hero, and plans the walk once the whole map is set up.
+    // Reads the record after its template index (which ReadHeroRecord reads first) into this hero. False,
+    // with the hero unchanged, for a short or damaged record. The owner, cell, facing and destination it
+    // names go to `placement`: the World places the hero, and plans the walk once the whole map is set up.
     bool Load(MemoryStream& stream, bool onMap, HeroPlacement& placement);
     // The spells cast in battles, each once, most recent last.
     const std::vector<uint16_t>& RecentSpells() const { return m_recentSpells; }

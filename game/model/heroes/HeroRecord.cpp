@@ -3,6 +3,7 @@
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
+#include "game/model/heroes/HeroPool.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -130,6 +131,13 @@ void TransferSpells(Archive& a, RecordRef<Archive, std::vector<uint16_t>> spells
     }
 }
 
+// The template index that leads every record: the reader takes the hero of that template from the pool.
+template <typename Archive>
+void TransferTemplateIndex(Archive& a, RecordRef<Archive, uint16_t> index)
+{
+    a.template As<uint16_t>(index);
+}
+
 // Fields in file order. The known spells stand behind a flag, which the writer always sets.
 template <typename Archive>
 void TransferBody(Archive& a, RecordRef<Archive, HeroRecordBody> body)
@@ -196,7 +204,7 @@ bool Hero::Save(MemoryStream& stream, int32_t owner) const
     body.notMovedToday = m_notMovedToday;
 
     RecordWriter w(stream);
-    w.As<uint16_t>(TemplateId());
+    TransferTemplateIndex(w, TemplateId());
     TransferBody(w, body);
     return RecordDone(w);
 }
@@ -262,4 +270,15 @@ bool Hero::Load(MemoryStream& stream, bool onMap, HeroPlacement& placement)
     m_notMovedToday = body.notMovedToday != 0 ? 1 : 0;
     placement = body.placement;
     return true;
+}
+
+std::unique_ptr<Hero> ReadHeroRecord(MemoryStream& stream, HeroPool& pool, bool onMap, HeroPlacement& placement)
+{
+    uint16_t index = 0;
+    if (!ReadRecord(stream, index, [](auto& a, auto& field) { TransferTemplateIndex(a, field); }))
+        return nullptr;
+    std::unique_ptr<Hero> hero = pool.Take(index);
+    if (!hero || !hero->Load(stream, onMap, placement))
+        return nullptr;
+    return hero;
 }

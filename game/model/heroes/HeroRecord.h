@@ -23,8 +23,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class Hero;
+class HeroPool;
 class MemoryStream;
 
 inline constexpr uint8_t HeroRecordNoOwner = 0xFF;
@@ -47,3 +50,9 @@ struct ArtifactEntry {
     uint16_t slot = BackpackSlot;  // 0-13 a body slot
     bool operator==(const ArtifactEntry&) const = default;
 };
+
+// A whole record as a map or saved game lists it: the template index that Hero::Save writes first, the
+// hero of that template taken from the pool, and the rest read into it by Hero::Load. Null when the record
+// is short or damaged, or when the pool holds no hero of that template (no such template, or that hero is
+// on the map already).
+std::unique_ptr<Hero> ReadHeroRecord(MemoryStream& stream, HeroPool& pool, bool onMap, HeroPlacement& placement);

@@ -1,13 +1,11 @@
-// The base record of a visitable construction stays hand-paired (Save beside Load): each kind reads its
-// own state after it and sets up its defaults when a map leaves the state at 0, so the read is a fix-up
-// of what the kind finds rather than a walk over the fields the writer wrote.
+// The base record that every kind shares is described once (TransferBase, below). Each kind's own state
+// stays hand-paired, written after the base by its Save and read by its Load, which sets up the kind's
+// defaults when a map leaves the state at 0.
 
 #include "game/model/mapobjects/VisitableConstruction.h"
 
 #include "game/media/UiText.h"
-#include "game/model/armies/ArmyRecord.h"
-#include "game/model/files/GameStreamRecords.h"
-#include "game/model/files/IdListRecord.h"
+#include "game/model/files/RecordFields.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
@@ -90,35 +88,47 @@ bool VisitableConstruction::IsVisited(const Hero& hero) const
     return HasVisitor(hero.TemplateId());
 }
 
+namespace {
+
+struct SiteRecordBase {
+    Army guards;
+    String message;
+    std::vector<uint16_t> visitors;
+    uint8_t state = 0;
+};
+
+template <typename Archive>
+void TransferBase(Archive& a, RecordRef<Archive, SiteRecordBase> base)
+{
+    TransferArmy(a, base.guards);
+    TransferString(a, base.message);
+    TransferIdList(a, base.visitors, VisitableConstruction::MaxVisitors);
+    a.template As<uint8_t>(base.state);
+}
+
+}  // namespace
+
+bool VisitableConstruction::SaveBase(MemoryStream& stream, uint8_t state) const
+{
+    return WriteRecord(stream, SiteRecordBase{m_guards, m_message, m_visitors, state},
+                       [](auto& a, auto& fields) { TransferBase(a, fields); });
+}
+
 bool VisitableConstruction::Save(MemoryStream& stream) const
 {
-    WriteArmy(stream, m_guards);
-    WriteString(stream, m_message);
-    if (!WriteIdList(stream, m_visitors))
-        return false;
-    stream.WriteU8(1);
-    return stream.Ok();
+    return SaveBase(stream, 1);
 }
 
 bool VisitableConstruction::Load(MemoryStream& stream, uint8_t& state)
 {
-    Army guards;
-    ReadArmy(stream, guards);
-    String message;
-    if (stream.Ok())
-        ReadString(stream, message);
-    std::vector<uint16_t> visitors;
-    if (stream.Ok())
-        ReadIdList(stream, visitors, MaxVisitors);
-    uint8_t stateByte = 0;
-    stream.ReadU8(stateByte);
-    if (!stream.Ok())
+    SiteRecordBase base;
+    if (!ReadRecord(stream, base, [](auto& a, auto& fields) { TransferBase(a, fields); }))
         return false;
-    RandomizeEmptyCounts(Dice(), guards);
-    m_guards = guards;
-    m_message = message;
-    m_visitors.insert(m_visitors.end(), visitors.begin(), visitors.end());
-    state = stateByte;
+    RandomizeEmptyCounts(Dice(), base.guards);
+    m_guards = base.guards;
+    m_message = base.message;
+    m_visitors.insert(m_visitors.end(), base.visitors.begin(), base.visitors.end());
+    state = base.state;
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     // The base record: seven guard stacks, the message, the visitors, the state byte (1 when written by
     // the game). A kind with state of its own appends it behind.
     virtual bool Save(MemoryStream& stream) const;
+    // The base record alone with the state byte given: a map's record is the base with state 0.
+    bool SaveBase(MemoryStream& stream, uint8_t state) const;
     // Reads the base record; false when the stream ended inside it. `state` gets the state byte: 0 for a
     // scenario map, whose kinds then set their own defaults instead of reading them. A failed read leaves
     // the construction as it was.

@@ -1,5 +1,6 @@
 #include "game/model/world/ScenarioInfo.h"
 
+#include "game/model/files/RecordArchive.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -10,46 +11,135 @@
 
 namespace {
 
-// Checks each value as it is read; the first failure is sticky.
-class HeaderReader {
-public:
-    explicit HeaderReader(MemoryStream& stream) : m_stream(stream) { }
+inline constexpr uint16_t NoCurrentPlayer = 0xFFFF;
+inline constexpr uint32_t MagicBytes = sizeof ScenarioMagic;
 
-    bool Ok() const { return m_ok; }
-    void Require(bool condition) { m_ok = m_ok && condition; }
+// A text of the header: a writer fails on one longer than the reader takes.
+template <typename Archive>
+void TransferText(Archive& a, RecordRef<Archive, String> text)
+{
+    TransferThrough(
+        a, [&text](auto& stream) { return ScenarioInfo::ReadString(stream, text); },
+        [&text](auto& stream) { return text.Length() <= ScenarioInfo::MaxTextLength && WriteString(stream, text); });
+}
 
-    uint32_t U8()
-    {
-        uint8_t v = 0;
-        m_ok = m_ok && m_stream.ReadU8(v);
-        return v;
+// One slot of SlotBytes bytes. A colour named twice is refused after the list (TransferSlots).
+template <typename Archive>
+void TransferSlot(Archive& a, RecordRef<Archive, PlayerSlot> slot)
+{
+    a.template As<int8_t>(slot.colour);
+    a.template As<uint8_t>(slot.race);
+    a.template As<uint8_t>(slot.typeByte);
+    a.template As<uint8_t>(slot.control);
+    for (int r = 0; r < ResourceKindCount; ++r)
+        a.template As<uint32_t>(slot.resources[r]);
+    a.template As<uint16_t>(slot.heroId);
+    a.template As<uint16_t>(slot.reserved);
+    a.template As<uint8_t>(slot.keys);
+    if constexpr (Archive::Reading) {
+        a.Require(slot.colour >= 0 && slot.colour < ScenarioInfo::MaxSlots);
+        a.Require(slot.race <= PlayerSlot::RandomRace);
+        a.Require(slot.typeByte <= PlayerSlot::AllowedEither);
+        a.Require(slot.control <= PlayerSlot::ControlComputer);
     }
-    int32_t S8()
-    {
-        int8_t v = 0;
-        m_ok = m_ok && m_stream.ReadI8(v);
-        return v;
-    }
-    uint32_t U16()
-    {
-        uint16_t v = 0;
-        m_ok = m_ok && m_stream.ReadU16(v);
-        return v;
-    }
-    uint32_t U32()
-    {
-        uint32_t v = 0;
-        m_ok = m_ok && m_stream.ReadU32(v);
-        return v;
-    }
-    void Text(String& out) { m_ok = m_ok && ScenarioInfo::ReadString(m_stream, out); }
+}
 
-private:
-    MemoryStream& m_stream;
-    bool m_ok = true;
-};
+template <typename Archive>
+void TransferSlots(Archive& a, RecordRef<Archive, std::vector<PlayerSlot>> slots)
+{
+    a.template List<uint16_t>(slots, ScenarioInfo::SlotBytes, ScenarioInfo::MaxSlots,
+                              [](auto& r, auto& slot) { TransferSlot(r, slot); });
+    if constexpr (Archive::Reading) {
+        if (!a.Ok())
+            return;
+        uint32_t coloursSeen = 0;
+        for (const PlayerSlot& slot : slots) {
+            a.Require((coloursSeen & (1u << slot.colour)) == 0);
+            coloursSeen |= 1u << slot.colour;
+        }
+    }
+}
+
+// The header after the magic, in file order.
+template <typename Archive>
+void TransferHeader(Archive& a, RecordRef<Archive, ScenarioInfo> info)
+{
+    uint16_t version = ScenarioVersion;
+    a.template As<uint16_t>(version);
+    a.Require(version == ScenarioVersion);
+    a.template As<uint16_t>(info.kind);
+    a.template As<uint32_t>(info.saveTime);
+    a.template As<uint32_t>(info.seed);
+    a.template As<uint8_t>(info.mapSizeClass);
+    TransferText(a, info.name);
+    TransferText(a, info.description);
+    TransferText(a, info.thirdText);
+    TransferText(a, info.author);
+    a.template As<uint32_t>(info.day);
+    a.template As<uint16_t>(info.gameMode);
+    a.template As<int8_t>(info.difficulty);
+    if constexpr (Archive::Reading) {
+        a.Require(info.kind <= ScenarioInfo::KindSavedGame && info.mapSizeClass <= 3 && info.day >= 0);
+        // A map may leave the difficulty open for the player to choose; a saved game has one.
+        const int32_t lowest = info.kind == ScenarioInfo::KindSavedGame ? 0 : ScenarioInfo::DifficultyOpen;
+        a.Require(info.difficulty >= lowest && info.difficulty <= 4);
+    }
+    TransferSlots(a, info.slots);
+    uint16_t current = info.currentPlayer < 0 ? NoCurrentPlayer : static_cast<uint16_t>(info.currentPlayer);
+    a.template As<uint16_t>(current);
+    a.template As<uint16_t>(info.width);
+    a.template As<uint16_t>(info.height);
+    if constexpr (Archive::Reading) {
+        info.currentPlayer = current == NoCurrentPlayer ? -1 : static_cast<int32_t>(current);
+        const auto fits = [](int32_t side) { return side > 0 && side <= ScenarioInfo::MaxMapSide; };
+        a.Require(fits(info.width) && fits(info.height));
+    }
+}
+
+// A slot a map leaves open goes to the first human who may take it, and to the computer after that.
+void DecideOpenControls(std::vector<PlayerSlot>& slots)
+{
+    bool madeHuman = false;
+    for (PlayerSlot& slot : slots) {
+        if (slot.control != PlayerSlot::ControlOpen)
+            continue;
+        if (!madeHuman && (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)) {
+            slot.control = PlayerSlot::ControlHuman;
+            madeHuman = true;
+        } else {
+            slot.control = PlayerSlot::ControlComputer;
+        }
+    }
+}
+
+// Up to `most` bytes of the file from its position, rewound; false when the file has none left or the read
+// falls short.
+bool ReadFront(FileStream& file, uint32_t most, MemoryStream& front)
+{
+    const uint32_t start = file.Tell();
+    const uint32_t size = file.GetSize();
+    if (start == FileStream::SeekFailed || size <= start)
+        return false;
+    const uint32_t wanted = std::min(size - start, most);
+    MemoryStream read(wanted);
+    if (read.Capacity() != wanted || file.Read(read.MutableData(), wanted) != wanted)
+        return false;
+    read.SetSize(wanted);
+    read.Rewind();
+    front = std::move(read);
+    return true;
+}
 
 }  // namespace
+
+bool ScenarioInfo::ReadMagic(MemoryStream& stream)
+{
+    if (stream.Remaining() < MagicBytes ||
+        std::memcmp(stream.Data() + stream.Position(), ScenarioMagic, MagicBytes) != 0)
+        return false;
+    stream.SetPosition(stream.Position() + MagicBytes);
+    return true;
+}
 
 bool ScenarioInfo::ReadString(MemoryStream& stream, String& out)
 {
@@ -70,76 +160,20 @@ bool ScenarioInfo::ReadString(MemoryStream& stream, String& out)
 
 bool ScenarioInfo::Read(ScenarioInfo& info, MemoryStream& stream)
 {
-    HeaderReader in(stream);
-    const uint32_t start = stream.Position();
-    if (in.U16() != ScenarioVersion || !in.Ok())
+    if (stream.Failed())
         return false;
-
+    const uint32_t start = stream.Position();
     ScenarioInfo read;
     read.isMap = info.isMap;
     read.filePath = info.filePath;
-    read.kind = static_cast<uint16_t>(in.U16());
-    in.Require(read.kind <= KindSavedGame);
-    read.saveTime = in.U32();
-    read.seed = in.U32();
-    read.mapSizeClass = static_cast<int32_t>(in.U8());
-    in.Require(read.mapSizeClass <= 3);
-    in.Text(read.name);
-    in.Text(read.description);
-    in.Text(read.thirdText);
-    in.Text(read.author);
-    read.day = static_cast<int32_t>(in.U32());
-    in.Require(read.day >= 0);
-    read.gameMode = static_cast<int32_t>(in.U16());
-    read.difficulty = in.S8();
-    // A map may leave the difficulty open (-1) for the player to choose; a saved game has one.
-    in.Require(read.difficulty >= (read.kind == KindSavedGame ? 0 : DifficultyOpen) && read.difficulty <= 4);
-    const uint32_t slotCount = in.U16();
-    in.Require(slotCount <= MaxSlots && uint64_t{slotCount} * SlotBytes <= stream.Remaining());
-    if (!in.Ok())
-        return false;
-
-    bool madeHuman = false;
-    uint32_t coloursSeen = 0;
-    for (uint32_t i = 0; i < slotCount && in.Ok(); ++i) {
-        PlayerSlot slot;
-        slot.colour = in.S8();
-        slot.race = static_cast<int32_t>(in.U8());
-        slot.typeByte = static_cast<int32_t>(in.U8());
-        slot.control = static_cast<int32_t>(in.U8());
-        for (int r = 0; r < ResourceKindCount; ++r)
-            slot.resources[r] = static_cast<int32_t>(in.U32());
-        slot.heroId = static_cast<uint16_t>(in.U16());
-        slot.reserved = static_cast<uint16_t>(in.U16());
-        slot.keys = static_cast<uint8_t>(in.U8());
-        in.Require(slot.colour >= 0 && slot.colour < MaxSlots && (coloursSeen & (1u << slot.colour)) == 0);
-        in.Require(slot.race <= PlayerSlot::RandomRace);
-        in.Require(slot.typeByte <= 2);
-        in.Require(slot.control <= PlayerSlot::ControlComputer);
-        if (!in.Ok())
-            break;
-        coloursSeen |= 1u << slot.colour;
-        if (slot.control == PlayerSlot::ControlOpen) {
-            if (!madeHuman &&
-                (slot.typeByte == PlayerSlot::AllowedHuman || slot.typeByte == PlayerSlot::AllowedEither)) {
-                slot.control = PlayerSlot::ControlHuman;
-                madeHuman = true;
-            } else {
-                slot.control = PlayerSlot::ControlComputer;
-            }
-        }
-        read.slots.push_back(slot);
-    }
-    const uint32_t current = in.U16();
-    read.currentPlayer = current == 0xFFFF ? -1 : static_cast<int32_t>(current);
-    read.width = static_cast<int32_t>(in.U16());
-    read.height = static_cast<int32_t>(in.U16());
-    in.Require(read.width > 0 && read.width <= MaxMapSide && read.height > 0 && read.height <= MaxMapSide);
-    if (!in.Ok()) {
+    RecordReader r(stream);
+    TransferHeader(r, read);
+    if (!r.Ok()) {
         stream.SetPosition(start);
         stream.ClearFailure();
         return false;
     }
+    DecideOpenControls(read.slots);
     info = std::move(read);
     return true;
 }
@@ -147,54 +181,19 @@ bool ScenarioInfo::Read(ScenarioInfo& info, MemoryStream& stream)
 bool ScenarioInfo::Read(ScenarioInfo& info, FileStream& file)
 {
     const uint32_t start = file.Tell();
-    const uint32_t size = file.GetSize();
-    if (start == FileStream::SeekFailed || size <= start)
-        return false;
-    const uint32_t wanted = std::min(size - start, MaxHeaderBytes);
-    MemoryStream header(wanted);
-    if (header.Capacity() != wanted || file.Read(header.MutableData(), wanted) != wanted)
-        return false;
-    header.SetSize(wanted);
-    header.Rewind();
-    if (!Read(info, header))
+    MemoryStream header;
+    if (!ReadFront(file, MaxHeaderBytes, header) || !Read(info, header))
         return false;
     return file.Seek(static_cast<int32_t>(start + header.Position()), 0) != FileStream::SeekFailed;
 }
 
 bool ScenarioInfo::Write(MemoryStream& stream) const
 {
-    if (slots.size() > MaxSlots || name.Length() > MaxTextLength || description.Length() > MaxTextLength ||
-        thirdText.Length() > MaxTextLength || author.Length() > MaxTextLength)
+    if (stream.Write(ScenarioMagic, MagicBytes, 1) != MagicBytes)
         return false;
-    bool ok = stream.Write(ScenarioMagic, 4, 1) == 4;
-    ok = stream.WriteU16(ScenarioVersion) && ok;
-    ok = stream.WriteU16(kind) && ok;
-    ok = stream.WriteU32(saveTime) && ok;
-    ok = stream.WriteU32(seed) && ok;
-    ok = stream.WriteU8(static_cast<uint8_t>(mapSizeClass)) && ok;
-    ok = WriteString(stream, name) && ok;
-    ok = WriteString(stream, description) && ok;
-    ok = WriteString(stream, thirdText) && ok;
-    ok = WriteString(stream, author) && ok;
-    ok = stream.WriteU32(static_cast<uint32_t>(day)) && ok;
-    ok = stream.WriteU16(static_cast<uint16_t>(gameMode)) && ok;
-    ok = stream.WriteI8(static_cast<int8_t>(difficulty)) && ok;
-    ok = stream.WriteU16(static_cast<uint16_t>(slots.size())) && ok;
-    for (const PlayerSlot& slot : slots) {
-        ok = stream.WriteI8(static_cast<int8_t>(slot.colour)) && ok;
-        ok = stream.WriteU8(static_cast<uint8_t>(slot.race)) && ok;
-        ok = stream.WriteU8(static_cast<uint8_t>(slot.typeByte)) && ok;
-        ok = stream.WriteU8(static_cast<uint8_t>(slot.control)) && ok;
-        for (int r = 0; r < ResourceKindCount; ++r)
-            ok = stream.WriteI32(slot.resources[r]) && ok;
-        ok = stream.WriteU16(slot.heroId) && ok;
-        ok = stream.WriteU16(slot.reserved) && ok;
-        ok = stream.WriteU8(slot.keys) && ok;
-    }
-    ok = stream.WriteU16(currentPlayer < 0 ? 0xFFFF : static_cast<uint16_t>(currentPlayer)) && ok;
-    ok = stream.WriteU16(static_cast<uint16_t>(width)) && ok;
-    ok = stream.WriteU16(static_cast<uint16_t>(height)) && ok;
-    return ok;
+    RecordWriter w(stream);
+    TransferHeader(w, *this);
+    return w.Ok();
 }
 
 int ScenarioInfo::CountPlayerSlots() const
@@ -223,12 +222,9 @@ void ScenarioInfo::NormalizePlayers(ScenarioInfo& info)
 bool ReadScenarioFile(const String& path, ScenarioInfo& info)
 {
     FileStreamRef file(FileStream::Open(path));
-    if (!file)
-        return false;
-    char magic[4] = {};
-    if (file->Read(magic, 4) != 4 || std::memcmp(magic, ScenarioMagic, 4) != 0)
-        return false;
-    return ScenarioInfo::Read(info, *file);
+    MemoryStream front;
+    return file && ReadFront(*file, MagicBytes + ScenarioInfo::MaxHeaderBytes, front) &&
+        ScenarioInfo::ReadMagic(front) && ScenarioInfo::Read(info, front);
 }
 
 int ScanScenarioMaps(const String& folder, std::vector<ScenarioInfo>& out)

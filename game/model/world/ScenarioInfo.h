@@ -4,6 +4,9 @@
 // up a game without reading the rest of the file. The map and save lists read only this; the scenario
 // settings edit a copy of it, and the World's loader receives the edited copy.
 //
+// The header's fields are described once (TransferHeader in ScenarioInfo.cpp) for the reader and the
+// writer; a map's open controls are decided after the read.
+//
 // Headers come from files the player can replace, so the reader trusts nothing: every value that later
 // indexes a table or sizes an allocation is checked, strings and counts are checked against the bytes
 // left, and a header that fails any check is refused whole, leaving the caller's record untouched.
@@ -74,6 +77,9 @@ struct ScenarioInfo {
 
     bool operator==(const ScenarioInfo&) const = default;
 
+    // Steps over the four magic bytes at the stream's position: the one test of a scenario file's magic.
+    // False, with the stream where it was, when they are not there.
+    [[nodiscard]] static bool ReadMagic(MemoryStream& stream);
     // Reads the header from the stream's position, just after the four magic bytes. False, with info left
     // as it was, for a wrong version, a value out of range or a stream that ends early; on success the
     // stream stands at the start of the body.

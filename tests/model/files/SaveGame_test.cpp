@@ -7,6 +7,7 @@
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/files/ScenarioOpener.h"
+#include "game/model/heroes/HeroPool.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "vuvoz/io/FileStream.h"
@@ -361,6 +362,38 @@ TEST_F(HeroRecordTest, DamagedRecordsAreRefusedWhole)
         HeroPlacement placement;
         EXPECT_FALSE(target->Load(stream, true, placement)) << cut;
     }
+}
+
+// A whole record names its hero by the template index it starts with: that hero leaves the pool and takes
+// the record; an index the pool does not hold (that hero is out already) or a record cut inside the index
+// is refused.
+TEST_F(HeroRecordTest, WholeRecordTakesItsHeroFromThePool)
+{
+    std::unique_ptr<Hero> saved = m.MakeHero(Wizard);
+    saved->SetName(u"Orla");
+    saved->AddExperience(2500);
+    MemoryStream record;
+    ASSERT_TRUE(saved->Save(record));
+    HeroPool pool;
+    pool.Add(m.MakeHero(Knight));
+    pool.Add(m.MakeHero(Wizard));
+    auto read = [&](uint32_t size) {
+        MemoryStream stream;
+        stream.Attach(record.Data(), size);
+        HeroPlacement placement;
+        return ReadHeroRecord(stream, pool, false, placement);
+    };
+    EXPECT_EQ(read(1), nullptr);
+    EXPECT_EQ(pool.Count(), 2);
+    std::unique_ptr<Hero> taken = read(record.Size());
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->TemplateId(), saved->TemplateId());
+    EXPECT_EQ(taken->GetName().ToUtf8(), "Orla");
+    EXPECT_EQ(taken->Experience(), saved->Experience());
+    ASSERT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.At(0)->TemplateId(), m.MakeHero(Knight)->TemplateId());
+    EXPECT_EQ(read(record.Size()), nullptr);
+    EXPECT_EQ(pool.Count(), 1);
 }
 
 TEST_F(HeroRecordTest, MapDefaultsKeepTheFreshHero)

@@ -75,6 +75,95 @@ TEST(ScenarioInfo, HeaderRoundTrips)
     EXPECT_EQ(body.Position(), body.Size());
 }
 
+// The header's layout byte for byte, as every map and saved game holds it.
+TEST(ScenarioInfo, HeaderIsLaidOutInFileOrder)
+{
+    ResourceSet resources;
+    resources[0] = 5;
+    resources[6] = -2;
+    const PlayerSlot slot{.resources = resources,
+                          .colour = 2,
+                          .typeByte = PlayerSlot::AllowedEither,
+                          .race = PlayerSlot::RandomRace,
+                          .keys = 0x81};
+    const ScenarioInfo info{.kind = 1,
+                            .saveTime = 0x01020304,
+                            .gameMode = 1,
+                            .filePath = String(),
+                            .difficulty = ScenarioInfo::DifficultyOpen,
+                            .slots = {slot},
+                            .mapSizeClass = 1,
+                            .name = String(u"A"),
+                            .description = String(),
+                            .thirdText = String(),
+                            .author = String(),
+                            .day = 3,
+                            .seed = 0x0A0B0C0D,
+                            .width = 36,
+                            .height = 40};
+    const std::vector<uint8_t> expected = {
+        'G',  'M',  'A', 'P', 57,  0, 1,    0, 4, 3,    2,    1,    0x0D, 0x0C, 0x0B, 0x0A, 1,  // up to the size class
+        1,    0,    0,   0,   'A', 0, 0,    0, 0, 0,    0,    0,    0,    0,    0,    0,    0,    0,  // the four texts
+        3,    0,    0,   0,   1,   0, 0xFF, 1, 0,  // day, mode, difficulty, one slot
+        2,    6,    2,   0,   5,   0, 0,    0, 0, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,   0,   0,   0, 0,    0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x81,  // the slot
+        0xFF, 0xFF, 36,  0,   40,  0,  // no current player, the size
+    };
+    MemoryStream written;
+    ASSERT_TRUE(info.Write(written));
+    EXPECT_EQ(std::vector<uint8_t>(written.Data(), written.Data() + written.Size()), expected);
+    written.Rewind();
+    ScenarioInfo read;
+    ASSERT_TRUE(ScenarioInfo::ReadMagic(written));
+    ASSERT_TRUE(ScenarioInfo::Read(read, written));
+    EXPECT_EQ(written.Position(), expected.size());
+    // The open slot goes to a human when read.
+    ASSERT_EQ(read.slots.size(), 1u);
+    EXPECT_EQ(read.slots[0].control, PlayerSlot::ControlHuman);
+    ScenarioInfo asWritten = read;
+    asWritten.slots[0].control = PlayerSlot::ControlOpen;
+    EXPECT_EQ(asWritten, info);
+}
+
+// The writer fails on what its reader would refuse.
+TEST(ScenarioInfo, WriterRefusesWhatTheReaderRefuses)
+{
+    ScenarioInfo longName = SampleInfo();
+    std::u16string units(ScenarioInfo::MaxTextLength + 1, u'x');
+    longName.name = String(units.c_str());
+    ScenarioInfo sevenSlots = SampleInfo();
+    sevenSlots.slots.resize(7);
+    for (const ScenarioInfo& info : {longName, sevenSlots}) {
+        MemoryStream written;
+        EXPECT_FALSE(info.Write(written));
+    }
+    ScenarioInfo limit = SampleInfo();
+    limit.author = String(std::u16string(ScenarioInfo::MaxTextLength, u'y').c_str());
+    MemoryStream written;
+    EXPECT_TRUE(limit.Write(written));
+}
+
+// Only the four magic bytes are stepped over; anything else leaves the stream where it stood.
+TEST(ScenarioInfo, MagicIsCheckedWhereTheStreamStands)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        uint32_t at;
+        bool reads;
+    };
+    const Case cases[] = {
+        {{'G', 'M', 'A', 'P', 57}, 0, true}, {{0, 'G', 'M', 'A', 'P'}, 1, true}, {{'G', 'M', 'A', 'X', 57}, 0, false},
+        {{'G', 'M', 'A'}, 0, false},         {{'G', 'M', 'A', 'P'}, 1, false},   {{}, 0, false},
+    };
+    for (const Case& c : cases) {
+        MemoryStream stream;
+        stream.Attach(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        stream.SetPosition(c.at);
+        EXPECT_EQ(ScenarioInfo::ReadMagic(stream), c.reads) << c.bytes.size() << " at " << c.at;
+        EXPECT_EQ(stream.Position(), c.at + (c.reads ? 4u : 0u));
+    }
+}
+
 TEST(ScenarioInfo, EmptyTextsAndNoCurrentPlayerReadBack)
 {
     ScenarioInfo info = SampleInfo();
