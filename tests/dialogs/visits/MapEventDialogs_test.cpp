@@ -43,7 +43,7 @@
 #include "game/widgets/ArmyStrip.h"
 #include "game/widgets/SkillEntry.h"
 #include "game/widgets/ToggleButton.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
