@@ -5,19 +5,13 @@
 #include "game/widgets/IconButton.h"
 #include "vuvoz/gfx/Fill.h"
 
-namespace {
-
-constexpr SpriteId ExitSprite = UiSprite::Exit;
-
-}  // namespace
-
 ScreenToolbar::ScreenToolbar(ViewDispatcher* owner, const Rect& rect, int32_t id, Band band)
     : View(owner, rect, ViewKindPlain, id, ViewVisibleEnabled), m_band(band)
 { }
 
 void ScreenToolbar::AddExitButton(CommandListener* listener, int32_t exitId)
 {
-    AddNewChild<IconButton>(Owner(), listener, Rect{GetRect().w - 30, 1, 30, 20}, ExitSprite, exitId,
+    AddNewChild<IconButton>(Owner(), listener, Rect{GetRect().w - 30, 1, 30, 20}, UiSprite::Exit, exitId,
                             ViewVisibleEnabled);
 }
 

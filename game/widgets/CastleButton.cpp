@@ -16,11 +16,11 @@ void CastleButton::SetCastle(Castle* castle)
 void CastleButton::DrawPicture(Surface& surface, const Rect& rect) const
 {
     if (m_castle == nullptr) {
-        TheSpriteManager.Draw(EmptySprite, surface, rect.x, rect.y);
+        TheSpriteManager.Draw(UiSprite::NoCastle, surface, rect.x, rect.y);
         return;
     }
     const SpriteId picture = UiSprite::CastleIconOf(m_castle->Race(), m_castle->Size());
     TheSpriteManager.Draw(picture, surface, rect.x, rect.y);
     if (!m_castle->CanBuildToday())
-        TheSpriteManager.Draw(BuiltTodaySprite, surface, rect.x + 23, rect.y + 11);
+        TheSpriteManager.Draw(UiSprite::BuiltToday, surface, rect.x + 23, rect.y + 11);
 }

@@ -10,9 +10,6 @@ class Castle;
 
 class CastleButton : public PictureButton {
 public:
-    static constexpr uint32_t EmptySprite = UiSprite::NoCastle;
-    static constexpr uint32_t BuiltTodaySprite = UiSprite::BuiltToday;
-
     CastleButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 
     void SetCastle(Castle* castle);

@@ -55,7 +55,7 @@ void CastleListPopup::DrawItem(int32_t row, Surface& surface, const Rect& rowRec
     const SpriteId picture = UiSprite::CastleIconOf(castle->Race(), castle->Size());
     const Rect r = DrawPictureRowFrame(surface, rowRect, state, 34, picture);
     if (!castle->CanBuildToday())
-        TheSpriteManager.Draw(CastleButton::BuiltTodaySprite, surface, r.x + 26, r.y + 14);
+        TheSpriteManager.Draw(UiSprite::BuiltToday, surface, r.x + 26, r.y + 14);
     int32_t income[7];
     CastleDailyIncome(*castle, income);
     DrawPictureRowText(surface, r, 34, castle->Name(), TextStylePreset::Body, FormatResourceList(income), r.h);

@@ -20,7 +20,7 @@ void CheckBox::Draw()
     DrawFilledFrame(*surface, box, 0, BoxFill);
     if (IsOn()) {
         Rect inside = box;
-        DrawSpriteCentered(*surface, TickSprite, inside.Deflate(1), 63, Point{});
+        DrawSpriteCentered(*surface, UiSprite::CheckMark, inside.Deflate(1), 63, Point{});
     }
     if (IsPressed())
         DarkenRect75(*surface, box);

@@ -12,7 +12,6 @@ public:
     static constexpr int32_t BoxSize = 11;
     static constexpr int32_t LabelOffset = 14;
     static constexpr uint16_t BoxFill = 0x3900;
-    static constexpr SpriteId TickSprite = UiSprite::CheckMark;
 
     CheckBox(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, const String& label, int32_t id,
              uint32_t flags, bool initialState);

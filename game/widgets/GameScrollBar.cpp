@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr SpriteId UpGlyph = UiSprite::ScrollUp;
-constexpr SpriteId DownGlyph = UiSprite::ScrollDown;
-constexpr SpriteId LeftGlyph = UiSprite::ScrollLeft;
-constexpr SpriteId RightGlyph = UiSprite::ScrollRight;
-constexpr SpriteId WideRightGlyph = UiSprite::ArrowBarRight;
-constexpr SpriteId WideLeftGlyph = UiSprite::ArrowBarLeft;
-
 void DrawTrack(Surface& surface, Rect rect)
 {
     TheSpriteManager.TileRect(UiSprite::Background, surface, rect);
@@ -63,16 +56,16 @@ void GameScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
         DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, state & ButtonDisabledFlag);
         break;
     case PartUp:
-        DrawArrow(*surface, rect, state, UpGlyph, true, false);
+        DrawArrow(*surface, rect, state, UiSprite::ScrollUp, true, false);
         break;
     case PartDown:
-        DrawArrow(*surface, rect, state, DownGlyph, true, true);
+        DrawArrow(*surface, rect, state, UiSprite::ScrollDown, true, true);
         break;
     case PartLeft:
-        DrawArrow(*surface, rect, state, LeftGlyph, false, false);
+        DrawArrow(*surface, rect, state, UiSprite::ScrollLeft, false, false);
         break;
     case PartRight:
-        DrawArrow(*surface, rect, state, RightGlyph, false, true);
+        DrawArrow(*surface, rect, state, UiSprite::ScrollRight, false, true);
         break;
     default:
         break;
@@ -96,10 +89,10 @@ void ArrowScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
         DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, 0);
         break;
     case PartLeft:
-        DrawArrow(*surface, rect, state, WideLeftGlyph, false, false);
+        DrawArrow(*surface, rect, state, UiSprite::ArrowBarLeft, false, false);
         break;
     case PartRight:
-        DrawArrow(*surface, rect, state, WideRightGlyph, false, true);
+        DrawArrow(*surface, rect, state, UiSprite::ArrowBarRight, false, true);
         break;
     default:
         break;

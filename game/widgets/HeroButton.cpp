@@ -15,6 +15,6 @@ void HeroButton::SetHero(Hero* hero)
 
 void HeroButton::DrawPicture(Surface& surface, const Rect& rect) const
 {
-    const SpriteId portrait = m_hero != nullptr ? m_hero->Template().portraitSpriteId : EmptySprite;
+    const SpriteId portrait = m_hero != nullptr ? m_hero->Template().portraitSpriteId : UiSprite::NoHero;
     TheSpriteManager.Draw(portrait, surface, rect.x, rect.y);
 }

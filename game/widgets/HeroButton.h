@@ -10,8 +10,6 @@ class Hero;
 
 class HeroButton : public PictureButton {
 public:
-    static constexpr uint32_t EmptySprite = UiSprite::NoHero;
-
     HeroButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 
     void SetHero(Hero* hero);

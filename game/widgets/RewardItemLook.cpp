@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr SpriteId ResourceIcon = UiSprite::ResourcePicture;  // + resource
-constexpr SpriteId ExperienceIcon = UiSprite::Experience;
-constexpr SpriteId SpellPointsIcon = UiSprite::SpellPoints;
-constexpr SpriteId TravelPointsIcon = UiSprite::TravelPoints;
-constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillLarge;  // + skill
-constexpr SpriteId SpellIcon = UiSprite::SpellIcon;  // + spell
-
 // The good, neutral and bad icon of morale or luck by the amount's sign.
 SpriteId SignedIcon(SpriteId good, int32_t amount)
 {
@@ -46,13 +39,13 @@ RewardItemLook RewardItemLook::Build(const RewardItem& item)
     case RewardKind::Resource:
         if (!InRange(item.subType, ResourceKindCount))
             return Invalid();
-        return Signed(ResourceIcon + static_cast<uint32_t>(item.subType), amount);
+        return Signed(UiSprite::ResourcePicture + static_cast<uint32_t>(item.subType), amount);
     case RewardKind::Experience:
-        return Signed(ExperienceIcon, amount);
+        return Signed(UiSprite::Experience, amount);
     case RewardKind::SpellPoints:
-        return Signed(SpellPointsIcon, amount);
+        return Signed(UiSprite::SpellPoints, amount);
     case RewardKind::TravelPoints:
-        return Signed(TravelPointsIcon, amount);
+        return Signed(UiSprite::TravelPoints, amount);
     case RewardKind::Morale:
         return Signed(SignedIcon(UiSprite::MoralePlus, amount), amount);
     case RewardKind::Luck:
@@ -60,7 +53,7 @@ RewardItemLook RewardItemLook::Build(const RewardItem& item)
     case RewardKind::PrimarySkill:
         if (!InRange(item.subType, 4))
             return Invalid();
-        return Signed(PrimarySkillIcon + static_cast<uint32_t>(item.subType), amount);
+        return Signed(UiSprite::PrimarySkillLarge + static_cast<uint32_t>(item.subType), amount);
     case RewardKind::Artifact: {
         const GameObjectDatabase* database = Services().database;
         const ArtifactTemplate* artifact =
@@ -72,7 +65,7 @@ RewardItemLook RewardItemLook::Build(const RewardItem& item)
     case RewardKind::Spell:
         if (!InRange(item.subType, SpellCount))
             return Invalid();
-        return RewardItemLook{SpellIcon + static_cast<uint32_t>(item.subType), String()};
+        return RewardItemLook{UiSprite::SpellIcon + static_cast<uint32_t>(item.subType), String()};
     case RewardKind::Creatures:
         if (!InRange(item.subType, CreatureCount))
             return Invalid();

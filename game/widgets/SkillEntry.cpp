@@ -10,19 +10,13 @@
 #include "game/widgets/WidgetState.h"
 #include "vuvoz/gfx/Shade.h"
 
-namespace {
-
-constexpr SpriteId SkillIconSprite = UiSprite::SkillIcon;  // + skill
-
-}  // namespace
-
 void DrawSkillEntry(Surface& surface, const Rect& rect, uint32_t bevelFlags, int32_t skill, int32_t level)
 {
     const int32_t x = rect.x, y = rect.y, w = rect.w;
     TheSpriteManager.TileRect(UiSprite::Background, surface, rect);
     DarkenRect75(surface, rect);
     DrawBevel(surface, rect, bevelFlags);
-    DrawSpriteCentered(surface, SkillIconSprite + static_cast<uint32_t>(skill), Rect{x + 2, y + 2, 32, 24}, 63,
+    DrawSpriteCentered(surface, UiSprite::SkillIcon + static_cast<uint32_t>(skill), Rect{x + 2, y + 2, 32, 24}, 63,
                        Point{});
     const String name = String::Format(u"#FFF5%s", UiText(UiTextId::SkillNames + skill));
     const Rect nameRect{x + 34, y, w - 30, 18};
@@ -64,7 +58,7 @@ void SkillIconButton::Draw()
     Surface* surface = BackBuffer();
     if (surface == nullptr)
         return;
-    DrawIconBox(*surface, AbsoluteRect(), WidgetState(*this), InfoSprite);
+    DrawIconBox(*surface, AbsoluteRect(), WidgetState(*this), UiSprite::TapLook);
 }
 
 void SkillIconButton::OnCommand(View*, int32_t code, int32_t)

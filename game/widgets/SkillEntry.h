@@ -34,8 +34,6 @@ private:
 
 class SkillIconButton : public Button, private CommandListener {
 public:
-    static constexpr uint32_t InfoSprite = UiSprite::TapLook;
-
     SkillIconButton(ViewDispatcher* owner, const Rect& rect, int32_t id, int32_t colour, int32_t skill, int32_t level);
 
     void Draw() override;

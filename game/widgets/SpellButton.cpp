@@ -14,9 +14,9 @@ void SpellButton::Draw()
         return;
     const Rect rect = AbsoluteRect();
     if (m_spell == nullptr) {
-        DrawSpriteCentered(*surface, EmptySprite, rect, 63, Point{});
+        DrawSpriteCentered(*surface, UiSprite::NoSpell, rect, 63, Point{});
         return;
     }
-    DrawSpriteCentered(*surface, FrameSprite, rect, 63, Point{});
-    DrawSpriteCentered(*surface, IconSprite + m_spell->Id(), rect, 63, Point{});
+    DrawSpriteCentered(*surface, UiSprite::SpellFrame, rect, 63, Point{});
+    DrawSpriteCentered(*surface, UiSprite::SpellIcon + m_spell->Id(), rect, 63, Point{});
 }

@@ -10,10 +10,6 @@ class Spell;
 
 class SpellButton : public Button {
 public:
-    static constexpr uint32_t FrameSprite = UiSprite::SpellFrame;
-    static constexpr uint32_t EmptySprite = UiSprite::NoSpell;
-    static constexpr uint32_t IconSprite = UiSprite::SpellIcon;  // + spell id
-
     SpellButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id);
 
     void SetSpell(const Spell* spell) { m_spell = spell; }

@@ -10,7 +10,7 @@
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/widgets/TextButton.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 

@@ -11,7 +11,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"

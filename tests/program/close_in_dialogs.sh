@@ -13,7 +13,8 @@
 #   menu's Quit. It leaves Save\lastses.zvs holding the game that the menu's Quit saves at the cut (the
 #   facts FACTS_TOOL reads from both are the same), and the next start resumes it: the file is gone after
 #   it and the start shows no message.
-# In every case the run ends with 0.
+# In every case the run ends with 0, at the close, a few frames after it (the frame log's last frame): a
+# run that never saw the close would go on to its frame limit and show none of the above.
 set -u
 
 program_dir=$1
@@ -24,6 +25,8 @@ game="$here/duel_game.txt"
 menu_quit="$here/duel_quit.txt"
 # Frames the program is given beyond the last step: a run still going then ends by the frame limit.
 FrameMargin=300
+# Frames a close may take to end the program.
+CloseFrames=10
 
 fail() {
     echo "$*"
@@ -45,7 +48,8 @@ shifted() {
         '!/^[[:space:]]*(#|$)/ && $1 >= first && $1 <= last { $1 = $1 + shift; print }' "$1"
 }
 
-# play NAME INPUT: one start in a fresh copy of the program folder, which must end with 0.
+# play NAME INPUT [CLOSE]: one start in a fresh copy of the program folder, which must end with 0 (at the
+# close of frame CLOSE, when given).
 play() {
     local folder="$scratch/$1"
     rm -rf "$folder"
@@ -55,9 +59,14 @@ play() {
     # Quick combat off, the hero reminder off, no sound, F1 the screenshot key (as duel_game.txt expects).
     "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
     ZV_HEADLESS=1 ZV_FRAMES=$(($(last_frame "$2") + FrameMargin)) ZV_INPUT=$2 ZV_SCREENSHOT="$folder/final.png" \
-        "$folder/zorvane" >"$folder/stdout.txt" 2>"$folder/stderr.txt"
+        ZV_FRAME_TIMES="$folder/frames.txt" "$folder/zorvane" >"$folder/stdout.txt" 2>"$folder/stderr.txt"
     local status=$?
     [ "$status" = 0 ] || { cat "$folder/stderr.txt"; fail "$1: the run ended with $status, expected 0"; }
+    [ -n "${3:-}" ] || return 0
+    local ended
+    ended=$(awk 'END { print $1 + 0 }' "$folder/frames.txt")
+    [ "$ended" -ge "$3" ] && [ "$ended" -le $(($3 + CloseFrames)) ] ||
+        fail "$1: the run ended at frame $ended, not at the close of frame $3"
 }
 
 facts() {
@@ -77,7 +86,7 @@ resume() {
 chain_case() {
     local name=$1 frame=$2
     { grep -v '^#@' "$game"; echo "$frame close"; } >"$scratch/$name.txt"
-    play "$name" "$scratch/$name.txt"
+    play "$name" "$scratch/$name.txt" "$frame"
     [ ! -e "$scratch/$name/screenshot.bmp" ] || fail "$name: the game played on to the hall of fame after the close"
     [ ! -e "$scratch/$name/Save/lastses.zvs" ] || fail "$name: the close kept a game that was won"
     echo "$name: ended at the close"
@@ -90,7 +99,7 @@ single_case() {
     local name=$1 frame=$2 cut
     cut=$(cut_frame "$game") || fail "$game has no cut line"
     { shifted "$game" 0 "$cut" 0; shifted "$menu_quit" 0 1000000 "$cut"; echo "$((cut + frame)) close"; } >"$scratch/$name.txt"
-    play "$name" "$scratch/$name.txt"
+    play "$name" "$scratch/$name.txt" "$((cut + frame))"
     [ -f "$scratch/$name/Save/lastses.zvs" ] || fail "$name: the close kept no Save/lastses.zvs"
     [ ! -e "$scratch/$name/Save/lastses.tmp" ] || fail "$name: the close left Save/lastses.tmp"
     [ "$(facts "$scratch/$name/Save/lastses.zvs")" = "$quit_facts" ] ||

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 enum class Tint {

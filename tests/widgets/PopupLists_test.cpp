@@ -22,7 +22,7 @@
 #include "game/widgets/CastleListPopup.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/HeroListPopup.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/gfx/Fill.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"

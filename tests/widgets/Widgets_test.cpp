@@ -28,7 +28,7 @@
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
 #include "game/widgets/ToggleButton.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/gfx/Line.h"
 #include "vuvoz/gfx/Shade.h"
 #include "vuvoz/ui/ViewDispatcher.h"

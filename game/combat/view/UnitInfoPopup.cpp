@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr SpriteId AbilityIcon = UiSprite::AbilityIcon;  // + ability bit
 constexpr int32_t AbilityBits = 21;
 constexpr int32_t RowStep = 10;
 constexpr int32_t MaxEffectLines = 5;
@@ -80,7 +79,7 @@ void UnitInfoPopup::DrawContent(const Rect& contentRect)
     int32_t iconX = x + w / 2 - 15 * icons / 2;
     for (int32_t bit = 0; bit < AbilityBits; ++bit)
         if ((record.abilities >> bit) & 1) {
-            DrawSpriteCentered(*surface, AbilityIcon + static_cast<uint32_t>(bit), Rect{iconX, y, 15, 15},
+            DrawSpriteCentered(*surface, UiSprite::AbilityIcon + static_cast<uint32_t>(bit), Rect{iconX, y, 15, 15},
                                SpriteAlphaOpaque, Point{});
             iconX += 15;
         }

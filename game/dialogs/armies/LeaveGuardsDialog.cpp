@@ -10,8 +10,6 @@
 #include "game/widgets/TextButton.h"
 #include "game/widgets/ToggleButton.h"
 
-namespace { }  // namespace
-
 LeaveGuardsDialog::LeaveGuardsDialog(ViewDispatcher* owner, Hero& hero, OwnableConstruction& site)
     : FramedDialog(owner, hero.OwnerColour()), m_hero(hero), m_site(site)
 { }
@@ -20,8 +18,8 @@ void LeaveGuardsDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
-    m_toggle = AddNewChild<ToggleButton>(Owner(), this, Rect{x + 257, y + 20, 18, 69}, SplitSprite, SplitToggleId,
-                                         ViewVisibleEnabled, false);
+    m_toggle = AddNewChild<ToggleButton>(Owner(), this, Rect{x + 257, y + 20, 18, 69}, UiSprite::SplitToggle,
+                                         SplitToggleId, ViewVisibleEnabled, false);
     m_garrisonStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 20}, m_toggle, CellSize, GarrisonStripId);
     m_garrisonStrip->SetArmy(&m_site.Guards(), nullptr, true);
     m_heroStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 55}, m_toggle, CellSize, HeroStripId);

@@ -17,7 +17,6 @@ public:
     static constexpr int32_t GarrisonStripId = 101;
     static constexpr int32_t HeroStripId = 102;
     static constexpr int32_t SplitToggleId = 103;
-    static constexpr uint32_t SplitSprite = UiSprite::SplitToggle;
     static constexpr int32_t LeaveGuardsTitle = 57;  // "Leave Guards"
     static constexpr Size CellSize{35, 34};
 

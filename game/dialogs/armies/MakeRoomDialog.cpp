@@ -28,8 +28,8 @@ void MakeRoomDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t x = c.x, y = c.y, w = c.w, h = c.h;
-    m_toggle = AddNewChild<ToggleButton>(Owner(), this, Rect{x + 257, y + 20, 20, 71}, SplitSprite, SplitToggleId,
-                                         ViewVisibleEnabled, false);
+    m_toggle = AddNewChild<ToggleButton>(Owner(), this, Rect{x + 257, y + 20, 20, 71}, UiSprite::SplitToggle,
+                                         SplitToggleId, ViewVisibleEnabled, false);
     m_groupStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 20}, m_toggle, CellSize, GroupStripId);
     m_groupStrip->SetArmy(&m_group, nullptr, true);
     m_heroStrip = AddNewChild<ArmyStrip>(Owner(), this, Point{x + 5, y + 56}, m_toggle, CellSize, HeroStripId);

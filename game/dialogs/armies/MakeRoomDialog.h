@@ -18,7 +18,6 @@ public:
     static constexpr int32_t SplitToggleId = 100;
     static constexpr int32_t GroupStripId = 101;
     static constexpr int32_t HeroStripId = 102;
-    static constexpr uint32_t SplitSprite = UiSprite::SplitToggle;
     static constexpr Size CellSize{35, 35};
 
     MakeRoomDialog(ViewDispatcher* owner, Hero& hero, const CreatureStack& group);

@@ -26,9 +26,6 @@ enum SelectText : int32_t {
     Heading = 35,  // "Select a Scenario to Play:"
 };
 
-constexpr SpriteId SortBySizeGlyph = UiSprite::SortBySize;
-constexpr SpriteId SortByPlayersGlyph = UiSprite::SortByPlayers;
-
 }  // namespace
 
 uint32_t MapSortValue(const ScenarioInfo& info, MapSortKey key)
@@ -97,9 +94,9 @@ const ScenarioInfo* ScenarioSelectDialog::SelectedScenario() const
 void ScenarioSelectDialog::OnCreate()
 {
     const Rect c = GetClientRect();
-    AddNewChild<GlyphButton>(Owner(), this, Rect{c.x, c.y + 18, 24, 19}, SortBySizeGlyph, SortBySizeId,
+    AddNewChild<GlyphButton>(Owner(), this, Rect{c.x, c.y + 18, 24, 19}, UiSprite::SortBySize, SortBySizeId,
                              ViewVisibleEnabled);
-    AddNewChild<GlyphButton>(Owner(), this, Rect{c.x + 25, c.y + 18, 24, 19}, SortByPlayersGlyph, SortByPlayersId,
+    AddNewChild<GlyphButton>(Owner(), this, Rect{c.x + 25, c.y + 18, 24, 19}, UiSprite::SortByPlayers, SortByPlayersId,
                              ViewVisibleEnabled);
     AddNewChild<TextButton>(Owner(), this, Rect{c.x + 50, c.y + 18, 214, 19}, MapNameCaption, SortByNameId,
                             ViewVisibleEnabled);

@@ -19,9 +19,6 @@
 namespace {
 
 constexpr int32_t DifficultyCount = 5;
-constexpr SpriteId DifficultyIcons = UiSprite::Difficulty;  // + difficulty
-constexpr SpriteId ComputerIcon = UiSprite::ComputerPlayer;
-constexpr SpriteId HumanIcon = UiSprite::HumanPlayer;
 constexpr uint16_t DisabledCover = 0x4208;
 constexpr uint16_t SelectedCellFrame = 0xF800;
 
@@ -69,8 +66,8 @@ void PlayerTypeButton::Draw()
     const Rect inside = FrameSlotButton(*surface, r);
     FillRect(*surface, inside, PlayerColourOf(m_colour), 96);
     DrawBevel(*surface, inside, IsPressed() ? uint32_t{ButtonPressedFlag} : 0u);
-    DrawSpriteCentered(*surface, m_type == PlayerSlot::ControlHuman ? HumanIcon : ComputerIcon, inside, 63,
-                       Point{0, 0});
+    DrawSpriteCentered(*surface, m_type == PlayerSlot::ControlHuman ? UiSprite::HumanPlayer : UiSprite::ComputerPlayer,
+                       inside, 63, Point{0, 0});
     if (!IsEnabled())
         CoverDisabled(*surface, r);
 }
@@ -115,7 +112,7 @@ void DifficultyTabBar::DrawCell(int32_t index, uint32_t state, const Rect& rect)
     if (surface == nullptr)
         return;
     const Rect inside = Shrunk(rect);
-    DrawSpriteCentered(*surface, DifficultyIcons + static_cast<SpriteId>(index), inside, 63, Point{0, 0});
+    DrawSpriteCentered(*surface, UiSprite::Difficulty + static_cast<SpriteId>(index), inside, 63, Point{0, 0});
     if ((state & CellSelected) != 0)
         FrameRect(*surface, rect, SelectedCellFrame, 255);
     if (!IsEnabled())

@@ -155,7 +155,7 @@ void CreatureAbilityIcons::Draw()
     const int32_t n = static_cast<int32_t>(m_abilities.size());
     int32_t left = rect.x + rect.w / 2 - (IconPitch * n - 1) / 2;
     for (uint16_t bit : m_abilities) {
-        TheSpriteManager.Draw(IconSprite + bit, *surface, left, rect.y);
+        TheSpriteManager.Draw(UiSprite::AbilityIcon + bit, *surface, left, rect.y);
         left += IconPitch;
     }
 }
@@ -203,7 +203,7 @@ void CreatureAbilitiesDialog::DrawBody(const Rect& bodyRect)
         const String text = UiTextString(AbilityTexts + bit);
         const int32_t height = TheTextComposer.DrawWrapped(TextStylePreset::Body, *surface, text,
                                                            Rect{x + 30, rowY, DescriptionWidth, 400});
-        DrawSpriteCentered(*surface, CreatureAbilityIcons::IconSprite + bit, Rect{x, rowY, 30, height}, 63, Point{});
+        DrawSpriteCentered(*surface, UiSprite::AbilityIcon + bit, Rect{x, rowY, 30, height}, 63, Point{});
         rowY += height + 8;
     }
 }

@@ -44,7 +44,6 @@ private:
 // The creature's ability icons in a row; any tap on it opens the abilities dialog.
 class CreatureAbilityIcons : public Button {
 public:
-    static constexpr uint32_t IconSprite = UiSprite::AbilityIcon;  // + ability bit
     static constexpr int32_t IconPitch = 15;
 
     CreatureAbilityIcons(ViewDispatcher* owner, const Rect& rect, int32_t creature, int32_t id);

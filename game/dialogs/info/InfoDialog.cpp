@@ -4,12 +4,6 @@
 #include "game/media/TextComposer.h"
 #include "vuvoz/gfx/Shade.h"
 
-namespace {
-
-constexpr SpriteId SkillIconSprite = UiSprite::SkillIcon;  // + skill
-
-}  // namespace
-
 void InfoDialog::OnPenUp(Point)
 {
     (void)EndDialog(DialogOk);
@@ -29,5 +23,5 @@ void DrawWrappedAtTop(Surface& surface, const String& text, const TextStyle& sty
 
 void DrawSkillIconBox(Surface& surface, const Rect& box, int32_t skill)
 {
-    DrawIconBox(surface, box, 0, SkillIconSprite + static_cast<uint32_t>(skill));
+    DrawIconBox(surface, box, 0, UiSprite::SkillIcon + static_cast<uint32_t>(skill));
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t KingdomOverviewTitle = 40;  // "Kingdom Overview"
 constexpr int32_t DailyIncomeText = 43;  // "Daily Income:"
-constexpr SpriteId ResourceIcons = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t CellWidth = 40;
 constexpr int32_t CellHeight = 30;
 constexpr int32_t AmountLineHeight = 14;
@@ -64,7 +63,7 @@ void KingdomOverviewDialog::DrawBody(const Rect& body)
             firstRow ? body.x + body.w / 2 - 80 + CellWidth * r : body.x + body.w / 2 - 60 + CellWidth * (r - 4);
         const int32_t y = firstRow ? top : top + 50;
         const Rect cell{x, y, CellWidth, CellHeight};
-        DrawSpriteCentered(*surface, ResourceIcons + static_cast<SpriteId>(r), cell, 63, Point{0, 0});
+        DrawSpriteCentered(*surface, UiSprite::ResourcePicture + static_cast<SpriteId>(r), cell, 63, Point{0, 0});
         const int32_t amount = income[static_cast<size_t>(r)];
         TheTextComposer.DrawCentred(amount >= 1 ? TextStylePreset::Caption : TextStylePreset::Body, *surface,
                                     FormatNumber(amount, true), Rect{x, y + CellHeight, CellWidth, AmountLineHeight},

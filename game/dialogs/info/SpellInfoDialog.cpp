@@ -28,6 +28,6 @@ void SpellInfoDialog::DrawBody(const Rect& bodyRect)
     if (surface == nullptr)
         return;
     const int32_t cx = bodyRect.x + bodyRect.w / 2, bottom = bodyRect.y + bodyRect.h;
-    TheSpriteManager.Draw(SpellButton::FrameSprite, *surface, cx - 30, bottom - 62);
-    TheSpriteManager.Draw(SpellButton::IconSprite + static_cast<uint32_t>(m_spell), *surface, cx - 15, bottom - 55);
+    TheSpriteManager.Draw(UiSprite::SpellFrame, *surface, cx - 30, bottom - 62);
+    TheSpriteManager.Draw(UiSprite::SpellIcon + static_cast<uint32_t>(m_spell), *surface, cx - 15, bottom - 55);
 }

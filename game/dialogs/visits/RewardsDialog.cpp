@@ -30,7 +30,7 @@ void RewardItemButton::Draw()
     if (surface == nullptr)
         return;
     const Rect rect = AbsoluteRect();
-    DrawSpriteFrame(*surface, rect, FrameSprite);
+    DrawSpriteFrame(*surface, rect, UiSprite::RewardFrame);
     DrawSpriteCentered(*surface, m_look.sprite, rect, 63, Point{});
     if (!m_look.amountText.IsEmpty()) {
         const Rect line{rect.x, rect.y + rect.h, rect.w, AmountLineHeight};

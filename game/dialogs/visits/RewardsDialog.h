@@ -17,8 +17,6 @@ class RewardsDialog;
 // One reward: the item frame with the icon centred and its amount in a line just below.
 class RewardItemButton : public Button {
 public:
-    static constexpr SpriteId FrameSprite = UiSprite::RewardFrame;
-
     RewardItemButton(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
                      const RewardItem& item);
 

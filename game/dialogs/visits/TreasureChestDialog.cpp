@@ -51,9 +51,9 @@ void TreasureChestDialog::OnCreate()
 {
     const Rect c = GetClientRect();
     const int32_t top = c.y + c.h - 51;
-    AddNewChild<ChestOptionButton>(Owner(), this, Rect{34, top, 50, 50}, GoldId, GoldSprite,
+    AddNewChild<ChestOptionButton>(Owner(), this, Rect{34, top, 50, 50}, GoldId, UiSprite::Gold,
                                    FormatNumber(m_goldAmount, false));
-    AddNewChild<ChestOptionButton>(Owner(), this, Rect{100, top, 50, 50}, ExperienceId, ExperienceSprite,
+    AddNewChild<ChestOptionButton>(Owner(), this, Rect{100, top, 50, 50}, ExperienceId, UiSprite::Experience,
                                    FormatNumber(m_experienceAmount, false));
 }
 

@@ -32,8 +32,6 @@ class TreasureChestDialog : public FramedDialog {
 public:
     static constexpr int32_t GoldId = 100;
     static constexpr int32_t ExperienceId = 101;
-    static constexpr SpriteId GoldSprite = UiSprite::Gold;
-    static constexpr SpriteId ExperienceSprite = UiSprite::Experience;
     static constexpr int32_t TreasureChestTitle = 485;  // "Treasure Chest"
     static constexpr int32_t StoryText = 492;  // "After scouting the area ..."
     static constexpr int32_t QuestionText = 155;  // "Which do you choose?"

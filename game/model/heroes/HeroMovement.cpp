@@ -33,7 +33,6 @@ namespace {
 inline constexpr uint8_t GoalCostDuringSearch = 5;
 inline constexpr uint8_t CastleEntries = 0x82;  // directions 1 and 7
 inline constexpr uint8_t ConstructionEntries = 0x83;  // directions 0, 1 and 7
-inline constexpr uint32_t UltimateArtifactSprite = UiSprite::UltimateArtifact;
 
 World* TheWorld()
 {
@@ -464,7 +463,7 @@ int Hero::Dig()
     if (DigAt(*world, here)) {
         m_artifacts.AutoEquip(UltimateArtifactId);
         Installed<VisitDialogs>().ShowSpriteMessage(colour, String(), UiTextString(UiTextId::DigFoundUltimate),
-                                                    UltimateArtifactSprite);
+                                                    UiSprite::UltimateArtifact);
         return 1;
     }
     Installed<ModelDialogs>().ShowMessage(colour, String(), UiTextString(UiTextId::DigFoundNothing));

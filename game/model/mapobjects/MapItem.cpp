@@ -25,7 +25,6 @@ namespace {
 
 inline constexpr int32_t ResourceIcon = static_cast<int32_t>(UiSprite::ResourceInline);
 inline constexpr int32_t SpellPointIcon = static_cast<int32_t>(UiSprite::SpellPointsMark);
-inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint32_t RolledByMap = 0xFFFFFFFFu;  // -1 in a u32 field: the map leaves it open
 
 bool IsGuarded(const Army& army)
@@ -266,7 +265,7 @@ bool SpellScrollItem::Activate(Hero& hero, bool isActiveHuman, bool showMessage)
         Installed<VisitDialogs>().ShowSpriteMessage(
             hero.OwnerColour(), UiTextString(UiTextId::SpellScroll),
             String::Format(UiText(UiTextId::SpellScrollFound), UiText(UiTextId::SpellNames + spell)),
-            SpellIconSprite + spell);
+            UiSprite::SpellIcon + spell);
         PlayPickUpSound(*this);
     }
     hero.LearnSpell(spell);

@@ -20,7 +20,6 @@ namespace {
 inline constexpr int32_t Leadership = 1;
 inline constexpr int32_t Necromancy = 9;
 inline constexpr int32_t PlayerColourCount = 6;
-inline constexpr uint32_t SpellIconSprite = UiSprite::SpellIcon;
 inline constexpr uint16_t NoSpellStored = 0xFFFF;
 
 }  // namespace
@@ -158,7 +157,7 @@ void Shrine::Reward(Hero& hero, bool isActiveHuman)
         if (level < int64_t{hero.GetStat(StatWisdom)} + 2) {
             if (isActiveHuman)
                 Installed<VisitDialogs>().ShowSpriteMessage(colour, Name(), text,
-                                                            SpellIconSprite + static_cast<uint32_t>(m_spell));
+                                                            UiSprite::SpellIcon + static_cast<uint32_t>(m_spell));
             hero.LearnSpell(m_spell);
         } else if (isActiveHuman) {
             text += u" ";

@@ -31,7 +31,6 @@ constexpr int32_t VanquishedText = 162;
 constexpr int32_t PlayersTurnText = 182;
 constexpr int32_t UnderAttackText = 183;
 constexpr uint32_t CurtainSprite = UiSprite::Background;
-constexpr uint32_t PlayerBannerSprite = UiSprite::PlayerBanner;
 constexpr uint64_t FileTimeUnitsPerMinute = 600000000;
 constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 
@@ -145,7 +144,7 @@ void Game::ShowTurnNotice(Player& player, bool underAttack)
         const String name = ColourName(player.Colour());
         const String text = String::Format(UiText(underAttack ? UnderAttackText : PlayersTurnText), name.Chars());
         SpriteMessageDialog notice(&dispatcher, String(), text,
-                                   PlayerBannerSprite + static_cast<uint32_t>(player.Colour()), player.Colour());
+                                   UiSprite::PlayerBanner + static_cast<uint32_t>(player.Colour()), player.Colour());
         notice.DoModal();
         dispatcher.SetMainView(nullptr);
     }

@@ -34,7 +34,6 @@ constexpr int32_t MaxSpellPoints = 100;
 constexpr uint16_t TravelColour = 0x05E0;
 constexpr uint16_t SpellColour = 0x241F;
 constexpr uint16_t NoHeroColour = 0xC618;
-constexpr SpriteId BannerTileBase = UiSprite::BannerTile;
 constexpr const char16_t* PlayerColourMarkup[6] = {u"#FF99", u"#F8E8", u"#F99F", u"#F7EE", u"#FE7E", u"#FEE7"};
 
 Player* CurrentPlayer()
@@ -278,7 +277,8 @@ void PlayerBanner::Draw()
     if (target == nullptr || player == nullptr)
         return;
     const Rect r = AbsoluteRect();
-    TheSpriteManager.TileRect(BannerTileBase + static_cast<SpriteId>(std::clamp(player->Colour(), 0, 5)), *target, r);
+    TheSpriteManager.TileRect(UiSprite::BannerTile + static_cast<SpriteId>(std::clamp(player->Colour(), 0, 5)), *target,
+                              r);
     DrawBevel(*target, r, 0);
     TheTextComposer.DrawDefault(*target, Point{r.x, r.y}, PlayerBannerText(player->Colour()), r, 0, Point{0, 0});
 }

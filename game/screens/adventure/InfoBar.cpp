@@ -21,10 +21,6 @@
 namespace {
 
 constexpr TextStyle InfoBarStyle{1, 0xFEF8, 0x3100, TextDecoration::DropShadow, 255};
-constexpr SpriteId BackgroundTile = UiSprite::Background;
-constexpr SpriteId MenuSprite = UiSprite::MenuButton;
-constexpr SpriteId ResourceIconBase = UiSprite::ResourceIcon;
-constexpr SpriteId ClockSprite = UiSprite::Battery;
 constexpr int32_t DaysAWeek = 7;
 constexpr int32_t DaysAMonth = 28;
 
@@ -49,7 +45,7 @@ GameDate DateOfDay(int32_t day)
 
 InfoBar::InfoBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
     : View(owner, rect, ViewKindPlain, 0, ViewVisibleEnabled),
-      m_menu(AddNewChild<IconButton>(owner, listener, Rect{rect.w - 18, 0, 18, 15}, MenuSprite, MenuCommand,
+      m_menu(AddNewChild<IconButton>(owner, listener, Rect{rect.w - 18, 0, 18, 15}, UiSprite::MenuButton, MenuCommand,
                                      ViewVisibleEnabled))
 { }
 
@@ -65,7 +61,7 @@ void InfoBar::Draw()
     if (target == nullptr)
         return;
     const Rect r = AbsoluteRect();
-    TheSpriteManager.TileRect(BackgroundTile, *target, Rect{r.x, r.y, r.w - 18, r.h});
+    TheSpriteManager.TileRect(UiSprite::Background, *target, Rect{r.x, r.y, r.w - 18, r.h});
     DarkenRect75(*target, Rect{r.x, r.y + r.h - 1, r.w - 18, 1});
     DarkenRect75(*target, Rect{r.x + r.w - 19, r.y, 1, r.h});
     const Point origin{r.x, r.y};
@@ -82,7 +78,8 @@ void InfoBar::DrawResources(Surface& target, Point origin)
     const Player* human = ActiveHuman();
     int32_t x = 1;
     for (int resource = 0; resource < ResourceKindCount; ++resource) {
-        TheSpriteManager.Draw(ResourceIconBase + static_cast<SpriteId>(resource), target, origin.x + x, origin.y + 1);
+        TheSpriteManager.Draw(UiSprite::ResourceIcon + static_cast<SpriteId>(resource), target, origin.x + x,
+                              origin.y + 1);
         x += 18;
         if (human != nullptr)
             DrawNumber(target, Point{origin.x + x, origin.y + 1}, FormatNumber(human->GetResource(resource), false));
@@ -126,7 +123,7 @@ void InfoBar::DrawDate(Surface& target, Point origin)
     const device::LocalTime now = device::GetLocalTime();
     DrawNumber(target, Point{origin.x + 230, origin.y + 1},
                String::Format(u"%02d : %02d", static_cast<int>(now.hour), static_cast<int>(now.minute)));
-    TheSpriteManager.Draw(ClockSprite, target, origin.x + 260, origin.y + 1);
+    TheSpriteManager.Draw(UiSprite::Battery, target, origin.x + 260, origin.y + 1);
     uint8_t percent = device::BatteryUnknown;
     const bool known = device::GetBatteryPercent(percent) && percent != device::BatteryUnknown;
     DrawNumber(target, Point{origin.x + 272, origin.y + 1},

@@ -26,7 +26,6 @@ constexpr int32_t NotVisitedText = 23;
 constexpr int32_t WillJoinText = 174;
 constexpr int32_t WillFleeText = 175;
 constexpr int32_t WillFightText = 176;
-constexpr SpriteId SkillIconBase = UiSprite::PrimarySkillSmall;
 constexpr Size ArmyCell{30, 32};
 
 int32_t WrappedHeight(const String& text, int32_t width, const TextStyle& style)
@@ -235,7 +234,7 @@ String HeroPopup::SkillsLine() const
 {
     String line;
     for (int skill = 0; skill < 4; ++skill) {
-        const int icon = static_cast<int>(SkillIconBase) + skill;
+        const int icon = static_cast<int>(UiSprite::PrimarySkillSmall) + skill;
         if (m_level == 2)
             line += String::Format(u"#I%04X #FCCC%d ", icon, static_cast<int>(m_hero.GetStat(skill)));
         else

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr SpriteId PrevGlyph = UiSprite::PreviousArrow;
-constexpr SpriteId NextGlyph = UiSprite::NextArrow;
 // The page selector's icons in page order: build, recruit, mage guild, marketplace, tavern.
 constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {UiSprite::BuildPage, UiSprite::RecruitPage,
                                                                       UiSprite::MageGuildPage,
@@ -31,8 +29,9 @@ constexpr std::array<SpriteId, CastleToolbar::PageCount> PageIcons = {UiSprite::
 CastleNameBar::CastleNameBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
     : View(owner, rect, ViewKindPlain, BarId, ViewVisibleEnabled)
 {
-    AddNewChild<GlyphButton>(owner, listener, Rect{0, 1, 32, rect.h - 2}, PrevGlyph, PrevCastleId, ViewVisibleEnabled);
-    AddNewChild<GlyphButton>(owner, listener, Rect{rect.w - 32, 1, 32, rect.h - 2}, NextGlyph, NextCastleId,
+    AddNewChild<GlyphButton>(owner, listener, Rect{0, 1, 32, rect.h - 2}, UiSprite::PreviousArrow, PrevCastleId,
+                             ViewVisibleEnabled);
+    AddNewChild<GlyphButton>(owner, listener, Rect{rect.w - 32, 1, 32, rect.h - 2}, UiSprite::NextArrow, NextCastleId,
                              ViewVisibleEnabled);
 }
 

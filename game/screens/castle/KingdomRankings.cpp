@@ -156,7 +156,7 @@ void RankingsPanel::DrawRow(const Rect& band, const SortedPairs& list, bool reve
         const int32_t count = static_cast<int32_t>(end - first);
         int32_t x = band.x + group * d + d / 2 - GroupWidth(count) / 2;
         for (size_t i = first; i < end; ++i, x += 3)
-            TheSpriteManager.Draw(FlagSprite + static_cast<uint32_t>(entries[i].colour), *surface, x, band.y + 1);
+            TheSpriteManager.Draw(UiSprite::Flag + static_cast<uint32_t>(entries[i].colour), *surface, x, band.y + 1);
         first = end;
     }
 }

@@ -60,7 +60,6 @@ public:
     static constexpr int32_t PanelId = 200;
     static constexpr int32_t RankingTitles = 307;  // + category
     static constexpr int32_t RowPitch = 26;
-    static constexpr uint32_t FlagSprite = UiSprite::Flag;  // + player colour
 
     RankingsPanel(ViewDispatcher* owner, const Rect& rect);
 

@@ -78,7 +78,7 @@ void MageGuildPage::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     const int32_t id = static_cast<int32_t>(spell->Id());
     SpriteMessageDialog dialog(Owner(), UiTextString(SpellNameText(id)), UiTextString(SpellDescriptionText(id, 0)),
-                               SpellButton::IconSprite + static_cast<uint32_t>(id),
+                               UiSprite::SpellIcon + static_cast<uint32_t>(id),
                                m_castle != nullptr ? m_castle->Owner() : -1);
     dialog.DoModal();
 }

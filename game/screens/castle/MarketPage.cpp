@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr SpriteId MaxGlyph = UiSprite::Maximum;
-constexpr SpriteId ResourcePicture = UiSprite::ResourcePicture;  // + resource
 constexpr int32_t TradeText = 27;
 constexpr int32_t NotAvailableText = 8;
 constexpr int32_t KingdomResourcesText = 60;
@@ -81,8 +79,8 @@ void MarketResourceButton::Draw()
     Rect outline = r;
     outline.Inflate(1);
     FrameRect(*surface, outline, 0, 255);
-    DrawSpriteCentered(*surface, ResourcePicture + static_cast<SpriteId>(m_resource), Rect{r.x, r.y, r.w, r.h - 13},
-                       SpriteAlphaOpaque, Point{});
+    DrawSpriteCentered(*surface, UiSprite::ResourcePicture + static_cast<SpriteId>(m_resource),
+                       Rect{r.x, r.y, r.w, r.h - 13}, SpriteAlphaOpaque, Point{});
     const Rect row{r.x, r.y + r.h - 13, r.w, 13};
     TheTextComposer.Draw(ValueStyle, *surface, row.Origin(), ValueText(), row, AlignNone, Point{});
 }
@@ -107,7 +105,7 @@ MarketPanel::MarketPanel(ViewDispatcher* owner, CommandListener* pageListener, c
     }
     m_slider = AddNewChild<GameScrollBar>(owner, this, Rect{w / 2 - 2 * a, 3 * b + 14, 4 * a, 15}, SliderId,
                                           ScrollBar::Horizontal);
-    m_max = AddNewChild<GlyphButton>(owner, this, Rect{w / 2 - 55, 3 * b + 34, 50, 19}, MaxGlyph, MaxId,
+    m_max = AddNewChild<GlyphButton>(owner, this, Rect{w / 2 - 55, 3 * b + 34, 50, 19}, UiSprite::Maximum, MaxId,
                                      ViewVisibleEnabled);
     m_trade = AddNewChild<TextButton>(owner, this, Rect{w / 2 + 5, 3 * b + 34, 50, 19}, TradeText, TradeId,
                                       ViewVisibleEnabled);

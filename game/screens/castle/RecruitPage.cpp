@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr int32_t GrowthText = 48;
 
 }  // namespace
@@ -135,7 +134,7 @@ RecruitPage::RecruitPage(ViewDispatcher* owner)
       m_garrison(nullptr),
       m_heroArmy(nullptr)
 {
-    m_split = AddNewChild<ToggleButton>(owner, this, Rect{0, 129, 32, 32}, SplitSprite, SplitToggleId,
+    m_split = AddNewChild<ToggleButton>(owner, this, Rect{0, 129, 32, 32}, UiSprite::SplitToggle, SplitToggleId,
                                         ViewVisibleEnabled, false);
     m_portrait = AddNewChild<HeroButton>(owner, this, Rect{0, 162, 32, 20}, HeroButtonId);
     m_garrison = AddNewChild<ArmyStrip>(owner, this, Point{33, 108}, m_split, Size{40, 37}, GarrisonStripId);

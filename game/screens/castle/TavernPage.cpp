@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t HireHeroText = 18;
 constexpr int32_t NoHeroText = 169;
 constexpr int32_t BarkeepText = 1543;
-constexpr SpriteId PrimarySkillIcon = UiSprite::PrimarySkillSmall;  // + skill
 constexpr int32_t PrimarySkillCount = 4;
 constexpr TextStyle HeroNameStyle{2, 0xA79E, 0, TextDecoration::DropShadow};
 constexpr TextStyle HeroClassStyle{0, 0xE71C, 0, TextDecoration::DropShadow};
@@ -91,7 +90,8 @@ void TavernPage::DrawHero(Surface& surface, const Rect& r)
                                    text, 17);
     String skills;
     for (int skill = 0; skill < PrimarySkillCount; ++skill)
-        skills.AppendFormat(u"#I%04X #FCCC%d ", static_cast<unsigned>(PrimarySkillIcon + skill), hero->GetStat(skill));
+        skills.AppendFormat(u"#I%04X #FCCC%d ", static_cast<unsigned>(UiSprite::PrimarySkillSmall + skill),
+                            hero->GetStat(skill));
     TheTextComposer.DrawCentredRow(TheTextComposer.DefaultStyle(), surface, skills, text, 0);
     const Rect price{r.x, r.y + 61, 100, 19};
     TheTextComposer.Draw(TextStylePreset::Caption, surface, price.Origin(),

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr SpriteId DollSprite = UiSprite::Doll;
-constexpr SpriteId DollShade = UiSprite::DollShade;
-constexpr SpriteId DollDeepShade = UiSprite::DollDeepShade;  // laid twice
 constexpr Size CellSize{30, 28};
 constexpr int32_t BackpackCells = 5;
 
@@ -42,10 +39,10 @@ void HeroEquipmentPage::Draw()
         return;
     const Rect r = AbsoluteRect();
     const int32_t x = r.x + DollOrigin.x, y = r.y + DollOrigin.y;
-    TheSpriteManager.Draw(DollSprite, *surface, x, y);
-    TheSpriteManager.DrawEffect(DollShade, *surface, x, y, SpriteEffect::Darken75);
-    TheSpriteManager.DrawEffect(DollDeepShade, *surface, x, y, SpriteEffect::Darken75);
-    TheSpriteManager.DrawEffect(DollDeepShade, *surface, x, y, SpriteEffect::Darken75);
+    TheSpriteManager.Draw(UiSprite::Doll, *surface, x, y);
+    TheSpriteManager.DrawEffect(UiSprite::DollShade, *surface, x, y, SpriteEffect::Darken75);
+    TheSpriteManager.DrawEffect(UiSprite::DollDeepShade, *surface, x, y, SpriteEffect::Darken75);
+    TheSpriteManager.DrawEffect(UiSprite::DollDeepShade, *surface, x, y, SpriteEffect::Darken75);
 }
 
 void HeroEquipmentPage::OnCommand(View* /*sender*/, int32_t /*code*/, int32_t /*value*/)

@@ -25,7 +25,6 @@ constexpr int32_t H = 240;
 constexpr int32_t HalfHeight = 109;
 constexpr int32_t HalfId = 200;
 constexpr int32_t HeaderHeight = 17;
-constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr int32_t BackpackCells = 7;
 
 }  // namespace
@@ -67,8 +66,8 @@ MeetingHalfPanel::MeetingHalfPanel(ViewDispatcher* owner, ArtifactCellGroup* gro
     m_portrait = AddNewChild<MeetingPortraitButton>(owner, this, Rect{3, 20, 48, 48}, PortraitId);
     m_backpack = AddNewChild<ArtifactList>(group, owner, this, Point{55, 38}, Size{32, 30}, BackpackCells,
                                            ArtifactCellLayout::Horizontal, BackpackId);
-    m_splitToggle = AddNewChild<ToggleButton>(owner, this, Rect{w - 23, h - 38, 20, 36}, SplitSprite, SplitToggleId,
-                                              ViewVisibleEnabled, false);
+    m_splitToggle = AddNewChild<ToggleButton>(owner, this, Rect{w - 23, h - 38, 20, 36}, UiSprite::SplitToggle,
+                                              SplitToggleId, ViewVisibleEnabled, false);
     m_strip = AddNewChild<ArmyStrip>(owner, this, Point{3, 71}, m_splitToggle, Size{41, 36}, ArmyStripId);
 }
 

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr SpriteId PrevGlyph = UiSprite::PreviousArrow;
-constexpr SpriteId NextGlyph = UiSprite::NextArrow;
-constexpr SpriteId DismissSprite = UiSprite::DismissHero;
 constexpr SpriteId PageIcons[3] = {UiSprite::SkillsPage, UiSprite::EquipmentPage, UiSprite::BattleSpellBook};
 constexpr uint16_t ValueBoxColour = 0xC404;
 constexpr TextStyle ValueStyle{2, 0xFFE0, 0, TextDecoration::DropShadow};
@@ -32,8 +29,9 @@ constexpr TextStyle ValueStyle{2, 0xFFE0, 0, TextDecoration::DropShadow};
 HeroNavBar::HeroNavBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
     : View(owner, rect, ViewKindPlain, 65587, ViewVisibleEnabled)
 {
-    AddNewChild<GlyphButton>(owner, listener, Rect{0, 1, 32, rect.h - 2}, PrevGlyph, PrevHeroId, ViewVisibleEnabled);
-    AddNewChild<GlyphButton>(owner, listener, Rect{rect.w - 32, 1, 32, rect.h - 2}, NextGlyph, NextHeroId,
+    AddNewChild<GlyphButton>(owner, listener, Rect{0, 1, 32, rect.h - 2}, UiSprite::PreviousArrow, PrevHeroId,
+                             ViewVisibleEnabled);
+    AddNewChild<GlyphButton>(owner, listener, Rect{rect.w - 32, 1, 32, rect.h - 2}, UiSprite::NextArrow, NextHeroId,
                              ViewVisibleEnabled);
 }
 
@@ -152,7 +150,7 @@ HeroScreenToolbar::HeroScreenToolbar(ViewDispatcher* owner, CommandListener* lis
     for (SpriteId icon : PageIcons)
         m_pages->AddIcon(icon);
     m_pages->SetSelected(0);
-    m_dismiss = AddNewChild<IconButton>(owner, listener, Rect{rect.w - 61, 1, 30, 20}, DismissSprite, DismissId,
+    m_dismiss = AddNewChild<IconButton>(owner, listener, Rect{rect.w - 61, 1, 30, 20}, UiSprite::DismissHero, DismissId,
                                         ViewVisibleEnabled);
     AddExitButton(listener, ExitId);
 }

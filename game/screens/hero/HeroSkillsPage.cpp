@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int32_t NextLevelText = 159;  // "You need %d experience points to reach the next level."
-constexpr SpriteId SplitSprite = UiSprite::SplitToggle;
 constexpr uint16_t LabelBoxColour = 0xC404;
 constexpr TextStyle LabelStyle{1, 0xFFE0, 0, TextDecoration::DropShadow};
 constexpr TextStyle SkillNameStyle{1, 0xFEE8, 0, TextDecoration::DropShadow};
@@ -111,7 +110,8 @@ void SecondarySkillTile::SetSkill(const SkillEntry* entry)
 
 void SecondarySkillTile::DrawData(Surface& surface, const Rect& r)
 {
-    DrawSpriteCentered(surface, SkillIcons + m_skill.skill, Rect{r.x + 2, r.y + 3, 32, 24}, SpriteAlphaOpaque, Point{});
+    DrawSpriteCentered(surface, UiSprite::SkillIcon + m_skill.skill, Rect{r.x + 2, r.y + 3, 32, 24}, SpriteAlphaOpaque,
+                       Point{});
     TheTextComposer.Draw(SkillNameStyle, surface, Point{r.x + 35, r.y + 3},
                          UiTextString(UiTextId::SkillNames + m_skill.skill), NullRect, AlignNone, Point{});
     TheTextComposer.Draw(SkillLevelStyle, surface, Point{r.x + 35, r.y + 13},
@@ -137,8 +137,8 @@ HeroSkillsPage::HeroSkillsPage(ViewDispatcher* owner) : HeroScreenPage(owner)
         const Rect rect{i % 2 == 0 ? 0 : 132, 37 + 30 * (i / 2), 131, 30};
         m_skillTiles[i] = AddNewChild<SecondarySkillTile>(owner, this, rect, SkillTileIds + i);
     }
-    m_splitToggle = AddNewChild<ToggleButton>(owner, this, Rect{w - 18, h - 39, 18, 39}, SplitSprite, SplitToggleId,
-                                              ViewVisibleEnabled, false);
+    m_splitToggle = AddNewChild<ToggleButton>(owner, this, Rect{w - 18, h - 39, 18, 39}, UiSprite::SplitToggle,
+                                              SplitToggleId, ViewVisibleEnabled, false);
     m_strip = AddNewChild<ArmyStrip>(owner, this, Point{0, h - 39}, m_splitToggle, Size{34, 39}, ArmyStripId);
 }
 

@@ -95,8 +95,6 @@ protected:
 
 class SecondarySkillTile : public HeroTile {
 public:
-    static constexpr SpriteId SkillIcons = UiSprite::SkillIcon;  // + skill
-
     using HeroTile::HeroTile;
 
     void SetSkill(const SkillEntry* entry);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr SpriteId ZoomInSprite = UiSprite::ZoomIn;
-constexpr SpriteId ZoomOutSprite = UiSprite::ZoomOut;
 constexpr int32_t BarHeight = 21;
 constexpr int32_t BarId = 65557;
 constexpr int8_t Impassable = -1;
@@ -45,9 +43,10 @@ int64_t FloorDiv(int64_t a, int64_t b)
 OverviewBar::OverviewBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect)
     : ScreenToolbar(owner, rect, BarId, Band{41, 31, true})
 {
-    m_zoomIn = AddNewChild<IconButton>(owner, listener, Rect{0, 1, 20, 20}, ZoomInSprite, ZoomInId, ViewVisibleEnabled);
+    m_zoomIn =
+        AddNewChild<IconButton>(owner, listener, Rect{0, 1, 20, 20}, UiSprite::ZoomIn, ZoomInId, ViewVisibleEnabled);
     m_zoomOut =
-        AddNewChild<IconButton>(owner, listener, Rect{20, 1, 20, 20}, ZoomOutSprite, ZoomOutId, ViewVisibleEnabled);
+        AddNewChild<IconButton>(owner, listener, Rect{20, 1, 20, 20}, UiSprite::ZoomOut, ZoomOutId, ViewVisibleEnabled);
     AddExitButton(listener, ExitId);
 }
 

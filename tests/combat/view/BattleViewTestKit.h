@@ -21,7 +21,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "tests/combat/rules/CombatTestSupport.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/gfx/Fill.h"
 
 // The centre of a cell of the battle field on the screen.

@@ -18,7 +18,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "game/widgets/GameScrollBar.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
 #include "game/widgets/GameScrollBar.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"

@@ -14,7 +14,7 @@
 #include "game/widgets/IconTabBar.h"
 #include "game/widgets/SpellButton.h"
 #include "game/widgets/SpellList.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

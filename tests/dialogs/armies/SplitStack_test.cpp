@@ -7,7 +7,7 @@
 #include "game/dialogs/armies/SplitStackDialog.h"
 #include "game/model/armies/Army.h"
 #include "game/widgets/GameScrollBar.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 

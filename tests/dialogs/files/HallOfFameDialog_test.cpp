@@ -5,8 +5,8 @@
 #include "game/dialogs/files/HallOfFameDialog.h"
 #include "game/dialogs/files/HighScoreTable.h"
 
-#include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/ui/MessageDialog.h"

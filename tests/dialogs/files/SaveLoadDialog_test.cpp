@@ -6,8 +6,8 @@
 #include "device/Window.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Globals.h"
-#include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

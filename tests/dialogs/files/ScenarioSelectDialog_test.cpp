@@ -6,8 +6,8 @@
 #include "game/dialogs/files/ScenarioRows.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
-#include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 

@@ -5,8 +5,8 @@
 
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
-#include "tests/dialogs/DialogTestKit.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/model/armies/Army.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"

@@ -14,7 +14,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

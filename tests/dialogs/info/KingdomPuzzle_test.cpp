@@ -9,7 +9,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/world/PlayerVisibility.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/ModelTestSupport.h"
 #include "vuvoz/gfx/Fill.h"
 #include "vuvoz/gfx/Shade.h"

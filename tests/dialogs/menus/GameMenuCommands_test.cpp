@@ -19,7 +19,7 @@
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/adventure/AdventureScreen.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ui/Application.h"
 #include "vuvoz/ui/MessageDialog.h"

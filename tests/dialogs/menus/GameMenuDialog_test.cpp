@@ -2,7 +2,7 @@
 // is disabled and cannot be pressed; a tap beside the buttons does nothing.
 #include "game/dialogs/menus/GameMenuDialog.h"
 
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/platform/Display.h"
 #include "vuvoz/platform/SoundDevice.h"

@@ -43,7 +43,7 @@
 #include "game/widgets/ArmyStrip.h"
 #include "game/widgets/SkillEntry.h"
 #include "game/widgets/ToggleButton.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
@@ -281,7 +281,7 @@ EventRow LevelUpRow(const std::string& name, std::vector<std::pair<int, int>> sk
                 EXPECT_EQ(row->AbsoluteRect(), (Rect{c.x + 5, top, c.w - 36, 28}));
                 const int32_t skill = i == 0 ? t.offered.firstSkill : t.offered.secondSkill;
                 EXPECT_EQ(t.CountSprite(Rect{c.x + 5, top, 36, 28}, 738 + skill), 1) << skill;
-                EXPECT_EQ(t.CountSprite(Rect{c.x + c.w - 30, top, 25, 28}, SkillIconButton::InfoSprite), 1);
+                EXPECT_EQ(t.CountSprite(Rect{c.x + c.w - 30, top, 25, 28}, UiSprite::TapLook), 1);
             }
             EXPECT_EQ(firstLevel, 1);  // held at Basic: offered at Advanced
             EXPECT_EQ(t.hero->Skills().LevelOf(t.offered.secondSkill), -1);  // new: offered at Basic

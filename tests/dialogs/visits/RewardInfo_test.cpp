@@ -16,7 +16,7 @@
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/ArtifactTemplate.h"
 #include "game/model/program/GameServices.h"
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 #include "tests/support/TestCreatures.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"

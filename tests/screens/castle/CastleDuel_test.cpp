@@ -186,7 +186,7 @@ TEST_F(CastleDuel, EveryPageOpensOnTheDuelsCastle)
     EXPECT_EQ(CountSpriteIn(h, Rect{page.x + 6, page.y + 6, 48, 48}, forHire->Template().pictureSpriteId), 1);
     // The toolbar's castle picture bears the mark of a castle that has built today.
     EXPECT_FALSE(castle.CanBuildToday());
-    EXPECT_EQ(CountSpriteIn(h, Rect{0, 220, 32, 20}, CastleButton::BuiltTodaySprite), 1);
+    EXPECT_EQ(CountSpriteIn(h, Rect{0, 220, 32, 20}, UiSprite::BuiltToday), 1);
 }
 
 }  // namespace

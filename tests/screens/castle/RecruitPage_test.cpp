@@ -294,8 +294,7 @@ TEST_F(RecruitPageTest, ATappedSpellIsShownInTheCastleOwnersFrame)
         EXPECT_EQ(dialog->Text(), UiTextString(SpellDescriptionText(spell, 0)));
         EXPECT_EQ(dialog->FrameColour(), red.Colour());
         h.After(2, [&, dialog] {
-            EXPECT_EQ(CountSpriteIn(h, dialog->AbsoluteRect(), SpellButton::IconSprite + static_cast<uint32_t>(spell)),
-                      1);
+            EXPECT_EQ(CountSpriteIn(h, dialog->AbsoluteRect(), UiSprite::SpellIcon + static_cast<uint32_t>(spell)), 1);
             SnapshotTest(h, "-spell");
             h.PostTap(160, 120);
         });

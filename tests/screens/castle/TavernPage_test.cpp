@@ -44,7 +44,7 @@ protected:
     static Rect Band(int32_t row) { return Rect{161, 37 + 26 * row + 14, 159, 11}; }
     bool FlagStands(int32_t colour, Point at, int32_t width = 12)
     {
-        return SpriteMismatches(h.BackBuffer(), RankingsPanel::FlagSprite + static_cast<uint32_t>(colour), at,
+        return SpriteMismatches(h.BackBuffer(), UiSprite::Flag + static_cast<uint32_t>(colour), at,
                                 Rect{at.x, at.y, width, 10}) == 0;
     }
 };
@@ -157,7 +157,7 @@ TEST_F(TavernPageTest, TiedPlayersShareAColumnAndTheNextValueTakesTheNext)
     const int32_t d = band.w / 3;
     for (int32_t colour : {red.Colour(), blue.Colour(), green.Colour()})
         EXPECT_EQ(CountSpriteIn(h, Rect{band.x + 2 * d, band.y, band.w - 2 * d, band.h},
-                                RankingsPanel::FlagSprite + static_cast<uint32_t>(colour)),
+                                UiSprite::Flag + static_cast<uint32_t>(colour)),
                   0);
     SnapshotTest(h);
 }
@@ -175,8 +175,7 @@ TEST_F(TavernPageTest, RowsAreRevealedByTheKingdomsBuiltTaverns)
         const bool revealed = row == 0;
         EXPECT_EQ(CountColourIn(h, title, TextStylePreset::Caption.draw.colour) > 10, revealed) << row;
         EXPECT_EQ(CountColourIn(h, title, TextStylePreset::Body.draw.colour) > 10, !revealed) << row;
-        EXPECT_EQ(CountSpriteIn(h, Band(row), RankingsPanel::FlagSprite + static_cast<uint32_t>(red.Colour())),
-                  revealed ? 1 : 0)
+        EXPECT_EQ(CountSpriteIn(h, Band(row), UiSprite::Flag + static_cast<uint32_t>(red.Colour())), revealed ? 1 : 0)
             << row;
     }
 
@@ -188,8 +187,8 @@ TEST_F(TavernPageTest, RowsAreRevealedByTheKingdomsBuiltTaverns)
     EXPECT_EQ(panel.RevealedCount(), 7);
     for (int32_t row = 0; row < RankingCategoryCount; ++row) {
         EXPECT_GT(CountColourIn(h, Rect{161, 37 + 26 * row, 159, 13}, TextStylePreset::Caption.draw.colour), 10) << row;
-        EXPECT_GE(CountSpriteIn(h, Band(row), RankingsPanel::FlagSprite + static_cast<uint32_t>(blue.Colour())) +
-                      CountSpriteIn(h, Band(row), RankingsPanel::FlagSprite + static_cast<uint32_t>(red.Colour())),
+        EXPECT_GE(CountSpriteIn(h, Band(row), UiSprite::Flag + static_cast<uint32_t>(blue.Colour())) +
+                      CountSpriteIn(h, Band(row), UiSprite::Flag + static_cast<uint32_t>(red.Colour())),
                   1)
             << row;
     }

@@ -98,7 +98,7 @@ TEST_F(HeroPages, SkillTilesFollowTheSkillListAndEmptyOnesAreDarkAndSilent)
     // Each filled tile shows its skill's icon.
     for (int32_t tile = 0; tile < 3; ++tile)
         EXPECT_EQ(CountWholeSprite(h.BackBuffer(), page.SkillTile(tile)->AbsoluteRect(),
-                                   SecondarySkillTile::SkillIcons + expected[tile].skill),
+                                   UiSprite::SkillIcon + expected[tile].skill),
                   1)
             << "tile " << tile;
     Snapshot("-three");

@@ -1,4 +1,4 @@
-#include "tests/dialogs/DialogTestKit.h"
+#include "tests/support/DialogTestKit.h"
 
 #include <ostream>
 
