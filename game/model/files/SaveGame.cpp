@@ -1,5 +1,6 @@
 #include "game/model/files/SaveGame.h"
 
+#include "device/SaveWriter.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
@@ -28,10 +29,49 @@ bool WriteTemporary(World& world, FileStream& file)
     return world.Save(file);
 }
 
+// The slot's temporary file with the game written into it, the folder made first when missing. False,
+// with the failure shown and the temporary file removed, when it could not be written.
+bool WriteSlotTemporary(World& world, const String& saveFolder, const String& path, const String& tempPath)
+{
+    String folder = saveFolder;
+    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
+        folder.Truncate(folder.Length() - 1);
+    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
+        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
+                                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
+                                                             folder.Chars(), FileSystem::LastError()));
+    }
+    FileStreamRef file(FileStream::CreateNew(tempPath));
+    if (!file) {
+        ShowFailure(world,
+                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+        return false;
+    }
+    const bool written = WriteTemporary(world, *file);
+    file.Reset();
+    if (!written) {
+        FileSystem::DeleteFile(tempPath);
+        ShowFailure(world, String(u"Unable to save game!"));
+    }
+    return written;
+}
+
 }  // namespace
+
+bool FinishPendingSave()
+{
+    if (device::FileSystem::WaitForSaveWriter().ok)
+        return true;
+    // The save's last stage failed after its frame: said now, as a save in the frame would have said it.
+    const Player* human = Services().world ? Services().world->ActiveHuman() : nullptr;
+    Installed<ModelDialogs>().ShowMessage(human ? human->Colour() : -1, String(u"Failure"),
+                                          String(u"Unable to save game!"));
+    return false;
+}
 
 bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 {
+    FinishPendingSave();
     bool written = false;
     {
         FileStreamRef file(FileStream::CreateNew(tempPath));
@@ -47,29 +87,25 @@ bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 
 bool SaveGame(World& world, const String& saveFolder, const String& path)
 {
-    String folder = saveFolder;
-    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
-        folder.Truncate(folder.Length() - 1);
-    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
-        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
-                                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
-                                                             folder.Chars(), FileSystem::LastError()));
-    }
-
+    FinishPendingSave();
     const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
-    FileStreamRef file(FileStream::CreateNew(tempPath));
-    if (!file) {
-        ShowFailure(world,
-                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+    if (!WriteSlotTemporary(world, saveFolder, path, tempPath))
         return false;
-    }
-    const bool written = WriteTemporary(world, *file);
-    file.Reset();
-    if (!written || !FileSystem::ReplaceFile(tempPath, path)) {
+    if (!FileSystem::ReplaceFile(tempPath, path)) {
         FileSystem::DeleteFile(tempPath);
         ShowFailure(world, String(u"Unable to save game!"));
         return false;
     }
+    return true;
+}
+
+bool SaveGameInBackground(World& world, const String& saveFolder, const String& path)
+{
+    FinishPendingSave();
+    const String tempPath = String::Concat(saveFolder, String(TempSaveFileName));
+    if (!WriteSlotTemporary(world, saveFolder, path, tempPath))
+        return false;
+    device::FileSystem::ReplaceFileInBackground(tempPath.View(), path.View());
     return true;
 }
 
@@ -79,4 +115,12 @@ bool SaveGame(const String& path)
     if (!world)
         return false;
     return SaveGame(*world, SaveFolder, path);
+}
+
+bool SaveGameInBackground(const String& path)
+{
+    World* world = Services().world;
+    if (!world)
+        return false;
+    return SaveGameInBackground(*world, SaveFolder, path);
 }

@@ -8,6 +8,7 @@
 #include "device/MessageBox.h"
 #include "device/Module.h"
 #include "device/Registry.h"
+#include "device/SaveWriter.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
@@ -233,6 +234,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     BacklightTimeouts saved;
     DisableBacklightTimeout(saved);
     const int32_t exitCode = TheApplication.Run();
+    // However the run ended (the menu's quit, the window closed, the frame limit), the last save
+    // reaches its slot before the program goes.
+    device::FileSystem::WaitForSaveWriter();
     TheApplication.Shutdown();
     RestoreBacklightTimeout(saved);
     return exitCode;
