@@ -119,3 +119,14 @@ awk -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="
       printf "a battle began after End Turn %d (%d frames of battle in all)\n", battleDay, battleFrames
     if (endTurns < asked) { printf "played fewer days than asked\n"; exit 1 }
   }' "$out/frames"
+# The yardstick beside them: a frame of the human's own day (after the first End Turn, nothing named). In a
+# window a frame lasts at least the 30 ms paint period, and on a loaded machine every frame waits for a
+# core as well.
+awk '$6 == "-" && seen { print $2 } $6 ~ /end-turn/ { seen = 1 }' "$out/frames" | sort -n |
+  awk '{ wall[NR] = $1 }
+    END {
+      if (NR == 0) exit
+      p90 = int(NR * 0.9); if (p90 < 1) p90 = 1
+      printf "a frame of the human'"'"'s day for comparison: median %.1f ms, 90th percentile %.1f ms\n",
+        wall[int((NR + 1) / 2)] / 1000, wall[p90] / 1000
+    }'
