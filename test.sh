@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: plain, under AddressSanitizer + UBSan (with the fuzz targets run briefly),
-# the mixer's threads under ThreadSanitizer, and one short pass of the benchmarks.
+# the mixer's and the save writer's threads under ThreadSanitizer, and one short pass of the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -47,10 +47,11 @@ stage "fuzz targets"
 # Every target briefly, then the rest of the budget (seconds in all) to those whose coverage grew.
 scripts/run-fuzzers.sh build/asan "${ZV_FUZZ_BUDGET:-40}"
 
-stage "ThreadSanitizer: the sound mixer"
+stage "ThreadSanitizer: the sound mixer and the save writer"
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target sound_thread_tests
+cmake --build --preset tsan -j "$jobs" --target sound_thread_tests save_writer_thread_tests
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/sound_thread_tests
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/save_writer_thread_tests
 
 stage "benchmarks (one short pass; a benchmark's error fails it, the timing goals are bench-goals.sh's)"
 scripts/bench-errors.sh build/debug/bench/zv_bench --benchmark_min_time=0.01

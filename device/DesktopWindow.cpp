@@ -8,6 +8,7 @@
 
 #include "device/DesktopKeyTable.h"
 #include "device/DeviceState.h"
+#include "device/PictureScaler.h"
 
 namespace device {
 
@@ -22,14 +23,17 @@ WindowHandle WindowOfId(DeviceState& state, uint32_t id)
     return MainWindowOf(state);
 }
 
-// A mouse position in picture pixels (at the frame buffer's resolution) as a device screen point.
-intptr_t ScreenPointOf(const DeviceState& state, int32_t x, int32_t y)
+// A mouse position in the window as a device screen point: on the picture (at the frame buffer's
+// resolution) where the window shows it, then in the screen's metrics.
+intptr_t ScreenPointOf(const DeviceState& state, WindowHandle window, int32_t windowX, int32_t windowY)
 {
     int32_t width = 0;
     int32_t height = 0;
     ShownPictureSize(state, width, height);
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
+    int32_t x = 0;
+    int32_t y = 0;
+    const PicturePlacement placement = window->desktop ? window->desktop->Placement(width, height) : PicturePlacement{};
+    WindowToPicturePoint(placement, width, height, windowX, windowY, x, y);
     const int32_t scale = ScreenPixelScale(state);
     int32_t sx = 0;
     int32_t sy = 0;
@@ -78,7 +82,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
         return nullptr;
     }
     Sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's own pixels, never a texture of a 3D stack: a picture scaled by a whole factor needs
+    // none, and loading one (a GPU's driver, or a software rasteriser under a virtual display) costs tens
+    // of megabytes.
+    Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if ((Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
         if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Refuse();
@@ -101,34 +108,22 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
     if (window->m_window == nullptr)
         return Refuse();
     window->m_id = Sdl().GetWindowID(window->m_window);
-    window->m_renderer =
-        Sdl().CreateRenderer(window->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (window->m_renderer == nullptr)
-        window->m_renderer = Sdl().CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (window->m_renderer == nullptr)
-        return Refuse();
     window->Fit(width, height);
+    if (Sdl().GetWindowSurface(window->m_window) == nullptr)
+        return Refuse();
     return window;
 }
 
 DesktopWindow::~DesktopWindow()
 {
-    if (m_texture != nullptr)
-        Sdl().DestroyTexture(m_texture);
-    if (m_renderer != nullptr)
-        Sdl().DestroyRenderer(m_renderer);
     if (m_window != nullptr)
         Sdl().DestroyWindow(m_window);
 }
 
 void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
 {
-    if (m_texture != nullptr)
-        Sdl().DestroyTexture(m_texture);
-    m_texture = Sdl().CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
-                                    pictureHeight);
-    m_textureWidth = pictureWidth;
-    m_textureHeight = pictureHeight;
+    m_pictureWidth = pictureWidth;
+    m_pictureHeight = pictureHeight;
     // The largest whole factor that fits the usable desktop.
     SDL_Rect usable{0, 0, pictureWidth, pictureHeight};
     const int displayIndex = std::max(0, Sdl().GetWindowDisplayIndex(m_window));
@@ -142,8 +137,6 @@ void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
         std::max(1, std::min((usable.w - left - right) / pictureWidth, (usable.h - top - bottom) / pictureHeight));
     Sdl().SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
     Sdl().SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
-    Sdl().RenderSetLogicalSize(m_renderer, pictureWidth, pictureHeight);
-    Sdl().RenderSetIntegerScale(m_renderer, SDL_TRUE);
     Sdl().SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
@@ -153,15 +146,37 @@ void DesktopWindow::Refresh(DeviceState& state)
         return;
     state.screenChanged = false;
     const headless::Picture picture = RenderShownPicture(state);
-    if (picture.width != m_textureWidth || picture.height != m_textureHeight)
+    if (picture.width != m_pictureWidth || picture.height != m_pictureHeight)
         Fit(picture.width, picture.height);
-    if (m_texture == nullptr)
+    // Asked again each time: a resize gives the window new pixels.
+    SDL_Surface* surface = Sdl().GetWindowSurface(m_window);
+    if (surface == nullptr || surface->format == nullptr)
         return;
-    Sdl().UpdateTexture(m_texture, nullptr, picture.pixels.data(), picture.width * 2);
-    Sdl().SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    Sdl().RenderClear(m_renderer);
-    Sdl().RenderCopy(m_renderer, m_texture, nullptr, nullptr);
-    Sdl().RenderPresent(m_renderer);
+    if (Sdl().LockSurface(surface) != 0)
+        return;
+    WindowPixels pixels;
+    pixels.pixels = static_cast<uint8_t*>(surface->pixels);
+    pixels.pitch = surface->pitch;
+    pixels.width = surface->w;
+    pixels.height = surface->h;
+    pixels.bytesPerPixel = surface->format->BytesPerPixel;
+    pixels.redShift = surface->format->Rshift;
+    pixels.greenShift = surface->format->Gshift;
+    pixels.blueShift = surface->format->Bshift;
+    pixels.redLoss = surface->format->Rloss;
+    pixels.greenLoss = surface->format->Gloss;
+    pixels.blueLoss = surface->format->Bloss;
+    DrawScaledPicture(picture, PlacePicture(picture.width, picture.height, surface->w, surface->h), pixels);
+    Sdl().UnlockSurface(surface);
+    Sdl().UpdateWindowSurface(m_window);
+}
+
+PicturePlacement DesktopWindow::Placement(int32_t pictureWidth, int32_t pictureHeight) const
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    Sdl().GetWindowSize(m_window, &width, &height);
+    return PlacePicture(pictureWidth, pictureHeight, width, height);
 }
 
 void DesktopWindow::Minimize()
@@ -232,7 +247,7 @@ void PumpDesktopEvents(DeviceState& state)
                 break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             const uintptr_t buttons = ButtonBits(Sdl().GetMouseState(nullptr, nullptr));
-            const intptr_t point = ScreenPointOf(state, event.button.x, event.button.y);
+            const intptr_t point = ScreenPointOf(state, window, event.button.x, event.button.y);
             if (event.button.button == SDL_BUTTON_LEFT)
                 PostMessage(window, down ? MessageLeftButtonDown : MessageLeftButtonUp, buttons, point);
             else if (event.button.button == SDL_BUTTON_RIGHT)
@@ -244,7 +259,7 @@ void PumpDesktopEvents(DeviceState& state)
             if (window == nullptr || event.motion.which == SDL_TOUCH_MOUSEID)
                 break;
             PostMessage(window, MessageMouseMove, ButtonBits(event.motion.state),
-                        ScreenPointOf(state, event.motion.x, event.motion.y));
+                        ScreenPointOf(state, window, event.motion.x, event.motion.y));
             break;
         }
         case SDL_KEYDOWN:

@@ -1,16 +1,17 @@
 #pragma once
 
 // The desktop window that shows the device's screen (not used by a headless process): the screen
-// turned as the player holds the device, scaled by a whole factor that fits the desktop. Its mouse,
-// keyboard, focus and close events become the device window's messages.
+// turned as the player holds the device, scaled by a whole factor that fits the desktop, drawn into the
+// window's own pixels (device/PictureScaler.h). Its mouse, keyboard, focus and close events become the
+// device window's messages.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "device/PictureScaler.h"
+
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace device {
 
@@ -32,17 +33,17 @@ public:
     void Raise();
     void Show(bool visible);
     void CaptureMouse(bool capture);
+    // Where the picture lies in the window at the window's size now.
+    PicturePlacement Placement(int32_t pictureWidth, int32_t pictureHeight) const;
 
 private:
     DesktopWindow() = default;
     void Fit(int32_t pictureWidth, int32_t pictureHeight);
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
     uint32_t m_id = 0;
-    int32_t m_textureWidth = 0;
-    int32_t m_textureHeight = 0;
+    int32_t m_pictureWidth = 0;
+    int32_t m_pictureHeight = 0;
 };
 
 // Turns the desktop's waiting events into messages of the device windows.

@@ -1,5 +1,6 @@
 #include "device/FileSystem.h"
 
+#include "device/SaveWriter.h"
 #include "device/Utf16.h"
 
 #include <atomic>
@@ -460,6 +461,7 @@ bool ReplaceFile(std::u16string_view source, std::u16string_view target)
     if (handle < 0) {
         return false;
     }
+    WaitAsSlowStorage();
     const bool synced = ::fsync(handle) == 0;
     if (!synced) {
         RecordError();
@@ -469,12 +471,14 @@ bool ReplaceFile(std::u16string_view source, std::u16string_view target)
         return false;
     }
     const std::string hostTarget = HostPath(target);
+    WaitAsSlowStorage();
     if (::rename(hostSource.c_str(), hostTarget.c_str()) != 0) {
         RecordError();
         return false;
     }
     // The rename itself reaches storage with the folder's entry; a failure here leaves a complete file
     // under one of the two names, so it is not reported as a failed replace.
+    WaitAsSlowStorage();
     SyncFolderOf(hostTarget);
     return true;
 }

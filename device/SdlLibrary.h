@@ -10,11 +10,7 @@
 #define ZV_SDL_CALLS(X)                                                                                                \
     X(CaptureMouse)                                                                                                    \
     X(CloseAudioDevice)                                                                                                \
-    X(CreateRenderer)                                                                                                  \
-    X(CreateTexture)                                                                                                   \
     X(CreateWindow)                                                                                                    \
-    X(DestroyRenderer)                                                                                                 \
-    X(DestroyTexture)                                                                                                  \
     X(DestroyWindow)                                                                                                   \
     X(GetCurrentVideoDriver)                                                                                           \
     X(GetDisplayUsableBounds)                                                                                          \
@@ -23,29 +19,27 @@
     X(GetWindowBordersSize)                                                                                            \
     X(GetWindowDisplayIndex)                                                                                           \
     X(GetWindowID)                                                                                                     \
+    X(GetWindowSize)                                                                                                   \
+    X(GetWindowSurface)                                                                                                \
     X(HideWindow)                                                                                                      \
     X(InitSubSystem)                                                                                                   \
+    X(LockSurface)                                                                                                     \
     X(MinimizeWindow)                                                                                                  \
     X(OpenAudioDevice)                                                                                                 \
     X(PauseAudioDevice)                                                                                                \
     X(PollEvent)                                                                                                       \
     X(QuitSubSystem)                                                                                                   \
     X(RaiseWindow)                                                                                                     \
-    X(RenderClear)                                                                                                     \
-    X(RenderCopy)                                                                                                      \
-    X(RenderPresent)                                                                                                   \
-    X(RenderSetIntegerScale)                                                                                           \
-    X(RenderSetLogicalSize)                                                                                            \
     X(RestoreWindow)                                                                                                   \
     X(SetError)                                                                                                        \
     X(SetHint)                                                                                                         \
-    X(SetRenderDrawColor)                                                                                              \
     X(SetWindowMinimumSize)                                                                                            \
     X(SetWindowPosition)                                                                                               \
     X(SetWindowSize)                                                                                                   \
     X(ShowMessageBox)                                                                                                  \
     X(ShowWindow)                                                                                                      \
-    X(UpdateTexture)                                                                                                   \
+    X(UnlockSurface)                                                                                                   \
+    X(UpdateWindowSurface)                                                                                             \
     X(WasInit)
 
 namespace device {

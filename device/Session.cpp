@@ -1,5 +1,6 @@
 #include "device/Session.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "device/DeviceState.h"
+#include "device/SaveWriter.h"
 
 namespace device {
 
@@ -81,6 +83,9 @@ struct FrameTimes {
     uint64_t lastMicros = 0;
     uint64_t lastFaults = 0;
     uint64_t lastCpuMicros = 0;
+    // What the frame being built did, as NoteFrameWork named it.
+    std::array<const char*, 8> kinds{};
+    size_t kindCount = 0;
 };
 
 FrameTimes& TheFrameTimes()
@@ -120,6 +125,7 @@ void OpenFrameTimes(const std::string& path)
         return;
     }
     times.path = path;
+    times.kindCount = 0;
     times.lastMicros = WallMicros();
     static const bool closed = (std::atexit(CloseFrameTimes), true);
     (void)closed;
@@ -138,9 +144,13 @@ void LogFrameTime(uint32_t frame)
         return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_usec);
     };
     const uint64_t cpu = micros(usage.ru_utime) + micros(usage.ru_stime);
-    std::fprintf(times.file, "%u %llu %llu %ld %llu\n", frame, static_cast<unsigned long long>(now - times.lastMicros),
+    std::fprintf(times.file, "%u %llu %llu %ld %llu ", frame, static_cast<unsigned long long>(now - times.lastMicros),
                  static_cast<unsigned long long>(faults - times.lastFaults), usage.ru_maxrss,
                  static_cast<unsigned long long>(cpu - times.lastCpuMicros));
+    for (size_t i = 0; i < times.kindCount; ++i)
+        std::fprintf(times.file, i == 0 ? "%s" : "+%s", times.kinds[i]);
+    std::fputs(times.kindCount == 0 ? "-\n" : "\n", times.file);
+    times.kindCount = 0;
     times.lastMicros = now;
     times.lastFaults = faults;
     times.lastCpuMicros = cpu;
@@ -171,6 +181,11 @@ void LoadFromEnvironment(DeviceState& state)
         state.screenshotPath = shot;
     if (const char* times = std::getenv("ZV_FRAME_TIMES"))
         state.frameTimesPath = times;
+    uint32_t diskDelay = 0;
+    const char* delayText = std::getenv("ZV_DISK_DELAY_MS");
+    if (delayText != nullptr && *delayText != 0 && !ParseCount(delayText, diskDelay))
+        std::fprintf(stderr, "ZV_DISK_DELAY_MS: '%s' is not a count of milliseconds; no delay\n", delayText);
+    FileSystem::SetStorageDelay(diskDelay);
     OpenFrameTimes(state.frameTimesPath);
     SetupFromEnvironment(state.setup);
     state.stateFolder = ProgramHostFolder();
@@ -219,6 +234,18 @@ bool NotePresentedFrame()
     if (state.frameLimit != 0 && state.presentedFrames >= state.frameLimit)
         state.frameLimitReached = true;
     return state.frameLimitReached;
+}
+
+void NoteFrameWork(const char* kind)
+{
+    FrameTimes& times = TheFrameTimes();
+    if (times.file == nullptr)
+        return;
+    for (size_t i = 0; i < times.kindCount; ++i)
+        if (std::strcmp(times.kinds[i], kind) == 0)
+            return;
+    if (times.kindCount < times.kinds.size())
+        times.kinds[times.kindCount++] = kind;
 }
 
 uint32_t PresentedFrameCount()

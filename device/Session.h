@@ -12,7 +12,10 @@
 //   ZV_FRAME_TIMES=file  one line a presented frame, for measuring a run's waits from outside: the frame's
 //                        number, the wall-clock microseconds and the page faults since the frame before it,
 //                        the process's peak resident memory so far in KiB, and the processor time (user and
-//                        system, in microseconds) since the frame before it.
+//                        system, in microseconds) since the frame before it; last, what the frame did as
+//                        the program named it (NoteFrameWork), the names joined by '+', "-" for none.
+//   ZV_DISK_DELAY_MS=N   a slow disk, for measurements: every step of a save that reaches storage (the
+//                        file's flush, the move over the slot, the folder's flush) first waits N ms.
 
 #include <cstdint>
 
@@ -28,5 +31,9 @@ bool NotePresentedFrame();
 uint32_t PresentedFrameCount();
 // True once the frame limit has been reached.
 bool FrameLimitReached();
+// Names a piece of work the frame being built did ("end-turn", "battle", "month"; a string that lives as
+// long as the program), for the frame log of ZV_FRAME_TIMES; a name given twice in a frame is logged once.
+// Nothing is kept without the log.
+void NoteFrameWork(const char* kind);
 
 }  // namespace device

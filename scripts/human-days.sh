@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Plays days on the largest sample map (Endless Plains, 768 x 768) as a human would, headless, in a scratch
-# copy of a build's program folder with the default settings (no ZorVane.cfg, so the end-of-turn reminder
-# asks and is answered Yes): a new game from the main menu, then every day a walk of the hero (a tap plans
-# it, a second tap walks it, back and forth below the castle) and End Turn, the computer kingdom playing
-# its turn after each, the week's news read at every week's start. Prints the peak resident memory, the fresh pages (page faults) of an End Turn and
-# the longest frame of each kind of wait, each frame timed by the program itself (ZV_FRAME_TIMES).
-#   scripts/human-days.sh [BUILD_DIR] [DAYS]     (default build/release, 30 days)
+# Plays days on the largest sample map (Endless Plains, 768 x 768) as a human would, in a scratch copy of
+# a build's program folder with the default settings (no ZorVane.cfg, so the end-of-turn reminder asks and
+# is answered Yes): a new game from the main menu, then every day a walk of the hero and End Turn, the
+# computer kingdom playing its turn after each, the week's news read at every week's start. The human
+# keeps his hero safe: the computer's hero comes for the castle and for a hero near it in the second week
+# (a hero who waits in his castle or walks back and forth below it is attacked, and every later frame is
+# a battle), so every day he walks on east, away from it, a tap planning the walk and a second walking it.
+# The days played are counted from the game's own frame log (each End Turn and each new day the program
+# names there); the script fails when it played fewer than it was asked.
+# Prints the days played, the peak resident memory and, per kind of wait as the program named the frame
+# (End Turn, the computer's turn, a new month, a battle, ...), the longest frame and the fresh pages (page
+# faults), each frame timed by the program itself (ZV_FRAME_TIMES).
+#   scripts/human-days.sh [--window] [BUILD_DIR] [DAYS]     (default build/release, 30 days)
+# --window plays in a real window (under xvfb-run when no display is set), sound on where a device exists,
+# in real time: 30 ms a frame, 9 s a day. Without it the run is headless on the simulated clock.
+# ZV_DISK_DELAY_MS=N in the environment plays on a slow disk (every step of a save that reaches storage
+# waits N ms first).
 # The frame log, the input script and the last autosave are kept in BUILD_DIR/human-days/ for a closer look.
 set -euo pipefail
+window=0
+if [ "${1:-}" = "--window" ]; then window=1; shift; fi
 build=${1:-build/release}
 days=${2:-30}
 [ -x "$build/ZorVane/zorvane" ] && [ -f "$build/ZorVane/Maps/endless.zvm" ] ||
@@ -23,12 +35,10 @@ rm -f "$scratch/run"/*.lock "$scratch/run/ZorVane.cfg" "$scratch/run/Save"/*
 # away from the hero lies at (160 + 20 (dx - dy), 117 + 10 (dx + dy)) while the map is centred on him.
 EndTurn="308 230"     # the side panel's end turn button
 Yes="135 135"         # "Yes" of the question whether to end the turn with travel points left; when it
-                      # does not ask, the tap only shows a path to open ground below the hero
-News="160 120"        # the new week's news goes at a tap (days 8, 15, 22 and 29)
-First="140 167"       # day 1: from the castle's gate to the cell (2, 3) from it, below the castle
-Out="240 117"         # then back and forth between there and the cell (4, 1) from the gate: (2, -2) ...
-Home="80 117"         # ... and (-2, 2) back
-DayFrames=700         # a day: the walk, End Turn, the computer kingdom's turn
+                      # does not ask, the tap only plans a walk, which the next day's first tap replaces
+News="160 120"        # the new week's news goes at a tap (days 8, 15, 22, ...)
+East="300 117"        # the cell (3.5, -3.5) from the hero: east on the screen
+DayFrames=300         # a day: the walk, End Turn, the computer kingdom's turn (up to 70 frames), the new day
 Open=200              # the frames of the menu, the scenario list and the opening of the map
 {
   echo "10 tap 160 111    # main menu: \"Start New Game\""
@@ -37,52 +47,86 @@ Open=200              # the frames of the menu, the scenario list and the openin
   echo "40 tap 105 193    # \"Ok\" of the scenario settings: the human against the computer"
   for ((d = 0; d < days; ++d)); do
     f=$((Open + d * DayFrames))
-    if [ "$d" -eq 0 ]; then cell=$First; elif [ $((d % 2)) -eq 1 ]; then cell=$Out; else cell=$Home; fi
     [ $((d % 7)) -eq 0 ] && [ "$d" -gt 0 ] && echo "$f tap $News   # day $((d + 1)): the new week's news"
-    echo "$((f + 30)) tap $cell   # day $((d + 1)): the walk is planned ..."
-    echo "$((f + 40)) tap $cell   # ... and walked"
-    echo "$((f + 300)) tap $EndTurn  # End Turn"
-    echo "$((f + 310)) tap $Yes   # \"Yes\", should the reminder ask"
+    echo "$((f + 30)) tap $East   # day $((d + 1)): the walk east is planned ..."
+    echo "$((f + 40)) tap $East   # ... and walked"
+    echo "$((f + 200)) tap $EndTurn  # End Turn"
+    echo "$((f + 210)) tap $Yes   # \"Yes\", should the reminder ask"
   done
 } > "$out/session"
 frames=$((Open + days * DayFrames))
-env ZV_HEADLESS=1 ZV_FRAMES="$frames" ZV_INPUT="$out/session" ZV_FRAME_TIMES="$out/frames" \
-  ZV_SCREENSHOT="$out/last.png" /usr/bin/time -f %M -o "$scratch/rss" "$scratch/run/zorvane" >/dev/null 2>"$out/stderr" ||
-  { echo "the program failed; see $out/stderr" >&2; exit 1; }
-[ -f "$scratch/run/Save/save08.zvs" ] || { echo "the session never ended a turn (no autosave)" >&2; exit 1; }
-cp "$scratch/run/Save/save08.zvs" "$out/"
+settings=(ZV_FRAMES="$frames" ZV_INPUT="$out/session" ZV_FRAME_TIMES="$out/frames" ZV_SCREENSHOT="$out/last.png")
+if [ "$window" = 1 ]; then
+  runner=()
+  if [ -z "${DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "--window needs a display or xvfb-run" >&2; exit 2; }
+    runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  fi
+else
+  runner=()
+  settings+=(ZV_HEADLESS=1)
+fi
+env "${settings[@]}" ${runner[@]+"${runner[@]}"} /usr/bin/time -f %M -o "$scratch/rss" "$scratch/run/zorvane" \
+  >/dev/null 2>"$out/stderr" || { echo "the program failed; see $out/stderr" >&2; exit 1; }
+[ -f "$scratch/run/Save/save08.zvs" ] && cp "$scratch/run/Save/save08.zvs" "$out/"
 
-# Each frame's kind by where it falls in the script: the End Turn's frames run from its tap to the next
-# day's walk, so they hold the autosave, the computer kingdom's turn and the new day. A frame's wall time
-# holds the waits for a core on a loaded machine; its processor time beside it is the work alone.
-awk -v open="$Open" -v day="$DayFrames" -v days="$days" -v peak="$(cat "$scratch/rss")" '
-  function kind(frame,   d, at) {
+# Each frame's kind as the program named it (the log's last field): an End Turn's frame writes the
+# autosave and passes the turn; the computer kingdom plays in its own frames; a new day, week or month
+# begins in the frame where the last player's turn ends. Frames the program named nothing are the
+# start-up, the menus and the map's opening before the first End Turn, the human's own day after it. A
+# frame's wall time holds the waits for a core on a loaded machine; its processor time beside it is the
+# work alone.
+awk -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="$window" -v delay="${ZV_DISK_DELAY_MS:-0}" '
+  function has(kinds, name) { return index("+" kinds "+", "+" name "+") > 0 }
+  function kind(frame, kinds) {
+    if (has(kinds, "battle")) return "a battle"
+    if (has(kinds, "new-month")) return "the turn into a new month"
+    if (has(kinds, "end-turn")) return endTurns == 1 ? "the first End Turn (autosave included)" : "a later End Turn (autosave included)"
+    if (has(kinds, "new-week")) return "the turn into a new week"
+    if (has(kinds, "new-day")) return "the turn into a new day"
+    if (has(kinds, "computer")) return "the computer kingdom'"'"'s turn"
+    if (endTurns > 0) return "the human'"'"'s day (walk, news)"
     if (frame <= 10) return "start-up to the main menu"
     if (frame <= 40) return "menu and scenario dialogs"
-    if (frame <= open + 30) return "opening the map"
-    d = int((frame - open - 31) / day); at = (frame - open - 31) % day
-    if (at < 270) return "walk"
-    if (d == 0) return "first End Turn (autosave included)"
-    if ((d + 1) % 28 == 0) return "End Turn into a new month"
-    return "later End Turns"
+    if (frame <= open) return "opening the map"
+    return "the human'"'"'s day (walk, news)"
   }
-  function turn(frame) { return int((frame - open - 31) / day) }
   {
-    k = kind($1)
-    if ($2 > longest[k]) { longest[k] = $2; at[k] = $1 }
-    if ($5 > busiest[k]) busiest[k] = $5
-    if (k ~ /End Turn/) { t = turn($1); faults[t] += $3; if ($2 > turnLongest[t]) turnLongest[t] = $2 }
-    if ($1 == open + 31 + day - 1) afterDay1 = $4
+    kinds = NF >= 6 ? $6 : "-"
+    if (has(kinds, "end-turn")) ++endTurns
+    if (has(kinds, "new-day")) ++newDays
+    if (has(kinds, "battle") && battleFrames++ == 0) battleDay = endTurns
+    k = kind($1, kinds)
+    if (!(k in count)) order[++kindCount] = k
+    ++count[k]
+    if ($2 > longest[k]) { longest[k] = $2; at[k] = $1; busyAt[k] = $5 }
+    if ($3 > mostFaults[k]) mostFaults[k] = $3
+    faults[k] += $3
+    if (has(kinds, "end-turn") && endTurns > 1 && $2 > 30000) ++slowEndTurns
   }
   END {
-    printf "peak RSS over %d days: %.1f MB (%d KiB); after day 1: %.1f MB\n", days, peak / 1024, peak, afterDay1 / 1024
-    for (t = 2; t < days; ++t) { sum += faults[t]; ++n }
-    if (n > 0) printf "fresh pages of an End Turn (days 3-%d, mean): %d (%.1f MB); of the first: %d\n", days, sum / n,
-      sum / n * 4 / 1024, faults[0]
-    over = 0; for (t = 1; t < days; ++t) if (turnLongest[t] > 30000) ++over
-    printf "later End Turns whose longest frame is over 30 ms: %d of %d\n", over, days - 1
-    split("start-up to the main menu|menu and scenario dialogs|opening the map|walk|first End Turn (autosave included)|later End Turns|End Turn into a new month", order, "|")
-    for (i = 1; i <= 7; ++i) if (order[i] in longest)
-      printf "longest frame, %s: %.1f ms (frame %d); most processor time in a frame: %.1f ms\n", order[i],
-        longest[order[i]] / 1000, at[order[i]], busiest[order[i]] / 1000
+    printf "played %d of %d days (%d End Turns; the game reached day %d)\n", endTurns, asked, endTurns, newDays + 1
+    printf "run: %s%s\n", window ? "in a window, real time" : "headless, simulated clock",
+      (delay > 0 ? sprintf(", a slow disk (%d ms a storage step)", delay) : "")
+    printf "peak RSS over %d days: %.1f MB (%d KiB)\n", endTurns, peak / 1024, peak
+    printf "later End Turn frames over 30 ms: %d of %d\n", slowEndTurns, (endTurns > 1 ? endTurns - 1 : 0)
+    for (i = 1; i <= kindCount; ++i) {
+      k = order[i]
+      printf "%s: %d frames; longest %.1f ms (frame %d, %.1f ms processor); fresh pages: most %d in a frame, %d in all\n",
+        k, count[k], longest[k] / 1000, at[k], busyAt[k] / 1000, mostFaults[k], faults[k]
+    }
+    if (battleFrames > 0)
+      printf "a battle began after End Turn %d (%d frames of battle in all)\n", battleDay, battleFrames
+    if (endTurns < asked) { printf "played fewer days than asked\n"; exit 1 }
   }' "$out/frames"
+# The yardstick beside them: a frame of the human's own day (after the first End Turn, nothing named). In a
+# window a frame lasts at least the 30 ms paint period, and on a loaded machine every frame waits for a
+# core as well.
+awk '$6 == "-" && seen { print $2 } $6 ~ /end-turn/ { seen = 1 }' "$out/frames" | sort -n |
+  awk '{ wall[NR] = $1 }
+    END {
+      if (NR == 0) exit
+      p90 = int(NR * 0.9); if (p90 < 1) p90 = 1
+      printf "a frame of the human'"'"'s day for comparison: median %.1f ms, 90th percentile %.1f ms\n",
+        wall[int((NR + 1) / 2)] / 1000, wall[p90] / 1000
+    }'

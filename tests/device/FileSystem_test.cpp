@@ -1,4 +1,5 @@
 #include "device/FileSystem.h"
+#include "tests/device/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +19,7 @@ namespace fs = device::FileSystem;
 
 namespace {
 
-// A scratch folder of its own for every test; paths are handed to the device in the game's form.
-class DeviceFileSystem : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zv-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_host = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_host); }
-
-    // "name" below the scratch folder, in the game's form (backslashes).
-    std::u16string Game(const std::string& name) const { return device::GamePath(m_host + "/" + name); }
-    std::string Host(const std::string& name) const { return m_host + "/" + name; }
-
-    void Put(const std::string& name, const std::string& content) const
-    {
-        std::ofstream(Host(name), std::ios::binary) << content;
-    }
-    std::string Get(const std::string& name) const
-    {
-        std::ifstream in(Host(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    std::string m_host;
-};
+class DeviceFileSystem : public ScratchFolderTest { };
 
 }  // namespace
 

@@ -140,3 +140,41 @@ TEST(SessionEnvironment, FramesInputAndScreenshotFromTheEnvironment)
 }
 
 }  // namespace
+
+// The frame log names what each frame did, as the program said it: the names of one frame joined once
+// each, "-" for a frame that named nothing; and a name given with no log open is dropped, not carried
+// into the next log's first frame.
+TEST(SessionEnvironment, TheFrameLogNamesWhatEachFrameDid)
+{
+    char folder[] = "/tmp/zv-frame-log-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string log = std::string(folder) + "/frames.txt";
+    device::NoteFrameWork("before");
+    setenv("ZV_FRAME_TIMES", log.c_str(), 1);
+    device::headless::RestartFromEnvironment();
+    device::NoteFrameWork("end-turn");
+    device::NoteFrameWork("computer");
+    device::NoteFrameWork("end-turn");
+    device::NotePresentedFrame();
+    device::NotePresentedFrame();
+    device::NoteFrameWork("battle");
+    device::NotePresentedFrame();
+    unsetenv("ZV_FRAME_TIMES");
+    device::headless::RestartFromEnvironment();  // closes the log
+
+    std::ifstream in(log);
+    std::vector<std::string> kinds;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        std::string word;
+        while (fields >> word)
+            words.push_back(word);
+        ASSERT_EQ(words.size(), 6u) << line;
+        kinds.push_back(words[5]);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"end-turn+computer", "-", "battle"}));
+    std::remove(log.c_str());
+    rmdir(folder);
+}

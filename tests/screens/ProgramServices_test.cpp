@@ -14,6 +14,7 @@
 #include "game/combat/drivers/CombatResultPresenter.h"
 #include "game/dialogs/info/MapPicturePainter.h"
 #include "game/dialogs/menus/AdventureMenuCommands.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/HeadlessServices.h"
@@ -100,6 +101,7 @@ TEST_F(ProgramServices, EndTurnWithTravelPointsLeftAsksAndNoKeepsTheTurn)
     const int32_t day = TheGame.GetWorld().Day();
     h.Tap(EndTurnButtonAt.x, EndTurnButtonAt.y);
     ASSERT_TRUE(h.StepUntil([&] { return Answered() && HumansMap() && TheGame.GetWorld().Day() > day; }, 600));
+    EXPECT_TRUE(FinishPendingSave());
     EXPECT_TRUE(std::filesystem::exists(SaveFile("save08.zvs")));
 }
 

@@ -5,6 +5,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/program/Globals.h"
 #include "game/widgets/ModalQuit.h"
@@ -45,6 +46,7 @@ String FormatGameDate(int32_t day)
 void ScanSaveSlots(const String& saveFolder, SaveSlotRecords& out)
 {
     out.clear();
+    FinishPendingSave();  // the autosave's slot may still be on its way to the disk
     for (int index = 0; index < SaveSlotCount; ++index) {
         auto info = std::make_unique<ScenarioInfo>();
         const String path = SaveSlotPath(saveFolder, index);

@@ -1,5 +1,6 @@
 #include "game/model/files/SaveGame.h"
 
+#include "device/SaveWriter.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
@@ -21,17 +22,24 @@ void ShowFailure(const World& world, const String& text)
 }
 
 // How far a save went: the temporary file could not be made, it could not be written or moved, or the
-// game is saved.
+// game is saved (or, in the background, written and its last stage started).
 enum class SaveStep {
     NotCreated,
     NotWritten,
     Saved,
 };
 
+// When the written temporary file is moved over its target: in the call, or on the device's save writer
+// once the call has returned.
+enum class ReplaceTiming {
+    InTheCall,
+    InBackground,
+};
+
 // The game into a fresh temporary file and the file moved over the target; on any failure after the file
 // was made the temporary one is removed. ReplaceFile writes the file through to storage before it moves
 // it over the target, so it is not synced here as well: End Turn would wait for the disk twice.
-SaveStep WriteThroughTemporary(World& world, const String& tempPath, const String& path)
+SaveStep WriteThroughTemporary(World& world, const String& tempPath, const String& path, ReplaceTiming timing)
 {
     bool written = false;
     {
@@ -40,17 +48,60 @@ SaveStep WriteThroughTemporary(World& world, const String& tempPath, const Strin
             return SaveStep::NotCreated;
         written = world.Save(*file);
     }
+    if (written && timing == ReplaceTiming::InBackground) {
+        device::FileSystem::ReplaceFileInBackground(tempPath.View(), path.View());
+        return SaveStep::Saved;
+    }
     if (written && FileSystem::ReplaceFile(tempPath, path))
         return SaveStep::Saved;
     FileSystem::DeleteFile(tempPath);
     return SaveStep::NotWritten;
 }
 
+// A slot's save through the save folder's temporary file, its failures shown.
+bool SaveSlot(World& world, const String& saveFolder, const String& path, ReplaceTiming timing)
+{
+    FinishPendingSave();
+    String folder = saveFolder;
+    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
+        folder.Truncate(folder.Length() - 1);
+    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
+        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
+                                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
+                                                             folder.Chars(), FileSystem::LastError()));
+    }
+
+    switch (WriteThroughTemporary(world, String::Concat(saveFolder, String(TempSaveFileName)), path, timing)) {
+    case SaveStep::NotCreated:
+        ShowFailure(world,
+                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+        return false;
+    case SaveStep::NotWritten:
+        ShowFailure(world, String(SaveFailedText));
+        return false;
+    case SaveStep::Saved:
+        break;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool FinishPendingSave()
+{
+    if (device::FileSystem::WaitForSaveWriter().ok)
+        return true;
+    // The save's last stage failed after its frame: said now, as a save in the frame would have said it.
+    const Player* human = Services().world ? Services().world->ActiveHuman() : nullptr;
+    Installed<ModelDialogs>().ShowMessage(human ? human->Colour() : -1, String(FailureCaption),
+                                          String(SaveFailedText));
+    return false;
+}
 
 bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 {
-    return WriteThroughTemporary(world, tempPath, path) == SaveStep::Saved;
+    FinishPendingSave();
+    return WriteThroughTemporary(world, tempPath, path, ReplaceTiming::InTheCall) == SaveStep::Saved;
 }
 
 bool SaveQuitSession(World& world, const String& saveFolder)
@@ -65,27 +116,12 @@ bool SaveQuitSession(World& world, const String& saveFolder)
 
 bool SaveGame(World& world, const String& saveFolder, const String& path)
 {
-    String folder = saveFolder;
-    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
-        folder.Truncate(folder.Length() - 1);
-    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
-        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
-                                              String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
-                                                             folder.Chars(), FileSystem::LastError()));
-    }
+    return SaveSlot(world, saveFolder, path, ReplaceTiming::InTheCall);
+}
 
-    switch (WriteThroughTemporary(world, String::Concat(saveFolder, String(TempSaveFileName)), path)) {
-    case SaveStep::NotCreated:
-        ShowFailure(world,
-                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
-        return false;
-    case SaveStep::NotWritten:
-        ShowFailure(world, String(SaveFailedText));
-        return false;
-    case SaveStep::Saved:
-        break;
-    }
-    return true;
+bool SaveGameInBackground(World& world, const String& saveFolder, const String& path)
+{
+    return SaveSlot(world, saveFolder, path, ReplaceTiming::InBackground);
 }
 
 bool SaveGame(const String& path)
@@ -94,4 +130,12 @@ bool SaveGame(const String& path)
     if (!world)
         return false;
     return SaveGame(*world, SaveFolder, path);
+}
+
+bool SaveGameInBackground(const String& path)
+{
+    World* world = Services().world;
+    if (!world)
+        return false;
+    return SaveGameInBackground(*world, SaveFolder, path);
 }

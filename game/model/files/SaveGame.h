@@ -36,3 +36,15 @@ inline constexpr const char16_t* SaveFailedText = u"Unable to save game!";
 [[nodiscard]] bool SaveGame(const String& path);
 // The same with the World and the save folder (ending with a backslash) given.
 [[nodiscard]] bool SaveGame(World& world, const String& saveFolder, const String& path);
+
+// The end of turn's autosave: as SaveGame, but once the game is written into the temporary file, its flush
+// and the move over path finish on the device's save writer after the call returns, in the same order, so
+// the frame does not wait for the disk (device/SaveWriter.h). True when the game was written and its last
+// stage started; a failure of that stage is shown by the FinishPendingSave that collects it.
+[[nodiscard]] bool SaveGameInBackground(const String& path);
+[[nodiscard]] bool SaveGameInBackground(World& world, const String& saveFolder, const String& path);
+// Waits until no save is being finished on the writer. Everything that reads or writes a saved game calls
+// it first (the saves, a load, the slot list, the resume of the last session, the program's end). When the
+// last stage of the writer's save failed (its temporary file is gone, the slot as it was), shows "Unable
+// to save game!" titled "Failure" and answers false.
+bool FinishPendingSave();

@@ -1,4 +1,6 @@
 #include "game/model/program/Game.h"
+#include "device/SaveWriter.h"
+#include "device/Session.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 
@@ -6,6 +8,7 @@
 
 #include "game/media/UiText.h"
 #include "game/model/files/ObjectsFile.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/CallCount.h"
 #include "game/model/program/GameServices.h"
@@ -253,6 +256,9 @@ void Game::Tick(int32_t elapsed)
     if (m_viewCalls == 0)
         FreeRetired();
     FreeFinishedDrivers();
+    // A save that the writer finished since the last frame is collected now, so its failure shows at once.
+    if (device::FileSystem::SaveWriterBusy() && device::FileSystem::SaveWriterIdle())
+        FinishPendingSave();
 
     if (m_endGamePending != 0) {
         m_endGamePending = 0;
@@ -268,8 +274,14 @@ void Game::Tick(int32_t elapsed)
         worldMayAdvance = view->Update(elapsed);
     }
     // The update may have switched away from the map: the World only advances under it.
-    if (worldMayAdvance && m_currentView == GameViewIndex::Adventure)
+    if (m_currentView == GameViewIndex::Battle)
+        device::NoteFrameWork("battle");
+    if (worldMayAdvance && m_currentView == GameViewIndex::Adventure) {
+        const Player* player = m_world.CurrentPlayer();
+        if (player != nullptr && player->Kind() == Player::KindComputer)
+            device::NoteFrameWork("computer");
         m_world.Tick(elapsed);
+    }
 }
 
 void Game::OnKeyDown(int32_t /*key*/)

@@ -33,6 +33,7 @@ bool Game::Init(const String& /*commandLine*/)
 
     // The game running at the last quit continues. Its file is used once: it goes whether or not it
     // loads, so a damaged one cannot stop every later start.
+    FinishPendingSave();
     const String resumePath = SaveFolder + SessionFileName;
     if (FileSystem::FileExists(resumePath)) {
         bool opened = false;
@@ -72,6 +73,8 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
             ShowLoadingProgress(percent, quiet);
     };
     Progress(0, false);
+    // A save still being finished on the writer may be the very file chosen.
+    FinishPendingSave();
     MemoryStream image;
     if (!ReadWholeFile(chosen.filePath, image, ScenarioFileLargestSize))
         return false;

@@ -8,6 +8,7 @@
 #include "device/MessageBox.h"
 #include "device/Module.h"
 #include "device/Registry.h"
+#include "device/SaveWriter.h"
 #include "device/Session.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
@@ -238,6 +239,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     // same, for the next start to resume. A headless run that ends at its frame limit was closed by nobody.
     if (TheApplication.QuitMessageTaken() && !device::FrameLimitReached())
         (void)TheGame.SaveSessionAtClose();
+    // However the run ended (the menu's quit, the window closed, the frame limit), the last save
+    // reaches its slot before the program goes.
+    device::FileSystem::WaitForSaveWriter();
     TheApplication.Shutdown();
     RestoreBacklightTimeout(saved);
     return exitCode;

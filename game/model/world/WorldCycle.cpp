@@ -3,6 +3,7 @@
 // and the month's new wandering groups are drawn from the game's one generator in a fixed order, so a
 // saved game replays the same weeks. The scenario's timed events reach each player at its turn start.
 
+#include "device/Session.h"
 #include "game/model/world/GameScore.h"
 #include "game/model/world/World.h"
 
@@ -129,6 +130,7 @@ void World::SetActiveHuman(Player* player, bool underAttack)
 
 void World::NewDay()
 {
+    device::NoteFrameWork("new-day");
     for (size_t i = 0; i < m_players.size(); ++i)
         m_players[i]->NewDay();
     for (size_t i = 0; i < m_visitables.size(); ++i)
@@ -141,6 +143,7 @@ void World::NewDay()
 void World::NewWeek()
 {
     m_weekNews = DrawWeekNews(static_cast<uint32_t>(m_day), m_random);
+    device::NoteFrameWork(m_weekNews.newMonth ? "new-month" : "new-week");
     if (m_weekNews.kind == WeekKind::MonthOfCreature)
         SpawnMonthCreatures(m_weekNews.creature);
     // A copy: nothing a weekly update does may change the news the others are handed.

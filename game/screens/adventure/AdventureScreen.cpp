@@ -1,4 +1,5 @@
 #include "game/screens/adventure/AdventureScreen.h"
+#include "device/Session.h"
 
 #include <algorithm>
 #include <array>
@@ -545,8 +546,10 @@ void AdventureScreen::EndTurn()
             }
         }
     }
-    // A failed autosave has shown its own messages; the turn ends all the same.
-    std::ignore = SaveGame(SaveSlotPath(SaveFolder, AutosaveSlot));
+    // A failed autosave has shown its own messages; the turn ends all the same. The disk's wait (the
+    // flush and the move over the slot) finishes on the save writer, outside this frame.
+    device::NoteFrameWork("end-turn");
+    std::ignore = SaveGameInBackground(SaveSlotPath(SaveFolder, AutosaveSlot));
     world->NextPlayer();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/ModelTestSupport.h"
 
 #include "device/FileSystem.h"
+#include "device/SaveWriter.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/files/SaveSlots.h"
 #include "game/model/files/ScenarioOpener.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -136,36 +138,85 @@ TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
 }
 
 // The device fails one write call at a time, the first, the second and so on: wherever the save is
-// cut off, it reports the failure, leaves no temporary file and the old slot still loads.
+// cut off, it reports the failure, leaves no temporary file and the old slot still loads. Both saves are
+// checked so: the one that finishes in its frame and the autosave, whose last stage the writer finishes.
 TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
 {
-    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
-    m.world.SetDay(12);
-    uint32_t n = 1;
-    for (;; ++n) {
-        SCOPED_TRACE(n);
-        device::FileSystem::FailNthWrite(n);
-        const bool saved = SaveGame(m.world, SaveFolder(), Slot());
-        device::FileSystem::FailNthWrite(0);
-        if (saved)
-            break;  // n is past the save's last write
-        EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
-        EXPECT_EQ(m.dialogs.messages.back().text, "Unable to save game!");
-        ScenarioInfo info;
-        ASSERT_TRUE(ReadScenarioFile(Slot(), info));
-        EXPECT_EQ(info.day, 1);
-        MemoryStream image;
-        ASSERT_TRUE(ReadWholeFile(Slot(), image));
-        ModelWorld other(12, 10, 5);
-        other.database.ResetPools();
-        EXPECT_TRUE(ReadScenario(other.world, image));
-        EXPECT_EQ(other.world.Day(), 1);
-        other.world.Clear();
-        other.database.ReleasePools();
-        ASSERT_LT(n, 1000u);
+    const std::function<bool()> saves[] = {
+        [this] { return SaveGame(m.world, SaveFolder(), Slot()); },
+        [this] { return SaveGameInBackground(m.world, SaveFolder(), Slot()) && FinishPendingSave(); },
+    };
+    for (const std::function<bool()>& save : saves) {
+        m.world.SetDay(1);
+        ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+        m.world.SetDay(12);
+        uint32_t n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(n);
+            device::FileSystem::FailNthWrite(n);
+            const bool saved = save();
+            device::FileSystem::FailNthWrite(0);
+            if (saved)
+                break;  // n is past the save's last write
+            EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+            EXPECT_EQ(m.dialogs.messages.back().text, "Unable to save game!");
+            ScenarioInfo info;
+            ASSERT_TRUE(ReadScenarioFile(Slot(), info));
+            EXPECT_EQ(info.day, 1);
+            MemoryStream image;
+            ASSERT_TRUE(ReadWholeFile(Slot(), image));
+            ModelWorld other(12, 10, 5);
+            other.database.ResetPools();
+            EXPECT_TRUE(ReadScenario(other.world, image));
+            EXPECT_EQ(other.world.Day(), 1);
+            other.world.Clear();
+            other.database.ReleasePools();
+            ASSERT_LT(n, 1000u);
+        }
+        EXPECT_GT(n, 2u);  // the save took several writes, each of which was failed once
+        EXPECT_EQ(HeaderOf(Slot()).day, 12);
     }
-    EXPECT_GT(n, 2u);  // the save took several writes, each of which was failed once
-    EXPECT_EQ(HeaderOf(Slot()).day, 12);
+}
+
+// The autosave on a slow disk: the call is back with the game written and the slot still the old one;
+// whatever reads or writes a save next waits for the writer and finds the new game whole.
+TEST_F(SaveGameTest, TheAutosaveReachesItsSlotAfterItsFrame)
+{
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    m.world.SetDay(5);
+    device::FileSystem::SetStorageDelay(100);
+    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+    EXPECT_TRUE(device::FileSystem::SaveWriterBusy());
+    EXPECT_EQ(HeaderOf(Slot()).day, 1) << "the slot changes only once the writer moves the new game over it";
+    EXPECT_TRUE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+    // The next save waits for the writer before it writes the same temporary file.
+    m.world.SetDay(6);
+    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+    EXPECT_TRUE(FinishPendingSave());
+    device::FileSystem::SetStorageDelay(0);
+    EXPECT_FALSE(device::FileSystem::SaveWriterBusy());
+    EXPECT_EQ(HeaderOf(Slot()).day, 6);
+    EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+    EXPECT_TRUE(m.dialogs.messages.empty());
+}
+
+// When the move over the slot fails on the writer, the slot is as it was, the temporary file is gone and
+// the failure is shown once, by whatever collects the writer's result.
+TEST_F(SaveGameTest, TheAutosavesLastStageFailingIsShownWhenCollected)
+{
+    ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_save + "save03.zvs").c_str(), 0755), 0);
+    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+    EXPECT_TRUE(m.dialogs.messages.empty());
+    EXPECT_FALSE(FinishPendingSave());
+    ASSERT_EQ(m.dialogs.messages.size(), 1u);
+    EXPECT_EQ(m.dialogs.messages[0].title, "Failure");
+    EXPECT_EQ(m.dialogs.messages[0].text, "Unable to save game!");
+    EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+    EXPECT_TRUE(FileSystem::IsDirectory(Slot()));
+    EXPECT_TRUE(FinishPendingSave()) << "shown once";
+    EXPECT_EQ(m.dialogs.messages.size(), 1u);
+    ::rmdir((m_save + "save03.zvs").c_str());
 }
 
 // A link planted at the temporary file's name cannot send the save outside the save folder: the save

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "device/FileSystem.h"
+#include "device/SaveWriter.h"
 #include "game/media/MapSprite.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapGuard.h"
 #include "game/model/program/Globals.h"
@@ -373,6 +375,7 @@ protected:
     }
     ~EndOfTurn() override
     {
+        FinishPendingSave();
         SaveFolder.Clear();
         std::filesystem::remove_all(folder);
     }
@@ -395,8 +398,26 @@ TEST_F(EndOfTurn, YesSavesTheAutosaveAndPassesTheTurn)
     duel.redHero->SetTravelPoints(28);
     duel.visitDialogs.answers.push_back(DialogYes);
     screen.EndTurn();
+    EXPECT_TRUE(FinishPendingSave());
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
+}
+
+// On a slow disk the End Turn does not wait for it: the turn has passed while the writer still flushes the
+// written game, and the slot appears whole once it is done.
+TEST_F(EndOfTurn, TheAutosavesDiskWaitIsLeftToTheWriter)
+{
+    duel.redHero->SetTravelPoints(10);
+    device::FileSystem::SetStorageDelay(200);
+    screen.EndTurn();
+    EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
+    EXPECT_TRUE(device::FileSystem::SaveWriterBusy());
+    EXPECT_FALSE(std::filesystem::exists(folder / "save08.zvs"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "tempsave.tmp")) << "the game is written in the frame";
+    EXPECT_TRUE(FinishPendingSave());
+    device::FileSystem::SetStorageDelay(0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "tempsave.tmp"));
 }
 
 TEST_F(EndOfTurn, TwentySevenPointsAskNothing)
@@ -404,6 +425,7 @@ TEST_F(EndOfTurn, TwentySevenPointsAskNothing)
     duel.redHero->SetTravelPoints(27);
     screen.EndTurn();
     EXPECT_TRUE(duel.visitDialogs.questions.empty());
+    EXPECT_TRUE(FinishPendingSave());
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
 }
