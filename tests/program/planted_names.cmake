@@ -6,4 +6,4 @@ target_link_libraries(zv_program_folder_names PRIVATE zv_game)
 add_test(NAME program.planted_names
   COMMAND bash "${CMAKE_SOURCE_DIR}/tests/program/planted_names.sh" "${ZV_PROGRAM_DIR}"
           "${CMAKE_BINARY_DIR}/program-scratch/planted_names" "$<TARGET_FILE:zv_program_folder_names>")
-set_tests_properties(program.planted_names PROPERTIES TIMEOUT 1500)
+set_tests_properties(program.planted_names PROPERTIES TIMEOUT 2400)

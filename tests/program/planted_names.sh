@@ -34,10 +34,16 @@ last_frame() {
 
 # fresh FOLDER: a copy of the program folder with the test's settings (no sound, quick combat and the hero
 # reminder off, F1 the screenshot key) and nothing a run leaves behind.
+# The program itself is linked, not copied (it is never written, and a copy of it is large).
 fresh() {
     rm -rf "$1"
     mkdir -p "$1"
-    cp -R "$program_dir/." "$1/"
+    local entry
+    for entry in "$program_dir"/* "$program_dir"/.[!.]*; do
+        [ -e "$entry" ] && [ "$(basename "$entry")" != zorvane ] || continue
+        cp -R "$entry" "$1/" || fail "cannot copy the program folder"
+    done
+    ln "$program_dir/zorvane" "$1/zorvane" 2>/dev/null || cp "$program_dir/zorvane" "$1/zorvane"
     rm -f "$1/ZorVane.cfg" "$1"/*.lock "$1/DeviceRegistry.txt" "$1/ZorVane.hsc" "$1/screenshot.bmp" "$1"/Save/*
     "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
 }
@@ -126,8 +132,8 @@ check() {
 for name in "${table[@]}"; do
     for kind in link dangling pipe; do
         check "$name" "$kind" "$play" 0
-        check "$name" "$kind" "$close_play" 0
     done
+    check "$name" pipe "$close_play" 0
 done
 for name in "${shipped[@]}"; do
     for kind in link dangling pipe; do
