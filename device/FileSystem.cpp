@@ -80,10 +80,21 @@ bool WriteAll(int handle, const uint8_t* data, size_t count)
 
 // An existing regular file opened for reading, with its status; -1 with the error recorded otherwise.
 // The open does not wait: a pipe or a device planted under a game file's name would block a plain open
-// for good, so it is opened without blocking, refused as no file, and only a regular file is read.
+// for good, or do what opening that device does. So the name is looked at first and only a regular file
+// is opened, without blocking and without becoming the terminal's, and what was opened is looked at again
+// (the name may have changed in between). A link to a regular file is that file: reading changes nothing.
 int OpenExisting(const std::string& hostPath, struct stat& info)
 {
-    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (::stat(hostPath.c_str(), &info) != 0) {
+        RecordError();
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        RecordError();
+        return -1;
+    }
+    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle < 0) {
         RecordError();
         return -1;
@@ -106,23 +117,58 @@ int OpenExisting(const std::string& hostPath, struct stat& info)
     return handle;
 }
 
+// Whether another holder keeps the regular file at hostPath (a writer alone, or readers); false when
+// nothing regular stands there. The name is not followed and the file is only opened, never changed.
+bool HeldElsewhere(const std::string& hostPath)
+{
+    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    if (handle < 0) {
+        return false;
+    }
+    struct stat info { };
+    bool held = false;
+    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+        held = ::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+    ::close(handle);
+    if (held) {
+        errno = EWOULDBLOCK;
+    }
+    return held;
+}
+
+// Removes whatever stands at hostPath but a folder: the entry itself, never what a link names. False,
+// with the error recorded, for a folder or an entry that cannot be removed; true when nothing is left.
+bool RemoveEntry(const std::string& hostPath)
+{
+    struct stat info { };
+    if (::lstat(hostPath.c_str(), &info) != 0) {
+        return true;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        RecordError();
+        return false;
+    }
+    if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
+        RecordError();
+        return false;
+    }
+    return true;
+}
+
 // A file made afresh at hostPath for writing, which cannot turn out to be anything already there: what
 // stands at the name (a stale temporary, a link, a pipe) is removed first, the entry itself and never
 // what a link names, and the file is created exclusively without following links. A folder at the name
-// is refused. -1 with the error recorded otherwise.
+// is refused, and so is a regular file that another holder keeps. -1 with the error recorded otherwise.
 int CreateFresh(const std::string& hostPath, mode_t mode)
 {
-    struct stat info { };
-    if (::lstat(hostPath.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            errno = EISDIR;
-            RecordError();
-            return -1;
-        }
-        if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
-            RecordError();
-            return -1;
-        }
+    if (HeldElsewhere(hostPath)) {
+        RecordError();
+        return -1;
+    }
+    if (!RemoveEntry(hostPath)) {
+        return -1;
     }
     const int handle = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (handle < 0) {
@@ -188,24 +234,6 @@ int OpenRead(std::u16string_view path)
     return handle;
 }
 
-int CreateWrite(std::u16string_view path)
-{
-    const std::string host = HostPath(path);
-    // Not O_TRUNC: the file is emptied only once this writer holds it alone, so a refused create never
-    // destroys what another holder is reading or writing.
-    const int handle = ::open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (handle < 0) {
-        RecordError();
-        return InvalidHandle;
-    }
-    if (::flock(handle, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(handle, 0) != 0) {
-        RecordError();
-        ::close(handle);
-        return InvalidHandle;
-    }
-    return handle;
-}
-
 int CreateNew(std::u16string_view path)
 {
     const int handle = CreateFresh(HostPath(path), 0644);
@@ -218,6 +246,48 @@ int CreateNew(std::u16string_view path)
         return InvalidHandle;
     }
     return handle;
+}
+
+int OpenLockFile(std::u16string_view path, bool create)
+{
+    const std::string host = HostPath(path);
+    // A regular file at the name is the lock, whoever holds it now: it is never removed, or a second
+    // start would lock a file of its own beside the first one's. Anything else is put aside for a file
+    // made afresh. A start that races another to the name tries again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat info { };
+        if (::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            const int handle = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+            if (handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+                return handle;
+            }
+            if (handle >= 0) {
+                ::close(handle);
+            }
+            if (handle < 0 && errno != ENOENT && errno != ELOOP) {
+                RecordError();
+                return InvalidHandle;
+            }
+            continue;
+        }
+        if (!create) {
+            SetLastError(ENOENT);
+            return InvalidHandle;
+        }
+        if (!RemoveEntry(host)) {
+            return InvalidHandle;
+        }
+        const int handle = ::open(host.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (handle >= 0) {
+            return handle;
+        }
+        if (errno != EEXIST) {
+            RecordError();
+            return InvalidHandle;
+        }
+    }
+    SetLastError(EAGAIN);
+    return InvalidHandle;
 }
 
 void Close(int handle)

@@ -35,17 +35,24 @@ void SetLastError(uint32_t code);
 // ---- File handles: an int descriptor, -1 when closed.
 inline constexpr int InvalidHandle = -1;
 
+// The two ways a file of the program's folder is opened; nothing else opens one.
+//
 // An existing regular file for reading; readers share it with other readers. Anything else at the name (a
-// folder, a pipe, a device) is refused at once, without waiting. -1 on failure.
+// folder, a pipe, a device) is refused at once, without waiting and without being opened; a link to a
+// regular file reads as that file. -1 on failure.
 [[nodiscard]] int OpenRead(std::u16string_view path);
-// Creates the file for writing (an existing one is emptied); the writer holds it alone: a second
-// OpenRead or CreateWrite of the same file fails until it is closed. -1 on failure.
-[[nodiscard]] int CreateWrite(std::u16string_view path);
-// Creates the file afresh for writing, held alone as CreateWrite holds it, for temporaries that are
-// renamed into place: whatever stands at the name (a stale file, a link, a pipe) is removed, never what a
+// Creates the file afresh for writing, the final file as well as a temporary that is renamed into place:
+// whatever stands at the name (a stale file, a link, a dangling link, a pipe) is removed, never what a
 // link names, and the new file is made exclusively without following links, so the writing lands in this
-// file only. A folder at the name is refused. -1 on failure.
+// file only and never waits. The writer holds it alone: OpenRead or CreateNew of the same file fails until
+// it is closed, and a file that another holder keeps is not replaced. A folder at the name is refused. -1
+// on failure.
 [[nodiscard]] int CreateNew(std::u16string_view path);
+// The lock file at path, opened for reading (a lock file holds nothing) to be flocked by the caller: a
+// regular file at the name is taken as it stands, so that every start locks the same file; anything else
+// (a link, a dangling link, a pipe) is removed and, with create, a file made afresh as CreateNew makes it.
+// A folder is refused. -1 on failure, and without create when no regular file stands there.
+[[nodiscard]] int OpenLockFile(std::u16string_view path, bool create);
 void Close(int handle);
 
 // Bytes actually moved (0 on failure or at the end).

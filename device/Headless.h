@@ -103,5 +103,7 @@ uint32_t EventSetCount(const char16_t* name);
 std::vector<std::string> MessageBoxLines();
 // Where the registry is kept.
 std::string RegistryFilePath();
+// The temporary each write of the registry goes through before it is renamed over the file.
+std::string RegistryTemporaryPath();
 
 }  // namespace device::headless

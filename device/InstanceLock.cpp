@@ -1,18 +1,16 @@
 #include "device/InstanceLock.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "device/DeviceState.h"
+#include "device/FileSystem.h"
 #include "device/Utf16.h"
 
 namespace device {
 
-namespace {
-
-std::string LockPath(const std::u16string& className)
+std::string InstanceLockPath(const std::u16string& className)
 {
     // The class name becomes a file name: anything but letters, digits, '-' and '_' is replaced, so that
     // no class name reaches outside the folder.
@@ -26,12 +24,11 @@ std::string LockPath(const std::u16string& className)
     return State().stateFolder + "/" + name + ".lock";
 }
 
-}  // namespace
-
 int AcquireInstanceLock(const std::u16string& className, bool* fileRefused)
 {
-    const std::string path = LockPath(className);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Opened the one way every file of the folder is: never through a link planted at the name, never
+    // waiting on a pipe there.
+    const int fd = FileSystem::OpenLockFile(GamePath(InstanceLockPath(className)), true);
     if (fileRefused != nullptr)
         *fileRefused = fd < 0;
     if (fd < 0)
@@ -57,8 +54,7 @@ void ReleaseInstanceLock(int descriptor)
 
 bool InstanceLockHeldElsewhere(const std::u16string& className)
 {
-    const std::string path = LockPath(className);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = FileSystem::OpenLockFile(GamePath(InstanceLockPath(className)), false);
     if (fd < 0)
         return false;  // no lock file: nobody has run here
     int result = 0;

@@ -12,6 +12,8 @@ namespace device {
 // fileRefused (when given) tells the second case: the state folder would not let the file be opened.
 int AcquireInstanceLock(const std::u16string& className, bool* fileRefused = nullptr);
 void ReleaseInstanceLock(int descriptor);
+// The lock file's host path for the class.
+std::string InstanceLockPath(const std::u16string& className);
 // True when another process holds the lock of the class.
 bool InstanceLockHeldElsewhere(const std::u16string& className);
 

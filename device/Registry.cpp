@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include "device/DeviceState.h"
+#include "device/FileSystem.h"
 #include "device/RegistryStore.h"
 #include "device/TextNumbers.h"
 #include "device/Utf16.h"
@@ -21,6 +20,8 @@ namespace device {
 namespace {
 
 constexpr uint32_t MaxValueSize = 4096;
+// Far more than the device's few values take; a larger file is not one it wrote.
+constexpr uint32_t RegistryFileLargestSize = 1u << 20;
 
 int LowerAscii(unsigned char c)
 {
@@ -72,12 +73,32 @@ std::string TrimSlashes(std::string path)
     return path;
 }
 
+// The registry file whole, read the one way every file of the folder is: a regular file only, opened at
+// once (a pipe planted at the name is refused, not waited on). False for a missing, unreadable or
+// oversized file, which the caller takes for no file.
+bool ReadRegistryFile(const std::string& path, std::string& text)
+{
+    const int fd = FileSystem::OpenRead(GamePath(path));
+    if (fd < 0)
+        return false;
+    const auto size = FileSystem::Size(fd);
+    bool read = size && *size <= RegistryFileLargestSize;
+    if (read) {
+        text.assign(*size, '\0');
+        read = FileSystem::Read(fd, text.data(), *size) == *size;
+    }
+    FileSystem::Close(fd);
+    return read;
+}
+
 bool SaveStore(const RegistryStore& store)
 {
     const std::string path = headless::RegistryFilePath();
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = headless::RegistryTemporaryPath();
     const std::string text = FormatRegistryText(store);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh, as every file of the folder is written: a link or a pipe planted at the temporary's
+    // name is removed, never written through or waited on.
+    const int fd = FileSystem::CreateNew(GamePath(temporary));
     if (fd < 0)
         return false;
     size_t written = 0;
@@ -193,14 +214,12 @@ std::string FormatRegistryText(const RegistryStore& store)
 void ReloadRegistry()
 {
     RegistryStore& store = Store();
-    std::ifstream file(headless::RegistryFilePath(), std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!ReadRegistryFile(headless::RegistryFilePath(), text)) {
         store = FactoryStore();
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    store = ParseRegistryText(text.str());
+    store = ParseRegistryText(text);
 }
 
 RegistryKey OpenRegistryKey(const char16_t* path)
@@ -268,6 +287,11 @@ namespace headless {
 std::string RegistryFilePath()
 {
     return State().stateFolder + "/DeviceRegistry.txt";
+}
+
+std::string RegistryTemporaryPath()
+{
+    return RegistryFilePath() + ".tmp";
 }
 
 }  // namespace headless

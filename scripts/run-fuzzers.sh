@@ -4,7 +4,7 @@
 # A first round gives every target the same short run; the rest of the budget then goes to the targets in
 # proportion to the coverage (libFuzzer's features) each grew in it, so that those still finding new paths
 # get the long runs and those that found nothing get none. Every target is seeded from
-# tests/fuzz/seeds/<name> (the whole-file map reader from the generated sample maps too) and keeps what it
+# tests/fuzz/seeds/<name> (the whole-file map readers from the generated sample maps too) and keeps what it
 # finds in <build>/tests/fuzz/corpus/<target> for the next run; a failing input is kept in
 # <build>/tests/fuzz/artifacts/. The closing table gives each target's seconds, runs and runs a second.
 #
@@ -47,7 +47,9 @@ run_one() {
   local args=("$fuzz/corpus/$name")
   mkdir -p "$fuzz/corpus/$name"
   if [ -d "tests/fuzz/seeds/${name#fuzz_}" ]; then args+=("tests/fuzz/seeds/${name#fuzz_}"); fi
-  if [ "$name" = fuzz_scenario_file ] && [ -d "$build/ZorVane/Maps" ]; then args+=("$build/ZorVane/Maps"); fi
+  case "$name" in
+    fuzz_scenario_file | fuzz_world_load) if [ -d "$build/ZorVane/Maps" ]; then args+=("$build/ZorVane/Maps"); fi ;;
+  esac
   if "$fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$fuzz/artifacts/$name-" \
     "${args[@]}" >"$log" 2>&1; then
     echo "-- $name (${seconds}s, $round) ok"

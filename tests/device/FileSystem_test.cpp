@@ -91,7 +91,7 @@ TEST_F(DeviceFileSystem, ExistsIsDirectoryAndAttributes)
 
 TEST_F(DeviceFileSystem, ReadWriteSeekAndSize)
 {
-    const int out = fs::CreateWrite(Game("data.bin"));
+    const int out = fs::CreateNew(Game("data.bin"));
     ASSERT_NE(out, fs::InvalidHandle);
     EXPECT_EQ(fs::Write(out, "0123456789", 10), 10u);
     EXPECT_TRUE(fs::Flush(out));
@@ -123,10 +123,10 @@ TEST_F(DeviceFileSystem, ReadWriteSeekAndSize)
 TEST_F(DeviceFileSystem, AWriterHoldsItsFileAlone)
 {
     Put("held.bin", "old");
-    const int writer = fs::CreateWrite(Game("held.bin"));
+    const int writer = fs::CreateNew(Game("held.bin"));
     ASSERT_NE(writer, fs::InvalidHandle);
     EXPECT_EQ(fs::OpenRead(Game("held.bin")), fs::InvalidHandle);
-    EXPECT_EQ(fs::CreateWrite(Game("held.bin")), fs::InvalidHandle);
+    EXPECT_EQ(fs::CreateNew(Game("held.bin")), fs::InvalidHandle);
     EXPECT_EQ(fs::Write(writer, "new", 3), 3u);
     fs::Close(writer);
     EXPECT_EQ(Get("held.bin"), "new");  // the refused second create did not empty it
@@ -135,7 +135,7 @@ TEST_F(DeviceFileSystem, AWriterHoldsItsFileAlone)
     const int second = fs::OpenRead(Game("held.bin"));
     EXPECT_NE(reader, fs::InvalidHandle);
     EXPECT_NE(second, fs::InvalidHandle);  // readers share
-    EXPECT_EQ(fs::CreateWrite(Game("held.bin")), fs::InvalidHandle);
+    EXPECT_EQ(fs::CreateNew(Game("held.bin")), fs::InvalidHandle);
     fs::Close(reader);
     fs::Close(second);
     EXPECT_EQ(Get("held.bin"), "new");
@@ -179,7 +179,7 @@ TEST_F(DeviceFileSystem, CreateNewNeverWritesThroughWhatStandsAtTheName)
         SCOPED_TRACE(name);
         const int handle = fs::CreateNew(Game(name));
         ASSERT_NE(handle, fs::InvalidHandle);
-        EXPECT_EQ(fs::CreateWrite(Game(name)), fs::InvalidHandle);  // held alone
+        EXPECT_EQ(fs::CreateNew(Game(name)), fs::InvalidHandle);  // held alone
         EXPECT_EQ(fs::Write(handle, "new", 3), 3u);
         fs::Close(handle);
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Host(name))));

@@ -17,6 +17,7 @@
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/TimedEvent.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/FuzzComputers.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -33,22 +34,6 @@
 #include <vector>
 
 namespace {
-
-class FuzzComputer : public Player {
-public:
-    using Player::Player;
-    int Kind() const override { return KindComputer; }
-};
-
-class FuzzComputers : public ComputerPlayers {
-public:
-    std::unique_ptr<Player> Create(int32_t typeByte, int32_t colour, int32_t faction, int32_t width,
-                                   int32_t height) override
-    {
-        return std::make_unique<FuzzComputer>(typeByte, colour, faction, width, height);
-    }
-    int JoinGuard(Player&, Army&, const CreatureStack&) override { return 0; }
-};
 
 // The database of the seed map (tests/fuzz/seeds/map_file): a plain site and two gate templates, a mine,
 // a castle of every race and a random-race one, three artifacts, two road kinds and six heroes.

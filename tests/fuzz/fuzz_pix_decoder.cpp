@@ -1,5 +1,8 @@
 // The .pix decoder on untrusted bytes: every output layout into a buffer of exactly the size it needs, so that
-// any write or read outside it is caught; a refused image must leave the buffer cleared.
+// any write or read outside it is caught; a refused image must leave the buffer cleared. Pictures of every
+// shape the header allows are decoded, a side of 4,088 among them: only their area is bounded, by a budget
+// that keeps a run within the fuzzer's time and memory.
+#include "tests/fuzz/PreferQuickInputs.h"
 #include "vuvoz/gfx/PixDecoder.h"
 
 #include <cstdlib>
@@ -8,6 +11,10 @@
 #include <vector>
 
 namespace {
+
+// A million pixels: the title picture (320 x 720) three times over, a 4,088-pixel side by 256, and each
+// layout's buffer at most 4 MB.
+constexpr size_t PixelBudget = size_t{1} << 20;
 
 // Whether every byte is 0: the first is, and each equals the one after it. One comparison of the whole
 // buffer; a loop would pay the sanitizer's check and a traced comparison for every byte.
@@ -18,6 +25,13 @@ bool AllZero(const std::vector<uint8_t>& bytes)
 
 }  // namespace
 
+// A picture's cost grows with its area: the large ones must not hold the runs a second down.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    PreferQuickInputs(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
@@ -27,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PixHeader header;
     if (!decoder.ReadHeader(image.data(), uint32_t(image.size()), &header))
         return 0;
-    // Keep each run small; the sizes themselves are covered by the header checks.
-    if (size_t(header.width) * size_t(header.height) > 256 * 256)
+    if (size_t(header.width) * size_t(header.height) > PixelBudget)
         return 0;
     for (uint32_t f = 2; f <= 6; ++f) {
         const auto format = PixFormat(f);

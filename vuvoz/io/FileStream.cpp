@@ -18,8 +18,7 @@ FileStream* FileStream::Open(const String& path)
 
 FileStream* FileStream::Create(const String& path)
 {
-    const int handle = device::FileSystem::CreateWrite(path.View());
-    return handle != -1 ? new FileStream(handle) : nullptr;
+    return CreateNew(path);
 }
 
 FileStream* FileStream::CreateNew(const String& path)
@@ -112,59 +111,11 @@ bool WriteWholeFile(const String& path, const void* data, uint32_t count)
 
 bool ReplaceWholeFile(const String& path, const void* data, uint32_t count)
 {
-    const String temporary = path + u".tmp";
+    const String temporary = path + ReplaceTemporarySuffix;
     if (!WriteAllAndFlush(FileStream::CreateNew(temporary), data, count) || !FileSystem::ReplaceFile(temporary, path)) {
         FileSystem::DeleteFile(temporary);
         return false;
     }
-    return true;
-}
-
-bool FileWriteString(FileStream& stream, const String& string)
-{
-    const uint32_t n = string.Length();
-    const uint8_t head[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                             static_cast<uint8_t>(n >> 24)};
-    if (stream.Write(head, 4) != 4) {
-        return false;
-    }
-    if (n == 0) {
-        return true;
-    }
-    std::vector<uint8_t> units(size_t{n} * 2);
-    for (uint32_t i = 0; i < n; ++i) {
-        units[2 * i] = static_cast<uint8_t>(string[i]);
-        units[2 * i + 1] = static_cast<uint8_t>(string[i] >> 8);
-    }
-    return stream.Write(units.data(), n * 2) == n * 2;
-}
-
-bool FileReadString(FileStream& stream, String& string)
-{
-    uint8_t head[4];
-    if (stream.Read(head, 4) != 4) {
-        return false;
-    }
-    const uint32_t n = uint32_t{head[0]} | uint32_t{head[1]} << 8 | uint32_t{head[2]} << 16 | uint32_t{head[3]} << 24;
-    if (n == 0) {
-        string.Clear();
-        return true;
-    }
-    // The count is the file's word: check it against what the file still holds before allocating.
-    const uint32_t position = stream.Tell();
-    const uint32_t size = stream.GetSize();
-    if (position == FileStream::SeekFailed || position > size || uint64_t{n} * 2 > size - position) {
-        return false;
-    }
-    std::vector<uint8_t> units(size_t{n} * 2);
-    if (stream.Read(units.data(), n * 2) != n * 2) {
-        return false;
-    }
-    std::u16string text(n, u'\0');
-    for (uint32_t i = 0; i < n; ++i) {
-        text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-    }
-    string.Assign(text.data(), n);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // FileStream: a reference-counted handle on one host file, opened for reading (shared with other readers)
-// or created for writing (held alone). Open and Create return a stream with count 0, or null; hold it in a
+// or created afresh for writing (held alone). Open and Create return a stream with count 0, or null; hold it in a
 // FileStreamRef, which adds the reference, and let the reference go to close the file.
 //
 // Loaders read a file whole into a MemoryStream (ReadWholeFile) and parse it there; savers write a finished
@@ -18,9 +18,10 @@ public:
     ~FileStream() override;
 
     static FileStream* Open(const String& path);
+    // Creates path afresh, a file written in place as well as a temporary that is then moved into place:
+    // whatever stood at the name, a link or a pipe included, is removed rather than written through or
+    // waited on (device::FileSystem::CreateNew). Create is the same call under the name its writers use.
     static FileStream* Create(const String& path);
-    // Creates path afresh for a temporary that is then moved into place: whatever stood at the name, a
-    // link included, is removed rather than written through (device::FileSystem::CreateNew).
     static FileStream* CreateNew(const String& path);
 
     // Origin 0 start, 1 current, 2 end (others count as 0); the offset is signed. The new position, or
@@ -51,19 +52,13 @@ using FileStreamRef = StreamRefOf<FileStream>;
 // Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
 // not written.
 [[nodiscard]] bool WriteWholeFile(const String& path, const void* data, uint32_t count);
+// What ReplaceWholeFile adds to the path for its temporary.
+inline constexpr char16_t ReplaceTemporarySuffix[] = u".tmp";
 // Writes count bytes to "<path>.tmp" (made afresh, as CreateNew makes it), through to storage, and renames it over path
 // in one step. A reader that holds the old file open or mapped keeps its bytes, and path is always either the old file
 // or the whole new one. False (the temporary file removed, path as it was) on any failure.
 [[nodiscard]] bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);
 
-// u32 length, then the UTF-16 units. True only when every byte was written.
-[[nodiscard]] bool FileWriteString(FileStream& stream, const String& string);
-// u32 length n, then n units. False, with the string unchanged, when the stream ends early or n is more
-// than the file's remaining bytes could hold.
-[[nodiscard]] bool FileReadString(FileStream& stream, String& string);
-
-// A UTF-16 text file: Create writes the byte-order mark (FF FE), Write appends a string's units as they
-// are (no terminator, no line end) and flushes them.
 class TextFileWriter {
 public:
     [[nodiscard]] bool Create(const String& path);

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the save-slot list and the map list share: the look of a row (sunken, or tiled and raised when
-// selected), the texts a scenario record shows in it, and the map's Info text.
+// selected), the texts a scenario record shows in it, and the map's Info box.
 
 #include "vuvoz/base/Rect.h"
 #include "vuvoz/base/String.h"
 
 class Surface;
+class ViewDispatcher;
 struct ScenarioInfo;
 struct TextStyle;
 
@@ -21,3 +22,8 @@ String SizeClassLetter(const ScenarioInfo& info);
 String FormatPlayerCount(const ScenarioInfo& info);
 // The map's description, with "\n\nAuthor: %s" when it names its author.
 String ScenarioInfoText(const ScenarioInfo& info);
+// The same, its description cut short where the whole would not fit the Info box on a screen of that
+// height, so that the author line is still shown within the box's frame.
+String FittedScenarioInfoText(const ScenarioInfo& info, int32_t screenHeight);
+// The map's Info box: its name over the fitted text; a tap closes it.
+void ShowScenarioInfo(ViewDispatcher* owner, const ScenarioInfo& info);

@@ -12,12 +12,10 @@
 #include "game/model/program/Settings.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/GlyphButton.h"
-#include "game/widgets/ModalQuit.h"
 #include "game/widgets/TextButton.h"
 #include "vuvoz/gfx/Line.h"
 #include "vuvoz/gfx/Shade.h"
 #include "vuvoz/gfx/Surface.h"
-#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 
@@ -135,9 +133,7 @@ void ScenarioSelectDialog::ShowInfo()
     const ScenarioInfo* info = SelectedScenario();
     if (info == nullptr)
         return;
-    MessageDialog dialog(Owner(), info->name, ScenarioInfoText(*info),
-                         MessageDialogStyle{-1, &TextStylePreset::Caption, &TextStylePreset::SmallBody});
-    (void)PassOnQuit(dialog.DoModal());
+    ShowScenarioInfo(Owner(), *info);
 }
 
 void ScenarioSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)

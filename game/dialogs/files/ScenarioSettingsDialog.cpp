@@ -2,19 +2,18 @@
 
 #include "game/dialogs/files/ScenarioRows.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
 #include "game/media/UiSprite.h"
 #include "game/media/UiText.h"
 #include "game/media/UiTextIds.h"
 #include "game/model/world/ScenarioInfo.h"
-#include "game/widgets/ModalQuit.h"
 #include "game/widgets/PlayerColours.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
 #include "vuvoz/gfx/Fill.h"
 #include "vuvoz/gfx/Line.h"
 #include "vuvoz/gfx/Surface.h"
-#include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 
@@ -128,7 +127,10 @@ void ScenarioSettingsDialog::OnCreate()
     if (m_info == nullptr)
         return;
     const Rect c = GetClientRect();
-    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15}, m_info->name, AlignNone, TextStylePreset::Title);
+    // A name read from a file may be of any length: cut off where the line ends, as the lists cut it.
+    AddNewChild<TextLabel>(Owner(), Rect{c.x, c.y, c.w, 15},
+                           TheTextComposer.ClipToWidth(m_info->name, c.w, TextStylePreset::Title), AlignNone,
+                           TextStylePreset::Title);
     if (m_info->difficulty < 0 || m_info->difficulty >= DifficultyCount)
         m_info->difficulty = ScenarioInfo::DifficultyNormal;
     m_difficultyLabel =
@@ -189,9 +191,7 @@ void ScenarioSettingsDialog::WriteChoices()
 
 void ScenarioSettingsDialog::ShowInfo()
 {
-    MessageDialog dialog(Owner(), m_info->name, ScenarioInfoText(*m_info),
-                         MessageDialogStyle{-1, &TextStylePreset::Caption, &TextStylePreset::SmallBody});
-    (void)PassOnQuit(dialog.DoModal());
+    ShowScenarioInfo(Owner(), *m_info);
 }
 
 void ScenarioSettingsDialog::OnCommand(View* sender, int32_t code, int32_t)

@@ -15,6 +15,7 @@
 #include "game/model/program/GameViewFactory.h"
 #include "game/model/program/GameViewHooks.h"
 #include "game/model/program/Globals.h"
+#include "game/model/program/ProgramFolderNames.h"
 #include "game/model/program/Settings.h"
 #include "game/model/spells/SpellTable.h"
 #include "game/model/spells/TableAdventureSpells.h"
@@ -295,7 +296,7 @@ void Game::OnHotKey(int32_t key)
         TheApplication.Minimize();
     } else if (key == TheSettings.Get(SettingKeyScreenshot)) {
         // An existing file is overwritten. The confirmation is shown only for a file that was written.
-        const bool saved = SaveBmp16(TheApplication.GetDisplay().BackBuffer(), ProgramFolder + u"screenshot.bmp");
+        const bool saved = SaveBmp16(TheApplication.GetDisplay().BackBuffer(), ProgramFolder + ScreenshotFileName);
         if (saved && m_adventureScreen != nullptr)
             m_adventureScreen->AddMessage(String(u"#F4B4") + UiText(ScreenshotSavedText));
     }

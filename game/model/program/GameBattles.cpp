@@ -13,6 +13,7 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Globals.h"
+#include "game/model/program/ProgramFolderNames.h"
 #include "game/model/program/Settings.h"
 #include "vuvoz/gfx/Shade.h"
 #include "vuvoz/gfx/Surface.h"
@@ -32,7 +33,6 @@ constexpr int32_t PlayersTurnText = 182;
 constexpr int32_t UnderAttackText = 183;
 constexpr uint32_t CurtainSprite = UiSprite::Background;
 constexpr uint64_t FileTimeUnitsPerMinute = 600000000;
-constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 
 String ColourName(int32_t colour)
 {

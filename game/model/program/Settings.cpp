@@ -2,15 +2,13 @@
 
 #include <tuple>
 
+#include "game/model/program/ProgramFolderNames.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
 #include "vuvoz/platform/InputEvent.h"
 
 namespace {
-
-constexpr char16_t SettingsFileName[] = u"ZorVane.cfg";
-constexpr char16_t SettingsTemporaryName[] = u"ZorVane.cfg.tmp";
 
 bool IsRangedWord(int word)
 {

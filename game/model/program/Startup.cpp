@@ -17,6 +17,7 @@
 #include "game/media/TextStylePreset.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
+#include "game/model/program/ProgramFolderNames.h"
 #include "game/model/program/Settings.h"
 #include "vuvoz/base/Rect.h"
 #include "vuvoz/gfx/Surface.h"
@@ -181,9 +182,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
 
     // 2. Folders.
     FileSystem::GetProgramFolder(ProgramFolder);
-    DataFolder = ProgramFolder + u"Data\\";
-    SaveFolder = ProgramFolder + u"Save\\";
-    MapsFolder = ProgramFolder + u"Maps\\";
+    DataFolder = ProgramFolder + DataFolderName;
+    SaveFolder = ProgramFolder + SaveFolderName;
+    MapsFolder = ProgramFolder + MapsFolderName;
 
     // 3. Settings.
     const String commandLine(commandLineText);

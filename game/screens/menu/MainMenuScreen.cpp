@@ -7,13 +7,13 @@
 #include "game/media/TextStylePreset.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
+#include "game/model/program/ProgramFolderNames.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/screens/menu/MainMenuDialog.h"
 #include "vuvoz/ui/MessageDialog.h"
 
 namespace {
 
-constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 constexpr char16_t TitleFileName[] = u"game.pix";
 
 // Resets a flag when the scope ends.

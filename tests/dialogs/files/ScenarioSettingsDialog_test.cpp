@@ -1,12 +1,17 @@
 // The scenario settings on a copy of a record: who starts human in a new game, flips that leave no human
 // disabling Ok, a saved game shown but kept, races that step round, the open difficulty shown and written
-// back as Normal, and the choices written into the record on Ok and Cancel.
+// back as Normal, the choices written into the record on Ok and Cancel, a long name cut off at the end of
+// its line and the Info of a long description kept within the screen.
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
 
+#include "game/dialogs/files/ScenarioRows.h"
+#include "game/media/TextStylePreset.h"
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
 #include "tests/support/DialogTestKit.h"
+#include "vuvoz/ui/FramedDialog.h"
+#include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
 namespace {
@@ -165,6 +170,80 @@ TEST_F(ScenarioSettingsTest, AnOpenDifficultyIsShownAndWrittenBackAsNormal)
     });
     EXPECT_EQ(again.DoModal(), DialogOk);
     EXPECT_EQ(info.difficulty, 4);
+}
+
+// A name read from a file may be of any length: it is cut off where its line ends, as the lists cut it,
+// and nothing of it reaches the frame or the screen beyond. Beside its line the picture is the one a
+// one-letter name gives; along the line the cut name reaches its end.
+TEST_F(ScenarioSettingsTest, ALongNameIsCutOffAtTheEndOfItsLine)
+{
+    const std::u16string longName(300, u'W');
+    struct Picture {
+        std::vector<uint16_t> beside;  // every pixel of the screen but the name's line
+        std::vector<uint16_t> lineEnd;  // the last quarter of the line
+    };
+    auto picture = [&](const char16_t* name, const std::string& snapshot) {
+        ScenarioInfo info = MakeScenario(name, 0, {2, 2});
+        ScenarioSettingsDialog dialog(&h.Dispatcher(), &info, false);
+        Picture seen;
+        h.After(2, [&] {
+            const Rect line = Rect{dialog.AbsoluteRect()}.Deflate(FramedDialog::FrameMargin);
+            const Surface& screen = h.BackBuffer();
+            for (int32_t y = 0; y < screen.Height(); ++y) {
+                for (int32_t x = 0; x < screen.Width(); ++x) {
+                    const bool onLine = y >= line.y && y < line.y + 15 && x >= line.x && x < line.x + line.w;
+                    if (!onLine)
+                        seen.beside.push_back(h.Pixel(x, y));
+                    else if (x >= line.x + line.w * 3 / 4)
+                        seen.lineEnd.push_back(h.Pixel(x, y));
+                }
+            }
+            if (!snapshot.empty())
+                Snapshot(snapshot);
+            TapId(dialog, DialogCancel);
+        });
+        EXPECT_EQ(dialog.DoModal(), DialogCancel);
+        EXPECT_EQ(info.name.Length(), std::u16string_view(name).size());  // the record keeps the whole name
+        return seen;
+    };
+    const Picture shortName = picture(u"W", "");
+    const Picture cutName = picture(longName.c_str(), "long-name");
+    ASSERT_FALSE(shortName.beside.empty());
+    EXPECT_EQ(cutName.beside, shortName.beside);
+    EXPECT_NE(cutName.lineEnd, shortName.lineEnd);
+}
+
+// The map's Info keeps within the screen however long the description: the description is cut short so
+// that the box, its author line included, fits; a description that fits is shown whole.
+TEST_F(ScenarioSettingsTest, TheInfoOfALongDescriptionKeepsItsAuthorWithinTheScreen)
+{
+    const int32_t screenHeight = h.Dispatcher().ScreenHeight();
+    const int32_t room = screenHeight - FramedDialog::ScreenGap;
+    auto boxHeight = [&](const ScenarioInfo& info, const String& text) {
+        MessageDialog box(&h.Dispatcher(), info.name, text,
+                          MessageDialogStyle{-1, &TextStylePreset::Caption, &TextStylePreset::SmallBody});
+        return box.GetContentSize().h + 2 * FramedDialog::FrameMargin;
+    };
+    ScenarioInfo info = MakeScenario(u"Map", 0, {2, 2});
+    info.author = String(u"Someone");
+    info.description = String(u"A short one.");
+    EXPECT_EQ(FittedScenarioInfoText(info, screenHeight), ScenarioInfoText(info));
+
+    std::u16string words;
+    for (int i = 0; i < 400; ++i)
+        words += u"word ";
+    info.description = String(words.c_str());
+    ASSERT_GT(boxHeight(info, ScenarioInfoText(info)), room);  // the whole would be cut at the bottom
+    const String fitted = FittedScenarioInfoText(info, screenHeight);
+    EXPECT_LE(boxHeight(info, fitted), room);
+    const String authorLine(u"\n\nAuthor: Someone");
+    ASSERT_GT(fitted.Length(), authorLine.Length());
+    EXPECT_EQ(fitted.Right(authorLine.Length()), authorLine);
+    EXPECT_EQ(fitted.Left(fitted.Length() - authorLine.Length()),
+              info.description.Left(fitted.Length() - authorLine.Length()));
+    // Not cut shorter than it must be: a few more words would not fit.
+    const String longer = info.description.Left(fitted.Length() - authorLine.Length() + 10) + authorLine;
+    EXPECT_GT(boxHeight(info, longer), room);
 }
 
 }  // namespace

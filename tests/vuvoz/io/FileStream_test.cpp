@@ -178,49 +178,6 @@ TEST_F(FileStreamTest, ReplacedFileLeavesAnOpenReaderItsBytes)
     EXPECT_FALSE(ReplaceWholeFile(Path("no-folder\\data.bin"), shorter.data(), 2));
 }
 
-TEST_F(FileStreamTest, StringsOnAFileStream)
-{
-    {
-        FileStreamRef out(FileStream::Create(Path("strings.bin")));
-        ASSERT_TRUE(out);
-        EXPECT_TRUE(FileWriteString(*out, String(u"Hi")));
-        EXPECT_TRUE(FileWriteString(*out, String()));
-    }
-    EXPECT_EQ(Get("strings.bin"), (std::vector<uint8_t>{2, 0, 0, 0, 'H', 0, 'i', 0, 0, 0, 0, 0}));
-
-    FileStreamRef in(FileStream::Open(Path("strings.bin")));
-    String a(u"x"), b(u"x");
-    EXPECT_TRUE(FileReadString(*in, a));
-    EXPECT_TRUE(FileReadString(*in, b));
-    EXPECT_EQ(a, u"Hi");
-    EXPECT_TRUE(b.IsEmpty());
-    String c(u"kept");
-    EXPECT_FALSE(FileReadString(*in, c));  // at the end: no length to read
-    EXPECT_EQ(c, u"kept");
-}
-
-TEST_F(FileStreamTest, AStringLongerThanItsFileFails)
-{
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-    };
-    const Case cases[] = {
-        {"three units promised, two there", {3, 0, 0, 0, 'a', 0, 'b', 0}},
-        {"a count of four billion", {0xFF, 0xFF, 0xFF, 0xFF, 'a', 0}},
-        {"a count whose double wraps", {0x01, 0x00, 0x00, 0x80, 'a', 0}},
-        {"the length cut short", {1, 0}},
-    };
-    for (const Case& c : cases) {
-        Put("bad.bin", c.bytes);
-        FileStreamRef in(FileStream::Open(Path("bad.bin")));
-        ASSERT_TRUE(in);
-        String s(u"kept");
-        EXPECT_FALSE(FileReadString(*in, s)) << c.what;
-        EXPECT_EQ(s, u"kept") << c.what;
-    }
-}
-
 TEST_F(FileStreamTest, FileSystemOnGamePaths)
 {
     Put("Maps.zvm", {1});
