@@ -3,6 +3,7 @@
 
 #include "game/media/CreaturePortraitCrop.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -552,6 +554,47 @@ TEST_F(SampleBankTest, MapItemsLieClearOfThePathsCostLabel)
         EXPECT_EQ(covered, 0) << "item sprite " << item;
         EXPECT_EQ(r.Kind(), 1) << "item sprite " << item << " casts the shadow of a standing thing";
     }
+}
+
+// Pictures a player tells apart on the map: the mana crystal from the crystal resource's heap, and the
+// tent of each key from every other key's, in more than a few pixels.
+TEST_F(SampleBankTest, TheManaCrystalAndEachKeysTentAreDrawnApart)
+{
+    auto differing = [](const Decoded& a, const Decoded& b) {
+        if (a.width != b.width || a.height != b.height)
+            return static_cast<int32_t>(a.pixels.size() + b.pixels.size());
+        int32_t n = 0;
+        for (size_t k = 0; k < a.pixels.size(); ++k)
+            n += a.pixels[k] != b.pixels[k] ? 1 : 0;
+        return n;
+    };
+    const Decoded crystal = Decode(MapSprite::ManaCrystal);
+    const Decoded heap = Decode(UiSprite::ResourceIcon + 5);
+    EXPECT_GT(differing(crystal, heap), 40);
+    // Their mean colours lie far apart: a tinted copy of the heap would stand beside it.
+    auto mean = [](const Decoded& d) {
+        std::array<int64_t, 3> sum{};
+        int64_t n = 0;
+        for (int32_t p : d.pixels) {
+            if (p < 0)
+                continue;
+            sum[0] += ((p >> 11) & 31) * 255 / 31;
+            sum[1] += ((p >> 5) & 63) * 255 / 63;
+            sum[2] += (p & 31) * 255 / 31;
+            ++n;
+        }
+        for (int64_t& c : sum)
+            c = n > 0 ? c / n : 0;
+        return sum;
+    };
+    const std::array<int64_t, 3> a = mean(crystal), b = mean(heap);
+    const int64_t distance = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    EXPECT_GT(distance, 120) << a[0] << "," << a[1] << "," << a[2] << " against " << b[0] << "," << b[1] << "," << b[2];
+    for (uint32_t a = 0; a < SpriteManifest::KeymasterTentCount; ++a)
+        for (uint32_t b = a + 1; b < SpriteManifest::KeymasterTentCount; ++b)
+            EXPECT_GT(differing(Decode(SpriteManifest::KeymasterTent + a), Decode(SpriteManifest::KeymasterTent + b)),
+                      40)
+                << a << " and " << b;
 }
 
 }  // namespace
