@@ -358,8 +358,10 @@ bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
         if (!record || record->owner != k || !first || !second)
             return false;
         ok = map.AddCastle(*record) && ok;
-        // Out of the gate, which opens downwards whichever way the home faces.
-        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 1});
+        // Out of the gate, which opens downwards whichever way the home faces, two rows down: a cell
+        // straight below the gate would stand the leader's figure right under the other hero's, and the
+        // two would read as one.
+        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 2});
         if (k == 0)
             leader->SetName(u"Aldric");
         leader->Artifacts().PutInSlot(c.ArtifactOfLevel(1), 0);
