@@ -39,6 +39,7 @@ protected:
         SampleGame::SetUp();
         InstallDialogs();
         InstallBattles();
+        pickedRace = 0;  // a knight and his army, which the battles are reckoned for
         ASSERT_NE(StartOnTheHumansMap(u"duel.zvm"), nullptr);
         hero = TheGame.GetWorld().ActiveHuman()->CurrentHero();
         ASSERT_NE(hero, nullptr);

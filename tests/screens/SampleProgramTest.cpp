@@ -55,6 +55,8 @@ bool SampleProgramTest::Start(const char16_t* file, StartPlayers players)
     info.filePath = path;
     for (size_t i = 0; i < info.slots.size(); ++i) {
         PlayerSlot& slot = info.slots[i];
+        if (slot.race == PlayerSlot::RandomRace)
+            slot.race = pickedRace;
         if (players == StartPlayers::FirstAlone)
             slot.control = i == 0 ? PlayerSlot::ControlHuman : PlayerSlot::ControlComputer;
         else if (players == StartPlayers::ComputersAfterFirst && i > 0 && slot.typeByte != PlayerSlot::AllowedHuman)

@@ -14,6 +14,7 @@
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
+#include "game/model/world/ScenarioInfo.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/widgets/GameDialogLook.h"
 #include "tests/programharness/ProgramHarness.h"
@@ -37,6 +38,9 @@ protected:
     // A sample map (its file in the maps folder) started as a new game. False when the map does not read
     // or load.
     bool Start(const char16_t* file, StartPlayers players = StartPlayers::AsTheMapSays);
+    // The race Start gives a slot whose race the map leaves open, as a player picks it in the settings;
+    // left random, the game draws it.
+    int32_t pickedRace = PlayerSlot::RandomRace;
 
     // The model's services before the fixture installed the computer players.
     ModelServices savedServices = Services();

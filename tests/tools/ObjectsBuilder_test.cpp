@@ -197,6 +197,25 @@ TEST_F(ObjectsBuilderTest, EverySpriteIsInTheSampleBank)
         EXPECT_LT(o.spriteId, count);
 }
 
+TEST_F(ObjectsBuilderTest, EachKeysTentIsDrawnAsItsOwn)
+{
+    // One tent for each of the eight keys, each of a picture no other tent shows.
+    std::set<uint8_t> keys;
+    std::set<uint16_t> sprites;
+    for (const auto& t : db.visitableTemplates) {
+        if (t->kind != VisitableKind::KeymasterTent)
+            continue;
+        ASSERT_FALSE(t->spriteParts.empty());
+        const Avatar& avatar = db.avatars.avatars[t->spriteParts[0].avatarIndex];
+        ASSERT_FALSE(avatar.layers.empty());
+        keys.insert(t->fields.keyColour);
+        sprites.insert(avatar.layers[0].spriteId);
+        EXPECT_EQ(avatar.layers[0].spriteId, SpriteManifest::KeymasterTent + t->fields.keyColour);
+    }
+    EXPECT_EQ(keys.size(), 8u);
+    EXPECT_EQ(sprites.size(), 8u);
+}
+
 TEST_F(ObjectsBuilderTest, ConstructionsStandOnTheirEntrance)
 {
     for (const ObjectTemplate* t : Constructions()) {

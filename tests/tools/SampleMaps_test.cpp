@@ -343,6 +343,40 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
     }
 }
 
+// What a kingdom takes into its first days: the armies of its heroes and the garrisons of its castles.
+uint32_t StartingStrength(const Player& player)
+{
+    uint32_t strength = 0;
+    for (int h = 0; h < player.HeroCount(); ++h)
+        strength += player.HeroAt(h)->GetArmy().Strength();
+    for (int c = 0; c < player.CastleCount(); ++c)
+        strength += player.CastleAt(c)->Garrison().Strength();
+    return strength;
+}
+
+// At the table of three, where every kingdom may be a player's, no lord leads out a stronger army.
+TEST_F(SampleMapsTest, ThreeCrownsKingdomsStartWithArmiesOfEqualWorth)
+{
+    for (const char* name : {"threecrowns.zvm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Load(Map(name)->image));
+        uint32_t weakest = 0xFFFFFFFF;
+        uint32_t strongest = 0;
+        std::string figures;
+        for (int i = 0; i < world.PlayerCount(); ++i) {
+            const Player& player = *world.PlayerAt(i);
+            const uint32_t strength = StartingStrength(player);
+            figures += " " + std::to_string(player.Colour()) + ":" + std::to_string(strength);
+            weakest = std::min(weakest, strength);
+            strongest = std::max(strongest, strength);
+        }
+        // Within a tenth of each other.
+        EXPECT_EQ(world.PlayerCount(), 3);
+        EXPECT_GT(weakest, 0u) << figures;
+        EXPECT_LE(uint64_t{strongest} * 10, uint64_t{weakest} * 11) << figures;
+    }
+}
+
 // On Twin Rivers the four kingdoms start alike, each in its own quarter of the map, and each quarter holds
 // the same castles nobody owns and the same mines and lookouts behind the same guards; only what there is
 // one of stands in the middle, as far from every kingdom.
@@ -542,9 +576,9 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
             EXPECT_EQ(Fingerprint(), now);
         }
         // A flip may still leave a readable game (a resource count, a literal of the packed body); one that
-        // is refused changes nothing.
+        // is refused changes nothing. More than half of 160 flips are refused.
         int refused = 0;
-        for (int round = 0; round < 80; ++round) {
+        for (int round = 0; round < 160; ++round) {
             std::vector<uint8_t> bad = good;
             const size_t at = random() % bad.size();
             bad[at] = static_cast<uint8_t>(bad[at] ^ (1u << (random() % 8)));
@@ -554,7 +588,7 @@ TEST_F(SampleMapsTest, CutAndDamagedCopiesAreRefusedCleanly)
                 EXPECT_EQ(Fingerprint(), now) << at;
             }
         }
-        EXPECT_GT(refused, 40);
+        EXPECT_GT(refused, 80) << "refused " << refused;
     }
 }
 

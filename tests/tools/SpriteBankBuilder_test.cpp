@@ -1,8 +1,10 @@
+#include "tools/builder/RaceLooks.h"
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/SpriteManifest.h"
 
 #include "game/media/CreaturePortraitCrop.h"
 #include "game/media/DrawingRoutines.h"
+#include "game/media/MapSprite.h"
 #include "game/media/SpriteBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -554,4 +557,76 @@ TEST_F(SampleBankTest, MapItemsLieClearOfThePathsCostLabel)
     }
 }
 
+// The mean colour of a sprite's opaque pixels, 0-255 a channel, and the distance of two such colours.
+std::array<int64_t, 3> MeanColour(const Decoded& d)
+{
+    std::array<int64_t, 3> sum{};
+    int64_t n = 0;
+    for (int32_t p : d.pixels) {
+        if (p < 0)
+            continue;
+        sum[0] += ((p >> 11) & 31) * 255 / 31;
+        sum[1] += ((p >> 5) & 63) * 255 / 63;
+        sum[2] += (p & 31) * 255 / 31;
+        ++n;
+    }
+    for (int64_t& c : sum)
+        c = n > 0 ? c / n : 0;
+    return sum;
+}
+int64_t ColourDistance(const std::array<int64_t, 3>& a, const std::array<int64_t, 3>& b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+// Pictures a player tells apart on the map: the mana crystal from the crystal resource's heap, and the
+// tent of each key from every other key's, in more than a few pixels.
+TEST_F(SampleBankTest, TheManaCrystalAndEachKeysTentAreDrawnApart)
+{
+    auto differing = [](const Decoded& a, const Decoded& b) {
+        if (a.width != b.width || a.height != b.height)
+            return static_cast<int32_t>(a.pixels.size() + b.pixels.size());
+        int32_t n = 0;
+        for (size_t k = 0; k < a.pixels.size(); ++k)
+            n += a.pixels[k] != b.pixels[k] ? 1 : 0;
+        return n;
+    };
+    const Decoded crystal = Decode(MapSprite::ManaCrystal);
+    const Decoded heap = Decode(UiSprite::ResourceIcon + 5);
+    EXPECT_GT(differing(crystal, heap), 40);
+    // Their mean colours lie far apart: a tinted copy of the heap would stand beside it.
+    const std::array<int64_t, 3> a = MeanColour(crystal), b = MeanColour(heap);
+    const int64_t distance = ColourDistance(a, b);
+    EXPECT_GT(distance, 120) << a[0] << "," << a[1] << "," << a[2] << " against " << b[0] << "," << b[1] << "," << b[2];
+    for (uint32_t a = 0; a < SpriteManifest::KeymasterTentCount; ++a)
+        for (uint32_t b = a + 1; b < SpriteManifest::KeymasterTentCount; ++b)
+            EXPECT_GT(differing(Decode(SpriteManifest::KeymasterTent + a), Decode(SpriteManifest::KeymasterTent + b)),
+                      40)
+                << a << " and " << b;
+}
+
+// A lord standing at his own castle's gate stands out from its walls: few of his figure's pixels are of
+// the colour of his race's walls, in any facing.
+TEST_F(SampleBankTest, EveryClassStandsOutFromItsOwnRacesCastle)
+{
+    auto channels = [](int32_t p) {
+        return std::array<int64_t, 3>{((p >> 11) & 31) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31};
+    };
+    for (int32_t heroClass = 0; heroClass < MapSprite::HeroClasses; ++heroClass) {
+        const std::array<int64_t, 3> wall = channels(RaceLooks[static_cast<size_t>(heroClass)].wall);
+        for (int32_t facing = 0; facing < 8; ++facing) {
+            const Decoded hero = Decode(HeroSprite(heroClass, facing, 0));
+            int32_t opaque = 0;
+            int32_t likeTheWall = 0;
+            for (int32_t p : hero.pixels) {
+                if (p < 0)
+                    continue;
+                ++opaque;
+                likeTheWall += ColourDistance(channels(p), wall) < 60 ? 1 : 0;
+            }
+            EXPECT_LT(likeTheWall * 4, opaque)
+                << "class " << heroClass << " facing " << facing << ": " << likeTheWall << " of " << opaque;
+        }
+    }
+}
 }  // namespace

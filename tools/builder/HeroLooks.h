@@ -31,8 +31,10 @@ struct HeroLook {
 inline constexpr HeroLook HeroLooks[6] = {
     {Rgb(235, 235, 240), Rgb(180, 180, 190), Rgb(200, 205, 220), Rgb(40, 70, 200), HeroLook::Helmet, Rgb(210, 215, 225),
      HeroLook::Lance, Rgb(220, 40, 40)},  // knight
-    {Rgb(140, 90, 45), Rgb(60, 35, 20), Rgb(215, 160, 110), Rgb(120, 85, 40), HeroLook::HornedHelm, Rgb(160, 150, 140),
-     HeroLook::Axe, Rgb(200, 200, 210)},  // barbarian
+    // The barbarian rides a pale dun in a red cloak: a brown horse in brown leather stood unseen on the
+    // timber of his own stronghold.
+    {Rgb(205, 185, 145), Rgb(70, 45, 25), Rgb(215, 160, 110), Rgb(175, 40, 30), HeroLook::HornedHelm,
+     Rgb(160, 150, 140), HeroLook::Axe, Rgb(200, 200, 210)},  // barbarian
     {Rgb(150, 150, 160), Rgb(90, 90, 100), Rgb(90, 70, 210), Rgb(60, 40, 160), HeroLook::PointedHat, Rgb(90, 70, 210),
      HeroLook::Staff, Rgb(120, 220, 255)},  // wizard
     {Rgb(45, 40, 45), Rgb(20, 15, 20), Rgb(150, 20, 30), Rgb(60, 10, 15), HeroLook::HornedHood, Rgb(30, 25, 30),

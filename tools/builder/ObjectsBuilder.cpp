@@ -72,6 +72,9 @@ uint16_t SiteSprite(const C::VisitableSpec& site)
 {
     if (site.kind == VisitableKind::TravelGate && site.values[0] == C::GateExit)
         return static_cast<uint16_t>(M::TravelGateExit);
+    if (site.kind == VisitableKind::KeymasterTent && site.values[0] >= 0 &&
+        static_cast<uint32_t>(site.values[0]) < M::KeymasterTentCount)
+        return static_cast<uint16_t>(M::KeymasterTent + static_cast<uint32_t>(site.values[0]));
     return static_cast<uint16_t>(M::Visitable + static_cast<uint32_t>(site.kind));
 }
 

@@ -358,8 +358,10 @@ bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
         if (!record || record->owner != k || !first || !second)
             return false;
         ok = map.AddCastle(*record) && ok;
-        // Out of the gate, which opens downwards whichever way the home faces.
-        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 1});
+        // Out of the gate, which opens downwards whichever way the home faces, two rows down: a cell
+        // straight below the gate would stand the leader's figure right under the other hero's, and the
+        // two would read as one.
+        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 2});
         if (k == 0)
             leader->SetName(u"Aldric");
         leader->Artifacts().PutInSlot(c.ArtifactOfLevel(1), 0);
@@ -496,8 +498,22 @@ bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
     return ok;
 }
 
+// The army each Three Crowns lord leads out: the first two creatures of his class's race, of one worth
+// (about a thousand) for every kingdom, so that no start draws more than another's.
+struct StartingArmy {
+    uint16_t first;
+    int32_t firstCount;
+    uint16_t second;
+    int32_t secondCount;
+};
+constexpr std::array<StartingArmy, 3> HotSeatArmies = {{
+    {6, 19, 7, 2},  // goblins and orcs: 627 + 310
+    {12, 17, 13, 2},  // young mages and white wolves: 697 + 298
+    {18, 14, 19, 2},  // centaurs and gargoyles: 658 + 350
+}};
+
 // Three kingdoms in three corners, each home turned to face the land between them; the fourth corner
-// holds the events and groups of every kind.
+// holds the events and groups of every kind, and the crown taxes all three kingdoms alike.
 bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
 {
     const int32_t far = map.Width() - 6;
@@ -513,14 +529,20 @@ bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
             return false;
         ok = map.AddCastle(*record) && ok;
         std::unique_ptr<Hero> hero = MakeHero(*h, facings[k].From(gates[k], 1, 1));
+        const StartingArmy& army = HotSeatArmies[k];
+        hero->GetArmy().Clear();
+        hero->GetArmy().AddCreatures(army.first, army.firstCount);
+        hero->GetArmy().AddCreatures(army.second, army.secondCount);
         ok = map.AddHero(*hero, colour) && ok;
     }
-    ok = AddEventsAndGroups(map, far - 8, far - 12) && ok;
+    // Beyond the homes, the row of groups centred on the diagonal between green's gate and blue's, as
+    // many cells from red's gate as from theirs.
+    ok = AddEventsAndGroups(map, far - 7, far - 13) && ok;
     for (size_t k = 0; k < gates.size(); ++k)
         ok = AddHomeLand(map, c, gates[k], facings[k]) && ok;
     for (size_t k = 0; k < gates.size(); ++k)
         PaintHomeLand(map, gates[k], facings[k]);
-    AddTimedEvents(map);
+    AddTimedEvents(map, 0x07);
     map.SetUltimate({far - 3, far - 1}, 0);
     return ok;
 }

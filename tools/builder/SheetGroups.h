@@ -21,7 +21,7 @@ inline constexpr uint16_t SheetGrey = Rgb(96, 96, 104);
 inline constexpr uint16_t SheetGrass = Rgb(70, 120, 60);
 inline constexpr uint16_t SheetSand = Rgb(200, 180, 130);
 
-inline constexpr std::array<SheetGroup, 30> SheetGroups = {{
+inline constexpr std::array<SheetGroup, 31> SheetGroups = {{
     {"interface-frames", 1, 47, 1, 12, SheetGrey},
     {"interface-icons", 48, 84, 1, 12, SheetGrey},
     {"paper-doll", 132, 1, 1, 1, SheetGrey},
@@ -49,6 +49,7 @@ inline constexpr std::array<SheetGroup, 30> SheetGroups = {{
     {"visitable-sites", SpriteManifest::Visitable, SpriteManifest::VisitableCount + 1, 1, 9, SheetGrass},
     {"decorations", SpriteManifest::Decoration, SpriteManifest::DecorationCount, 1, 8, SheetGrass},
     {"roads-and-rivers", SpriteManifest::Road, 32, 1, 16, SheetGrass},
+    {"keymaster-tents", SpriteManifest::KeymasterTent, SpriteManifest::KeymasterTentCount, 1, 8, SheetGrass},
     {"hero-portraits", SpriteManifest::HeroPortrait, 24, 1, 4, SheetGrey},
     {"hero-pictures", SpriteManifest::HeroPicture, 24, 1, 4, SheetGrey},
     {"artifacts-and-obstacles", SpriteManifest::Artifact, SpriteManifest::ArtifactCount + SpriteManifest::ObstacleCount,

@@ -300,14 +300,30 @@ void PaintTravelGate(SpriteImage& s, bool gateExit)
         FillTriangle(s, 16, 16, 16, 24, 23, 20, 0xFFFF);  // an arrow out
 }
 
-// The keymaster's tent: a striped tent with a key over it.
+// The colours of the eight keys, as their guards and tents wear them.
+constexpr std::array<uint16_t, 8> KeyColours = {Rgb(230, 40, 40),   Rgb(40, 200, 40),  Rgb(40, 80, 230),
+                                                Rgb(40, 210, 230),  Rgb(200, 40, 220), Rgb(240, 220, 40),
+                                                Rgb(245, 245, 245), Rgb(45, 45, 50)};
+
+// The keymaster's tent of one key: a pale tent striped in the key's colour, its pennant and the key over
+// it in that colour too, so that the tent of each key reads as its own.
+void PaintKeymasterTentOf(SpriteImage& s, int32_t colour)
+{
+    const uint16_t c = KeyColours[static_cast<size_t>(colour)];
+    const uint16_t canvas = colour == 6 ? Rgb(200, 190, 160) : Rgb(240, 230, 200);
+    FillTriangle(s, 2, 39, 38, 39, 20, 8, canvas);
+    for (int32_t k = 0; k < 4; ++k)
+        Line(s, 20, 8, 4 + 10 * k, 39, c, 2);
+    FillTriangle(s, 15, 39, 25, 39, 20, 26, Rgb(60, 40, 20));
+    FillRect(s, 20, 1, 1, 8, Timber);
+    FillRect(s, 21, 1, 8, 5, c);
+    PaintFigureGlyph(s, Glyph::Key, 4, 1, 14, 9, c);
+}
+
+// The keymaster's tent as a kind: the red key's.
 void PaintKeymasterTent(SpriteImage& s, bool /*gateExit*/)
 {
-    FillTriangle(s, 2, 39, 38, 39, 20, 8, Rgb(240, 230, 200));
-    for (int32_t k = 0; k < 4; ++k)
-        Line(s, 20, 8, 4 + 10 * k, 39, Rgb(200, 60, 40), 2);
-    FillTriangle(s, 15, 39, 25, 39, 20, 26, Rgb(60, 40, 20));
-    PaintFigureGlyph(s, Glyph::Key, 13, 0, 14, 9, Rgb(250, 210, 60));
+    PaintKeymasterTentOf(s, 0);
 }
 
 // The elder tree: a huge old tree with a golden glow.
@@ -412,12 +428,22 @@ SpriteImage Lamp()
     return s;
 }
 
+// A mana crystal: one tall violet shard glowing on the ground, with sparks around it, nothing like the
+// pale cluster of the crystal resource.
 SpriteImage ManaCrystal()
 {
     SpriteImage s = ItemCanvas();
-    FillEllipse(s, 12, 17, 9, 2, Rgb(90, 90, 110));
-    PaintResource(s, 5, 3, 0, 18, 18);
-    Tint(s, Rgb(60, 110, 255), 45);
+    const uint16_t glow = Rgb(120, 60, 200), body = Rgb(170, 90, 255), light = Rgb(235, 200, 255);
+    FillEllipse(s, 12, 17, 8, 2, glow);
+    FillTriangle(s, 7, 16, 17, 16, 12, 1, body);
+    FillTriangle(s, 12, 1, 12, 16, 17, 16, Shade(body, 70));
+    Line(s, 10, 13, 12, 4, light);
+    for (const std::array<int32_t, 2> spark : {std::array<int32_t, 2>{3, 6}, {20, 4}, {21, 12}, {2, 13}}) {
+        s.Put(spark[0], spark[1], light);
+        s.Put(spark[0] + 1, spark[1], glow);
+        s.Put(spark[0], spark[1] + 1, glow);
+    }
+    Outline(s, Ink);
     return s;
 }
 
@@ -433,19 +459,19 @@ SpriteImage Scroll()
     return s;
 }
 
-// A border guard: a barrier in its key colour with a tent behind, outlined dark so that every colour
-// reads on every ground.
+// A border guard: a barrier in its key colour before a stone guard post flying the key's flag, outlined
+// dark so that every colour reads on every ground; a post, not a tent, so that it is not taken for the
+// keymaster's.
 SpriteImage KeyGuard(int32_t colour)
 {
-    static constexpr uint16_t keyColours[8] = {Rgb(230, 40, 40),   Rgb(40, 200, 40),  Rgb(40, 80, 230),
-                                               Rgb(40, 210, 230),  Rgb(200, 40, 220), Rgb(240, 220, 40),
-                                               Rgb(245, 245, 245), Rgb(45, 45, 50)};
-    const uint16_t c = keyColours[colour];
+    const uint16_t c = KeyColours[static_cast<size_t>(colour)];
     SpriteImage s = NewSprite(30, 40, true, CellMiddleX - 15, CellMiddleY - 32);
     s.kind = StandingKind;
-    FillTriangle(s, 6, 30, 28, 30, 17, 6, c);
-    Line(s, 17, 6, 28, 30, Shade(c, 70));
-    FillTriangle(s, 14, 30, 20, 30, 17, 20, Rgb(40, 30, 20));
+    FillRect(s, 10, 10, 14, 20, Stone);
+    FillRect(s, 22, 10, 2, 20, Shade(Stone, 70));
+    for (int32_t x = 10; x < 24; x += 4)
+        FillRect(s, x, 7, 2, 3, Stone);  // the battlement
+    FillRect(s, 15, 20, 4, 10, Rgb(40, 30, 20));  // the door
     FillRect(s, 16, 0, 1, 7, Timber);
     FillRect(s, 17, 0, 6, 4, c);
     // The barrier: striped in the key colour and white.
@@ -475,4 +501,10 @@ void PaintSiteSprites(SpriteBankWriter& bank)
     bank.Set(MapSprite::SpellScroll, Scroll());
     for (int32_t k = 0; k < MapSprite::KeyColours; ++k)
         bank.Set(MapSprite::KeyGuard + static_cast<uint32_t>(k), KeyGuard(k));
+    for (uint32_t k = 0; k < M::KeymasterTentCount; ++k) {
+        SpriteImage tent = OnCell(40, 40);
+        PaintKeymasterTentOf(tent, static_cast<int32_t>(k));
+        Finish(tent, 600 + k);
+        bank.Set(M::KeymasterTent + k, tent);
+    }
 }

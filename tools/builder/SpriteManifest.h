@@ -40,10 +40,13 @@ inline constexpr uint32_t SnowDrift = Decoration + 23;
 // 8 (x - 1, y)); a path element's base sprite is Road or River.
 inline constexpr uint32_t Road = Decoration + DecorationCount;
 inline constexpr uint32_t River = Road + 16;
+// The keymaster's tents: + key colour (0-7), 40 x 40 on their cell, each striped in its key's colour.
+inline constexpr uint32_t KeymasterTent = River + 16;
+inline constexpr uint32_t KeymasterTentCount = 8;
 // Left empty: pictures of map items and wandering groups once stood here, but the game draws those
 // from the fixed range (items at 1356-1389, groups as their battle figures at 861 + creature).
-inline constexpr uint32_t Unused = River + 16;
-inline constexpr uint32_t UnusedCount = 66;
+inline constexpr uint32_t Unused = KeymasterTent + KeymasterTentCount;
+inline constexpr uint32_t UnusedCount = 58;
 // Heroes: + 4 x class (0-5) + n (0-3): the portrait (32 x 20) and the framed picture (48 x 48).
 inline constexpr uint32_t HeroPortrait = Unused + UnusedCount;
 inline constexpr uint32_t HeroPicture = HeroPortrait + 24;

@@ -30,7 +30,11 @@ constexpr Point EndTurnButton{308, 230};
 
 class CastleDuel : public SampleProgramTest {
 protected:
-    CastleDuel() : SampleProgramTest("zv-castle-duel") { TheSettings.SetClamped(SettingShowHeroReminder, 0); }
+    CastleDuel() : SampleProgramTest("zv-castle-duel")
+    {
+        TheSettings.SetClamped(SettingShowHeroReminder, 0);
+        pickedRace = 0;  // red's castle a knight's, whose buildings the tests count
+    }
     ~CastleDuel() override { h.OnEveryFrame(nullptr); }
     void SetUp() override
     {
