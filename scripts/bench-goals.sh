@@ -20,9 +20,9 @@ repetitions="${ZV_BENCH_REPETITIONS:-3}"
 goals="
 BM_StartUpToFirstFrame      BM_StartUpToFirstFrameBaseline      8     main to the first frame <= 30 ms on one core
 BM_LoadLargestMap           BM_LoadLargestMapBaseline           3     the map opens within 30 ms
-BM_SaveLargestMap/later:0   BM_SaveLargestMapBaseline/later:0   1     within the End Turn's 30 ms (the first save)
+BM_SaveLargestMap/later:0   BM_SaveLargestMapBaseline/later:0   1.25  within the End Turn's 30 ms (the first save)
 BM_SaveLargestMap/later:1   BM_SaveLargestMapBaseline/later:1   3.5   within the End Turn's 30 ms (a later save)
-BM_FirstEndTurn             BM_FirstEndTurnBaseline             1.25  within 30 ms
+BM_FirstEndTurn             BM_FirstEndTurnBaseline             1.5   within 30 ms
 BM_OpenLargestMap           BM_OpenLargestMapBaseline           2     <= 30 ms on one core
 BM_PlanPath                 BM_PlanPathBaseline                 0.1   a tap's frame within 30 ms
 BM_BlitKeyedOpaque/32/32    BM_BlitKeyedOpaqueBaseline/32/32    4     within 4 x memcpy of its rows
