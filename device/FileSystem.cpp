@@ -121,6 +121,10 @@ int OpenExisting(const std::string& hostPath, struct stat& info)
 // nothing regular stands there. The name is not followed and the file is only opened, never changed.
 bool HeldElsewhere(const std::string& hostPath)
 {
+    struct stat entry { };
+    if (::lstat(hostPath.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        return false;
+    }
     const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
     if (handle < 0) {
         return false;

@@ -244,6 +244,26 @@ TEST_F(ScenarioSettingsTest, TheInfoOfALongDescriptionKeepsItsAuthorWithinTheScr
     // Not cut shorter than it must be: a few more words would not fit.
     const String longer = info.description.Left(fitted.Length() - authorLine.Length() + 10) + authorLine;
     EXPECT_GT(boxHeight(info, longer), room);
+
+    // The Info button shows that text in a box within the screen; a tap closes it.
+    ScenarioSettingsDialog dialog(&h.Dispatcher(), &info, false);
+    h.After(2, [&] { TapId(dialog, ScenarioSettingsDialog::InfoId); });
+    h.After(5, [&] {
+        auto* box = dynamic_cast<MessageDialog*>(h.Dispatcher().TopModal());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Text(), fitted);
+        const Rect shown = box->AbsoluteRect();
+        EXPECT_GE(shown.y, 0);
+        EXPECT_LE(shown.y + shown.h, screenHeight);
+        EXPECT_EQ(box->GetContentSize().h + 2 * FramedDialog::FrameMargin, shown.h);  // nothing cut off
+        Snapshot("info");
+        h.PostTap(shown.x + shown.w / 2, shown.y + shown.h / 2);
+    });
+    h.After(8, [&] {
+        EXPECT_EQ(h.Dispatcher().TopModal(), &dialog);
+        TapId(dialog, DialogCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), DialogCancel);
 }
 
 }  // namespace
