@@ -1,4 +1,5 @@
 #include "tools/builder/RaceLooks.h"
+#include "tools/builder/SpriteArt.h"
 #include "tools/builder/SpriteBankBuilder.h"
 #include "tools/builder/SpriteManifest.h"
 
@@ -9,6 +10,7 @@
 #include "game/media/SpriteManager.h"
 #include "game/media/UiSprite.h"
 #include "game/model/armies/CreatureTable.h"
+#include "game/screens/map/HeroFlagOffsets.h"
 #include "game/screens/map/MapView.h"
 #include "vuvoz/gfx/Fill.h"
 #include "vuvoz/gfx/Surface.h"
@@ -263,13 +265,53 @@ TEST_F(SampleBankTest, PicturesOfDifferentThingsDiffer)
                     << g.what << ": " << g.first + a * g.step << " and " << g.first + b * g.step;
 }
 
+// The picture with every pixel that is the banner pole's in it or in the other picture left out.
+Decoded WithoutPole(const Decoded& d, const Decoded& other)
+{
+    Decoded out = d;
+    for (size_t k = 0; k < out.pixels.size() && k < other.pixels.size(); ++k)
+        if (d.pixels[k] == HeroBannerPole || other.pixels[k] == HeroBannerPole)
+            out.pixels[k] = -2;
+    return out;
+}
+
+// The screen pixels of a sprite drawn at a point.
+std::set<std::pair<int32_t, int32_t>> DrawnAt(const SpriteRecord& r, const Decoded& d, Point at)
+{
+    std::set<std::pair<int32_t, int32_t>> drawn;
+    for (int32_t y = 0; y < d.height; ++y)
+        for (int32_t x = 0; x < d.width; ++x)
+            if (d.At(x, y) >= 0)
+                drawn.insert({at.x + r.anchorX + x, at.y + r.anchorY + y});
+    return drawn;
+}
+
+TEST_F(SampleBankTest, HeroFlagsFlyFromTheirOwnHeroes)
+{
+    for (int32_t c = 0; c < MapSprite::HeroClasses; ++c)
+        for (int32_t d = 0; d < MapSprite::HeroFacings; ++d)
+            for (int32_t f = 0; f < MapSprite::HeroFrames; ++f) {
+                const SpriteId hero = HeroSprite(c, d, f), flag = HeroFlagSprite(0, d);
+                const Point offset = HeroFlagOffsets[size_t(d)][size_t(f)];
+                const auto figure = DrawnAt(R(hero), Decode(hero), Point{0, 0});
+                const auto cloth =
+                    DrawnAt(R(flag), Decode(flag), Point{offset.x + HeroFlagBase.x, offset.y + HeroFlagBase.y});
+                bool held = false;
+                for (auto [x, y] : cloth)
+                    held = held || figure.count({x, y}) != 0 || figure.count({x, y + 1}) != 0;
+                EXPECT_TRUE(held) << "the flag floats free of class " << c << " facing " << d << " frame " << f;
+            }
+}
+
 TEST_F(SampleBankTest, HeroesFaceTheWayTheyWalk)
 {
     for (uint32_t c = 0; c < 6; ++c) {
         auto hero = [&](uint32_t d) { return Decode(291 + 9 * (d + 8 * c)); };
         EXPECT_NE(hero(2), hero(2).Mirrored()) << "a side view is not symmetric, class " << c;
+        // The figures mirror each other; the banner pole follows the map's flag, which does not.
         for (auto [right, left] : {std::pair{1u, 7u}, {2u, 6u}, {3u, 5u}})
-            EXPECT_EQ(hero(left), hero(right).Mirrored()) << "class " << c << " facing " << left;
+            EXPECT_EQ(WithoutPole(hero(left), hero(right).Mirrored()), WithoutPole(hero(right).Mirrored(), hero(left)))
+                << "class " << c << " facing " << left;
         EXPECT_NE(hero(1), hero(2)) << c;
         EXPECT_NE(hero(3), hero(2)) << c;
         EXPECT_NE(hero(0), hero(4)) << c;

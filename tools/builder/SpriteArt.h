@@ -85,6 +85,12 @@ SpriteImage IconBadge(int32_t w, int32_t h, uint16_t colour, const std::string& 
 constexpr int32_t CellMiddleX = 20;
 constexpr int32_t CellMiddleY = 10;
 
+// The map's flag over a hero, castle or mine: its size (the pole is one edge column, full height) and the
+// colour of the banner pole a hero carries it on.
+constexpr int32_t MapFlagWidth = 9;
+constexpr int32_t MapFlagHeight = 12;
+constexpr uint16_t HeroBannerPole = Rgb(95, 65, 30);
+
 // The diamond of a map cell in a 40 x 20 picture: true inside.
 bool InDiamond(int32_t x, int32_t y);
 // The weight (0-256) of a cell corner set (bit 1 top, 2 right, 4 bottom, 8 left) at a pixel of the

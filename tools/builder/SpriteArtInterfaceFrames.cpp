@@ -222,7 +222,7 @@ SpriteImage PaintDollDeepShade(int32_t)
 
 SpriteImage PaintMapFlag(int32_t player)
 {
-    SpriteImage map = FlagCloth(9, 12, PlayerTint(player), true);
+    SpriteImage map = FlagCloth(MapFlagWidth, MapFlagHeight, PlayerTint(player), true);
     // Placed from the cell's middle like the hero it flies over (the map adds its own offsets).
     map.anchorX = 0;
     map.anchorY = CellMiddleY;

@@ -5,6 +5,7 @@
 #include "tools/builder/SpriteArt.h"
 
 #include "game/media/MapSprite.h"
+#include "game/screens/map/HeroFlagOffsets.h"
 
 #include <algorithm>
 #include <array>
@@ -303,13 +304,36 @@ SpriteImage HeroView(int32_t heroClass, int32_t view, int32_t frame)
     return s;
 }
 
-// The picture of a facing (0 up the screen, then clockwise): 1-3 turn right, 5-7 are them mirrored.
+// Room beside the figure on either side of a hero's picture for the banner pole.
+constexpr int32_t HeroPoleRoom = 10;
+
+// The banner pole the rider carries, planted at his hip on the side where the map flies his flag and
+// reaching up to just under the flag's own pole, so the flag reads as his at every facing and step.
+void PaintHeroPole(SpriteImage& s, int32_t direction, int32_t frame, int32_t riderX)
+{
+    const Point offset = HeroFlagOffsets[static_cast<size_t>(direction)][static_cast<size_t>(frame)];
+    // The flag's pole is its first column facing right and its last facing left (the mirrored flag).
+    const int32_t flagPoleX = offset.x + HeroFlagBase.x + (direction > 3 ? MapFlagWidth - 1 : 0);
+    const int32_t flagBottomY = offset.y + HeroFlagBase.y + CellMiddleY + MapFlagHeight - 1;
+    // From the picture's top-left pixel to the hero's point.
+    const int32_t toPointX = s.anchorX, toPointY = s.anchorY;
+    const int32_t topX = flagPoleX - toPointX, topY = flagBottomY + 1 - toPointY;
+    const int32_t hipX = riderX + (topX < riderX ? -3 : 3);
+    Line(s, hipX, 18, topX, topY, HeroBannerPole);
+}
+
+// The picture of a facing (0 up the screen, then clockwise): 1-3 turn right, 5-7 are them mirrored,
+// with the banner pole drawn behind the figure.
 SpriteImage Hero(int32_t heroClass, int32_t direction, int32_t frame)
 {
     static constexpr int32_t views[8] = {0, 1, 2, 3, 4, 3, 2, 1};
-    SpriteImage s = HeroView(heroClass, views[direction], frame);
+    SpriteImage figure = HeroView(heroClass, views[direction], frame);
     if (direction > 4)
-        Mirror(s);
+        Mirror(figure);
+    SpriteImage s =
+        NewSprite(figure.width + 2 * HeroPoleRoom, figure.height, true, figure.anchorX - HeroPoleRoom, figure.anchorY);
+    PaintHeroPole(s, direction, frame, HeroPoleRoom + (direction > 4 ? figure.width - 1 - 12 : 12));
+    Stamp(s, figure, HeroPoleRoom, 0);
     return s;
 }
 
