@@ -238,6 +238,13 @@ void World::AddGuard(std::unique_ptr<MapGuard> guard)
     m_guards.push_back(std::move(guard));
 }
 
+void World::ReserveGuards(size_t more, size_t perTile)
+{
+    m_guards.reserve(m_guards.size() + more);
+    m_objects.ReserveObjects(more);
+    m_itemTiles.ReserveEach(perTile);
+}
+
 void World::AddMapEvent(std::unique_ptr<MapEvent> event)
 {
     if (event)
