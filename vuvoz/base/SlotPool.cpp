@@ -1,5 +1,7 @@
 #include "vuvoz/base/SlotPool.h"
 
+#include "vuvoz/base/GridCells.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #endif
 
 struct SlotPool::Block {
+    bool fromHeap = true;
     Block* prev = nullptr;
     Block* next = nullptr;
     FreeSlot* freeSlots = nullptr;  // slots given back, taken again first
@@ -75,10 +78,16 @@ SlotPool::~SlotPool()
     for (Block* list : {m_open, m_full})
         while (list) {
             Block* next = list->next;
-            Unpoison(list, BlockBytes);
-            std::free(list);
+            if (list->fromHeap) {
+                Unpoison(list, BlockBytes);
+                std::free(list);
+            }
             list = next;
         }
+    for (void* chunk : m_chunks) {
+        Unpoison(chunk, ChunkBytes);
+        FreeGridCells({chunk, ChunkBytes});
+    }
 }
 
 size_t SlotPool::SlotsInUse() const
@@ -114,15 +123,65 @@ void SlotPool::LinkFirst(Block*& list, Block& block)
     list = &block;
 }
 
+// A block's memory: from the heap for the first blocks, else a chunk's block that came back, else the
+// next block of the last chunk, a new chunk mapped when it has none left.
+void* SlotPool::BlockMemory()
+{
+    if (m_heapBlocks < HeapBlocks) {
+        void* const memory = std::aligned_alloc(BlockBytes, BlockBytes);
+        if (memory)
+            ++m_heapBlocks;
+        return memory;
+    }
+    if (!m_chunkBlocks.empty()) {
+        void* const memory = m_chunkBlocks.back();
+        m_chunkBlocks.pop_back();
+        return memory;
+    }
+    constexpr size_t BlocksPerChunk = ChunkBytes / BlockBytes;
+    if (m_chunks.empty() || m_chunkCarved == BlocksPerChunk) {
+        if (m_chunks.size() == m_chunks.capacity())
+            m_chunks.reserve(m_chunks.size() * 2 + 4);
+        m_chunkBlocks.reserve((m_chunks.size() + 1) * BlocksPerChunk);
+        const GridCellsBlock chunk = AllocateZeroedOnWholeHugePages(ChunkBytes);
+        // Blocks are found from their slots' addresses: a chunk must start on a block's boundary.
+        if (!chunk.cells || reinterpret_cast<uintptr_t>(chunk.cells) % BlockBytes != 0) {
+            if (chunk.cells)
+                FreeGridCells(chunk);
+            return nullptr;
+        }
+        Poison(chunk.cells, ChunkBytes);
+        m_chunks.push_back(chunk.cells);
+        m_chunkCarved = 0;
+    }
+    return static_cast<uint8_t*>(m_chunks.back()) + m_chunkCarved++ * BlockBytes;
+}
+
 SlotPool::Block* SlotPool::NewBlock()
 {
-    void* const memory = std::aligned_alloc(BlockBytes, BlockBytes);
+    const bool fromHeap = m_heapBlocks < HeapBlocks;
+    void* const memory = BlockMemory();
     if (!memory)
         return nullptr;
+    Unpoison(memory, sizeof(Block));
     Block* const block = new (memory) Block();
+    block->fromHeap = fromHeap;
     Poison(SlotsOf(block), BlockBytes - HeadBytes);
     ++m_blocks;
     return block;
+}
+
+void SlotPool::ReleaseBlock(Block* block)
+{
+    --m_blocks;
+    if (block->fromHeap) {
+        --m_heapBlocks;
+        Unpoison(block, BlockBytes);
+        std::free(block);
+        return;
+    }
+    Poison(block, BlockBytes);
+    m_chunkBlocks.push_back(block);
 }
 
 void* SlotPool::TakeFrom(Block& block)
@@ -183,8 +242,6 @@ void SlotPool::Give(void* slot)
     // An empty block goes back to the heap unless it is the only one left to hand slots from.
     if (block->used == 0 && (block->prev || block->next)) {
         Unlink(m_open, *block);
-        Unpoison(block, BlockBytes);
-        std::free(block);
-        --m_blocks;
+        ReleaseBlock(block);
     }
 }

@@ -7,17 +7,25 @@
 // again before any slot never used. A block whose every slot has come back returns to the heap, but for
 // the last one the pool holds, kept for the next object.
 //
+// The first HeapBlocks blocks come from the heap. A pool that grows past them (thousands of objects at
+// once) takes further blocks from chunks of ChunkBytes mapped on huge pages, so that its slots fault in
+// once every 2 MB rather than every 4 KB; a chunk's blocks that come back are kept for the pool's next
+// blocks, and its chunks are given back when the pool ends.
+//
 // Slots are aligned to SlotAlignment. Safe to use from several threads. Under AddressSanitizer a slot
 // that is not handed out is poisoned, so a use after Give is reported as for the heap's own blocks, and
 // a second Give of one slot stops the program with a message.
 
 #include <cstddef>
 #include <mutex>
+#include <vector>
 
 class SlotPool {
 public:
     static constexpr size_t BlockBytes = size_t{16} << 10;
     static constexpr size_t SlotAlignment = alignof(void*);
+    static constexpr size_t HeapBlocks = 4;
+    static constexpr size_t ChunkBytes = size_t{2} << 20;
 
     // Slots of slotBytes rounded up to SlotAlignment; a pool of slots larger than a block less its head
     // hands out none.
@@ -45,6 +53,8 @@ private:
     };
 
     Block* NewBlock();
+    void* BlockMemory();
+    void ReleaseBlock(Block* block);
     void* TakeFrom(Block& block);
     static void Unlink(Block*& list, Block& block);
     static void LinkFirst(Block*& list, Block& block);
@@ -56,4 +66,8 @@ private:
     Block* m_full = nullptr;  // blocks whose every slot is out
     size_t m_inUse = 0;
     size_t m_blocks = 0;
+    size_t m_heapBlocks = 0;  // of m_blocks, those from the heap
+    std::vector<void*> m_chunks;  // mapped, each ChunkBytes
+    std::vector<void*> m_chunkBlocks;  // blocks of the chunks not in use, taken first
+    size_t m_chunkCarved = 0;  // blocks carved from the last chunk
 };

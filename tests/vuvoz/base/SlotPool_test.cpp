@@ -99,6 +99,30 @@ TEST(SlotPool, AFullBlockThatGetsASlotBackHandsItOutNext)
     EXPECT_EQ(pool.BlocksHeld(), 1u);
 }
 
+// Past the heap's blocks the pool carves blocks from chunks; those that come back serve again, and the
+// slots of both kinds behave alike.
+TEST(SlotPool, BlocksPastTheHeapsComeFromChunksAndServeAgain)
+{
+    SlotPool pool(56);
+    const size_t blocks = SlotPool::HeapBlocks + SlotPool::ChunkBytes / SlotPool::BlockBytes + 3;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<uint8_t*> slots;
+        for (size_t i = 0; i < blocks * pool.SlotsPerBlock(); ++i) {
+            auto* slot = static_cast<uint8_t*>(pool.Take());
+            ASSERT_NE(slot, nullptr);
+            std::memset(slot, static_cast<int>(i & 0xFF), pool.SlotBytes());
+            slots.push_back(slot);
+        }
+        EXPECT_EQ(pool.BlocksHeld(), blocks);
+        for (size_t i = 0; i < slots.size(); ++i)
+            ASSERT_EQ(slots[i][pool.SlotBytes() - 1], static_cast<uint8_t>(i & 0xFF)) << i;
+        for (uint8_t* slot : slots)
+            pool.Give(slot);
+        EXPECT_EQ(pool.SlotsInUse(), 0u);
+        EXPECT_EQ(pool.BlocksHeld(), 1u);
+    }
+}
+
 TEST(SlotPool, SlotsTooLargeForABlockAreRefused)
 {
     SlotPool pool(SlotPool::BlockBytes);
