@@ -123,16 +123,29 @@ void SlotPool::LinkFirst(Block*& list, Block& block)
     list = &block;
 }
 
-// A block's memory: from the heap for the first blocks, else a chunk's block that came back, else the
-// next block of the last chunk, a new chunk mapped when it has none left.
-void* SlotPool::BlockMemory()
+void SlotPool::ExpectBurst(size_t slots)
 {
-    if (m_heapBlocks < HeapBlocks) {
-        void* const memory = std::aligned_alloc(BlockBytes, BlockBytes);
-        if (memory)
-            ++m_heapBlocks;
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // Each announcement replaces the last: a small one ends a burst.
+    m_burstBlocks = m_slotsPerBlock != 0 && slots >= BurstBytes / m_slotBytes ? slots / m_slotsPerBlock + 1 : 0;
+}
+
+// A block's memory: from the heap, but in a burst a chunk's block that came back, else the next block of
+// the last chunk, a new chunk mapped when it has none left.
+void* SlotPool::BlockMemory(bool& fromHeap)
+{
+    fromHeap = m_burstBlocks == 0;
+    if (fromHeap)
+        return std::aligned_alloc(BlockBytes, BlockBytes);
+    --m_burstBlocks;
+    if (void* const memory = ChunkBlock())
         return memory;
-    }
+    fromHeap = true;
+    return std::aligned_alloc(BlockBytes, BlockBytes);
+}
+
+void* SlotPool::ChunkBlock()
+{
     if (!m_chunkBlocks.empty()) {
         void* const memory = m_chunkBlocks.back();
         m_chunkBlocks.pop_back();
@@ -159,8 +172,8 @@ void* SlotPool::BlockMemory()
 
 SlotPool::Block* SlotPool::NewBlock()
 {
-    const bool fromHeap = m_heapBlocks < HeapBlocks;
-    void* const memory = BlockMemory();
+    bool fromHeap = true;
+    void* const memory = BlockMemory(fromHeap);
     if (!memory)
         return nullptr;
     Unpoison(memory, sizeof(Block));
@@ -175,7 +188,6 @@ void SlotPool::ReleaseBlock(Block* block)
 {
     --m_blocks;
     if (block->fromHeap) {
-        --m_heapBlocks;
         Unpoison(block, BlockBytes);
         std::free(block);
         return;

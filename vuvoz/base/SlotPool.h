@@ -7,10 +7,10 @@
 // again before any slot never used. A block whose every slot has come back returns to the heap, but for
 // the last one the pool holds, kept for the next object.
 //
-// The first HeapBlocks blocks come from the heap. A pool that grows past them (thousands of objects at
-// once) takes further blocks from chunks of ChunkBytes mapped on huge pages, so that its slots fault in
-// once every 2 MB rather than every 4 KB; a chunk's blocks that come back are kept for the pool's next
-// blocks, and its chunks are given back when the pool ends.
+// Blocks come from the heap, but while a burst announced by ExpectBurst lasts (thousands of objects at
+// once): its blocks are carved from chunks of ChunkBytes mapped on huge pages, so that its slots fault
+// in once every 2 MB rather than every 4 KB. A chunk's blocks that come back serve the next bursts, and
+// the chunks are given back when the pool ends.
 //
 // Slots are aligned to SlotAlignment. Safe to use from several threads. Under AddressSanitizer a slot
 // that is not handed out is poisoned, so a use after Give is reported as for the heap's own blocks, and
@@ -24,7 +24,8 @@ class SlotPool {
 public:
     static constexpr size_t BlockBytes = size_t{16} << 10;
     static constexpr size_t SlotAlignment = alignof(void*);
-    static constexpr size_t HeapBlocks = 4;
+    // The least burst that takes chunks: a quarter of one.
+    static constexpr size_t BurstBytes = size_t{512} << 10;
     static constexpr size_t ChunkBytes = size_t{2} << 20;
 
     // Slots of slotBytes rounded up to SlotAlignment; a pool of slots larger than a block less its head
@@ -35,6 +36,9 @@ public:
     // The blocks still held are given back: the pool must outlive every slot it handed out.
     ~SlotPool();
 
+    // About `slots` slots are about to be taken at once: from BurstBytes of them on, the blocks they need
+    // come from chunks. It replaces the last announcement: a smaller one (0) ends a burst.
+    void ExpectBurst(size_t slots);
     // An uncleared slot; null when no block can be had.
     void* Take();
     // A slot this pool handed out, back to it. Null is ignored.
@@ -53,7 +57,8 @@ private:
     };
 
     Block* NewBlock();
-    void* BlockMemory();
+    void* BlockMemory(bool& fromHeap);
+    void* ChunkBlock();
     void ReleaseBlock(Block* block);
     void* TakeFrom(Block& block);
     static void Unlink(Block*& list, Block& block);
@@ -66,7 +71,7 @@ private:
     Block* m_full = nullptr;  // blocks whose every slot is out
     size_t m_inUse = 0;
     size_t m_blocks = 0;
-    size_t m_heapBlocks = 0;  // of m_blocks, those from the heap
+    size_t m_burstBlocks = 0;  // blocks still to come from chunks for the burst announced
     std::vector<void*> m_chunks;  // mapped, each ChunkBytes
     std::vector<void*> m_chunkBlocks;  // blocks of the chunks not in use, taken first
     size_t m_chunkCarved = 0;  // blocks carved from the last chunk

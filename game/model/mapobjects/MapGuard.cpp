@@ -1,4 +1,5 @@
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundIds.h"
@@ -67,6 +68,11 @@ SlotPool& GuardSlots()
 }
 
 }  // namespace
+
+void ExpectManyMapGuards(std::size_t count)
+{
+    GuardSlots().ExpectBurst(count);
+}
 
 void* MapGuard::operator new(std::size_t bytes)
 {

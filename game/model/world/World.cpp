@@ -9,6 +9,7 @@
 #include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -241,6 +242,7 @@ void World::AddGuard(std::unique_ptr<MapGuard> guard)
 void World::ReserveGuards(size_t more, size_t perTile)
 {
     m_guards.reserve(m_guards.size() + more);
+    ExpectManyMapGuards(more);
     m_objects.ReserveObjects(more);
     m_itemTiles.ReserveEach(perTile);
 }

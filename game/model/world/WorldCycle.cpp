@@ -12,6 +12,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
@@ -217,6 +218,10 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
     if (!MeasureBody(bodySize))
         return;
     const MonthSpawnCells cells(*this);
+    // The burst of groups announced below ends with the month's tries, however they end.
+    struct BurstEnds {
+        ~BurstEnds() { ExpectManyMapGuards(0); }
+    } const burstEnds;
     const int32_t blocksAcross = (width + SpawnBlockSize - 1) / SpawnBlockSize;
     const int32_t blocksDown = (height + SpawnBlockSize - 1) / SpawnBlockSize;
     // Room for every try at once: the lists grow once, not by doubling through thousands of groups.

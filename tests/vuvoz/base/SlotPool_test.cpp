@@ -99,21 +99,22 @@ TEST(SlotPool, AFullBlockThatGetsASlotBackHandsItOutNext)
     EXPECT_EQ(pool.BlocksHeld(), 1u);
 }
 
-// Past the heap's blocks the pool carves blocks from chunks; those that come back serve again, and the
-// slots of both kinds behave alike.
-TEST(SlotPool, BlocksPastTheHeapsComeFromChunksAndServeAgain)
+// A burst announced takes its blocks from chunks; those that come back serve the next burst, and a
+// burst too small for a chunk, or none, takes heap blocks. Slots of both kinds behave alike.
+TEST(SlotPool, ABurstTakesBlocksFromChunksThatServeAgain)
 {
     SlotPool pool(56);
-    const size_t blocks = SlotPool::HeapBlocks + SlotPool::ChunkBytes / SlotPool::BlockBytes + 3;
-    for (int round = 0; round < 2; ++round) {
+    const size_t burst = (SlotPool::ChunkBytes / SlotPool::BlockBytes + 3) * pool.SlotsPerBlock();
+    for (const size_t announced : {burst, burst, size_t{0}, size_t{10}}) {
+        pool.ExpectBurst(announced);
         std::vector<uint8_t*> slots;
-        for (size_t i = 0; i < blocks * pool.SlotsPerBlock(); ++i) {
+        for (size_t i = 0; i < burst; ++i) {
             auto* slot = static_cast<uint8_t*>(pool.Take());
             ASSERT_NE(slot, nullptr);
             std::memset(slot, static_cast<int>(i & 0xFF), pool.SlotBytes());
             slots.push_back(slot);
         }
-        EXPECT_EQ(pool.BlocksHeld(), blocks);
+        EXPECT_EQ(pool.BlocksHeld(), burst / pool.SlotsPerBlock());
         for (size_t i = 0; i < slots.size(); ++i)
             ASSERT_EQ(slots[i][pool.SlotBytes() - 1], static_cast<uint8_t>(i & 0xFF)) << i;
         for (uint8_t* slot : slots)
