@@ -368,7 +368,7 @@ TEST(MemoryStream, ReserveWholeKeepsTheBytesAndRoundsLargeRoomsToHugePages)
         ASSERT_TRUE(stream.ReserveWhole(row.asked));
         EXPECT_EQ(stream.Capacity(), row.wantCapacity != 0 ? row.wantCapacity : plain.Capacity()) << row.asked;
         ASSERT_EQ(stream.Size(), row.written);
-        EXPECT_EQ(std::memcmp(stream.Data(), head.data(), row.written), 0);
+        EXPECT_TRUE(row.written == 0 || std::memcmp(stream.Data(), head.data(), row.written) == 0);
         // Filled in place to the end of what was asked, then grown past the room and moved.
         uint8_t* span = stream.WritableSpan(row.asked);
         ASSERT_NE(span, nullptr);
@@ -381,7 +381,7 @@ TEST(MemoryStream, ReserveWholeKeepsTheBytesAndRoundsLargeRoomsToHugePages)
         ASSERT_EQ(moved.Size(), end + 4);
         // The gap between what was filled and the end of the old room reads as zero.
         EXPECT_EQ(moved.Data()[end - 1], row.written + row.asked < end ? 0 : 0x5A);
-        EXPECT_EQ(std::memcmp(moved.Data(), head.data(), row.written), 0);
+        EXPECT_TRUE(row.written == 0 || std::memcmp(moved.Data(), head.data(), row.written) == 0);
         EXPECT_EQ(moved.Data()[row.written + row.asked - 1], 0x5A);
         moved.Rewind();
         moved.SetPosition(moved.Size() - 4);
