@@ -19,11 +19,13 @@
 // turn) or from the memory the last game freed depends on the allocator's history, not on the code
 // timed, and moved single figures by 10x. The allocator is therefore told to keep freed memory and to
 // take blocks up to 32 MB from it, as a long-lived program's heap holds them: a new game's first turn
-// still fills its grids from nothing, timed, over memory already mapped. The first End Turn is the one
-// exception: it is timed as a fresh program meets it, its memory given back to the system before each
-// iteration.
+// still fills its grids from nothing, timed, over memory already mapped. The setting holds for those
+// benchmarks alone, and is put back when each ends. The first End Turn is the one exception: it is timed
+// as a fresh program meets it, its memory given back to the system before each iteration, with the
+// program's own fresh pages of the same wait beside its own.
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
+#include "bench/ProgramRun.h"
 #include "bench/SaveBaseline.h"
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"
@@ -44,10 +46,6 @@
 #include <optional>
 #include <tuple>
 #include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -248,20 +246,12 @@ LargestMap& RecordingData()
     return data;
 }
 
-// Freed memory is kept and reused for blocks up to 32 MB (the largest flood map is 7 MB); see the top.
-void KeepFreedMemory()
-{
-#if defined(__GLIBC__)
-    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
-    (void)kept;
-#endif
-}
-
 void ComputerTurn(benchmark::State& state, int32_t side, int heroes, bool floodsAlone)
 {
     if (!MapOrSkip(state))
         return;
-    KeepFreedMemory();
+    // Kept for this benchmark only (see the top).
+    const ScopedKeptFreedMemory keep;
     const ScopedServices restore([](ModelServices&) {});
     std::optional<Kingdom> kingdom;
     std::optional<Kingdom> recording;
@@ -381,7 +371,10 @@ void BM_FirstEndTurn(benchmark::State& state)
     int kingdoms = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The game's kept file buffers and whatever the last iteration freed go back to the system first:
+        // the load takes its room fresh, as a program's first open does.
         FreeWorldFileBuffers();
+        GiveBackFreedMemory();
         std::optional<Kingdom> game;
         game.emplace(TheMap());
         if (!game->LoadAgainstComputers()) {
@@ -406,6 +399,7 @@ void BM_FirstEndTurn(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
+    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
     state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
     state.SetLabel("goal: within 30 ms");
 }

@@ -22,6 +22,35 @@ inline void GiveBackFreedMemory()
 #endif
 }
 
+// For the length of one benchmark, the allocator keeps the memory freed and takes blocks up to 32 MB from
+// it, as a long-lived program's heap holds them; the program's own setting (glibc's defaults) is put back
+// and the memory kept is given back when the benchmark ends, so that the benchmarks after it meet the
+// allocator as the program does.
+class ScopedKeptFreedMemory {
+public:
+    ScopedKeptFreedMemory()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+    }
+    ~ScopedKeptFreedMemory()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, DefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, DefaultThreshold);
+#endif
+        GiveBackFreedMemory();
+    }
+    ScopedKeptFreedMemory(const ScopedKeptFreedMemory&) = delete;
+    ScopedKeptFreedMemory& operator=(const ScopedKeptFreedMemory&) = delete;
+
+private:
+    // glibc's default of both: blocks of 128 KiB and more are mapped, and freed tops of 128 KiB trimmed.
+    static constexpr int DefaultThreshold = 128 << 10;
+};
+
 inline uint64_t PageFaultsSoFar()
 {
     rusage usage{};

@@ -2,11 +2,13 @@
 // deciphered, unpacked, every section read into a new World, passability, the first turn) beside reading
 // and unpacking the same bytes with POSIX and liblzo2; its autosave as End Turn makes it, the first of a
 // fresh program and a later one, beside memcpy, liblzo2 and the file over the same body; both on fresh
-// memory with their page faults counted. Then a hundred days of the model alone (every player ending its
+// memory with their page faults counted (the first beside the program's own first End Turn's,
+// program_faults). Then a hundred days of the model alone (every player ending its
 // turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on it beside
 // a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
+#include "bench/ProgramRun.h"
 #include "bench/SaveBaseline.h"
 #include "game/media/DataCipher.h"
 #include "game/media/LzBlock.h"
@@ -212,8 +214,11 @@ void BM_SaveLargestMap(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (first) {
+            // The load takes its room fresh, as a program's first open does, and the save then meets what
+            // that open left.
             game.reset();
             FreeWorldFileBuffers();
+            GiveBackFreedMemory();
             game = LoadedLargestMap(state);
             if (!game)
                 break;
@@ -232,6 +237,8 @@ void BM_SaveLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
+    if (first)
+        state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
     state.SetLabel("goal: within the End Turn's 30 ms");
 }
 BENCHMARK(BM_SaveLargestMap)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

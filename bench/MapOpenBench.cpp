@@ -1,11 +1,15 @@
 // Opening the largest map as the player meets it after the menu: the file's bytes read into a buffer of their
 // own, deciphered, unpacked and read into a new World, the first turn begun, and the ambient sounds bound to
 // it and heard at the human's hero (as the game does with its sound on), over memory as cold as a program's
-// first open meets: what the last iteration freed is given back to the system first. Beside it, reading the
-// same file from the page cache and unpacking its body with liblzo2's own decompressor into fresh memory: the
-// bytes any open must lay out. The page faults of an iteration are counted beside its time.
+// first open meets: what the last iteration freed, and the buffers the game keeps for its saves and loads,
+// are given back to the system first. Beside it, reading the same file from the page cache and unpacking its
+// body with liblzo2's own decompressor into fresh memory: the bytes any open must lay out. The page faults
+// of an iteration are counted beside its time, and beside them the program's own over the same open
+// (program_faults, from the program's frame log).
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
+#include "bench/ProgramRun.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/world/AmbientSounds.h"
 
@@ -55,6 +59,9 @@ void BM_OpenLargestMap(benchmark::State& state)
         SilentMixer mixer;
         auto sounds = std::make_unique<AmbientSounds>(mixer);
         map.database.ResetPools();
+        // The buffers a game keeps for its saves and loads, which the last open touched, go back too: a
+        // program's first open takes them fresh.
+        FreeWorldFileBuffers();
         GiveBackFreedMemory();
         faults.Start();
         state.ResumeTiming();
@@ -77,6 +84,7 @@ void BM_OpenLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
+    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().openFaults);
 }
 BENCHMARK(BM_OpenLargestMap)->Unit(benchmark::kMillisecond);
 

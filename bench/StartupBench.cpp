@@ -4,6 +4,7 @@
 // meets it: the program started in a process of its own (headless, default settings, no ZorVane.cfg) until
 // it has presented its first frame and ended, beside a process that only reads the same data files from
 // the page cache; the processes' own CPU time is counted beside the wall time.
+#include "bench/ProgramRun.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
@@ -19,13 +20,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -76,49 +71,6 @@ void BM_StartUpBaseline(benchmark::State& state)
 BENCHMARK(BM_StartUpBaseline)->Unit(benchmark::kMillisecond);
 
 const char* const FirstFrameFiles[] = {"fonts.dat", "game.gfx", "game.sfx", "game.pix", "objects.dat"};
-
-// A copy of the program folder of its own, so that the runs' settings, lock and device files stay out of the
-// build's; empty when it cannot be made.
-std::string ScratchProgramFolder()
-{
-    static const std::string folder = [] {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        const fs::path scratch = fs::temp_directory_path(error) / ("zv-bench-start-" + std::to_string(getpid()));
-        fs::remove_all(scratch, error);
-        fs::copy(ZV_BENCH_PROGRAM_DIR, scratch, fs::copy_options::recursive, error);
-        return error || !fs::exists(scratch / "zorvane") ? std::string() : scratch.string();
-    }();
-    return folder;
-}
-
-// Runs the program with its arguments in the folder, its output to /dev/null, and waits for it; false
-// when it cannot be started or does not end with 0.
-bool RunToEnd(const std::string& folder, std::vector<std::string> arguments, const std::vector<std::string>& extra)
-{
-    std::vector<std::string> environment = extra;
-    for (char** e = environ; *e != nullptr; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string here = std::filesystem::current_path().string();
-    std::filesystem::current_path(folder);
-    pid_t child = 0;
-    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    std::filesystem::current_path(here);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return started == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 double ChildrenCpuMilliseconds()
 {

@@ -53,9 +53,13 @@ public:
     bool InitZeroed(int32_t width, int32_t height) { return Allocate(width, height, true, false); }
     // Init for a grid whose every cell is written straight after: its whole huge pages are asked for.
     bool InitWhole(int32_t width, int32_t height) { return Allocate(width, height, false, true); }
+    // InitZeroed for a grid of a megabyte or more that comes to be written nearly everywhere in time (the
+    // map's object grid, which a month of creatures fills): its mapping is rounded up to whole huge pages,
+    // so it faults in at once on its first write rather than a page at every 4 KB.
+    bool InitZeroedOnHugePages(int32_t width, int32_t height) { return Allocate(width, height, true, false, true); }
 
 private:
-    bool Allocate(int32_t width, int32_t height, bool zeroed, bool hugePages)
+    bool Allocate(int32_t width, int32_t height, bool zeroed, bool hugePages, bool roundedUp = false)
     {
         Free();
         if (width <= 0 || height <= 0) {
@@ -65,7 +69,9 @@ private:
         if (count > MaxCells) {
             return false;
         }
-        const GridCellsBlock block = AllocateGridCells(static_cast<size_t>(count) * sizeof(Cell), zeroed, hugePages);
+        const size_t bytes = static_cast<size_t>(count) * sizeof(Cell);
+        const GridCellsBlock block =
+            roundedUp ? AllocateZeroedOnWholeHugePages(bytes) : AllocateGridCells(bytes, zeroed, hugePages);
         m_cells = std::unique_ptr<Cell[], FreeCells>(static_cast<Cell*>(block.cells), FreeCells{block.mappedBytes});
         if (!m_cells) {
             return false;

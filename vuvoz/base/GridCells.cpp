@@ -69,6 +69,20 @@ GridCellsBlock AllocateGridCells(size_t bytes, bool zeroed, bool hugePages)
     return FromHeap(bytes, zeroed);
 }
 
+GridCellsBlock AllocateZeroedOnWholeHugePages(size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= HugePageBytes / 2) {
+        const size_t length = RoundUp(bytes, HugePageBytes);
+        if (void* cells = MapOnHugeBoundary(length)) {
+            madvise(cells, length, MADV_HUGEPAGE);
+            return {cells, length};
+        }
+    }
+#endif
+    return AllocateGridCells(bytes, true, false);
+}
+
 void FreeGridCells(const GridCellsBlock& block)
 {
 #if defined(__linux__)

@@ -25,4 +25,8 @@ struct GridCellsBlock {
 
 // Null cells when the memory cannot be had. `zeroed` asks for every byte zero (a mapped block always is).
 GridCellsBlock AllocateGridCells(size_t bytes, bool zeroed, bool hugePages);
+// A zeroed block that will be written nearly everywhere: from half a huge page on, mapped on a huge
+// page's boundary with its length rounded up to whole huge pages, every one advised (it may take up to
+// a huge page more than it asks for); smaller ones as AllocateGridCells gives zeroed blocks.
+GridCellsBlock AllocateZeroedOnWholeHugePages(size_t bytes);
 void FreeGridCells(const GridCellsBlock& block);

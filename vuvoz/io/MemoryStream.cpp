@@ -1,5 +1,7 @@
 #include "vuvoz/io/MemoryStream.h"
 
+#include "vuvoz/base/GridCells.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -34,11 +36,13 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_mark = other.m_mark;
         m_held = other.m_held;
         m_blockSize = other.m_blockSize;
+        m_mappedBytes = other.m_mappedBytes;
         m_borrowed = other.m_borrowed;
         m_measuring = other.m_measuring;
         m_failed = other.m_failed;
         other.m_owned = nullptr;
         other.m_data = nullptr;
+        other.m_mappedBytes = 0;
         other.m_borrowed = false;
         other.Free();
     }
@@ -50,10 +54,19 @@ MemoryStream::~MemoryStream()
     Free();
 }
 
+void MemoryStream::FreeOwned()
+{
+    if (m_mappedBytes != 0)
+        FreeGridCells({m_owned, m_mappedBytes});
+    else
+        std::free(m_owned);
+    m_owned = nullptr;
+    m_mappedBytes = 0;
+}
+
 void MemoryStream::Free()
 {
-    std::free(m_owned);
-    m_owned = nullptr;
+    FreeOwned();
     m_data = nullptr;
     m_position = 0;
     m_capacity = 0;
@@ -139,16 +152,46 @@ bool MemoryStream::Reserve(uint32_t n)
         return true;
     }
     const uint64_t blocks = (needed + m_blockSize - 1) / m_blockSize;
-    const uint64_t newCapacity = blocks * m_blockSize;
+    return Regrow(blocks * m_blockSize, false);
+}
+
+bool MemoryStream::ReserveWhole(uint32_t n)
+{
+    const uint64_t needed = uint64_t{m_position} + n;
+    if (m_borrowed || m_measuring || needed <= m_capacity || needed < HugePageBytes) {
+        return Reserve(n);
+    }
+    const uint64_t whole = (needed + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    return Regrow(whole <= UINT32_MAX ? whole : needed, true);
+}
+
+bool MemoryStream::Regrow(uint64_t newCapacity, bool hugePages)
+{
     if (newCapacity > UINT32_MAX) {
         return false;
     }
-    auto* grown = static_cast<uint8_t*>(std::realloc(m_owned, static_cast<size_t>(newCapacity)));
-    if (grown == nullptr) {
-        return false;
+    const size_t bytes = static_cast<size_t>(newCapacity);
+    if (!hugePages && m_mappedBytes == 0) {
+        auto* grown = static_cast<uint8_t*>(std::realloc(m_owned, bytes));
+        if (grown == nullptr) {
+            return false;
+        }
+        m_owned = grown;
+    } else {
+        // A mapping is not grown in place: the held bytes move to the new room, the rest is never read.
+        const GridCellsBlock room =
+            hugePages ? AllocateGridCells(bytes, false, true) : GridCellsBlock{std::malloc(bytes), 0};
+        if (room.cells == nullptr) {
+            return false;
+        }
+        if (m_held != 0) {
+            std::memcpy(room.cells, m_owned, m_held);
+        }
+        FreeOwned();
+        m_owned = static_cast<uint8_t*>(room.cells);
+        m_mappedBytes = room.mappedBytes;
     }
-    m_owned = grown;
-    m_data = grown;
+    m_data = m_owned;
     m_capacity = static_cast<uint32_t>(newCapacity);
     return true;
 }

@@ -22,6 +22,7 @@
 //
 // Multi-byte values are little-endian and unaligned.
 
+#include <cstddef>
 #include <cstdint>
 
 class MemoryStream {
@@ -53,6 +54,11 @@ public:
     // Makes room for n more bytes at the position, uncleared; false when it cannot (borrowed, too large for
     // 32 bits, out of memory).
     bool Reserve(uint32_t n);
+    // Reserve for a buffer of megabytes soon written whole (a large game's body, unpacked or saved): when
+    // it must grow to a huge page or more, the room is mapped on huge-page boundaries in whole huge pages,
+    // so that writing it faults once every 2 MB rather than every 4 KB. The room is taken where the system
+    // gives no huge pages too, and then faults as any other.
+    bool ReserveWhole(uint32_t n);
     // Room for n bytes at the position for a writer that fills them in place (a packer): their address, or
     // null when Reserve fails or the stream only measures (a saver that writes in place then takes the plain
     // Write, which counts without reading). Commit then counts the bytes it wrote there, from the position on, as
@@ -114,6 +120,9 @@ public:
 
 private:
     bool Allocate(uint32_t size, uint32_t blockSize, bool cleared);
+    // The buffer moved to room of newCapacity bytes (mapped on huge pages when asked), its held bytes kept.
+    bool Regrow(uint64_t newCapacity, bool hugePages);
+    void FreeOwned();
     // Before a write at the position: zeroes the bytes between the held ones and the position, which no
     // write reached, so that none is read unwritten once the write has moved the end past them.
     void FillGap();
@@ -127,6 +136,8 @@ private:
     // The end of the bytes that were written, cleared or filled from outside: reads stop there.
     uint32_t m_held = 0;
     uint32_t m_blockSize = DefaultBlockSize;
+    // The length of the mapping under the owned buffer; 0 for a block of the heap.
+    size_t m_mappedBytes = 0;
     bool m_borrowed = false;
     bool m_measuring = false;
     bool m_failed = false;

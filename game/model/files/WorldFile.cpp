@@ -473,11 +473,13 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
         return false;
     // Unpacked into the kept body, which the next save writes into again: the room that save needs is
     // taken now, uncleared, so that it does not move the body into fresh memory at the first End Turn.
+    // A large map's is laid on huge pages: the unpacking and the first save's fog, which a map's body
+    // does not hold, then fault a few huge pages in rather than a page every 4 KB.
     MemoryStream& body = KeptWorldFileBuffers().body;
     body.Empty();
     const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
     if (saveBytes < LzBlockMaxUnpackedSize)
-        body.Reserve(static_cast<uint32_t>(saveBytes));
+        body.ReserveWhole(static_cast<uint32_t>(saveBytes));
     if (UnpackDataBodyReusing(kind, packed, length, body) == 0)
         return false;
     const bool loaded = LoadBody(info, body);
@@ -698,7 +700,7 @@ bool World::SaveBody(MemoryStream& out) const
     // blocks would otherwise copy a large map again for every block it grows by.
     const uint64_t bulk = BulkBytes(Width(), Height(), uint64_t(PlayerCount()));
     if (bulk < UINT32_MAX)
-        out.Reserve(static_cast<uint32_t>(bulk));
+        out.ReserveWhole(static_cast<uint32_t>(bulk));
     return timed && writer.WriteRest() && out.Ok();
 }
 

@@ -1,4 +1,5 @@
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundIds.h"
@@ -12,9 +13,12 @@
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/GameRandom.h"
+#include "vuvoz/base/SlotPool.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 bool IsValidGuardSpec(int32_t spec)
@@ -50,7 +54,45 @@ int32_t RollGuardCount(CreatureId creature)
     return static_cast<int32_t>((150u + 10u * record.level + r) / root);
 }
 
-static_assert(sizeof(MapGuard) <= 56, "a wandering group is served from a 64-byte chunk");
+static_assert(sizeof(MapGuard) <= 56, "a wandering group fills a 56-byte slot");
+static_assert(alignof(MapGuard) <= SlotPool::SlotAlignment, "a slot is aligned for a wandering group");
+
+namespace {
+
+// Never destroyed: a group deleted while the program ends (a world torn down by a static's destructor)
+// still finds its pool.
+SlotPool& GuardSlots()
+{
+    static SlotPool* const pool = new SlotPool(sizeof(MapGuard));
+    return *pool;
+}
+
+}  // namespace
+
+void ExpectManyMapGuards(std::size_t count)
+{
+    GuardSlots().ExpectBurst(count);
+}
+
+void* MapGuard::operator new(std::size_t bytes)
+{
+    void* const slot = operator new(bytes, std::nothrow);
+    if (!slot) {
+        std::fputs("out of memory for a wandering group\n", stderr);
+        std::abort();
+    }
+    return slot;
+}
+
+void* MapGuard::operator new(std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    return bytes <= GuardSlots().SlotBytes() ? GuardSlots().Take() : nullptr;
+}
+
+void MapGuard::operator delete(void* guard) noexcept
+{
+    GuardSlots().Give(guard);
+}
 
 MapGuard::MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue,
                    MapGuardDisposition disposition, bool noGrowth)

@@ -8,8 +8,10 @@
 #include "game/model/world/WeekInfo.h"
 #include "vuvoz/base/String.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 class Hero;
 class MemoryStream;
@@ -42,6 +44,13 @@ public:
     MapGuard(MapPoint position, int32_t creatureSpec, int32_t count, int32_t joinValue, MapGuardDisposition disposition,
              bool noGrowth);
 
+    // A month of creatures lays some 13,500 groups on the largest map at once: each takes a slot of one
+    // pool rather than a heap block of its own, and gives it back when it is deleted. The plain form stops
+    // the program when no memory is left, as the global one does.
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept;
+    static void operator delete(void* guard) noexcept;
+
     MapGuardReaction Reaction(const Hero& hero) const;
     // True when the meeting ended without a battle (the group joined or scattered).
     bool Encounter(Hero& hero, bool isActiveHuman);
@@ -60,8 +69,8 @@ public:
     bool Save(MemoryStream& stream) const;
 
 private:
-    // Packed to 56 bytes, which the allocator serves from 64: a month of creatures lays some 13,500 groups
-    // on the largest map.
+    // Packed to 56 bytes, the size of a pool slot: a month of creatures lays some 13,500 groups on the
+    // largest map.
     CreatureStack m_stack;
     String m_message;
     int32_t m_joinValue;

@@ -14,6 +14,7 @@
 #include "game/model/world/MapChangeLog.h"
 #include "vuvoz/base/Grid.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,9 +35,13 @@ public:
     // Null for an empty cell or one outside the grid.
     MapEntity* At(int32_t x, int32_t y) const
     {
-        const uint16_t slot = m_slots.Get(x, y, 0);
+        const uint16_t slot = SlotAt(x, y);
         return slot == 0 ? nullptr : m_objects[slot];
     }
+    // No object stands there (true outside the grid), told from the cell's slot alone.
+    bool IsEmpty(int32_t x, int32_t y) const { return SlotAt(x, y) == 0; }
+    // Room for `more` objects beyond those standing, taken at once rather than grown by doubling.
+    void ReserveObjects(size_t more);
     // Null empties the cell. False, with nothing changed, outside the grid or when the object would be
     // one past MaxObjects.
     bool Set(int32_t x, int32_t y, MapEntity* entity);
@@ -50,11 +55,18 @@ public:
     void NoteAllChanged() { m_changes.NoteAll(); }
 
 private:
+    // A row no object ever entered is not read: on a large map most of the grid's pages are never written,
+    // and a read would fault each one in only to find it empty.
+    uint16_t SlotAt(int32_t x, int32_t y) const
+    {
+        return m_slots.Contains(x, y) && m_rowsWritten[static_cast<size_t>(y)] != 0 ? m_slots.At(x, y) : 0;
+    }
     // The object's slot, taken for it when it has none; 0 when every slot is in use.
     uint16_t SlotFor(MapEntity* entity);
     void Release(uint16_t slot);
 
     Grid<uint16_t> m_slots;
+    std::vector<uint8_t> m_rowsWritten;  // row -> 1 once an object has entered one of its cells
     std::vector<MapEntity*> m_objects{nullptr};  // slot -> object; slot 0 is never used
     std::vector<uint32_t> m_uses{0};  // slot -> how many cells name it
     std::vector<uint16_t> m_freeSlots;

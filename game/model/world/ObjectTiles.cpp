@@ -36,6 +36,12 @@ void ObjectTiles::Add(MapEntity& entity)
     ++m_count;
 }
 
+void ObjectTiles::ReserveEach(std::size_t more)
+{
+    for (std::vector<Entry>& tile : m_tiles)
+        tile.reserve(tile.size() + more);
+}
+
 void ObjectTiles::Remove(const MapEntity& entity)
 {
     std::vector<Entry>& list = ListFor(entity.Position());

@@ -26,6 +26,8 @@ public:
     // Every entry out, the size kept.
     void Clear();
     void Add(MapEntity& entity);
+    // Room in every block for `more` entries beyond those it holds.
+    void ReserveEach(std::size_t more);
     // The entry of that object; nothing when it holds none.
     void Remove(const MapEntity& entity);
     std::size_t Count() const { return m_count; }

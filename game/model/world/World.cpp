@@ -9,6 +9,7 @@
 #include "game/model/mapobjects/Avatar.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 #include "game/model/mapobjects/MapItem.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitServices.h"
@@ -236,6 +237,14 @@ void World::AddGuard(std::unique_ptr<MapGuard> guard)
     SetObject(guard->Position(), guard.get());
     m_itemTiles.Add(*guard);
     m_guards.push_back(std::move(guard));
+}
+
+void World::ReserveGuards(size_t more, size_t perTile)
+{
+    m_guards.reserve(m_guards.size() + more);
+    ExpectManyMapGuards(more);
+    m_objects.ReserveObjects(more);
+    m_itemTiles.ReserveEach(perTile);
 }
 
 void World::AddMapEvent(std::unique_ptr<MapEvent> event)

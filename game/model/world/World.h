@@ -122,6 +122,8 @@ public:
     // ---- Lookups.
     Player* FindPlayer(int32_t colour) const;
     MapEntity* ObjectAt(int32_t x, int32_t y) const;
+    // No object on the cell (true outside the map), without reaching for the object itself.
+    bool CellIsEmpty(int32_t x, int32_t y) const { return m_objects.IsEmpty(x, y); }
     // More objects were placed than the object grid can tell apart (see ObjectGrid): those past the
     // limit are in their lists but on no cell. A loader refuses such a map.
     bool ObjectGridOverflowed() const { return m_objects.Overflowed(); }
@@ -143,6 +145,9 @@ public:
     // Items and guards occupy their own cell.
     void AddMapItem(std::unique_ptr<MapItem> item);
     void AddGuard(std::unique_ptr<MapGuard> guard);
+    // Room for `more` guards at once, at most `perTile` of them in any one block of the item tiles, for a
+    // caller about to add thousands (the month of a creature).
+    void ReserveGuards(size_t more, size_t perTile);
     // Events never enter the object grid.
     void AddMapEvent(std::unique_ptr<MapEvent> event);
     // Places the hero for the player. False, with the hero handed back through `hero`, when the cell is

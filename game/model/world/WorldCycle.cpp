@@ -13,6 +13,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
+#include "game/model/mapobjects/MapGuardSlots.h"
 #include "game/model/mapobjects/OwnableConstruction.h"
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
@@ -31,6 +32,47 @@ inline constexpr int32_t WeekNameCount = 15;
 inline constexpr int32_t MonthNameCount = 10;
 inline constexpr int32_t SpawnBlockSize = 16;
 inline constexpr int SpawnTriesPerBlock = 6;
+static_assert(ObjectTiles::TileSide % SpawnBlockSize == 0, "the spawn's blocks tile the item tiles' blocks");
+
+// Whether a month's group may land on a cell: inside the map, passable, no object there and no event
+// (events are invisible and stay out of the object grid, but no group may cover one). The tries fall
+// where the draws put them, so each asks the grids directly by its row; a map holds few events, whose
+// cells are looked up in a sorted list rather than marked in a grid of the map's size.
+class MonthSpawnCells {
+public:
+    explicit MonthSpawnCells(const World& world) : m_world(world), m_width(world.Width()), m_height(world.Height())
+    {
+        m_eventCells.reserve(world.MapEvents().size());
+        for (const auto& event : world.MapEvents()) {
+            const MapPoint cell = event->Position();
+            if (world.Contains(cell.x, cell.y))
+                m_eventCells.push_back(Index(cell.x, cell.y));
+        }
+        std::sort(m_eventCells.begin(), m_eventCells.end());
+    }
+
+    // x and y are never negative: a block's corner plus a draw.
+    bool Free(int32_t x, int32_t y) const
+    {
+        if (x >= m_width || y >= m_height)
+            return false;
+        const CharGrid& passability = m_world.Passability();
+        if (passability.At(x, y) < 0 || !m_world.CellIsEmpty(x, y))
+            return false;
+        return m_eventCells.empty() || !std::binary_search(m_eventCells.begin(), m_eventCells.end(), Index(x, y));
+    }
+
+private:
+    uint32_t Index(int32_t x, int32_t y) const
+    {
+        return static_cast<uint32_t>(y) * static_cast<uint32_t>(m_width) + static_cast<uint32_t>(x);
+    }
+
+    const World& m_world;
+    int32_t m_width;
+    int32_t m_height;
+    std::vector<uint32_t> m_eventCells;
+};
 
 // The news of the week that begins on the day (already advanced, so day mod 7 is 1). The draws: the roll,
 // then for a week or month of a creature its faction and its level.
@@ -178,22 +220,20 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
     uint64_t bodySize = 0;
     if (!MeasureBody(bodySize))
         return;
-    // Events are invisible and stay out of the object grid, but no group may cover one. A map holds few,
-    // so their cells are looked up in a sorted list, not marked in a grid of the map's size.
-    const auto cellIndex = [width](int32_t x, int32_t y) {
-        return static_cast<uint32_t>(y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(x);
-    };
-    std::vector<uint32_t> eventCells;
-    eventCells.reserve(m_events.size());
-    for (const auto& event : m_events) {
-        const MapPoint cell = event->Position();
-        if (Contains(cell.x, cell.y))
-            eventCells.push_back(cellIndex(cell.x, cell.y));
-    }
-    std::sort(eventCells.begin(), eventCells.end());
-    const auto underEvent = [&](int32_t x, int32_t y) {
-        return std::binary_search(eventCells.begin(), eventCells.end(), cellIndex(x, y));
-    };
+    const MonthSpawnCells cells(*this);
+    // The burst of groups announced below ends with the month's tries, however they end.
+    struct BurstEnds {
+        ~BurstEnds() { ExpectManyMapGuards(0); }
+    } const burstEnds;
+    const int32_t blocksAcross = (width + SpawnBlockSize - 1) / SpawnBlockSize;
+    const int32_t blocksDown = (height + SpawnBlockSize - 1) / SpawnBlockSize;
+    // Room for every try at once: the lists grow once, not by doubling through thousands of groups.
+    constexpr size_t BlocksPerTile =
+        size_t{ObjectTiles::TileSide / SpawnBlockSize} * (ObjectTiles::TileSide / SpawnBlockSize);
+    ReserveGuards(size_t(blocksAcross) * size_t(blocksDown) * SpawnTriesPerBlock, BlocksPerTile * SpawnTriesPerBlock);
+    // Every group of the month has the same creature, no message and fields of fixed width: each adds a
+    // record of the first one's size.
+    uint64_t recordSize = 0;
     for (int32_t blockY = 0; blockY < height; blockY += SpawnBlockSize) {
         for (int32_t blockX = 0; blockX < width; blockX += SpawnBlockSize) {
             for (int attempt = 0; attempt < SpawnTriesPerBlock; ++attempt) {
@@ -203,18 +243,23 @@ void World::SpawnMonthCreatures(CreatureId creature, uint32_t savedBodyLimit)
                     return;
                 const int32_t x = blockX + m_random.Random(SpawnBlockSize);
                 const int32_t y = blockY + m_random.Random(SpawnBlockSize);
-                if (!Contains(x, y) || m_passability.Get(x, y, -1) < 0 || ObjectAt(x, y) || underEvent(x, y))
+                if (!cells.Free(x, y))
                     continue;
                 const int32_t joinValue = m_random.Random(100);
                 std::unique_ptr<MapGuard> guard(new (std::nothrow) MapGuard(MapPoint{x, y}, creature, 0, joinValue,
                                                                             MapGuardDisposition::MayJoin, false));
                 if (!guard)
                     continue;
-                MemoryStream record;
-                record.Measure();
-                if (!guard->Save(record) || bodySize + record.Size() > budget)
+                if (recordSize == 0) {
+                    MemoryStream record;
+                    record.Measure();
+                    if (!guard->Save(record))
+                        return;
+                    recordSize = record.Size();
+                }
+                if (bodySize + recordSize > budget)
                     return;
-                bodySize += record.Size();
+                bodySize += recordSize;
                 AddGuard(std::move(guard));
             }
         }

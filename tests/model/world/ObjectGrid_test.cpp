@@ -139,3 +139,57 @@ TEST(ObjectGrid, OneObjectPastTheLimitIsRefusedAndSlotsFreedAreTakenAgain)
 }
 
 }  // namespace
+
+// What the grid answers matches a plain map of cells through writes, clears, a second object on a cell
+// and a new Init, rows never written included (they are answered without being read).
+TEST(ObjectGrid, EmptinessAndObjectsFollowEveryWrite)
+{
+    struct Step {
+        int32_t x;
+        int32_t y;
+        int thing;  // -1 clears the cell
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {},
+        {{0, 0, 0}},
+        {{2, 5, 0}, {2, 5, -1}},
+        {{1, 1, 0}, {1, 1, 1}, {3, 1, 0}},
+        {{4, 6, 2}, {0, 6, 2}, {4, 6, -1}, {0, 0, -1}},
+        {{1, 2, 0}, {1, 3, 1}, {1, 4, 2}, {1, 3, -1}, {1, 3, 0}},
+    };
+    Thing things[3];
+    for (size_t c = 0; c < cases.size(); ++c) {
+        ObjectGrid grid;
+        ASSERT_TRUE(grid.Init(5, 7));
+        grid.Set(0, 0, &things[2]);  // from before the new Init below: forgotten by it
+        ASSERT_TRUE(grid.Init(5, 7));
+        MapEntity* expected[7][5] = {};
+        for (const Step& step : cases[c]) {
+            MapEntity* entity = step.thing < 0 ? nullptr : &things[step.thing];
+            ASSERT_TRUE(grid.Set(step.x, step.y, entity));
+            expected[step.y][step.x] = entity;
+        }
+        for (int32_t y = 0; y < 7; ++y)
+            for (int32_t x = 0; x < 5; ++x) {
+                EXPECT_EQ(grid.At(x, y), expected[y][x]) << "case " << c << " at " << x << "," << y;
+                EXPECT_EQ(grid.IsEmpty(x, y), expected[y][x] == nullptr) << "case " << c << " at " << x << "," << y;
+            }
+        EXPECT_TRUE(grid.IsEmpty(-1, 0));
+        EXPECT_TRUE(grid.IsEmpty(0, 7));
+    }
+}
+
+TEST(ObjectGrid, ReservedRoomChangesNoSlot)
+{
+    ObjectGrid grid;
+    ASSERT_TRUE(grid.Init(4, 4));
+    Thing a;
+    Thing b;
+    ASSERT_TRUE(grid.Set(0, 0, &a));
+    grid.ReserveObjects(1000);
+    grid.ReserveObjects(size_t{1} << 20);  // more than the grid can name: kept to the limit
+    ASSERT_TRUE(grid.Set(1, 0, &b));
+    EXPECT_EQ(grid.At(0, 0), &a);
+    EXPECT_EQ(grid.At(1, 0), &b);
+    EXPECT_EQ(grid.ObjectCount(), 2u);
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -292,6 +293,42 @@ TEST(SpawnMonthCreatures, GroupsLandOnlyOnFreePassableCellsInsideTheMap)
     }
     EXPECT_EQ(m.world.Seed(), replay.Seed());
     EXPECT_LE(expected.size(), 54u);
+}
+
+// The month's groups come from a pool of slots and are deleted one by one afterwards (fights, joins):
+// each deleted group leaves the map and the lists, its slot is taken again by a later group, and every
+// group left keeps its cell and its own values.
+TEST(SpawnMonthCreatures, GroupsRemovedOneByOneGiveTheirSlotsToLaterOnes)
+{
+    ModelWorld m(96, 96, 5);
+    m.world.SpawnMonthCreatures(2);
+    const size_t spawned = m.world.MapGuards().size();
+    ASSERT_GT(spawned, 100u);
+    std::vector<MapGuard*> removed;
+    std::vector<MapPoint> removedCells;
+    for (size_t i = 0; i < spawned; i += 3) {
+        MapGuard* guard = m.world.MapGuards()[i].get();
+        removed.push_back(guard);
+        removedCells.push_back(guard->Position());
+    }
+    for (MapGuard* guard : removed)
+        m.world.RemoveGuard(guard);
+    ASSERT_EQ(m.world.MapGuards().size(), spawned - removed.size());
+    for (const MapPoint& cell : removedCells)
+        EXPECT_TRUE(m.world.CellIsEmpty(cell.x, cell.y));
+    for (const auto& guard : m.world.MapGuards()) {
+        EXPECT_EQ(m.world.ObjectAt(guard->Position().x, guard->Position().y), guard.get());
+        EXPECT_EQ(guard->Stack().type, 2);
+        EXPECT_GT(guard->Stack().count, 0);
+    }
+    m.world.SpawnMonthCreatures(3);
+    size_t reused = 0;
+    for (const auto& guard : m.world.MapGuards())
+        if (guard->Stack().type == 3)
+            reused += std::find(removed.begin(), removed.end(), guard.get()) != removed.end() ? 1 : 0;
+    EXPECT_GT(reused, 0u);
+    for (const auto& guard : m.world.MapGuards())
+        EXPECT_EQ(m.world.ObjectAt(guard->Position().x, guard->Position().y), guard.get());
 }
 
 // Groups stop coming once the map holds as many objects as the object grid (and the saved game's counts)

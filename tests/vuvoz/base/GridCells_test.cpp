@@ -131,3 +131,37 @@ TEST(GridCellsGrid, WholeGridIsWrittenMovedAndCopied)
 }
 
 }  // namespace
+
+// A zeroed block for a grid written nearly everywhere: from half a huge page on, whole huge pages on a
+// huge page's boundary; below, a zeroed block as any other.
+TEST(GridCells, ZeroedOnWholeHugePagesRoundsUpFromHalfAHugePage)
+{
+    struct Row {
+        size_t bytes;
+        size_t wantMapped;  // 0: not rounded up to huge pages
+    };
+    const Row rows[] = {
+        {1000, 0},
+        {HugePageBytes / 2 - 1, 0},
+        {HugePageBytes / 2, HugePageBytes},
+        {768u * 768u * 2u, HugePageBytes},
+        {HugePageBytes + 1, 2 * HugePageBytes},
+    };
+    for (const Row& row : rows) {
+        const GridCellsBlock block = AllocateZeroedOnWholeHugePages(row.bytes);
+        ASSERT_NE(block.cells, nullptr);
+        auto* const bytes = static_cast<unsigned char*>(block.cells);
+        EXPECT_TRUE(std::all_of(bytes, bytes + row.bytes, [](unsigned char b) { return b == 0; })) << row.bytes;
+#if defined(__linux__)
+        if (row.wantMapped != 0) {
+            EXPECT_EQ(block.mappedBytes, row.wantMapped) << row.bytes;
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block.cells) % HugePageBytes, 0u) << row.bytes;
+        } else {
+            EXPECT_NE(block.mappedBytes % HugePageBytes == 0 && block.mappedBytes != 0, true) << row.bytes;
+        }
+#endif
+        std::memset(bytes, 0x5A, row.bytes);
+        EXPECT_EQ(bytes[row.bytes - 1], 0x5A);
+        FreeGridCells(block);
+    }
+}

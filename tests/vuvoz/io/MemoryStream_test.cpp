@@ -339,3 +339,72 @@ TEST(MemoryStream, AMeasuringStreamCountsWritesAndHoldsNothing)
     EXPECT_EQ(huge.Write(block.data(), 2, 1), 0u);
     EXPECT_TRUE(huge.Failed());
 }
+
+// A room of megabytes for a body written whole: whole huge pages when it reaches one, the bytes written
+// before kept, and a stream that goes on growing, moving and freeing as any other.
+TEST(MemoryStream, ReserveWholeKeepsTheBytesAndRoundsLargeRoomsToHugePages)
+{
+    struct Row {
+        uint32_t written;  // before the reserve
+        uint32_t asked;
+        uint32_t wantCapacity;  // 0: as Reserve would give
+    };
+    constexpr uint32_t Huge = 2u << 20;
+    const Row rows[] = {
+        {0, 1000, 0}, {10, Huge - 100, 0}, {0, Huge, Huge}, {100, Huge, 2 * Huge}, {4096, 3 * Huge + 5, 4 * Huge},
+    };
+    for (const Row& row : rows) {
+        MemoryStream stream;
+        std::vector<uint8_t> head(row.written);
+        for (uint32_t i = 0; i < row.written; ++i)
+            head[i] = static_cast<uint8_t>(i * 7);
+        if (row.written > 0) {
+            ASSERT_EQ(stream.Write(head.data(), row.written, 1), row.written);
+        }
+        MemoryStream plain;
+        if (row.written > 0)
+            plain.Write(head.data(), row.written, 1);
+        ASSERT_TRUE(plain.Reserve(row.asked));
+        ASSERT_TRUE(stream.ReserveWhole(row.asked));
+        EXPECT_EQ(stream.Capacity(), row.wantCapacity != 0 ? row.wantCapacity : plain.Capacity()) << row.asked;
+        ASSERT_EQ(stream.Size(), row.written);
+        EXPECT_TRUE(row.written == 0 || std::memcmp(stream.Data(), head.data(), row.written) == 0);
+        // Filled in place to the end of what was asked, then grown past the room and moved.
+        uint8_t* span = stream.WritableSpan(row.asked);
+        ASSERT_NE(span, nullptr);
+        std::memset(span, 0x5A, row.asked);
+        stream.Commit(row.asked);
+        const uint32_t end = stream.Capacity();
+        stream.SetPosition(end);
+        ASSERT_TRUE(stream.WriteU32(0xA1B2C3D4u));
+        MemoryStream moved(static_cast<MemoryStream&&>(stream));
+        ASSERT_EQ(moved.Size(), end + 4);
+        // The gap between what was filled and the end of the old room reads as zero.
+        EXPECT_EQ(moved.Data()[end - 1], row.written + row.asked < end ? 0 : 0x5A);
+        EXPECT_TRUE(row.written == 0 || std::memcmp(moved.Data(), head.data(), row.written) == 0);
+        EXPECT_EQ(moved.Data()[row.written + row.asked - 1], 0x5A);
+        moved.Rewind();
+        moved.SetPosition(moved.Size() - 4);
+        uint32_t last = 0;
+        ASSERT_TRUE(moved.ReadU32(last));
+        EXPECT_EQ(last, 0xA1B2C3D4u);
+        moved.Free();
+        EXPECT_EQ(moved.Capacity(), 0u);
+    }
+}
+
+TEST(MemoryStream, ReserveWholeRefusesWhatReserveRefuses)
+{
+    MemoryStream measuring;
+    measuring.Measure();
+    EXPECT_TRUE(measuring.ReserveWhole(8u << 20));
+    EXPECT_EQ(measuring.Data(), nullptr);
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    MemoryStream borrowed;
+    borrowed.Attach(bytes, 4);
+    EXPECT_FALSE(borrowed.ReserveWhole(8u << 20));
+    MemoryStream room;
+    room.SetPosition(UINT32_MAX - 10);
+    EXPECT_FALSE(room.ReserveWhole(100));
+    EXPECT_EQ(room.Capacity(), 0u);
+}
