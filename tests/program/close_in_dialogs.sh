@@ -121,11 +121,11 @@ menu_quit_case() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# Frames of duel_game.txt: the last combat result's "Ok" at 13000, the artifacts' at 13060, the level-up
-# answered at 13100, the vanquished message at 13140.
-chain_case combat-result 12990
-chain_case level-up 13090
-chain_case vanquished-message 13130
+# Frames of duel_game.txt: the last combat result's "Ok" at 12300, the artifacts' at 12340, the first
+# level-up answered at 12380, the vanquished message at 12460.
+chain_case combat-result 12290
+chain_case level-up 12370
+chain_case vanquished-message 12450
 # Frames of duel_quit.txt: the menu drops down at 10, the system menu opens at 20, its "Quit" asks at
 # 30, "Yes" at 40; at 5 the map is shown with nothing over it.
 menu_quit_case

@@ -445,20 +445,6 @@ bool AddKingdomCastle(const TemplateCatalogue& c, MapBuilder& map, size_t slot, 
     return map.AddCastle(*record);
 }
 
-// A knights' castle for the slot's kingdom with the map's starting hero at its gate.
-bool AddKnightsCastle(const TemplateCatalogue& c, MapBuilder& map, size_t slot, uint32_t size, MapPoint gate)
-{
-    const CastleTemplate* t = c.Castle(0, size);
-    if (!t)
-        return false;
-    MapCastleRecord record;
-    record.templateIndex = t->templateIndex;
-    record.owner = map.Header().slots[slot].colour;
-    record.position = gate;
-    record.flags = MapCastleRecord::PlaceHeroFlag;
-    return map.AddCastle(record);
-}
-
 // What lies north of the red castle, the other way round south of the purple one, worth the same to the
 // computer's lord: free goblins, centaurs that join and a group that only flees; and items as good as
 // those of the red row, every value fixed.
@@ -495,10 +481,8 @@ bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
     const MapPoint red{6, 8};
     const MapPoint purple{map.Width() - red.x, map.Height() - red.y};
     PaintPatchwork(map, 6, 3636);
-    // Both castles stay knights' whatever the slots say: the recorded duel game that the program's tests
-    // replay was played on them, and is to be played again on castles of the slots' races.
-    bool ok = AddKnightsCastle(c, map, 0, 2, red);
-    ok = AddKnightsCastle(c, map, 1, 2, purple) && ok;
+    bool ok = AddKingdomCastle(c, map, 0, 2, red);
+    ok = AddKingdomCastle(c, map, 1, 2, purple) && ok;
     const OwnableTemplate* mine = c.Ownable(0);
     ok = map.AddOwnable(*mine, {18, 10}, -1, Guards(2, 8)) && ok;
     ok = map.AddOwnable(*mine, {18, 26}, -1, Guards(2, 8)) && ok;

@@ -419,9 +419,8 @@ TEST_F(MainMenuTest, AWonGameOnAMapWithALongNameKeepsItsEntryBetweenTheOthers)
     EXPECT_EQ(saved.Entries()[2].landName, String(u"Worst"));
 }
 
-// On the sample maps the race a slot's button shows in the scenario settings, whether the map sets it or
-// the player picks it, is the race of every castle the kingdom starts with. The Duel is not among them yet:
-// its castles stay knights' until the recorded duel game is played again on castles of its slots' races.
+// On every sample map the race a slot's button shows in the scenario settings, whether the map sets it or
+// the player picks it, is the race of every castle the kingdom starts with.
 TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
 {
     struct Row {
@@ -433,6 +432,9 @@ TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
     const Row rows[] = {
         {u"Twin Rivers", u"twinrivers.zvm", {4}},
         {u"Twin Rivers", u"twinrivers.zvm", {0}},
+        {u"Duel", u"duel.zvm", {3}},
+        {u"Duel", u"duel.zvm", {5}},
+        {u"Duel", u"duel.zvm", {1}},
         {u"Three Crowns", u"threecrowns.zvm", {}},
         {u"Endless Plains", u"endless.zvm", {}},
     };
