@@ -238,8 +238,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     const int32_t exitCode = TheApplication.Run();
     // A close of the window ends the loops without the menu's Quit: the game being played is kept all the
     // same, for the next start to resume. A headless run that ends at its frame limit was closed by nobody.
+    // A session that cannot be written has said so in the system's box; the program ends either way.
     if (TheApplication.QuitMessageTaken() && !device::FrameLimitReached())
-        (void)TheGame.SaveSessionAtClose();
+        TheGame.SaveSessionAtClose();
     // However the run ended (the menu's quit, the window closed, the frame limit), the last save
     // reaches its slot before the program goes.
     device::FileSystem::WaitForSaveWriter();
