@@ -58,17 +58,30 @@ SaveStep WriteThroughTemporary(World& world, const String& tempPath, const Strin
     return SaveStep::NotWritten;
 }
 
+// The save folder, named with its closing backslash, made when it is missing.
+struct SaveFolderCheck {
+    String name;  // without the closing backslash
+    bool ready = false;
+};
+
+SaveFolderCheck EnsureSaveFolder(const String& saveFolder)
+{
+    SaveFolderCheck folder{saveFolder};
+    if (folder.name.Length() > 0 && folder.name[folder.name.Length() - 1] == u'\\')
+        folder.name.Truncate(folder.name.Length() - 1);
+    folder.ready = FileSystem::IsDirectory(folder.name) || FileSystem::CreateDirectory(folder.name);
+    return folder;
+}
+
 // A slot's save through the save folder's temporary file, its failures shown.
 bool SaveSlot(World& world, const String& saveFolder, const String& path, ReplaceTiming timing)
 {
     FinishPendingSave();
-    String folder = saveFolder;
-    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
-        folder.Truncate(folder.Length() - 1);
-    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder)) {
+    const SaveFolderCheck folder = EnsureSaveFolder(saveFolder);
+    if (!folder.ready) {
         Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
                                               String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
-                                                             folder.Chars(), FileSystem::LastError()));
+                                                             folder.name.Chars(), FileSystem::LastError()));
     }
 
     switch (WriteThroughTemporary(world, String::Concat(saveFolder, String(TempSaveFileName)), path, timing)) {
@@ -93,8 +106,7 @@ bool FinishPendingSave()
         return true;
     // The save's last stage failed after its frame: said now, as a save in the frame would have said it.
     const Player* human = Services().world ? Services().world->ActiveHuman() : nullptr;
-    Installed<ModelDialogs>().ShowMessage(human ? human->Colour() : -1, String(FailureCaption),
-                                          String(SaveFailedText));
+    Installed<ModelDialogs>().ShowMessage(human ? human->Colour() : -1, String(FailureCaption), String(SaveFailedText));
     return false;
 }
 
@@ -106,10 +118,7 @@ bool WriteSavedGame(World& world, const String& tempPath, const String& path)
 
 bool SaveQuitSession(World& world, const String& saveFolder)
 {
-    String folder = saveFolder;
-    if (folder.Length() > 0 && folder[folder.Length() - 1] == u'\\')
-        folder.Truncate(folder.Length() - 1);
-    if (!FileSystem::IsDirectory(folder) && !FileSystem::CreateDirectory(folder))
+    if (!EnsureSaveFolder(saveFolder).ready)
         return false;
     return WriteSavedGame(world, saveFolder + SessionTempFileName, saveFolder + SessionFileName);
 }

@@ -45,7 +45,8 @@ protected:
     }
     ~SaveGameTest() override
     {
-        for (const std::string& path : {m_save + "save03.zvs", m_save + "tempsave.tmp"})
+        for (const std::string& path :
+             {m_save + "save03.zvs", m_save + "tempsave.tmp", m_save + "lastses.zvs", m_save + "lastses.tmp"})
             ::unlink(path.c_str());
         ::rmdir(m_save.c_str());
         ::unlink((m_root + "Save").c_str());
@@ -275,6 +276,26 @@ TEST_F(SaveGameTest, FolderThatCannotBeCreatedOnlyWarns)
     EXPECT_EQ(m.dialogs.messages[0].title, "");
     EXPECT_EQ(m.dialogs.messages[0].text.rfind("Unable to create '" + m_root + "Save' folder: ErrorCode: 0x", 0), 0u);
     EXPECT_EQ(m.dialogs.messages[1].title, "Failure");
+}
+
+// The quit's session save makes the save folder as a slot's save does, and says nothing when it cannot.
+TEST_F(SaveGameTest, TheQuitSessionMakesAMissingFolder)
+{
+    ASSERT_TRUE(SaveQuitSession(m.world, SaveFolder()));
+    const String session = SaveFolder() + SessionFileName;
+    EXPECT_TRUE(FileSystem::FileExists(session));
+    EXPECT_FALSE(FileSystem::FileExists(SaveFolder() + SessionTempFileName));
+    EXPECT_EQ(HeaderOf(session).kind, ScenarioInfo::KindSavedGame);
+    EXPECT_TRUE(m.dialogs.messages.empty());
+}
+
+TEST_F(SaveGameTest, TheQuitSessionFailsQuietlyWhenTheFolderCannotBeMade)
+{
+    FILE* blocker = std::fopen((m_root + "Save").c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    EXPECT_FALSE(SaveQuitSession(m.world, SaveFolder()));
+    EXPECT_TRUE(m.dialogs.messages.empty());
 }
 
 TEST(SaveSlots, NamesAndDates)
