@@ -401,7 +401,7 @@ void BM_FirstEndTurn(benchmark::State& state)
     faults.Report(state);
     state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
     state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
-    state.SetLabel("goal: within 30 ms");
+    state.SetLabel("goal: <= 10 ms and 150 fresh pages");
 }
 
 void BM_FirstEndTurnBaseline(benchmark::State& state)

@@ -252,10 +252,13 @@ struct PlanScene {
         if (!hero)
             return false;
         BuildPassMap(*player);
-        const ByteGrid& pass = player->PassMap();
+        const PassGrid& pass = player->PassMap();
         grid.width = pass.Width();
         grid.height = pass.Height();
-        grid.costs.assign(pass.Cells(), pass.Cells() + static_cast<size_t>(grid.width) * grid.height);
+        grid.costs.clear();
+        for (int32_t y = 0; y < grid.height; ++y)
+            for (int32_t x = 0; x < grid.width; ++x)
+                grid.costs.push_back(pass.At(x, y));
         grid.start = {hero->Position().x, hero->Position().y};
         grid.goal = {-1, -1};
         Dijkstra all;

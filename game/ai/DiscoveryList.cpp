@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsDiscoveryPoint(const ByteGrid& costs, const FogMap& fog, int32_t x, int32_t y)
+bool IsDiscoveryPoint(const PassGrid& costs, const FogMap& fog, int32_t x, int32_t y)
 {
     if (static_cast<int8_t>(costs.At(x, y)) == -1)
         return false;
@@ -21,9 +21,12 @@ bool IsDiscoveryPoint(const ByteGrid& costs, const FogMap& fog, int32_t x, int32
 // Appends the columns of row y's points from left to right (inclusive, within the map). Where the fog
 // covers the map a run of cells is tested a block at a time without a branch, and blocks without a point
 // (the unexplored distance, the explored middle) are passed over whole.
-void AppendRowPoints(const ByteGrid& costs, const FogMap& fog, int32_t y, int32_t left, int32_t right,
+void AppendRowPoints(const PassGrid& costs, const FogMap& fog, int32_t y, int32_t left, int32_t right,
                      std::vector<int32_t>& out)
 {
+    // A row the pass map does not store is unexplored throughout: no cell of it is open.
+    if (!costs.RowStored(y))
+        return;
     if (!fog.Covers(costs.Width(), costs.Height())) {
         for (int32_t x = left; x <= right; ++x)
             if (IsDiscoveryPoint(costs, fog, x, y))
@@ -34,7 +37,7 @@ void AppendRowPoints(const ByteGrid& costs, const FogMap& fog, int32_t y, int32_
     constexpr int32_t Block = 64;
     const uint8_t* top = fog.TopCorners(y);
     const uint8_t* bottom = top + fog.Points().Width();
-    const uint8_t* cost = &costs.At(0, y);
+    const uint8_t* cost = costs.Row(y);
     uint8_t flags[Block];
     for (int32_t from = left; from <= right; from += Block) {
         const int32_t count = std::min(Block, right - from + 1);
@@ -60,7 +63,7 @@ std::vector<MapPoint> ScanDiscoveryPoints(Player& player)
 {
     std::vector<MapPoint> points;
     BuildPassMap(player, PassMapUse::Openness);
-    const ByteGrid& costs = player.PassMap();
+    const PassGrid& costs = player.PassMap();
     const FogMap& fog = player.Fog();
     std::vector<int32_t> row;
     for (int32_t y = 0; y < costs.Height(); ++y) {
@@ -74,7 +77,7 @@ std::vector<MapPoint> ScanDiscoveryPoints(Player& player)
 
 void DiscoveryList::Rescan(const Player& player, int32_t y, int32_t left, int32_t right)
 {
-    const ByteGrid& costs = player.PassMap();
+    const PassGrid& costs = player.PassMap();
     const FogMap& fog = player.Fog();
     m_scratch.clear();
     AppendRowPoints(costs, fog, y, left, right, m_scratch);
@@ -105,7 +108,7 @@ void DiscoveryList::Rebuild(const Player& player)
 const std::vector<MapPoint>& DiscoveryList::Points(Player& player)
 {
     BuildPassMap(player, PassMapUse::Openness);
-    const ByteGrid& costs = player.PassMap();
+    const PassGrid& costs = player.PassMap();
     const MapChangeLog& refills = player.PassMapRefills();
     const MapChangeLog& fogChanges = player.Fog().UnexploredChanges();
     std::vector<MapCellRect> rects;

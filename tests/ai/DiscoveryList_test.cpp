@@ -7,6 +7,21 @@
 
 namespace {
 
+// Every cell of the map a path may enter (its pass-map cost is not 255) with an unexplored corner, row by row.
+std::vector<MapPoint> PointsByTheRule(const Player& player)
+{
+    std::vector<MapPoint> points;
+    for (int32_t y = 0; y < player.PassMap().Height(); ++y)
+        for (int32_t x = 0; x < player.PassMap().Width(); ++x) {
+            uint8_t unexplored = 0;
+            uint8_t hidden = 0;
+            player.Fog().GetCellMasks(x, y, unexplored, hidden);
+            if (player.PassMap().At(x, y) != PassUnexplored && unexplored != 0)
+                points.push_back({x, y});
+        }
+    return points;
+}
+
 // The kept list answers, after each change of the fog, the objects and the pass map, what a whole scan
 // of the map finds; with and without the pass map marked for a rebuild (a fog change alone leaves the
 // map's costs as they were, and the list must read them the same way).
@@ -76,19 +91,39 @@ TEST(DiscoveryList, ScanFindsEveryOpenCellWithAnUnexploredCorner)
     red.Fog().ApplySpans(100, 0, 0, false);
     red.MarkPassMapDirty();
     const std::vector<MapPoint> scanned = ScanDiscoveryPoints(red);
-    std::vector<MapPoint> expected;
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) {
-            uint8_t unexplored = 0;
-            uint8_t hidden = 0;
-            red.Fog().GetCellMasks(x, y, unexplored, hidden);
-            if (red.PassMap().At(x, y) != PassUnexplored && unexplored != 0)
-                expected.push_back({x, y});
-        }
+    const std::vector<MapPoint> expected = PointsByTheRule(red);
     ASSERT_GT(expected.size(), 40u);
     EXPECT_EQ(scanned, expected);
     DiscoveryList list;
     EXPECT_EQ(list.Points(red), expected);
+}
+
+// On a map of the largest size a kingdom that has explored two corners keeps pass-map rows for those
+// alone: the list, kept across a change in the rows between, and a whole scan both find every open cell
+// with an unexplored corner there, and none in the rows never explored.
+TEST(DiscoveryList, AKingdomOfTwoCornersFindsTheirPointsAlone)
+{
+    constexpr int32_t Side = 768;
+    AiWorld w(Side, Side);
+    Player& red = w.AddPlayer(0, Player::KindComputer);
+    red.Fog().ApplySpans(30, 30, 5, false);
+    red.Fog().ApplySpans(700, 500, 3, false);
+    DiscoveryList list;
+    const auto check = [&](const char* step) {
+        red.MarkPassMapDirty();
+        const std::vector<MapPoint> kept = list.Points(red);
+        const std::vector<MapPoint> expected = PointsByTheRule(red);
+        ASSERT_GT(expected.size(), 40u) << step;
+        EXPECT_EQ(kept, expected) << step;
+        EXPECT_EQ(ScanDiscoveryPoints(red), expected) << step;
+    };
+    check("two corners");
+    ASSERT_FALSE(red.PassMap().RowStored(Side - 1));
+    // A guard put down in a row never explored: its cells are refilled and scanned again.
+    w.world.AddGuard(
+        std::make_unique<MapGuard>(MapPoint{300, Side - 1}, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+    check("a guard in the unexplored rows");
+    EXPECT_FALSE(red.PassMap().RowStored(Side - 1));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     if (!world || !m_owner || m_offMap)
         return false;
     BuildPassMap(*m_owner);
-    ByteGrid& costs = m_owner->PassMap();
+    PassGrid& costs = m_owner->PassMap();
     const MapPoint here = Position();
     if (MapPoint{x, y} == here) {
         if (m_objectUnder)
@@ -135,7 +135,7 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     const uint8_t goalCost = costs.At(x, y);
     if (goalCost == PassObjectAnchor) {
         goal = EncounterAt(x, y, false);
-        costs.At(x, y) = GoalCostDuringSearch;
+        costs.Set(x, y, GoalCostDuringSearch);
     }
     uint8_t exits = PathFinder::AllDirections;
     if (QueryAs<Castle>(m_objectUnder))
@@ -145,13 +145,16 @@ bool Hero::PlanPathTo(Path& path, int32_t x, int32_t y)
     path.origin = Point{here.x, here.y};
     path.steps.clear();
     bool found = false;
-    if (PathFinder* finder = FinderFor(costs)) {
+    // The search reads the cells around the start, which lie outside the pass map's stored rows only when
+    // the hero stands where nothing was ever explored; they are taken in as the unexplored cells they are.
+    costs.StoreRows(here.y - 1, here.y + 1);
+    if (PathFinder* finder = FinderFor(costs.Bytes())) {
         // A human may plan a walk of any length and take it over several days; the computer players
         // weigh their targets within the classic planning horizon and get nothing beyond it.
         finder->SetCostLimit(IsComputerOwned() ? PathFinder::TravelCostCap : PathFinder::NoCostLimit);
         found = finder->FindPath(Point{here.x, here.y}, Point{x, y}, path, exits, goal.entryMask) == 1;
     }
-    costs.At(x, y) = goalCost;
+    costs.Set(x, y, goalCost);
     if (!found)
         return false;
     if (!path.IsEmpty())

@@ -10,8 +10,8 @@
 #include "game/model/mapobjects/MapConstruction.h"
 #include "game/model/program/TypedObject.h"
 #include "game/model/world/FogMap.h"
+#include "game/model/world/PassGrid.h"
 #include "game/model/world/WeekInfo.h"
-#include "vuvoz/base/Grid.h"
 #include "vuvoz/base/SortedArray.h"
 #include "vuvoz/base/String.h"
 
@@ -119,8 +119,8 @@ public:
     std::unique_ptr<Hero> TakeTavernHero();
 
     // ---- The pass map and the puzzle, kept here and worked on by PlayerVisibility.
-    ByteGrid& PassMap() { return m_passMap; }
-    const ByteGrid& PassMap() const { return m_passMap; }
+    PassGrid& PassMap() { return m_passMap; }
+    const PassGrid& PassMap() const { return m_passMap; }
     void ClearPassMapDirty() { m_passMapDirty = 0; }
     // What the pass map was last filled from, so that a rebuild fills only the cells whose ground,
     // object or fog changed since; and, for what is worked out from it, the cells where a rebuild may
@@ -162,7 +162,7 @@ private:
     SortedArray<MapEntity*> m_visible;
     SortedArray<MapEntity*> m_newlySeen;
     SortedArray<MapEntity*> m_lost;
-    ByteGrid m_passMap;
+    PassGrid m_passMap;
     uint8_t m_passMapDirty = 1;
     PassMapSource m_passMapSource;
     MapChangeLog m_passMapRefills;

@@ -32,8 +32,9 @@ int64_t PathfindingPercentOf(const Player& player)
 // The costs of the cells in the rectangle (within the map; costs sized to it), lowered for a hero of the
 // pathfinding percentage.
 // Cells beyond the fog's explored columns are written only when they are not known to be "never
-// explored" already.
-void FillPassCells(const World& world, const Player& player, ByteGrid& costs, const MapCellRect& cells, int64_t percent,
+// explored" already, as every cell of a row outside the grid's stored band is. A row with a cell explored
+// is taken into the band with the rows beside it, which a search stepping from its cells reads.
+void FillPassCells(const World& world, const Player& player, PassGrid& costs, const MapCellRect& cells, int64_t percent,
                    bool clearBeyondExplored)
 {
     const int32_t width = world.Width();
@@ -49,10 +50,12 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
     constexpr int32_t Block = 64;
     if (cells.left > cells.right)
         return;
+    // Without the fog's explored columns any row may hold an explored cell.
+    if (!covered)
+        costs.StoreRows(cells.top - 1, cells.bottom + 1);
     for (int32_t y = cells.top; y <= cells.bottom; ++y) {
         const uint8_t* top = covered ? fog.TopCorners(y) : nullptr;
         const int8_t* row = sized ? &passability.At(0, y) : nullptr;
-        uint8_t* out = &costs.At(0, y);
         int32_t left = cells.left;
         int32_t right = cells.right;
         if (covered) {
@@ -61,14 +64,17 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
             left = std::max(left, explored.first);
             right = std::min(right, explored.last);
             if (left > right) {
-                if (!clearBeyondExplored)
-                    std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(cells.right - cells.left + 1));
+                if (!clearBeyondExplored && costs.RowStored(y))
+                    std::memset(costs.Row(y) + cells.left, PassUnexplored,
+                                static_cast<size_t>(cells.right - cells.left + 1));
                 continue;
             }
-            if (!clearBeyondExplored) {
-                std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(left - cells.left));
-                std::memset(out + right + 1, PassUnexplored, static_cast<size_t>(cells.right - right));
-            }
+            costs.StoreRows(y - 1, y + 1);
+        }
+        uint8_t* out = costs.Row(y);
+        if (covered && !clearBeyondExplored) {
+            std::memset(out + cells.left, PassUnexplored, static_cast<size_t>(left - cells.left));
+            std::memset(out + right + 1, PassUnexplored, static_cast<size_t>(cells.right - right));
         }
         for (int32_t x = left; x <= right; ++x) {
             // A block whose corners are all unexplored is unexplored whatever lies there.
@@ -102,7 +108,7 @@ void FillPassCells(const World& world, const Player& player, ByteGrid& costs, co
     }
 }
 
-bool SizePassMap(const World& world, ByteGrid& costs)
+bool SizePassMap(const World& world, PassGrid& costs)
 {
     if (costs.Width() == world.Width() && costs.Height() == world.Height())
         return true;
@@ -116,7 +122,7 @@ bool SizePassMap(const World& world, ByteGrid& costs)
 // the cells whose inputs changed, or everything when those are not known.
 bool RefillPassMap(const World& world, Player& player, PassMapUse use)
 {
-    ByteGrid& costs = player.PassMap();
+    PassGrid& costs = player.PassMap();
     Player::PassMapSource& source = player.PassMapFilledFrom();
     const bool sized = costs.Width() == world.Width() && costs.Height() == world.Height();
     const int64_t percent = PathfindingPercentOf(player);
@@ -174,7 +180,7 @@ bool RefillPassMap(const World& world, Player& player, PassMapUse use)
 
 }  // namespace
 
-bool FillPassMap(const World& world, const Player& player, ByteGrid& costs)
+bool FillPassMap(const World& world, const Player& player, PassGrid& costs)
 {
     if (!SizePassMap(world, costs))
         return false;

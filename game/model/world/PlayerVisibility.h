@@ -4,7 +4,7 @@
 // hero it hires, the obelisk puzzle, and the block of the saved game that holds its puzzle and fog. The
 // state lives in the Player; these are the rules that work on it.
 
-#include "vuvoz/base/Grid.h"
+#include "game/model/world/PassGrid.h"
 
 #include <cstdint>
 
@@ -15,18 +15,15 @@ class MemoryStream;
 class Player;
 class World;
 
-// Pass map values besides step costs: never explored (no path enters), and a known object's own cell (a
-// path may end there but not pass through).
-inline constexpr uint8_t PassUnexplored = 255;
-inline constexpr uint8_t PassObjectAnchor = 254;
 inline constexpr int PuzzleCentrePiece = 22;
 inline constexpr uint16_t PuzzleNotDrawn = 0xFFFF;  // the visit count a scenario map stores
 
 // The player's movement costs into `costs` (sized to the map): the World's passability; never-explored
 // cells 255; the anchor cell of every object the player knows of 254 (a human does not know what now
 // stands in a fogged cell, so a movable object there leaves the ground's cost); then costs above dirt's
-// lowered by the current hero's pathfinding percentage. False when the grid cannot be allocated.
-bool FillPassMap(const World& world, const Player& player, ByteGrid& costs);
+// lowered by the current hero's pathfinding percentage. Rows without a cell explored are left out of the
+// grid's stored band where they lie outside it. False when the grid cannot be allocated.
+bool FillPassMap(const World& world, const Player& player, PassGrid& costs);
 // What a reader of the pass map reads: its costs, for the current hero's pathfinding; or only which cells
 // are open (anything but never explored), which every hero's pathfinding gives alike.
 enum class PassMapUse {

@@ -470,7 +470,7 @@ TEST(HeroMovement, KeptFinderPlansWhatAFinderMadeForThePlanFinds)
         EXPECT_EQ(finder, kept) << "one finder serves every hero's plans";
 
         const MapPoint here = c.hero->Position();
-        PathFinder fresh(c.hero->Owner()->PassMap());
+        PathFinder fresh(c.hero->Owner()->PassMap().Bytes());
         if (c.hero->IsComputerOwned())
             fresh.SetCostLimit(PathFinder::TravelCostCap);
         Path expected;

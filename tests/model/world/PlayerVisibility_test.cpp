@@ -4,6 +4,7 @@
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/Passability.h"
+#include "game/model/world/PathFinder.h"
 #include "game/model/world/PlayerVisibility.h"
 #include "vuvoz/io/MemoryStream.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <set>
 
@@ -100,7 +102,7 @@ TEST(PassMap, CostsFogAndObjects)
     human.Fog().DimVisible();
     human.Fog().ApplySpans(2, 1, 3, false);
 
-    ByteGrid costs;
+    PassGrid costs;
     ASSERT_TRUE(FillPassMap(terrain.world, human, costs));
     EXPECT_EQ(costs.At(3, 1), 10);  // 14 - 50 x 8 / 100
     EXPECT_EQ(costs.At(4, 1), 4);
@@ -133,7 +135,7 @@ TEST(PassMap, BuiltOnlyWhenDirty)
     BuildPassMap(player);
     EXPECT_FALSE(player.PassMapDirty());
     EXPECT_EQ(player.PassMap().At(0, 0), 6);
-    player.PassMap().At(0, 0) = 99;
+    player.PassMap().Set(0, 0, 99);
     BuildPassMap(player);  // clean: left alone
     EXPECT_EQ(player.PassMap().At(0, 0), 99);
     player.MarkPassMapDirty();
@@ -179,7 +181,7 @@ TEST(PassMap, RebuildAfterEachChangeEqualsAWholeFill)
     const auto check = [&](const char* step) {
         player.MarkPassMapDirty();
         BuildPassMap(player);
-        ByteGrid whole;
+        PassGrid whole;
         ASSERT_TRUE(FillPassMap(terrain.world, player, whole)) << step;
         for (int32_t y = 0; y < whole.Height(); ++y)
             for (int32_t x = 0; x < whole.Width(); ++x)
@@ -228,7 +230,7 @@ TEST(PassMap, AnOpennessBuildKeepsItsPathfindingUntilTheCostsAreRead)
     player.MarkPassMapDirty();
     BuildPassMap(player, PassMapUse::Openness);
     EXPECT_FALSE(player.PassMapDirty());
-    ByteGrid whole;
+    PassGrid whole;
     ASSERT_TRUE(FillPassMap(terrain.world, player, whole));
     ASSERT_NE(whole.At(12, 6), firstSwamp);
     EXPECT_EQ(player.PassMap().At(12, 6), firstSwamp);
@@ -242,6 +244,115 @@ TEST(PassMap, AnOpennessBuildKeepsItsPathfindingUntilTheCostsAreRead)
             ASSERT_EQ(player.PassMap().At(x, y), whole.At(x, y)) << x << "," << y;
 }
 
+// A pass map's cell as the rule gives it for a kingdom without pathfinding: never explored, a known
+// object's own cell, or the ground's cost.
+uint8_t PassCellByTheRule(const World& world, const Player& player, int32_t x, int32_t y)
+{
+    const MapEntity* object = world.ObjectAt(x, y);
+    return player.Fog().IsCellUnexplored(x, y)           ? PassUnexplored
+        : object && object->Position() == MapPoint{x, y} ? PassObjectAnchor
+                                                         : static_cast<uint8_t>(world.Passability().At(x, y));
+}
+
+// Grass everywhere but the walls, guards on the cells given, and a computer kingdom that has explored
+// nothing yet.
+Player& GrassForAComputer(ModelWorld& terrain, std::initializer_list<MapPoint> walls = {},
+                          std::initializer_list<MapPoint> guards = {})
+{
+    for (int32_t y = 0; y < terrain.world.Height(); ++y)
+        for (int32_t x = 0; x < terrain.world.Width(); ++x)
+            terrain.world.SetCell(x, y, UniformCell(3));
+    ComputePassability(terrain.world);
+    for (MapPoint at : walls)
+        terrain.world.Passability().At(at.x, at.y) = -1;
+    for (MapPoint at : guards)
+        terrain.world.AddGuard(std::make_unique<MapGuard>(at, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+    return *terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
+}
+
+// A computer kingdom that has explored a corner of a map of the largest size stores only the rows of that
+// corner's pass map (and one on either side); every cell, stored or not, answers as the rule gives it. A
+// reveal far off widens the stored rows over those between, which still answer unexplored; after the fog
+// is reset the rows stay stored and every answer follows the new fog.
+TEST(PassMap, AFreshKingdomStoresOnlyTheRowsItExplored)
+{
+    constexpr int32_t Side = 768;
+    ModelWorld terrain(Side, Side);
+    Player& player = GrassForAComputer(terrain, {{22, 21}}, {{18, 20}, {400, 300}, {401, 700}});
+    struct Rows {
+        int32_t first = Side;
+        int32_t last = -1;
+    };
+    // Builds the map as the kingdom's heroes do and answers the rows with a cell explored.
+    const auto check = [&](const char* step) {
+        player.MarkPassMapDirty();
+        BuildPassMap(player);
+        const PassGrid& costs = player.PassMap();
+        Rows explored;
+        for (int32_t y = 0; y < Side; ++y)
+            for (int32_t x = 0; x < Side; ++x) {
+                const uint8_t expected = PassCellByTheRule(terrain.world, player, x, y);
+                EXPECT_EQ(costs.At(x, y), expected) << step << " at " << x << "," << y;
+                if (costs.At(x, y) != expected)
+                    return explored;
+                if (!player.Fog().IsCellUnexplored(x, y)) {
+                    explored.first = std::min(explored.first, y);
+                    explored.last = std::max(explored.last, y);
+                }
+            }
+        for (int32_t y = std::max(explored.first - 1, 0); y <= std::min(explored.last + 1, Side - 1); ++y)
+            EXPECT_TRUE(costs.RowStored(y)) << step << " row " << y;
+        return explored;
+    };
+    const auto storedRows = [&] {
+        int32_t count = 0;
+        for (int32_t y = 0; y < Side; ++y)
+            count += player.PassMap().RowStored(y);
+        return count;
+    };
+
+    player.Fog().ApplySpans(20, 20, 6, false);
+    const Rows corner = check("the first fill");
+    ASSERT_LT(corner.last, 40);
+    EXPECT_EQ(storedRows(), corner.last - corner.first + 3);
+    EXPECT_FALSE(player.PassMap().RowStored(corner.last + 2));
+
+    player.Fog().ApplySpans(400, 300, 4, false);
+    const Rows widened = check("a reveal far off");
+    EXPECT_EQ(widened.first, corner.first);
+    EXPECT_GT(widened.last, 295);
+    EXPECT_EQ(storedRows(), widened.last - corner.first + 3);
+
+    player.Fog().MarkAllUnexplored();
+    player.Fog().ApplySpans(700, 600, 3, false);
+    const Rows reset = check("the fog reset, then a reveal in another corner");
+    EXPECT_GT(reset.first, widened.last);
+    EXPECT_EQ(storedRows(), reset.last - corner.first + 3);
+}
+
+// A hero standing where his kingdom has never explored anything has only unexplored cells around him: he
+// plans no path, and the search takes no step, although the pass map stores none of the rows around him
+// when the search starts.
+TEST(PassMap, AHeroWhereNothingWasExploredPlansNoPath)
+{
+    ModelWorld terrain(40, 120);
+    Player& player = GrassForAComputer(terrain);
+    Hero& hero = terrain.PlaceHero(player, {5, 100});
+    player.Fog().ApplySpans(30, 5, 3, false);
+    BuildPassMap(player);
+    ASSERT_FALSE(player.PassMap().RowStored(100));
+    ASSERT_NE(player.PassMap().At(30, 5), PassUnexplored);
+
+    Path path;
+    EXPECT_FALSE(hero.PlanPathTo(path, 30, 5));
+    EXPECT_TRUE(path.steps.empty());
+    ASSERT_NE(Hero::PlanningFinder(), nullptr);
+    EXPECT_LE(Hero::PlanningFinder()->CellsTouched(), 4u);  // the start, the goal and the cells beside the goal
+    for (int32_t y = 90; y < 120; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            ASSERT_EQ(player.PassMap().At(x, y), PassUnexplored) << x << "," << y;
+}
+
 // Runs of unexplored cells are filled a block at a time: every cell still reads as a cell-by-cell fill of
 // the rule gives it, across block edges, on the last short block and under objects in the dark.
 TEST(PassMap, UnexploredBlocksReadAsEachCellWould)
@@ -249,27 +360,16 @@ TEST(PassMap, UnexploredBlocksReadAsEachCellWould)
     constexpr int32_t W = 150;  // two whole blocks and a short one
     constexpr int32_t H = 5;
     ModelWorld terrain(W, H);
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x)
-            terrain.world.SetCell(x, y, UniformCell(3));
-    ComputePassability(terrain.world);
-    terrain.world.Passability().At(64, 2) = -1;
-    Player& player = *terrain.world.CreatePlayer(0, 1, 1, Player::KindComputer);
-    for (MapPoint at : {MapPoint{10, 2}, MapPoint{70, 1}, MapPoint{140, 3}})
-        terrain.world.AddGuard(std::make_unique<MapGuard>(at, 0, 10, 0, MapGuardDisposition::MayJoin, false));
+    Player& player = GrassForAComputer(terrain, {{64, 2}}, {{10, 2}, {70, 1}, {140, 3}});
     // Lit corners just before, on and after the block edges at 64 and 128, and at the map's last cell.
     for (MapPoint at : {MapPoint{63, 0}, MapPoint{128, 4}, MapPoint{149, 2}, MapPoint{70, 1}})
         player.Fog().ApplySpans(at.x, at.y, 0, false);
-    ByteGrid costs;
+    PassGrid costs;
     ASSERT_TRUE(FillPassMap(terrain.world, player, costs));
     int explored = 0;
     for (int32_t y = 0; y < H; ++y)
         for (int32_t x = 0; x < W; ++x) {
-            const MapEntity* object = terrain.world.ObjectAt(x, y);
-            const uint8_t expected = player.Fog().IsCellUnexplored(x, y) ? PassUnexplored
-                : object && object->Position() == MapPoint{x, y}
-                ? PassObjectAnchor
-                : static_cast<uint8_t>(terrain.world.Passability().At(x, y));
+            const uint8_t expected = PassCellByTheRule(terrain.world, player, x, y);
             explored += expected != PassUnexplored;
             ASSERT_EQ(costs.At(x, y), expected) << x << "," << y;
         }
