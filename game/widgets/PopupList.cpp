@@ -10,13 +10,10 @@
 
 namespace {
 
-// Rows start one pixel below the popup's top, inside its outline.
-constexpr int32_t RowsOffset = 1;
-
-int32_t FloorDiv(int32_t a, int32_t b)
-{
-    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
+// Rows are drawn from one pixel below the popup's top, but a pen point is read three pixels lower: its
+// row is (y - top - 3) / row height, the division cut toward zero. The top two lines of every row but the
+// first therefore belong to the row above, and the popup's first three lines all to its top row.
+constexpr int32_t PenRowOffset = 3;
 
 }  // namespace
 
@@ -57,10 +54,7 @@ void PopupList::InnerListener::OnCommand(View*, int32_t, int32_t value)
 
 int32_t PopupList::RowAt(Point point) const
 {
-    const int32_t offset = point.y - AbsoluteRect().y - RowsOffset;
-    if (offset < 0)
-        return -1;
-    return FloorDiv(offset, m_rowHeight) + m_topRow;
+    return (point.y - AbsoluteRect().y - PenRowOffset) / m_rowHeight + m_topRow;
 }
 
 void PopupList::OnPenDown(Point point)

@@ -37,7 +37,8 @@ public:
     // Draws one row; state bit 1 the selected row, bit 0 the pressed row.
     virtual void DrawItem(int32_t row, Surface& surface, const Rect& rowRect, uint32_t state) = 0;
 
-    // The row under a screen point (top row added), -1 above the first drawn row.
+    // The row a screen point inside the popup chooses (top row added): read three pixels below the point,
+    // so the top two lines of a row choose the row above it.
     int32_t RowAt(Point point) const;
     int32_t TopRow() const { return m_topRow; }
     int32_t PressedRow() const { return m_pressedRow; }

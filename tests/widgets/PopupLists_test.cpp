@@ -119,15 +119,17 @@ INSTANTIATE_TEST_SUITE_P(PopupLists, HeroListSizes,
                                  std::to_string(info.param.current);
                          });
 
-// Rows are hit where they are drawn: one pixel under the popup's top, 26 pixels each.
+// Rows are drawn from one pixel under the popup's top, 26 pixels each, but a tap is read three pixels
+// lower, (y - 3) / 26 cut toward zero: the top two lines of a row choose the row above, and the popup's
+// first three lines (its outline and the first row's top two lines) its top row.
 struct PopupTapRow {
     int32_t y;  // from the popup's top
-    int chosen;  // -1: nothing chosen, the popup stays
+    int chosen;  // the hero chosen; a tap inside the popup always chooses one
 };
 
 class HeroListTaps : public PopupListTest, public ::testing::WithParamInterface<PopupTapRow> { };
 
-TEST_P(HeroListTaps, TapHeightChoosesTheRowDrawnThere)
+TEST_P(HeroListTaps, TapHeightChoosesTheRowThreePixelsAbove)
 {
     const PopupTapRow& row = GetParam();
     AddHeroes(8);
@@ -136,19 +138,15 @@ TEST_P(HeroListTaps, TapHeightChoosesTheRowDrawnThere)
     ASSERT_EQ(popup->TopRow(), 1);
     h.Tap(Anchor.x + 40, Anchor.y + row.y);
     h.Step(1);
-    if (row.chosen < 0) {
-        EXPECT_EQ(h.Dispatcher().Popup(), popup);
-        EXPECT_EQ(player->CurrentHero(), player->HeroAt(7));
-    } else {
-        EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
-        EXPECT_EQ(player->CurrentHero(), player->HeroAt(row.chosen));
-    }
+    EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
+    EXPECT_EQ(player->CurrentHero(), player->HeroAt(row.chosen));
 }
 
 INSTANTIATE_TEST_SUITE_P(PopupLists, HeroListTaps,
-                         ::testing::Values(PopupTapRow{0, -1}, PopupTapRow{1, 1}, PopupTapRow{2, 1}, PopupTapRow{26, 1},
-                                           PopupTapRow{27, 2}, PopupTapRow{28, 2}, PopupTapRow{52, 2},
-                                           PopupTapRow{53, 3}, PopupTapRow{182, 7}),
+                         ::testing::Values(PopupTapRow{0, 1}, PopupTapRow{1, 1}, PopupTapRow{2, 1}, PopupTapRow{26, 1},
+                                           PopupTapRow{27, 1}, PopupTapRow{28, 1}, PopupTapRow{29, 2},
+                                           PopupTapRow{52, 2}, PopupTapRow{53, 2}, PopupTapRow{54, 2},
+                                           PopupTapRow{55, 3}, PopupTapRow{182, 7}, PopupTapRow{183, 7}),
                          [](const ::testing::TestParamInfo<PopupTapRow>& info) {
                              return "Y" + std::to_string(info.param.y);
                          });
@@ -284,6 +282,24 @@ TEST_F(MenuTest, EveryRowReachesItsCommandAndTheMenuNeverScrolls)
         EXPECT_EQ(h.Dispatcher().Popup(), nullptr);
     }
     EXPECT_EQ(commands.run, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The menu's rows of 18 pixels are drawn from one pixel under its top and read three pixels lower: the
+// top two lines of "Puzzle Map" (19 and 20) run "Kingdom Overview", and so on down the menu.
+TEST_F(MenuTest, ATapIsReadThreePixelsBelowWhereItLands)
+{
+    const struct {
+        int32_t y;  // from the menu's top
+        int command;
+    } taps[] = {{0, 0}, {2, 0}, {18, 0}, {19, 0}, {20, 0}, {21, 1}, {38, 1}, {39, 2}, {56, 2}, {57, 3}, {73, 3}};
+    for (const auto& tap : taps) {
+        commands.run.clear();
+        Show<MainMenuPopup>();
+        h.Tap(Anchor.x + 60, Anchor.y + tap.y);
+        EXPECT_EQ(h.Dispatcher().Popup(), nullptr) << "y " << tap.y;
+        EXPECT_EQ(commands.run, (std::vector<int>{tap.command})) << "y " << tap.y;
+        h.Step(20);  // (taps on one row less than 500 ms apart would be a double tap)
+    }
 }
 
 // A command that opens a dialog of its own runs it to its end while the closed menu waits for its

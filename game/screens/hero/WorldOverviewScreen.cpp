@@ -88,8 +88,9 @@ void WorldOverviewScreen::BuildBitmap()
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t cell = world->CellAt(x, y);
             const uint16_t colour = OverviewTerrainColours[CornerKind(cell, OverviewCorner)];
-            // Only plain ground keeps the table's colour; anything lying on the cell dims it.
-            *out++ = CellDecorationOf(cell) != NoDecoration ? ThreeQuarters(colour) : colour;
+            // The picture is a shade darker than the table: only decoration 0 keeps the table's colour. An
+            // empty cell (NoDecoration) is dimmed too; what lies on a cell is darkened again when drawn.
+            *out++ = CellDecorationOf(cell) != 0 ? ThreeQuarters(colour) : colour;
         }
 }
 

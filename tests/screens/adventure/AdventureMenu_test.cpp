@@ -2,7 +2,8 @@
 // the kingdom overview, the puzzle map and the game settings (whose grid box redraws the map's ground),
 // and the system menu's load: the question, a slot, the saved game's settings, then the saved game plays
 // (its day, its hero's cell); a damaged slot leaves the running game as it was, playable, with a
-// message; Cancel or No at any step changes nothing.
+// message; Cancel or No at any step changes nothing; a tap on the top two lines of a row opens the
+// row above.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -180,6 +181,33 @@ TEST_F(AdventureMenu, TheFirstRowsOpenTheOverviewThePuzzleAndTheSettings)
     ChooseMenuRow(1);
     EXPECT_TRUE(overview);
     EXPECT_TRUE(puzzle);
+    EXPECT_TRUE(Answered());
+    EXPECT_TRUE(HumansMap());
+}
+
+// The menu reads a tap three pixels below where it lands: the top two lines of a row open the row above.
+TEST_F(AdventureMenu, TheTopLinesOfARowOpenTheRowAbove)
+{
+    bool overview = false, puzzle = false;
+    ThenOn<KingdomOverviewDialog>([&](KingdomOverviewDialog&) {
+        overview = true;
+        h.PostTap(160, 120);
+    });
+    ThenOn<PuzzleMapDialog>([&](PuzzleMapDialog&) {
+        puzzle = true;
+        h.PostTap(160, 120);
+    });
+    const int32_t rowTop = 15 + 1;  // rows are drawn from one pixel under the menu's top at y 15
+    for (int32_t row : {1, 2}) {
+        h.Tap(311, 7);
+        ASSERT_NE(dynamic_cast<MainMenuPopup*>(h.Dispatcher().Popup()), nullptr);
+        // The second line of "Puzzle Map", then of "Game Settings".
+        h.Tap(320 - MainMenuPopup::RowSize.w / 2, rowTop + MainMenuPopup::RowSize.h * row + 1);
+        h.Step(20);
+    }
+    EXPECT_FALSE(stalled);
+    EXPECT_TRUE(overview) << "the top of \"Puzzle Map\" opens the kingdom overview";
+    EXPECT_TRUE(puzzle) << "the top of \"Game Settings\" opens the puzzle map";
     EXPECT_TRUE(Answered());
     EXPECT_TRUE(HumansMap());
 }

@@ -1,7 +1,8 @@
 // The world overview on Twin Rivers: taps move the chosen cell and the map is centred there on leaving,
 // leaving untouched keeps the map still, the zoom stops at its ends, and the picture: unexplored black,
-// fogged ground darkened without owners' colours, owners' colours in sight, plain ground in its table
-// colour, decorations darker, heroes only where the active human sees them.
+// fogged ground darkened without owners' colours, owners' colours in sight, ground a quarter darker than
+// its table colour (but under decoration 0), decorations darker still, heroes only where the active human
+// sees them.
 #include <gtest/gtest.h>
 
 #include "game/model/castles/Castle.h"
@@ -192,14 +193,18 @@ TEST_F(OverviewOnTwinRivers, FogOwnersAndGroundHaveTheirColours)
     ASSERT_EQ(greenMine->Owner(), 1);
     ASSERT_EQ(freeMine->Owner(), -1);
     ASSERT_NE(world.ObjectAt(unexplored.x, unexplored.y), nullptr);
-    // Ground laid for the test: plain grass, snow under a road, snow under a road that blocks.
-    const MapPoint plain{seen.x - 1, seen.y - 2}, road{seen.x + 1, seen.y - 2}, blocked{seen.x, seen.y - 3};
+    // Ground laid for the test: plain grass, snow under a road, snow under a road that blocks, snow under
+    // decoration 0.
+    const MapPoint plain{seen.x - 1, seen.y - 2}, road{seen.x + 1, seen.y - 2}, blocked{seen.x, seen.y - 3},
+        first{seen.x + 2, seen.y - 1};
     world.SetCell(plain.x, plain.y, UniformCell(GrassTerrain));
     world.SetCell(road.x, road.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
     world.SetCell(blocked.x, blocked.y, WithDecoration(UniformCell(SnowTerrain), 0xFF00));
+    world.SetCell(first.x, first.y, WithDecoration(UniformCell(SnowTerrain), 0));
     world.SetCell(fogged.x, fogged.y, UniformCell(GrassTerrain));
     world.Passability().At(road.x, road.y) = 6;
     world.Passability().At(blocked.x, blocked.y) = -1;
+    world.Passability().At(first.x, first.y) = 6;
     // Red has seen around the green mine but no longer sees it, sees around the free one, and has
     // never been near the third.
     FogMap& fog = Red().Fog();
@@ -220,11 +225,17 @@ TEST_F(OverviewOnTwinRivers, FogOwnersAndGroundHaveTheirColours)
     EXPECT_EQ(CellPixels(*overview, unexplored, 0x0000), n) << "unexplored is black whatever lies there";
     EXPECT_EQ(CellPixels(*overview, seen, UnownedColour), n);
     EXPECT_EQ(CellPixels(*overview, fogged, PlayerColourOf(1)), 0) << "no owner shows through the fog";
-    EXPECT_EQ(CellPixels(*overview, fogged, Blackened(OverviewTerrainColours[GrassTerrain], {64})), n);
-    EXPECT_EQ(CellPixels(*overview, plain, OverviewTerrainColours[GrassTerrain]), n) << "plain ground keeps its colour";
+    EXPECT_EQ(CellPixels(*overview, fogged, Blackened(ThreeQuarters(OverviewTerrainColours[GrassTerrain]), {64})), n);
+    // Every cell is stored a quarter darker than the table but one of decoration 0; plain ground has no
+    // decoration (NoDecoration), so it is dimmed as well, and only what lies on a cell is darkened again.
+    const uint16_t plainGrass = ThreeQuarters(OverviewTerrainColours[GrassTerrain]);
+    EXPECT_EQ(CellPixels(*overview, plain, plainGrass), n) << "plain ground is a quarter darker than the table";
     const uint16_t snowUnderRoad = ThreeQuarters(OverviewTerrainColours[SnowTerrain]);
     EXPECT_EQ(overview->Bitmap().Data()[road.y * world.Width() + road.x], snowUnderRoad);
-    EXPECT_EQ(overview->Bitmap().Data()[plain.y * world.Width() + plain.x], OverviewTerrainColours[GrassTerrain]);
+    EXPECT_EQ(overview->Bitmap().Data()[plain.y * world.Width() + plain.x], plainGrass);
+    EXPECT_EQ(overview->Bitmap().Data()[first.y * world.Width() + first.x], OverviewTerrainColours[SnowTerrain])
+        << "decoration 0 keeps the table's colour";
+    EXPECT_EQ(CellPixels(*overview, first, Blackened(OverviewTerrainColours[SnowTerrain], {32})), n);
     EXPECT_EQ(CellPixels(*overview, road, Blackened(snowUnderRoad, {32})), n);
     EXPECT_EQ(CellPixels(*overview, blocked, Blackened(snowUnderRoad, {128})), n);
 }
