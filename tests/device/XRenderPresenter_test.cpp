@@ -146,6 +146,19 @@ TEST_F(XRenderPresenterTest, AChangedPictureIsShownChanged)
     ExpectShown(picture, placement);
 }
 
+// The window gone under it (an X error for every request on it): the present answers false, says which
+// error, and the process goes on (SDL's own handler would end it).
+TEST_F(XRenderPresenterTest, AnXErrorIsAnsweredFalseAndSaid)
+{
+    Resize(16, 12);
+    device::Sdl().DestroyWindow(m_window);
+    m_window = nullptr;
+    const device::headless::Picture picture = Stripes(4, 3);
+    std::string whyNot;
+    EXPECT_FALSE(m_presenter->Present(picture, device::PlacePicture(4, 3, 16, 12), 16, 12, whyNot));
+    EXPECT_NE(whyNot.find("error"), std::string::npos) << whyNot;
+}
+
 TEST_F(SdlWindowTest, AWindowOnAnotherDisplayServerGetsNoPresenterAndNoWordOfIt)
 {
     const char* before = std::getenv("SDL_VIDEODRIVER");
