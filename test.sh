@@ -33,6 +33,18 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
+stage "the desktop window under a virtual display: its picture read back from the display server"
+# Where there is no display the suite above skipped these; here each must run and pass.
+window_log=$(mktemp)
+xvfb-run -a -s "-screen 0 1280x1024x24" build/debug/tests/device_tests \
+  --gtest_filter='XRenderPresenterTest.*:DesktopWindowTest.*:SdlWindowTest.*' >"$window_log" 2>&1 ||
+  { cat "$window_log"; rm -f "$window_log"; exit 1; }
+if grep -q '^\[  SKIPPED \]' "$window_log"; then
+  cat "$window_log"; rm -f "$window_log"; echo "a window test was skipped under the virtual display"; exit 1
+fi
+grep -E '^\[  PASSED  \]' "$window_log"
+rm -f "$window_log"
+
 stage "computer players: a short soak on the small sample maps"
 for map in duel twinrivers threecrowns; do
   build/debug/tools/zv_ai_soak "build/debug/ZorVane/Maps/$map.zvm" 30 1 >/dev/null

@@ -9,6 +9,7 @@
 #include "device/DesktopKeyTable.h"
 #include "device/DeviceState.h"
 #include "device/PictureScaler.h"
+#include "device/XRenderPresenter.h"
 
 namespace device {
 
@@ -66,6 +67,17 @@ bool DeviceKeyOf(SDL_Keycode key, ViewRotation rotation, uint16_t& code)
 
 namespace {
 
+// A window on X11 whose server cannot scale the picture costs an image of the window's size: said once on the
+// terminal. On another display server nothing is missing, and nothing is said.
+void SayWhyDrawnIntoOwnPixels(const std::string& whyNot)
+{
+    static bool said = false;
+    if (whyNot.empty() || said)
+        return;
+    said = true;
+    std::fprintf(stderr, "The window is drawn into its own pixels (%s).\n", whyNot.c_str());
+}
+
 std::unique_ptr<DesktopWindow> Refuse()
 {
     // The program ends without a message box of its own here; say on the terminal why.
@@ -109,13 +121,22 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
         return Refuse();
     window->m_id = Sdl().GetWindowID(window->m_window);
     window->Fit(width, height);
-    if (Sdl().GetWindowSurface(window->m_window) == nullptr)
-        return Refuse();
+    std::string whyNot;
+    window->m_presenter = XRenderPresenter::Create(window->m_window, whyNot);
+    if (window->m_presenter == nullptr) {
+        SayWhyDrawnIntoOwnPixels(whyNot);
+        if (Sdl().GetWindowSurface(window->m_window) == nullptr)
+            return Refuse();
+    }
     return window;
 }
 
+DesktopWindow::DesktopWindow() = default;
+
 DesktopWindow::~DesktopWindow()
 {
+    // The server's copies of the picture go before the window they are drawn on.
+    m_presenter.reset();
     if (m_window != nullptr)
         Sdl().DestroyWindow(m_window);
 }
@@ -148,6 +169,23 @@ void DesktopWindow::Refresh(DeviceState& state)
     const headless::Picture picture = RenderShownPicture(state);
     if (picture.width != m_pictureWidth || picture.height != m_pictureHeight)
         Fit(picture.width, picture.height);
+    if (m_presenter != nullptr) {
+        int32_t width = 0;
+        int32_t height = 0;
+        Sdl().GetWindowSize(m_window, &width, &height);
+        // The placement that taps are mapped back through.
+        const PicturePlacement placement = Placement(picture.width, picture.height);
+        std::string whyNot;
+        if (m_presenter->Present(picture, placement, width, height, whyNot))
+            return;
+        m_presenter.reset();
+        SayWhyDrawnIntoOwnPixels(whyNot);
+    }
+    DrawIntoSurface(picture);
+}
+
+void DesktopWindow::DrawIntoSurface(const headless::Picture& picture)
+{
     // Asked again each time: a resize gives the window new pixels.
     SDL_Surface* surface = Sdl().GetWindowSurface(m_window);
     if (surface == nullptr || surface->format == nullptr)

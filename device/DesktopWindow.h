@@ -1,9 +1,10 @@
 #pragma once
 
 // The desktop window that shows the device's screen (not used by a headless process): the screen
-// turned as the player holds the device, scaled by a whole factor that fits the desktop, drawn into the
-// window's own pixels (device/PictureScaler.h). Its mouse, keyboard, focus and close events become the
-// device window's messages.
+// turned as the player holds the device, scaled by a whole factor that fits the desktop: on X11 by the
+// display server from a picture-sized image (device/XRenderPresenter.h), elsewhere, or when the server
+// cannot, drawn into the window's own pixels (device/PictureScaler.h). Its mouse, keyboard, focus and close
+// events become the device window's messages.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@ struct SDL_Window;
 namespace device {
 
 struct DeviceState;
+class XRenderPresenter;
 
 class DesktopWindow {
 public:
@@ -35,12 +37,18 @@ public:
     void CaptureMouse(bool capture);
     // Where the picture lies in the window at the window's size now.
     PicturePlacement Placement(int32_t pictureWidth, int32_t pictureHeight) const;
+    // Whether the display server scales the picture (else it is drawn into the window's own pixels).
+    bool ScaledByDisplayServer() const { return m_presenter != nullptr; }
 
 private:
-    DesktopWindow() = default;
+    DesktopWindow();
     void Fit(int32_t pictureWidth, int32_t pictureHeight);
+    void DrawIntoSurface(const headless::Picture& picture);
 
     SDL_Window* m_window = nullptr;
+    // Null when the window draws into its own pixels; never both, as the window's pixels, once asked
+    // for, are an image of the window's size in the process.
+    std::unique_ptr<XRenderPresenter> m_presenter;
     uint32_t m_id = 0;
     int32_t m_pictureWidth = 0;
     int32_t m_pictureHeight = 0;

@@ -30,6 +30,7 @@ bool Load()
         complete = false;                                                                                              \
     }
     ZV_SDL_CALLS(ZV_SDL_CALL_FIND)
+    ZV_SDL_CALL_FIND(GetWindowWMInfo)
 #undef ZV_SDL_CALL_FIND
     if (!complete)
         return false;

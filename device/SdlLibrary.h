@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 
+// Filled by SDL_GetWindowWMInfo; its header (SDL_syswm.h) brings the display servers' own headers along,
+// so only the file that reads the answer includes it.
+struct SDL_SysWMinfo;
+
 #define ZV_SDL_CALLS(X)                                                                                                \
     X(CaptureMouse)                                                                                                    \
     X(CloseAudioDevice)                                                                                                \
@@ -49,6 +53,8 @@ struct SdlCalls {
 #define ZV_SDL_CALL_POINTER(name) decltype(&SDL_##name) name = nullptr;
     ZV_SDL_CALLS(ZV_SDL_CALL_POINTER)
 #undef ZV_SDL_CALL_POINTER
+    // Which display server a window is on, and its handles there.
+    SDL_bool (*GetWindowWMInfo)(SDL_Window* window, SDL_SysWMinfo* info) = nullptr;
 };
 
 // Opens the library at the first call; false, with the reason said once on the terminal, when it is not

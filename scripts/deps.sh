@@ -1,7 +1,7 @@
 # Sourced by play.sh and test.sh: installs the Debian packages the build needs, only those missing.
-zv_packages="cmake ninja-build g++ clang clang-format pkg-config ccache libsdl2-dev liblzo2-dev libpng-dev libfreetype-dev
+zv_packages="cmake ninja-build g++ clang clang-format pkg-config ccache libsdl2-dev libx11-dev libxrender-dev liblzo2-dev libpng-dev libfreetype-dev
 fonts-dejavu-core libsodium-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libpixman-1-dev libclang-rt-14-dev
-libjpeg62-turbo-dev libgif-dev universal-ctags"
+libjpeg62-turbo-dev libgif-dev universal-ctags xvfb xauth"
 
 zv_install_missing() {
   local missing=()

@@ -1,0 +1,244 @@
+#include "device/XRenderPresenter.h"
+
+#include "device/SdlLibrary.h"
+#include "device/XLibrary.h"
+
+#include <SDL_syswm.h>
+
+#include <bit>
+#include <cstdio>
+
+namespace device {
+
+namespace {
+
+// The first X error since the trap was set. X reports errors when the server has answered, so each trap
+// waits for the answers to everything sent under it before it is lifted; SDL's own handler, which ends
+// the program, is in place again afterwards.
+struct TrappedError {
+    int code = 0;
+    int request = 0;
+    int minor = 0;
+};
+TrappedError trapped;
+
+int TrapError(Display*, XErrorEvent* error)
+{
+    if (trapped.code == 0)
+        trapped = {error->error_code, error->request_code, error->minor_code};
+    return 0;
+}
+
+class ErrorTrap {
+public:
+    ErrorTrap(const XCalls& x, Display* display) : m_x(x), m_display(display)
+    {
+        trapped = {};
+        m_previous = m_x.XSetErrorHandler(TrapError);
+    }
+    ~ErrorTrap()
+    {
+        if (!m_waited)
+            m_x.XSync(m_display, False);
+        m_x.XSetErrorHandler(m_previous);
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Whether the server took everything sent so far without an error; else `whyNot` says which.
+    bool Clean(std::string& whyNot)
+    {
+        m_x.XSync(m_display, False);
+        m_waited = true;
+        if (trapped.code == 0)
+            return true;
+        char text[96];
+        std::snprintf(text, sizeof(text), "the display server answered error %d to request %d.%d", trapped.code,
+                      trapped.request, trapped.minor);
+        whyNot = text;
+        return false;
+    }
+
+private:
+    const XCalls& m_x;
+    Display* m_display;
+    XErrorHandler m_previous = nullptr;
+    bool m_waited = false;
+};
+
+// Transforms and filters came with version 0.6 of the extension.
+bool CanScale(const XCalls& x, Display* display)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    return x.XRenderQueryExtension(display, &eventBase, &errorBase) != 0 &&
+        x.XRenderQueryVersion(display, &major, &minor) != 0 && (major > 0 || minor >= 6);
+}
+
+// The picture-sized image holds 8-bit channels in a 32-bit (or 24-bit) pixel, red highest.
+constexpr int ImageDepth = 24;
+
+}  // namespace
+
+std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, std::string& whyNot)
+{
+    whyNot.clear();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || Sdl().GetWindowWMInfo == nullptr || Sdl().GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    const char* missing = "";
+    const XCalls* x = OpenX(missing);
+    if (x == nullptr) {
+        whyNot = missing;
+        return nullptr;
+    }
+    Display* display = info.info.x11.display;
+    if (!CanScale(*x, display)) {
+        whyNot = "the display server has no rendering extension that scales (0.6 or later)";
+        return nullptr;
+    }
+    std::unique_ptr<XRenderPresenter> presenter(new XRenderPresenter);
+    presenter->m_x = x;
+    presenter->m_display = display;
+    presenter->m_window = info.info.x11.window;
+    ErrorTrap trap(*x, display);
+    XWindowAttributes attributes{};
+    if (x->XGetWindowAttributes(display, presenter->m_window, &attributes) == 0 || attributes.visual == nullptr) {
+        whyNot = "the window's attributes cannot be read";
+        return nullptr;
+    }
+    XRenderPictFormat* format = x->XRenderFindVisualFormat(display, attributes.visual);
+    if (format == nullptr || x->XRenderFindStandardFormat(display, PictStandardRGB24) == nullptr) {
+        whyNot = "the window's visual has no picture format";
+        return nullptr;
+    }
+    presenter->m_windowPicture = x->XRenderCreatePicture(display, presenter->m_window, format, 0, nullptr);
+    if (!trap.Clean(whyNot))
+        return nullptr;
+    return presenter;
+}
+
+XRenderPresenter::~XRenderPresenter()
+{
+    if (m_x == nullptr)
+        return;
+    const ErrorTrap trap(*m_x, m_display);
+    FreeImage();
+    if (m_windowPicture != 0)
+        m_x->XRenderFreePicture(m_display, m_windowPicture);
+}
+
+bool XRenderPresenter::MakeImage(int32_t width, int32_t height)
+{
+    FreeImage();
+    m_pixmap = m_x->XCreatePixmap(m_display, m_window, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  ImageDepth);
+    m_gc = m_x->XCreateGC(m_display, m_pixmap, 0, nullptr);
+    m_pixmapPicture = m_x->XRenderCreatePicture(
+        m_display, m_pixmap, m_x->XRenderFindStandardFormat(m_display, PictStandardRGB24), 0, nullptr);
+    // Every window pixel the colour of the one picture pixel it lies on: no smoothing.
+    m_x->XRenderSetPictureFilter(m_display, m_pixmapPicture, FilterNearest, nullptr, 0);
+    // The masks are only the image's own description; the pixmap's format gives the server the layout.
+    m_image = m_x->XCreateImage(m_display, nullptr, ImageDepth, ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 32, 0);
+    if (m_image == nullptr || (m_image->bits_per_pixel != 32 && m_image->bits_per_pixel != 24))
+        return false;
+    // Written in the host's order; Xlib turns it when the server's differs.
+    m_image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    m_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(height), 0);
+    m_image->data = reinterpret_cast<char*>(m_pixels.data());
+    m_width = width;
+    m_height = height;
+    m_factor = 0;
+    return true;
+}
+
+void XRenderPresenter::FreeImage()
+{
+    if (m_image != nullptr) {
+        m_image->data = nullptr;  // the pixels are the vector's
+        XDestroyImage(m_image);
+        m_image = nullptr;
+    }
+    if (m_pixmapPicture != 0)
+        m_x->XRenderFreePicture(m_display, m_pixmapPicture);
+    if (m_gc != nullptr)
+        m_x->XFreeGC(m_display, m_gc);
+    if (m_pixmap != 0)
+        m_x->XFreePixmap(m_display, m_pixmap);
+    m_pixmapPicture = 0;
+    m_gc = nullptr;
+    m_pixmap = 0;
+    m_width = 0;
+    m_height = 0;
+    std::vector<uint8_t>().swap(m_pixels);
+}
+
+void XRenderPresenter::Upload(const headless::Picture& picture)
+{
+    WindowPixels pixels;
+    pixels.pixels = m_pixels.data();
+    pixels.pitch = m_image->bytes_per_line;
+    pixels.width = m_width;
+    pixels.height = m_height;
+    pixels.bytesPerPixel = m_image->bits_per_pixel / 8;
+    DrawScaledPicture(picture, PicturePlacement{}, pixels);
+    m_x->XPutImage(m_display, m_pixmap, m_gc, m_image, 0, 0, 0, 0, static_cast<unsigned>(m_width),
+                   static_cast<unsigned>(m_height));
+}
+
+void XRenderPresenter::Compose(const PicturePlacement& placement, int32_t windowWidth, int32_t windowHeight)
+{
+    if (placement.factor != m_factor) {
+        // A window point (x, y) samples the picture at (x, y) / factor: the factor as the third coordinate.
+        XTransform transform{};
+        transform.matrix[0][0] = XDoubleToFixed(1);
+        transform.matrix[1][1] = XDoubleToFixed(1);
+        transform.matrix[2][2] = XDoubleToFixed(placement.factor);
+        m_x->XRenderSetPictureTransform(m_display, m_pixmapPicture, &transform);
+        m_factor = placement.factor;
+    }
+    const int32_t shownWidth = m_width * placement.factor;
+    const int32_t shownHeight = m_height * placement.factor;
+    m_x->XRenderComposite(m_display, PictOpSrc, m_pixmapPicture, None, m_windowPicture, 0, 0, 0, 0, placement.left,
+                          placement.top, static_cast<unsigned>(shownWidth), static_cast<unsigned>(shownHeight));
+    // The black around it, in the bands above, below, left and right of the picture.
+    const int32_t right = placement.left + shownWidth;
+    const int32_t bottom = placement.top + shownHeight;
+    const struct {
+        int32_t x, y, width, height;
+    } bands[] = {
+        {0, 0, windowWidth, placement.top},
+        {0, bottom, windowWidth, windowHeight - bottom},
+        {0, placement.top, placement.left, shownHeight},
+        {right, placement.top, windowWidth - right, shownHeight},
+    };
+    const XRenderColor black{0, 0, 0, 0xFFFF};
+    for (const auto& band : bands) {
+        if (band.width > 0 && band.height > 0)
+            m_x->XRenderFillRectangle(m_display, PictOpSrc, m_windowPicture, &black, band.x, band.y,
+                                      static_cast<unsigned>(band.width), static_cast<unsigned>(band.height));
+    }
+}
+
+bool XRenderPresenter::Present(const headless::Picture& picture, const PicturePlacement& placement, int32_t windowWidth,
+                               int32_t windowHeight, std::string& whyNot)
+{
+    if (picture.width <= 0 || picture.height <= 0 || placement.factor < 1 ||
+        picture.pixels.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
+        return true;
+    ErrorTrap trap(*m_x, m_display);
+    if ((picture.width != m_width || picture.height != m_height) && !MakeImage(picture.width, picture.height)) {
+        whyNot = "no picture-sized image can be made";
+        return false;
+    }
+    Upload(picture);
+    Compose(placement, windowWidth, windowHeight);
+    return trap.Clean(whyNot);
+}
+
+}  // namespace device
