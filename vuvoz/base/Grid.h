@@ -55,7 +55,8 @@ public:
     bool InitWhole(int32_t width, int32_t height) { return Allocate(width, height, false, true); }
     // InitZeroed for a grid of a megabyte or more that comes to be written nearly everywhere in time (the
     // map's object grid, which a month of creatures fills): its mapping is rounded up to whole huge pages,
-    // so it faults in at once on its first write rather than a page at every 4 KB.
+    // so it faults in at once on its first write rather than a page at every 4 KB; the rest of its last
+    // huge page is lent as spare room (see GridCells).
     bool InitZeroedOnHugePages(int32_t width, int32_t height) { return Allocate(width, height, true, false, true); }
 
 private:

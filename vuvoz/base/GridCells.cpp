@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #if defined(__linux__)
+#include <mutex>
+
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -11,6 +13,18 @@
 namespace {
 
 #if defined(__linux__)
+
+// The spare room past blocks of AllocateZeroedOnWholeHugePages: [start, end) not lent yet, past the
+// block that starts at owner. Few blocks are ever that large at once (a map's object grid); a block
+// that finds no free record keeps its whole mapping.
+struct SpareRoom {
+    uintptr_t owner = 0;
+    uintptr_t start = 0;
+    uintptr_t end = 0;
+};
+constexpr size_t SpareRoomRecords = 8;
+constinit std::mutex g_spareLock;
+SpareRoom g_spareRooms[SpareRoomRecords];
 
 size_t RoundUp(size_t bytes, size_t unit)
 {
@@ -39,6 +53,33 @@ void* MapOnHugeBoundary(size_t bytes)
     if (end > aligned + bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
     return reinterpret_cast<void*>(aligned);
+}
+
+// Keeps [cells + own, cells + length) as spare room past the block at cells; false when every record is
+// in use.
+bool KeepSpareRoom(void* cells, size_t own, size_t length)
+{
+    const auto owner = reinterpret_cast<uintptr_t>(cells);
+    const std::lock_guard<std::mutex> lock(g_spareLock);
+    for (SpareRoom& room : g_spareRooms)
+        if (room.owner == 0) {
+            room = SpareRoom{owner, owner + own, owner + length};
+            return true;
+        }
+    return false;
+}
+
+// The spare room past the block at cells that is not lent, given back with the block.
+void ReleaseSpareRoom(void* cells)
+{
+    const auto owner = reinterpret_cast<uintptr_t>(cells);
+    const std::lock_guard<std::mutex> lock(g_spareLock);
+    for (SpareRoom& room : g_spareRooms)
+        if (room.owner == owner) {
+            munmap(reinterpret_cast<void*>(room.start), room.end - room.start);
+            room = SpareRoom{};
+            return;
+        }
 }
 
 #endif
@@ -76,17 +117,54 @@ GridCellsBlock AllocateZeroedOnWholeHugePages(size_t bytes)
         const size_t length = RoundUp(bytes, HugePageBytes);
         if (void* cells = MapOnHugeBoundary(length)) {
             madvise(cells, length, MADV_HUGEPAGE);
-            return {cells, length};
+            const size_t own = RoundUp(bytes, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+            return {cells, own < length && KeepSpareRoom(cells, own, length) ? own : length};
         }
     }
 #endif
     return AllocateGridCells(bytes, true, false);
 }
 
+GridCellsBlock TakeSpareHugePageRoom(size_t most, size_t unit)
+{
+#if defined(__linux__)
+    if (unit == 0 || (unit & (unit - 1)) != 0 || unit % static_cast<size_t>(sysconf(_SC_PAGESIZE)) != 0)
+        return {};
+    const std::lock_guard<std::mutex> lock(g_spareLock);
+    SpareRoom* best = nullptr;
+    size_t bestUnits = 0;
+    for (SpareRoom& room : g_spareRooms) {
+        const uintptr_t first = RoundUp(room.start, unit);
+        const size_t units = room.owner != 0 && first < room.end ? (room.end - first) / unit : 0;
+        if (units > bestUnits) {
+            best = &room;
+            bestUnits = units;
+        }
+    }
+    bestUnits = bestUnits < most / unit ? bestUnits : most / unit;
+    if (bestUnits == 0)
+        return {};
+    const uintptr_t first = RoundUp(best->start, unit);
+    // The few bytes before the first whole unit are of no use to anyone: they go back now.
+    if (first > best->start)
+        munmap(reinterpret_cast<void*>(best->start), first - best->start);
+    best->start = first + bestUnits * unit;
+    if (best->start == best->end)
+        *best = SpareRoom{};
+    return {reinterpret_cast<void*>(first), bestUnits * unit};
+#else
+    (void)most;
+    (void)unit;
+    return {};
+#endif
+}
+
 void FreeGridCells(const GridCellsBlock& block)
 {
 #if defined(__linux__)
     if (block.mappedBytes != 0) {
+        // The spare room first: once the block is unmapped, its address may be mapped again at once.
+        ReleaseSpareRoom(block.cells);
         munmap(block.cells, block.mappedBytes);
         return;
     }

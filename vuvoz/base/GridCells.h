@@ -26,7 +26,16 @@ struct GridCellsBlock {
 // Null cells when the memory cannot be had. `zeroed` asks for every byte zero (a mapped block always is).
 GridCellsBlock AllocateGridCells(size_t bytes, bool zeroed, bool hugePages);
 // A zeroed block that will be written nearly everywhere: from half a huge page on, mapped on a huge
-// page's boundary with its length rounded up to whole huge pages, every one advised (it may take up to
-// a huge page more than it asks for); smaller ones as AllocateGridCells gives zeroed blocks.
+// page's boundary with its length rounded up to whole huge pages, every one advised; smaller ones as
+// AllocateGridCells gives zeroed blocks. The block's own mapping ends at its last small page: the rest
+// of its last huge page, which faults in with the block's first write and so is resident whether used
+// or not, is kept as spare room for TakeSpareHugePageRoom to lend.
 GridCellsBlock AllocateZeroedOnWholeHugePages(size_t bytes);
+// A piece of the spare room past a block of AllocateZeroedOnWholeHugePages, for memory that would
+// otherwise be mapped on huge pages of its own (a pool's chunks): a whole number of units (a power of
+// two from a small page up), aligned to one, at most `most` bytes, taken from the spare room that holds
+// the most; never written, so zero. {nullptr, 0} when no spare room holds a unit. The piece is its
+// taker's from then on, freed with FreeGridCells, and may outlive the block it lay past.
+GridCellsBlock TakeSpareHugePageRoom(size_t most, size_t unit);
+// Gives a block back; for a block of AllocateZeroedOnWholeHugePages, the spare room not lent goes too.
 void FreeGridCells(const GridCellsBlock& block);

@@ -84,9 +84,9 @@ SlotPool::~SlotPool()
             }
             list = next;
         }
-    for (void* chunk : m_chunks) {
-        Unpoison(chunk, ChunkBytes);
-        FreeGridCells({chunk, ChunkBytes});
+    for (const Chunk& chunk : m_chunks) {
+        Unpoison(chunk.memory, chunk.mappedBytes);
+        FreeGridCells({chunk.memory, chunk.mappedBytes});
     }
 }
 
@@ -151,23 +151,34 @@ void* SlotPool::ChunkBlock()
         m_chunkBlocks.pop_back();
         return memory;
     }
-    constexpr size_t BlocksPerChunk = ChunkBytes / BlockBytes;
-    if (m_chunks.empty() || m_chunkCarved == BlocksPerChunk) {
-        if (m_chunks.size() == m_chunks.capacity())
-            m_chunks.reserve(m_chunks.size() * 2 + 4);
-        m_chunkBlocks.reserve((m_chunks.size() + 1) * BlocksPerChunk);
-        const GridCellsBlock chunk = AllocateZeroedOnWholeHugePages(ChunkBytes);
-        // Blocks are found from their slots' addresses: a chunk must start on a block's boundary.
-        if (!chunk.cells || reinterpret_cast<uintptr_t>(chunk.cells) % BlockBytes != 0) {
-            if (chunk.cells)
-                FreeGridCells(chunk);
-            return nullptr;
-        }
-        Poison(chunk.cells, ChunkBytes);
-        m_chunks.push_back(chunk.cells);
-        m_chunkCarved = 0;
+    if ((m_chunks.empty() || m_chunkCarved == m_chunks.back().mappedBytes / BlockBytes) && !NewChunk())
+        return nullptr;
+    return static_cast<uint8_t*>(m_chunks.back().memory) + m_chunkCarved++ * BlockBytes;
+}
+
+// The next chunk: spare room on a huge page already mapped, else a chunk of its own.
+bool SlotPool::NewChunk()
+{
+    if (m_chunks.size() == m_chunks.capacity())
+        m_chunks.reserve(m_chunks.size() * 2 + 4);
+    GridCellsBlock chunk = TakeSpareHugePageRoom(ChunkBytes, BlockBytes);
+    if (!chunk.cells)
+        chunk = AllocateZeroedOnWholeHugePages(ChunkBytes);
+    // Blocks are found from their slots' addresses: a chunk must start on a block's boundary and hold
+    // whole blocks, and a heap block is not freed as a mapping is.
+    if (!chunk.cells || chunk.mappedBytes < BlockBytes || chunk.mappedBytes % BlockBytes != 0 ||
+        reinterpret_cast<uintptr_t>(chunk.cells) % BlockBytes != 0) {
+        if (chunk.cells)
+            FreeGridCells(chunk);
+        return false;
     }
-    return static_cast<uint8_t*>(m_chunks.back()) + m_chunkCarved++ * BlockBytes;
+    // A block that comes back is listed without allocating.
+    m_chunkBlocksHeld += chunk.mappedBytes / BlockBytes;
+    m_chunkBlocks.reserve(m_chunkBlocksHeld);
+    Poison(chunk.cells, chunk.mappedBytes);
+    m_chunks.push_back({chunk.cells, chunk.mappedBytes});
+    m_chunkCarved = 0;
+    return true;
 }
 
 SlotPool::Block* SlotPool::NewBlock()

@@ -8,9 +8,11 @@
 // the last one the pool holds, kept for the next object.
 //
 // Blocks come from the heap, but while a burst announced by ExpectBurst lasts (thousands of objects at
-// once): its blocks are carved from chunks of ChunkBytes mapped on huge pages, so that its slots fault
-// in once every 2 MB rather than every 4 KB. A chunk's blocks that come back serve the next bursts, and
-// the chunks are given back when the pool ends.
+// once): its blocks are carved from chunks on huge pages, so that its slots fault in once every 2 MB
+// rather than every 4 KB. A chunk is spare room on a huge page that another block already faults in
+// (TakeSpareHugePageRoom: the rest of a map's object grid's last huge page), else ChunkBytes mapped on
+// huge pages of its own. A chunk's blocks that come back serve the next bursts, and the chunks are given
+// back when the pool ends.
 //
 // Slots are aligned to SlotAlignment. Safe to use from several threads. Under AddressSanitizer a slot
 // that is not handed out is poisoned, so a use after Give is reported as for the heap's own blocks, and
@@ -59,6 +61,7 @@ private:
     Block* NewBlock();
     void* BlockMemory(bool& fromHeap);
     void* ChunkBlock();
+    bool NewChunk();
     void ReleaseBlock(Block* block);
     void* TakeFrom(Block& block);
     static void Unlink(Block*& list, Block& block);
@@ -72,7 +75,12 @@ private:
     size_t m_inUse = 0;
     size_t m_blocks = 0;
     size_t m_burstBlocks = 0;  // blocks still to come from chunks for the burst announced
-    std::vector<void*> m_chunks;  // mapped, each ChunkBytes
+    struct Chunk {
+        void* memory;
+        size_t mappedBytes;
+    };
+    std::vector<Chunk> m_chunks;  // mapped, each a whole number of blocks
     std::vector<void*> m_chunkBlocks;  // blocks of the chunks not in use, taken first
+    size_t m_chunkBlocksHeld = 0;  // blocks of every chunk
     size_t m_chunkCarved = 0;  // blocks carved from the last chunk
 };

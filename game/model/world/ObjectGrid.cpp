@@ -8,7 +8,8 @@ bool ObjectGrid::Init(int32_t width, int32_t height)
 {
     Free();
     // Slot 0 is no object; zeroed cells are taken from the system untouched. A large map's grid is written
-    // nearly everywhere once a month of creatures has come: it lies on whole huge pages.
+    // nearly everywhere once a month of creatures has come: it lies on whole huge pages, the rest of the
+    // last one lent to the month's groups (SlotPool's chunks).
     if (!m_slots.InitZeroedOnHugePages(width, height))
         return false;
     m_rowsWritten.assign(static_cast<size_t>(height), 0);

@@ -138,7 +138,7 @@ TEST(GridCells, ZeroedOnWholeHugePagesRoundsUpFromHalfAHugePage)
 {
     struct Row {
         size_t bytes;
-        size_t wantMapped;  // 0: not rounded up to huge pages
+        size_t wantMapped;  // the whole mapping, the spare room past the block included; 0: not rounded up
     };
     const Row rows[] = {
         {1000, 0},
@@ -154,8 +154,14 @@ TEST(GridCells, ZeroedOnWholeHugePagesRoundsUpFromHalfAHugePage)
         EXPECT_TRUE(std::all_of(bytes, bytes + row.bytes, [](unsigned char b) { return b == 0; })) << row.bytes;
 #if defined(__linux__)
         if (row.wantMapped != 0) {
-            EXPECT_EQ(block.mappedBytes, row.wantMapped) << row.bytes;
+            // The block's own mapping ends at its last small page; the rest is spare room, lent out.
+            const size_t own = (row.bytes + SmallPage - 1) / SmallPage * SmallPage;
+            EXPECT_EQ(block.mappedBytes, own) << row.bytes;
             EXPECT_EQ(reinterpret_cast<uintptr_t>(block.cells) % HugePageBytes, 0u) << row.bytes;
+            const GridCellsBlock spare = TakeSpareHugePageRoom(HugePageBytes * 4, SmallPage);
+            EXPECT_EQ(spare.cells, static_cast<void*>(bytes + own)) << row.bytes;
+            EXPECT_EQ(spare.mappedBytes, row.wantMapped - own) << row.bytes;
+            FreeGridCells(spare);
         } else {
             EXPECT_NE(block.mappedBytes % HugePageBytes == 0 && block.mappedBytes != 0, true) << row.bytes;
         }
@@ -165,3 +171,121 @@ TEST(GridCells, ZeroedOnWholeHugePagesRoundsUpFromHalfAHugePage)
         FreeGridCells(block);
     }
 }
+
+#if defined(__linux__)
+
+namespace {
+
+// Whether every byte of [at, at + bytes) is zero.
+bool AllZero(const void* at, size_t bytes)
+{
+    const auto* const first = static_cast<const unsigned char*>(at);
+    return std::all_of(first, first + bytes, [](unsigned char b) { return b == 0; });
+}
+
+// The block a map's object grid takes (768 x 768 cells of two bytes): its last huge page's rest past it.
+constexpr size_t ObjectGridBytes = 768u * 768u * 2u;
+constexpr size_t ObjectGridSpare = HugePageBytes - ObjectGridBytes;
+
+}  // namespace
+
+// The spare room past a block rounded up to whole huge pages is lent in pieces of whole units, aligned,
+// at most what is asked, zero; what is left goes to the next taker, up to the huge page's end.
+TEST(GridCellsSpareRoom, IsLentInWholeAlignedUnitsUpToWhatIsAsked)
+{
+    struct Row {
+        const char* name;
+        size_t most;
+        size_t unit;
+        size_t wantOffset;  // of the piece from the block's start
+        size_t wantBytes;  // 0: no piece
+        size_t wantLeft;  // the room left after it
+    };
+    constexpr size_t Block = size_t{16} << 10;
+    constexpr size_t Quarter = size_t{256} << 10;
+    const Row rows[] = {
+        {"everything", HugePageBytes, Block, ObjectGridBytes, ObjectGridSpare, 0},
+        {"anEighthOfTheMost", HugePageBytes / 8, Block, ObjectGridBytes, HugePageBytes / 8,
+         ObjectGridSpare - HugePageBytes / 8},
+        {"wholeUnitsOfTheMost", Block * 3 + 5, Block, ObjectGridBytes, Block * 3, ObjectGridSpare - Block * 3},
+        {"smallPages", SmallPage * 5, SmallPage, ObjectGridBytes, SmallPage * 5, ObjectGridSpare - SmallPage * 5},
+        // The block ends half way into a unit of 256 KB: the piece starts on the next boundary, and the
+        // half unit before it is lent to no one.
+        {"fromTheUnitsBoundary", HugePageBytes, Quarter, ObjectGridBytes + Quarter / 2, 3 * Quarter, 0},
+        {"unitLargerThanTheRoom", HugePageBytes, HugePageBytes, 0, 0, ObjectGridSpare},
+        {"unitNotAPowerOfTwo", HugePageBytes, SmallPage * 3, 0, 0, ObjectGridSpare},
+        {"unitBelowASmallPage", HugePageBytes, SmallPage / 2, 0, 0, ObjectGridSpare},
+        {"mostBelowAUnit", Block - 1, Block, 0, 0, ObjectGridSpare},
+    };
+    for (const Row& row : rows) {
+        const GridCellsBlock block = AllocateZeroedOnWholeHugePages(ObjectGridBytes);
+        ASSERT_NE(block.cells, nullptr) << row.name;
+        auto* const start = static_cast<unsigned char*>(block.cells);
+        const GridCellsBlock piece = TakeSpareHugePageRoom(row.most, row.unit);
+        if (row.wantBytes == 0) {
+            EXPECT_EQ(piece.cells, nullptr) << row.name;
+            EXPECT_EQ(piece.mappedBytes, 0u) << row.name;
+        } else {
+            ASSERT_EQ(piece.cells, static_cast<void*>(start + row.wantOffset)) << row.name;
+            EXPECT_EQ(piece.mappedBytes, row.wantBytes) << row.name;
+            EXPECT_TRUE(AllZero(piece.cells, piece.mappedBytes)) << row.name;
+            std::memset(piece.cells, 0x3C, piece.mappedBytes);
+            std::memset(block.cells, 0x5A, ObjectGridBytes);
+            EXPECT_EQ(static_cast<unsigned char*>(piece.cells)[piece.mappedBytes - 1], 0x3C) << row.name;
+            EXPECT_EQ(start[ObjectGridBytes - 1], 0x5A) << row.name;
+        }
+        const GridCellsBlock rest = TakeSpareHugePageRoom(HugePageBytes, SmallPage);
+        EXPECT_EQ(rest.mappedBytes, row.wantLeft) << row.name;
+        if (row.wantLeft != 0) {
+            EXPECT_EQ(rest.cells, static_cast<void*>(start + HugePageBytes - row.wantLeft)) << row.name;
+            EXPECT_TRUE(AllZero(rest.cells, rest.mappedBytes)) << row.name;
+            FreeGridCells(rest);
+        }
+        EXPECT_EQ(TakeSpareHugePageRoom(HugePageBytes, SmallPage).cells, nullptr) << row.name;
+        FreeGridCells(block);
+        if (piece.cells)
+            FreeGridCells(piece);
+    }
+}
+
+// A piece lent is its taker's: it stays whole when the block it lay past is freed, and the room not lent
+// goes with the block.
+TEST(GridCellsSpareRoom, APieceOutlivesItsBlockAndTheRestGoesWithIt)
+{
+    const GridCellsBlock block = AllocateZeroedOnWholeHugePages(ObjectGridBytes);
+    ASSERT_NE(block.cells, nullptr);
+    const auto start = reinterpret_cast<uintptr_t>(block.cells);
+    const GridCellsBlock piece = TakeSpareHugePageRoom(ObjectGridSpare / 2, SmallPage);
+    ASSERT_NE(piece.cells, nullptr);
+    std::memset(piece.cells, 0x77, piece.mappedBytes);
+    const uintptr_t restStart = reinterpret_cast<uintptr_t>(piece.cells) + piece.mappedBytes;
+    // The block and the rest of the room are mapped before the free, and neither after it.
+    EXPECT_FALSE(MappingFlags(start).empty());
+    FreeGridCells(block);
+    EXPECT_TRUE(MappingFlags(start).empty());
+    EXPECT_TRUE(MappingFlags(restStart).empty());
+    EXPECT_EQ(TakeSpareHugePageRoom(HugePageBytes, SmallPage).cells, nullptr);
+    const auto* const bytes = static_cast<const unsigned char*>(piece.cells);
+    EXPECT_TRUE(std::all_of(bytes, bytes + piece.mappedBytes, [](unsigned char b) { return b == 0x77; }));
+    FreeGridCells(piece);
+}
+
+// Several blocks at once: a taker gets its piece from the room that holds the most.
+TEST(GridCellsSpareRoom, APieceComesFromTheLargestRoom)
+{
+    const GridCellsBlock small = AllocateZeroedOnWholeHugePages(HugePageBytes - 8 * SmallPage);
+    const GridCellsBlock large = AllocateZeroedOnWholeHugePages(ObjectGridBytes);
+    ASSERT_NE(small.cells, nullptr);
+    ASSERT_NE(large.cells, nullptr);
+    const GridCellsBlock first = TakeSpareHugePageRoom(SmallPage * 16, SmallPage);
+    EXPECT_EQ(first.cells, static_cast<unsigned char*>(large.cells) + ObjectGridBytes);
+    const GridCellsBlock all = TakeSpareHugePageRoom(HugePageBytes, SmallPage);
+    EXPECT_EQ(all.mappedBytes, ObjectGridSpare - SmallPage * 16);
+    const GridCellsBlock last = TakeSpareHugePageRoom(HugePageBytes, SmallPage);
+    EXPECT_EQ(last.cells, static_cast<unsigned char*>(small.cells) + HugePageBytes - 8 * SmallPage);
+    EXPECT_EQ(last.mappedBytes, 8 * SmallPage);
+    for (const GridCellsBlock& block : {first, all, last, small, large})
+        FreeGridCells(block);
+}
+
+#endif

@@ -2,6 +2,8 @@
 // back to the heap when empty (all but the last), and several threads at once.
 #include "vuvoz/base/SlotPool.h"
 
+#include "vuvoz/base/GridCells.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +123,48 @@ TEST(SlotPool, ABurstTakesBlocksFromChunksThatServeAgain)
             pool.Give(slot);
         EXPECT_EQ(pool.SlotsInUse(), 0u);
         EXPECT_EQ(pool.BlocksHeld(), 1u);
+    }
+}
+
+// A burst's first chunk is the spare room past a block on whole huge pages (a map's object grid), which
+// that block's first write has faulted in already; once it is carved up, chunks of the pool's own follow.
+// Freeing the block leaves the pool's slots as they were.
+TEST(SlotPool, ABurstTakesSpareHugePageRoomBeforeChunksOfItsOwn)
+{
+#if !defined(__linux__)
+    GTEST_SKIP() << "spare room is kept where blocks are mapped";
+#endif
+    constexpr size_t GridBytes = 768u * 768u * 2u;
+    const GridCellsBlock grid = AllocateZeroedOnWholeHugePages(GridBytes);
+    ASSERT_NE(grid.cells, nullptr);
+    const auto spareStart = reinterpret_cast<uintptr_t>(grid.cells) + GridBytes;
+    const uintptr_t spareEnd = reinterpret_cast<uintptr_t>(grid.cells) + HugePageBytes;
+    const size_t spareBlocks = (spareEnd - spareStart) / SlotPool::BlockBytes;
+    std::memset(grid.cells, 0x11, GridBytes);
+    {
+        SlotPool pool(56);
+        const size_t burst = (spareBlocks + 2) * pool.SlotsPerBlock();
+        pool.ExpectBurst(burst);
+        std::vector<uint8_t*> slots;
+        size_t inSpare = 0;
+        for (size_t i = 0; i < burst; ++i) {
+            auto* slot = static_cast<uint8_t*>(pool.Take());
+            ASSERT_NE(slot, nullptr);
+            const auto at = reinterpret_cast<uintptr_t>(slot);
+            inSpare += at >= spareStart && at < spareEnd ? 1 : 0;
+            std::memset(slot, static_cast<int>(i & 0xFF), pool.SlotBytes());
+            slots.push_back(slot);
+        }
+        // The first slot is the grid's last huge page's, and the spare room is all used before any other.
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slots.front()) & ~uintptr_t{SlotPool::BlockBytes - 1}, spareStart);
+        EXPECT_EQ(inSpare, spareBlocks * pool.SlotsPerBlock());
+        EXPECT_EQ(TakeSpareHugePageRoom(HugePageBytes, SlotPool::BlockBytes).cells, nullptr);
+        FreeGridCells(grid);
+        for (size_t i = 0; i < slots.size(); ++i)
+            ASSERT_EQ(slots[i][pool.SlotBytes() - 1], static_cast<uint8_t>(i & 0xFF)) << i;
+        for (uint8_t* slot : slots)
+            pool.Give(slot);
+        EXPECT_EQ(pool.SlotsInUse(), 0u);
     }
 }
 
