@@ -102,14 +102,17 @@ awk -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="
     if ($2 > longest[k]) { longest[k] = $2; at[k] = $1; busyAt[k] = $5 }
     if ($3 > mostFaults[k]) mostFaults[k] = $3
     faults[k] += $3
-    if (has(kinds, "end-turn") && endTurns > 1 && $2 > 30000) ++slowEndTurns
+    # In a window every frame lasts at least the 30 ms paint period, so there the work of the frame (its
+    # processor time) is what is held against the period; headless, its wall time.
+    if (has(kinds, "end-turn") && endTurns > 1 && (window ? $5 : $2) > 30000) ++slowEndTurns
   }
   END {
     printf "played %d of %d days (%d End Turns; the game reached day %d)\n", endTurns, asked, endTurns, newDays + 1
     printf "run: %s%s\n", window ? "in a window, real time" : "headless, simulated clock",
       (delay > 0 ? sprintf(", a slow disk (%d ms a storage step)", delay) : "")
     printf "peak RSS over %d days: %.1f MB (%d KiB)\n", endTurns, peak / 1024, peak
-    printf "later End Turn frames over 30 ms: %d of %d\n", slowEndTurns, (endTurns > 1 ? endTurns - 1 : 0)
+    printf "later End Turn frames over 30 ms%s: %d of %d\n", window ? " of processor time (a window frame lasts the 30 ms paint period at least)" : "",
+      slowEndTurns, (endTurns > 1 ? endTurns - 1 : 0)
     for (i = 1; i <= kindCount; ++i) {
       k = order[i]
       printf "%s: %d frames; longest %.1f ms (frame %d, %.1f ms processor); fresh pages: most %d in a frame, %d in all\n",
