@@ -96,23 +96,21 @@ TEST(Gradient, ThreeColumnsFromBlackToWhite)
 TEST(Gradient, ClippedGradientsShowTheUncutColours)
 {
     const uint16_t from = MakeRgb565(31, 0, 4), to = MakeRgb565(2, 63, 30);
-    Surface whole = MakeSurface(40, 40, Black);
-    GradientRectH(whole, Rect{0, 0, 40, 40}, from, to);
-    Surface cut = MakeSurface(30, 30, Black);
-    GradientRectH(cut, Rect{-10, -10, 40, 40}, from, to);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x)
-            ASSERT_EQ(cut.At(x, y), whole.At(x + 10, y + 10)) << x << ", " << y;
-
-    Surface wholeV = MakeSurface(40, 40, Black);
-    GradientRectV(wholeV, Rect{0, 0, 40, 40}, from, to);
-    Surface cutV = MakeSurface(30, 30, Black);
-    GradientRectV(cutV, Rect{-10, -10, 40, 40}, from, to);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x)
-            ASSERT_EQ(cutV.At(x, y), wholeV.At(x + 10, y + 10)) << x << ", " << y;
-    EXPECT_EQ(wholeV.At(5, 0), from);
-    EXPECT_EQ(wholeV.At(5, 39), to);
+    using Gradient = void (*)(Surface&, const Rect&, uint16_t, uint16_t);
+    for (const Gradient gradient : {&GradientRectH, &GradientRectV}) {
+        SCOPED_TRACE(gradient == &GradientRectH ? "horizontal" : "vertical");
+        Surface whole = MakeSurface(40, 40, Black);
+        gradient(whole, Rect{0, 0, 40, 40}, from, to);
+        Surface cut = MakeSurface(30, 30, Black);
+        gradient(cut, Rect{-10, -10, 40, 40}, from, to);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(cut.At(x, y), whole.At(x + 10, y + 10)) << x << ", " << y;
+        if (gradient == &GradientRectV) {
+            EXPECT_EQ(whole.At(5, 0), from);
+            EXPECT_EQ(whole.At(5, 39), to);
+        }
+    }
 }
 
 TEST(Gradient, OnePixelLongGradientsTakeTheStartColour)
