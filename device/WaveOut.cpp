@@ -3,6 +3,7 @@
 #include "device/Session.h"
 
 #include "device/SdlLibrary.h"
+#include "device/SoundPresence.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -277,10 +278,11 @@ std::unique_ptr<WaveOut> OpenSilentWaveOut(WaveOutListener& listener)
 std::unique_ptr<WaveOut> OpenWaveOut(WaveOutListener& listener)
 {
     if (!IsHeadless()) {
-        auto card = std::make_unique<SdlWaveOut>(listener);
-        if (card->Open())
-            return card;
-        card.reset();
+        if (SoundOutputMayExist(HostSoundPlaces())) {
+            auto card = std::make_unique<SdlWaveOut>(listener);
+            if (card->Open())
+                return card;
+        }
         std::fprintf(stderr, "No sound device found, so the game plays without sound.\n");
         std::fflush(stderr);
     }

@@ -40,8 +40,8 @@ public:
     static constexpr int MaxQueuedBlocks = 8;
 };
 
-// The system's default output: the sound card, or the silent output when the process is headless or
-// no audio device can be opened. Never null.
+// The system's default output: the sound card, or the silent output when the process is headless, the
+// machine shows no sound output (see SoundPresence) or none can be opened. Never null.
 std::unique_ptr<WaveOut> OpenWaveOut(WaveOutListener& listener);
 // The silent output alone.
 std::unique_ptr<WaveOut> OpenSilentWaveOut(WaveOutListener& listener);
