@@ -100,6 +100,18 @@ void DrawScaledPicture(const headless::Picture& picture, const PicturePlacement&
     }
 }
 
+void DrawPictureRows(const headless::Picture& picture, int32_t first, int32_t count, const WindowPixels& window)
+{
+    if (window.pixels == nullptr || window.width <= 0 || window.bytesPerPixel < 2 || window.bytesPerPixel > 4 ||
+        first < 0 || picture.width <= 0)
+        return;
+    const int32_t rows = std::min({count, window.height, picture.height - first});
+    const PicturePlacement unscaled;
+    for (int32_t y = 0; y < rows; ++y)
+        DrawRow(picture.pixels.data() + static_cast<size_t>(first + y) * picture.width, picture.width, y, unscaled,
+                window);
+}
+
 void WindowToPicturePoint(const PicturePlacement& placement, int32_t pictureWidth, int32_t pictureHeight,
                           int32_t windowX, int32_t windowY, int32_t& pictureX, int32_t& pictureY)
 {

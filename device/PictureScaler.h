@@ -39,6 +39,10 @@ struct WindowPixels {
 // Draws the picture (RGB 565) at its placement, every other window pixel black.
 void DrawScaledPicture(const headless::Picture& picture, const PicturePlacement& placement, const WindowPixels& window);
 
+// Picture rows [first, first + count) unscaled into the window's rows from its top, a band of a picture
+// sent on a row at a time; rows past the picture's end and columns past either's width are left alone.
+void DrawPictureRows(const headless::Picture& picture, int32_t first, int32_t count, const WindowPixels& window);
+
 // The picture's pixel under a window point, held to the picture.
 void WindowToPicturePoint(const PicturePlacement& placement, int32_t pictureWidth, int32_t pictureHeight,
                           int32_t windowX, int32_t windowY, int32_t& pictureX, int32_t& pictureY);

@@ -5,6 +5,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -144,12 +145,12 @@ bool XRenderPresenter::MakeImage(int32_t width, int32_t height)
     m_x->XRenderSetPictureFilter(m_display, m_pixmapPicture, FilterNearest, nullptr, 0);
     // The masks are only the image's own description; the pixmap's format gives the server the layout.
     m_image = m_x->XCreateImage(m_display, nullptr, ImageDepth, ZPixmap, 0, nullptr, static_cast<unsigned>(width),
-                                static_cast<unsigned>(height), 32, 0);
+                                static_cast<unsigned>(BandRows), 32, 0);
     if (m_image == nullptr || (m_image->bits_per_pixel != 32 && m_image->bits_per_pixel != 24))
         return false;
     // Written in the host's order; Xlib turns it when the server's differs.
     m_image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    m_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(height), 0);
+    m_pixels.assign(static_cast<size_t>(m_image->bytes_per_line) * static_cast<size_t>(BandRows), 0);
     m_image->data = reinterpret_cast<char*>(m_pixels.data());
     m_width = width;
     m_height = height;
@@ -180,15 +181,20 @@ void XRenderPresenter::FreeImage()
 
 void XRenderPresenter::Upload(const headless::Picture& picture)
 {
-    WindowPixels pixels;
-    pixels.pixels = m_pixels.data();
-    pixels.pitch = m_image->bytes_per_line;
-    pixels.width = m_width;
-    pixels.height = m_height;
-    pixels.bytesPerPixel = m_image->bits_per_pixel / 8;
-    DrawScaledPicture(picture, PicturePlacement{}, pixels);
-    m_x->XPutImage(m_display, m_pixmap, m_gc, m_image, 0, 0, 0, 0, static_cast<unsigned>(m_width),
-                   static_cast<unsigned>(m_height));
+    WindowPixels band;
+    band.pixels = m_pixels.data();
+    band.pitch = m_image->bytes_per_line;
+    band.width = m_width;
+    band.height = BandRows;
+    band.bytesPerPixel = m_image->bits_per_pixel / 8;
+    // Xlib has copied a request's pixels into its own buffer or sent them when XPutImage returns, so the
+    // one band's memory is free for the next rows at once.
+    for (int32_t top = 0; top < m_height; top += BandRows) {
+        const int32_t rows = std::min(BandRows, m_height - top);
+        DrawPictureRows(picture, top, rows, band);
+        m_x->XPutImage(m_display, m_pixmap, m_gc, m_image, 0, 0, 0, top, static_cast<unsigned>(m_width),
+                       static_cast<unsigned>(rows));
+    }
 }
 
 void XRenderPresenter::Compose(const PicturePlacement& placement, int32_t windowWidth, int32_t windowHeight)

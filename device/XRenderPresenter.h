@@ -1,10 +1,11 @@
 #pragma once
 
-// The shown picture put on a desktop window on X11 by the display server itself: the process holds an image
-// of the picture's own size (320 x 240, 300 kB), uploads it when it changed, and the server's rendering
-// extension scales it by the whole factor (nearest pixel) into the window, at the placement that
-// device/PictureScaler.h gives, and fills the rest black. Drawn into the window's own pixels instead, the
-// process would hold an image of the window's size: 4.8 MB at a factor of 4.
+// The shown picture put on a desktop window on X11 by the display server itself: the server holds a copy of
+// the picture's own size (320 x 240), sent to it each frame a band of rows at a time through one band-high
+// image in the process (20 kB rather than the picture's 300 kB), and its rendering extension scales it by
+// the whole factor (nearest pixel) into the window, at the placement that device/PictureScaler.h gives, and
+// fills the rest black. Drawn into the window's own pixels instead, the process would hold an image of the
+// window's size: 4.8 MB at a factor of 4.
 // Every failure (another display server, a library or call missing, a server without the extension, an X
 // error) answers null or false, and the window draws into its own pixels.
 
@@ -51,7 +52,9 @@ private:
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
     unsigned long m_windowPicture = 0;
-    // The picture-sized image, its pixels in the process and its copy in the server.
+    // The rows of the picture sent at once.
+    static constexpr int32_t BandRows = 16;
+    // The band-high image and its pixels in the process; the picture-sized copy in the server.
     _XImage* m_image = nullptr;
     std::vector<uint8_t> m_pixels;
     unsigned long m_pixmap = 0;

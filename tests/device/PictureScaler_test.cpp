@@ -111,6 +111,44 @@ TEST(PictureScaler, AWindowSmallerThanThePictureIsNotOverrun)
         EXPECT_EQ(memory[i], 0xAB) << i;
 }
 
+// A band of rows comes out as the whole picture has those rows; a band that runs past the picture's end
+// draws only the rows it has and leaves the rest of the strip as it was.
+TEST(PictureScaler, ABandOfRowsIsThoseRowsOfThePicture)
+{
+    device::headless::Picture picture;
+    picture.width = 4;
+    picture.height = 7;
+    for (int32_t i = 0; i < picture.width * picture.height; ++i)
+        picture.pixels.push_back(static_cast<uint16_t>(0x0841 * (i + 1)));
+    device::WindowPixels whole;
+    whole.width = 4;
+    whole.height = 7;
+    whole.pitch = 16;
+    std::vector<uint8_t> wholeMemory(16 * 7);
+    whole.pixels = wholeMemory.data();
+    device::DrawScaledPicture(picture, device::PicturePlacement{}, whole);
+    const struct {
+        int32_t first, count, drawn;
+    } bands[] = {{0, 3, 3}, {3, 3, 3}, {6, 3, 1}, {7, 3, 0}};
+    for (const auto& band : bands) {
+        SCOPED_TRACE(band.first);
+        device::WindowPixels strip;
+        strip.width = 4;
+        strip.height = 3;
+        strip.pitch = 16;
+        std::vector<uint8_t> memory(16 * 3, 0xAB);
+        strip.pixels = memory.data();
+        device::DrawPictureRows(picture, band.first, band.count, strip);
+        for (int32_t row = 0; row < 3; ++row) {
+            const uint8_t* got = memory.data() + 16 * row;
+            if (row < band.drawn)
+                EXPECT_EQ(std::memcmp(got, wholeMemory.data() + 16 * (band.first + row), 16), 0) << row;
+            else
+                EXPECT_EQ(std::vector<uint8_t>(got, got + 16), std::vector<uint8_t>(16, 0xAB)) << row;
+        }
+    }
+}
+
 // A tap lands on the picture's pixel the window shows under it, at every size; a tap on the border is
 // held to the nearest edge pixel.
 TEST(PictureScaler, AWindowPointIsThePicturePixelShownThere)

@@ -116,6 +116,8 @@ TEST_F(XRenderPresenterTest, EveryWindowPixelIsItsPicturePixelOrBlack)
         {4, 3, 12, 9},  // factor 3 filling the window
         {4, 3, 3, 2},  // a window smaller than the picture: its top-left part
         {4, 3, 40, 30},  // factor 10
+        {5, 37, 15, 111},  // sent in bands of rows, the last one short: factor 3
+        {320, 240, 640, 480},  // the game's picture, fifteen whole bands: factor 2
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight << " in " << c.windowWidth
