@@ -40,15 +40,14 @@ inline constexpr size_t KeptTexts = 200;
 // does not fit its field, or the body is larger than its packed block can declare.
 bool BodyHash(const World& world, uint64_t& hash)
 {
-    MemoryStream& body = KeptWorldFileBuffers().body;
-    body.Empty();
-    const bool saved = world.SaveBody(body) && body.Size() <= LzBlockMaxUnpackedSize;
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    const bool saved = world.SaveKeptBody() && kept.BodyLength() <= LzBlockMaxUnpackedSize;
     hash = 1469598103934665603ull;
-    for (uint32_t i = 0; saved && i < body.Size(); ++i) {
-        hash ^= body.Data()[i];
+    for (uint32_t i = 0; saved && i < kept.BodyLength(); ++i) {
+        hash ^= kept.BodyBytes()[i];
         hash *= 1099511628211ull;
     }
-    body.Empty();
+    kept.body.Empty();
     return saved;
 }
 

@@ -8,6 +8,11 @@
 // leaves a width and height that indexing would trust. The cells are plain values; InitZeroed takes them
 // from the system already zero, so a page of a large grid is first touched where the grid is written.
 // InitWhole is Init for a grid written whole at once: a large one is laid on huge pages (see GridCells).
+//
+// A grid may also borrow cells that live in someone else's memory (Borrow): it frees nothing then, and
+// tells their Lender which grid holds them (a move hands them on) and when it lets them go (Free, a new
+// Init, destruction). Own copies borrowed cells into memory of the grid's own, for a lender that wants its
+// memory back.
 
 #include "vuvoz/base/GridCells.h"
 
@@ -29,6 +34,17 @@ public:
     // A safety bound far above any map (the largest map is a few hundred cells on a side).
     static constexpr int64_t MaxCells = int64_t{1} << 26;
 
+    // The owner of cells lent to a grid. HeldBy names the grid that holds them, at Borrow and after every
+    // move; Returned comes once the grid holding them lets them go, and then no grid reads them.
+    class Lender {
+    public:
+        virtual void HeldBy(Grid& grid) = 0;
+        virtual void Returned() = 0;
+
+    protected:
+        ~Lender() = default;
+    };
+
     Grid() = default;
     Grid(const Grid&) = delete;
     Grid& operator=(const Grid&) = delete;
@@ -36,15 +52,18 @@ public:
     Grid& operator=(Grid&& other) noexcept
     {
         if (this != &other) {
+            Free();
             m_width = other.m_width;
             m_height = other.m_height;
             m_cells = static_cast<std::unique_ptr<Cell[], FreeCells>&&>(other.m_cells);
             other.m_width = 0;
             other.m_height = 0;
+            if (m_cells && m_cells.get_deleter().lender)
+                m_cells.get_deleter().lender->HeldBy(*this);
         }
         return *this;
     }
-    virtual ~Grid() = default;
+    virtual ~Grid() { Free(); }
 
     // Frees the old cells, then allocates width x height cells (uninitialised). False, with the grid left
     // empty at 0 x 0, when the size is not positive, too large or cannot be allocated.
@@ -58,6 +77,40 @@ public:
     // so it faults in at once on its first write rather than a page at every 4 KB; the rest of its last
     // huge page is lent as spare room (see GridCells).
     bool InitZeroedOnHugePages(int32_t width, int32_t height) { return Allocate(width, height, true, false, true); }
+    // Frees the old cells, then reads and writes width x height cells at `cells`, which stay lender's: the
+    // grid never frees them. False, with the grid left empty at 0 x 0, for a size Init refuses, null cells
+    // or cells not aligned for their type.
+    bool Borrow(int32_t width, int32_t height, Cell* cells, Lender& lender)
+    {
+        Free();
+        if (width <= 0 || height <= 0 || int64_t{width} * int64_t{height} > MaxCells || cells == nullptr ||
+            reinterpret_cast<uintptr_t>(cells) % alignof(Cell) != 0) {
+            return false;
+        }
+        m_cells = std::unique_ptr<Cell[], FreeCells>(cells, FreeCells{0, &lender});
+        m_width = width;
+        m_height = height;
+        lender.HeldBy(*this);
+        return true;
+    }
+    bool IsBorrowed() const { return m_cells && m_cells.get_deleter().lender; }
+    // Borrowed cells copied into memory of the grid's own (as InitWhole takes it) and returned to their
+    // lender; nothing to do for a grid that owns its cells or has none. False, still borrowing, when the
+    // memory cannot be had.
+    bool Own()
+    {
+        if (!IsBorrowed()) {
+            return true;
+        }
+        const size_t bytes = static_cast<size_t>(CellCount()) * sizeof(Cell);
+        const GridCellsBlock block = AllocateGridCells(bytes, false, true);
+        if (block.cells == nullptr) {
+            return false;
+        }
+        std::memcpy(block.cells, m_cells.get(), bytes);
+        m_cells = std::unique_ptr<Cell[], FreeCells>(static_cast<Cell*>(block.cells), FreeCells{block.mappedBytes});
+        return true;
+    }
 
 private:
     bool Allocate(int32_t width, int32_t height, bool zeroed, bool hugePages, bool roundedUp = false)
@@ -168,7 +221,15 @@ private:
 
     struct FreeCells {
         size_t mappedBytes = 0;
-        void operator()(Cell* cells) const { FreeGridCells({cells, mappedBytes}); }
+        // Set for borrowed cells: they are handed back rather than freed.
+        Lender* lender = nullptr;
+        void operator()(Cell* cells) const
+        {
+            if (lender)
+                lender->Returned();
+            else
+                FreeGridCells({cells, mappedBytes});
+        }
     };
 
     int32_t m_width = 0;

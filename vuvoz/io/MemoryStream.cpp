@@ -39,6 +39,7 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_mappedBytes = other.m_mappedBytes;
         m_borrowed = other.m_borrowed;
         m_measuring = other.m_measuring;
+        m_pinned = other.m_pinned;
         m_failed = other.m_failed;
         other.m_owned = nullptr;
         other.m_data = nullptr;
@@ -151,6 +152,9 @@ bool MemoryStream::Reserve(uint32_t n)
     if (needed <= m_capacity) {
         return true;
     }
+    if (m_pinned) {
+        return false;
+    }
     const uint64_t blocks = (needed + m_blockSize - 1) / m_blockSize;
     return Regrow(blocks * m_blockSize, false);
 }
@@ -158,7 +162,7 @@ bool MemoryStream::Reserve(uint32_t n)
 bool MemoryStream::ReserveWhole(uint32_t n)
 {
     const uint64_t needed = uint64_t{m_position} + n;
-    if (m_borrowed || m_measuring || needed <= m_capacity || needed < HugePageBytes) {
+    if (m_borrowed || m_measuring || m_pinned || needed <= m_capacity || needed < HugePageBytes) {
         return Reserve(n);
     }
     const uint64_t whole = (needed + HugePageBytes - 1) / HugePageBytes * HugePageBytes;

@@ -17,6 +17,8 @@
 //   read as zeros.
 // - All sizes are checked in 64 bits: no count x size or position + n wraps around.
 // - A borrowed buffer (Attach) is read only: it is never grown, written or freed.
+// - A pinned buffer (Pin) never moves: a write that needs more room than it has fails, so that memory
+//   lent out of the buffer stays where it is.
 // - A measuring stream (Measure) keeps no bytes: writes move the position and the mark as they would in
 //   any stream, so a saver's output is sized without the memory to hold it, and nothing can be read.
 //
@@ -117,6 +119,9 @@ public:
     uint32_t BlockSize() const { return m_blockSize; }
     bool IsBorrowed() const { return m_borrowed; }
     bool IsMeasuring() const { return m_measuring; }
+    // While pinned, nothing grows (and so moves) the buffer: Reserve beyond the capacity is false.
+    void Pin(bool pinned) { m_pinned = pinned; }
+    bool IsPinned() const { return m_pinned; }
 
 private:
     bool Allocate(uint32_t size, uint32_t blockSize, bool cleared);
@@ -140,5 +145,6 @@ private:
     size_t m_mappedBytes = 0;
     bool m_borrowed = false;
     bool m_measuring = false;
+    bool m_pinned = false;
     bool m_failed = false;
 };

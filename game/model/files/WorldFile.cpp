@@ -222,10 +222,32 @@ private:
             uint64_t{static_cast<uint32_t>(m_info.width)} * static_cast<uint32_t>(m_info.height) * 4;
         if (cellBytes > m_in.Remaining())
             return false;
+        if (uint32_t* const cells = CellsToLend())
+            return m_world.ResetWithLentCells(m_info.width, m_info.height, cells, KeptWorldFileBuffers().cells,
+                                              static_cast<uint32_t>(m_database.avatars.avatars.size()),
+                                              static_cast<uint32_t>(m_database.pathElementKinds.size()),
+                                              &m_decorated) &&
+                m_in.Skip(static_cast<uint32_t>(cellBytes));
         return m_world.ResetWithCells(m_info.width, m_info.height, m_in.Data() + m_in.Position(),
                                       static_cast<uint32_t>(m_database.avatars.avatars.size()),
                                       static_cast<uint32_t>(m_database.pathElementKinds.size()), &m_decorated) &&
             m_in.Skip(static_cast<uint32_t>(cellBytes));
+    }
+
+    // The cells where they lie in the kept body, for the world to keep them there: on a little-endian host
+    // (they are the grid's words as they stand), the body moved on by the few bytes that align them when
+    // the timed events before them left them off a 4-byte boundary. Null when they are read from another
+    // stream or the body has no room to move on.
+    uint32_t* CellsToLend()
+    {
+        WorldFileBuffers& kept = KeptWorldFileBuffers();
+        if (std::endian::native != std::endian::little || &m_in != &kept.body || kept.body.MutableData() == nullptr)
+            return nullptr;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(kept.body.MutableData() + m_in.Position());
+        if (at % alignof(uint32_t) != 0 &&
+            !kept.MoveBodyOn(static_cast<uint32_t>(alignof(uint32_t) - at % alignof(uint32_t))))
+            return nullptr;
+        return reinterpret_cast<uint32_t*>(kept.body.MutableData() + m_in.Position());
     }
 
     // Players, one per slot in slot order. Their fog follows in the body, so it is not cleared first.
@@ -471,12 +493,19 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
     DataFileKind kind;
     if (packed == nullptr || length == 0 || !DataFileKindForScenario(info.kind, kind))
         return false;
+    // The body is unpacked over: the world living in it takes its cells back first, and so stays whole
+    // when this file is refused.
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    if (!kept.cells.Evict())
+        return false;
     // Unpacked into the kept body, which the next save writes into again: the room that save needs is
     // taken now, uncleared, so that it does not move the body into fresh memory at the first End Turn.
     // A large map's is laid on huge pages: the unpacking and the first save's fog, which a map's body
-    // does not hold, then fault a few huge pages in rather than a page every 4 KB.
-    MemoryStream& body = KeptWorldFileBuffers().body;
+    // does not hold, then fault a few huge pages in rather than a page every 4 KB. The world read from it
+    // keeps its cells there (BodyReader::CellsToLend).
+    MemoryStream& body = kept.body;
     body.Empty();
+    kept.lead = 0;
     const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
     if (saveBytes < LzBlockMaxUnpackedSize)
         body.ReserveWhole(static_cast<uint32_t>(saveBytes));
@@ -567,6 +596,14 @@ private:
     {
         const uint32_t cellCount = static_cast<uint32_t>(m_world.Width()) * static_cast<uint32_t>(m_world.Height());
         if constexpr (std::endian::native == std::endian::little) {
+            // Cells that live in the body where they go (SaveKeptBody) are counted as written, not copied
+            // onto themselves.
+            const uint8_t* const at = m_out.MutableData() ? m_out.MutableData() + m_out.Position() : nullptr;
+            if (cellCount != 0 && at == reinterpret_cast<const uint8_t*>(m_world.Cells()) &&
+                m_out.Reserve(cellCount * 4)) {
+                m_out.Commit(cellCount * 4);
+                return true;
+            }
             return cellCount == 0 || m_out.Write(m_world.Cells(), cellCount, 4) == cellCount;
         } else {
             bool ok = true;
@@ -692,16 +729,63 @@ uint32_t World::SaveBlockSize()
     return LzBlockMaxUnpackedSize / 16;
 }
 
-bool World::SaveBody(MemoryStream& out) const
+namespace {
+
+bool WriteBody(const World& world, MemoryStream& out)
 {
-    BodyWriter writer(*this, out, Services().database);
+    BodyWriter writer(world, out, Services().database);
     const bool timed = writer.WriteTimedEvents();
     // 2. Cells. The cells and every player's fog that follow are reserved at once: a stream of small
     // blocks would otherwise copy a large map again for every block it grows by.
-    const uint64_t bulk = BulkBytes(Width(), Height(), uint64_t(PlayerCount()));
+    const uint64_t bulk = BulkBytes(world.Width(), world.Height(), uint64_t(world.PlayerCount()));
     if (bulk < UINT32_MAX)
         out.ReserveWhole(static_cast<uint32_t>(bulk));
     return timed && writer.WriteRest() && out.Ok();
+}
+
+// The length of the timed events, the body's first section; false when they cannot be written.
+bool TimedEventsLength(const World& world, uint32_t& length)
+{
+    MemoryStream counter;
+    counter.Measure();
+    if (!WriteTimedEvents(counter, world.timedEvents))
+        return false;
+    length = counter.Size();
+    return true;
+}
+
+}  // namespace
+
+bool World::SaveBody(MemoryStream& out) const
+{
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    if (&out == &kept.body && !kept.cells.Evict())
+        return false;
+    return WriteBody(*this, out);
+}
+
+bool World::SaveKeptBody() const
+{
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    MemoryStream& body = kept.body;
+    body.Empty();
+    uint32_t eventsLength = 0;
+    if (kept.cells.Tenant() == &m_cells && TimedEventsLength(*this, eventsLength) &&
+        kept.PlaceCells(eventsLength, BulkBytes(Width(), Height(), uint64_t(PlayerCount())))) {
+        // The body cannot grow (and move) under the cells: a body that outgrows its room is written again
+        // below, from a copy.
+        body.SetPosition(kept.lead);
+        body.Pin(true);
+        const bool saved = WriteBody(*this, body);
+        body.Pin(false);
+        if (saved)
+            return true;
+        body.Empty();
+    }
+    if (!kept.cells.Evict())
+        return false;
+    kept.lead = 0;
+    return WriteBody(*this, body);
 }
 
 bool World::MeasureBody(uint64_t& size) const
@@ -751,10 +835,9 @@ bool World::Save(FileStream& file)
         return false;
     // The body and its packed block go into the buffers kept from the last save or load.
     WorldFileBuffers& buffers = KeptWorldFileBuffers();
-    buffers.body.Empty();
     buffers.packed.Empty();
-    const bool packed = SaveBody(buffers.body) &&
-        PackDataBody(DataFileKind::SavedGame, buffers.body.Data(), buffers.body.Size(), buffers.packed) != 0;
+    const bool packed = SaveKeptBody() &&
+        PackDataBody(DataFileKind::SavedGame, buffers.BodyBytes(), buffers.BodyLength(), buffers.packed) != 0;
     buffers.body.Empty();
     return packed && file.Write(buffers.packed.Data(), buffers.packed.Size()) == buffers.packed.Size();
 }

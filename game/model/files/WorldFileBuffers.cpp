@@ -2,6 +2,62 @@
 
 #include "game/model/world/World.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+WorldFileBuffers::WorldFileBuffers(MemoryStream keptBody, MemoryStream keptPacked)
+    : body(std::move(keptBody)), packed(std::move(keptPacked))
+{ }
+
+WorldFileBuffers::~WorldFileBuffers()
+{
+    // Without memory for its copy the tenant lets go of its cells rather than keep pointing into freed room.
+    if (!cells.Evict())
+        cells.Tenant()->Free();
+}
+
+bool WorldFileBuffers::MoveBodyOn(uint32_t by)
+{
+    const uint32_t size = body.Size();
+    const uint32_t position = body.Position();
+    body.SetPosition(size);
+    const bool room = body.Reserve(by);
+    body.SetPosition(position);
+    if (!room || body.MutableData() == nullptr)
+        return false;
+    std::memmove(body.MutableData() + by, body.MutableData(), size);
+    body.SetSize(size + by);
+    body.SetPosition(position + by);
+    lead += by;
+    return true;
+}
+
+bool WorldFileBuffers::PlaceCells(uint32_t eventsLength, uint64_t bulk)
+{
+    Grid<uint32_t>* const tenant = cells.Tenant();
+    uint8_t* const room = body.MutableData();
+    if (tenant == nullptr || room == nullptr)
+        return false;
+    const uintptr_t afterEvents = reinterpret_cast<uintptr_t>(room) + eventsLength;
+    const auto newLead =
+        static_cast<uint32_t>((alignof(uint32_t) - afterEvents % alignof(uint32_t)) % alignof(uint32_t));
+    const uint64_t at = uint64_t{newLead} + eventsLength;
+    const uint64_t cellBytes = static_cast<uint64_t>(tenant->CellCount()) * sizeof(uint32_t);
+    if (at + std::max(bulk, cellBytes) > body.Capacity())
+        return false;
+    auto* const target = reinterpret_cast<uint32_t*>(room + at);
+    if (target != tenant->Cells()) {
+        const int32_t width = tenant->Width();
+        const int32_t height = tenant->Height();
+        std::memmove(target, tenant->Cells(), static_cast<size_t>(cellBytes));
+        if (!tenant->Borrow(width, height, target, cells))
+            return false;
+    }
+    lead = newLead;
+    return true;
+}
+
 WorldFileBuffers& KeptWorldFileBuffers()
 {
     // The body grows in the large blocks of a save, so that a large map's is not copied for every block.
@@ -12,6 +68,9 @@ WorldFileBuffers& KeptWorldFileBuffers()
 void FreeWorldFileBuffers()
 {
     WorldFileBuffers& buffers = KeptWorldFileBuffers();
-    buffers.body.Reallocate(0, World::SaveBlockSize());
     buffers.packed.Free();
+    if (!buffers.cells.Evict())
+        return;
+    buffers.body.Reallocate(0, World::SaveBlockSize());
+    buffers.lead = 0;
 }

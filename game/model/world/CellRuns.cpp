@@ -20,6 +20,15 @@ namespace {
 // top bits of its nibble set), or a decoration that is no avatar, no known road or river and not nothing
 // (unsigned: a value below 0xFF00 wraps high in the road's test). The checks are folded into one value, so
 // the loop has no early exit.
+inline uint32_t CellFault(uint32_t cell, uint32_t avatarCount, uint32_t pathElementCount)
+{
+    const uint32_t decoration = cell >> 16;
+    return (cell & (cell << 1) & 0x8888u) |
+        (static_cast<uint32_t>(decoration >= avatarCount) &
+         static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
+         static_cast<uint32_t>(decoration != NoDecoration));
+}
+
 template <size_t count>
 uint32_t CellFaults(const uint8_t* __restrict from, uint32_t* __restrict to, uint32_t avatarCount,
                     uint32_t pathElementCount)
@@ -31,12 +40,17 @@ uint32_t CellFaults(const uint8_t* __restrict from, uint32_t* __restrict to, uin
         if constexpr (std::endian::native == std::endian::big)
             cell = __builtin_bswap32(cell);
         to[k] = cell;
-        const uint32_t decoration = cell >> 16;
-        bad |= (cell & (cell << 1) & 0x8888u) |
-            (static_cast<uint32_t>(decoration >= avatarCount) &
-             static_cast<uint32_t>(decoration - PathElementDecoration >= pathElementCount) &
-             static_cast<uint32_t>(decoration != NoDecoration));
+        bad |= CellFault(cell, avatarCount, pathElementCount);
     }
+    return bad;
+}
+
+// CellFaults for cells already in place, which are only checked.
+uint32_t CellFaultsInPlace(const uint32_t* cells, size_t count, uint32_t avatarCount, uint32_t pathElementCount)
+{
+    uint32_t bad = 0;
+    for (size_t k = 0; k < count; ++k)
+        bad |= CellFault(cells[k], avatarCount, pathElementCount);
     return bad;
 }
 
@@ -47,7 +61,9 @@ uint32_t ReadRunsPlainly(const uint8_t* bytes, size_t count, size_t first, uint3
     uint32_t bad = 0;
     for (size_t i = first * PassabilityRun; i < count; i += PassabilityRun) {
         const size_t n = std::min(PassabilityRun, count - i);
-        if (n == PassabilityRun)
+        if (bytes == nullptr)
+            bad |= CellFaultsInPlace(cells + i, n, avatarCount, pathElementCount);
+        else if (n == PassabilityRun)
             bad |= CellFaults<PassabilityRun>(bytes + 4 * i, cells + i, avatarCount, pathElementCount);
         else
             for (size_t k = 0; k < n; ++k)
@@ -99,6 +115,8 @@ ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells, int8_t* costs,
     const __m128i pathLimit = _mm_set1_epi16(static_cast<int16_t>(pathKinds ^ 0x8000u));
     __m128i highest = _mm_setzero_si128();
     __m128i valid = none;
+    // Cells already in place are only read.
+    const uint8_t* const from = bytes ? bytes : reinterpret_cast<const uint8_t*>(cells);
     for (size_t run = 0; run < runs; ++run) {
         uint32_t bits = 0;
         for (size_t half = 0; half < 2; ++half) {
@@ -107,10 +125,12 @@ ReadRunsSsse3(const uint8_t* bytes, size_t runs, uint32_t* cells, int8_t* costs,
             __m128i empty[2];
             for (size_t eighth = 0; eighth < 2; ++eighth) {
                 const size_t at = first + eighth * 8;
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 4 * at));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 4 * at + 16));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), a);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 4), b);
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * at));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * at + 16));
+                if (bytes) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at), a);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + at + 4), b);
+                }
                 const __m128i sa = _mm_shuffle_epi8(a, split);
                 const __m128i sb = _mm_shuffle_epi8(b, split);
                 const __m128i corners = _mm_unpacklo_epi64(sa, sb);

@@ -44,12 +44,13 @@ World::~World()
     Clear();
 }
 
-bool World::AllocateGrids(int32_t width, int32_t height)
+bool World::AllocateGrids(int32_t width, int32_t height, uint32_t* lent, Grid<uint32_t>::Lender* lender)
 {
     Clear();
     m_itemTiles.Init(width, height);
     // Every cell is written next, by the read or the fill.
-    if (!m_cells.InitWhole(width, height))
+    const bool cells = lent && lender ? m_cells.Borrow(width, height, lent, *lender) : m_cells.InitWhole(width, height);
+    if (!cells)
         return false;
     if (!m_objects.Init(width, height) || !m_passability.Init(width, height)) {
         m_cells.Free();
@@ -74,7 +75,22 @@ bool World::ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, 
 {
     if (!bytes || !AllocateGrids(width, height))
         return false;
-    // One pass copies and checks every cell and lays its ground while the cells are at hand.
+    return LayCells(bytes, avatarCount, pathElementCount, decorated);
+}
+
+bool World::ResetWithLentCells(int32_t width, int32_t height, uint32_t* cells, Grid<uint32_t>::Lender& lender,
+                               uint32_t avatarCount, uint32_t pathElementCount, std::vector<uint32_t>* decorated)
+{
+    if (!cells || !AllocateGrids(width, height, cells, &lender))
+        return false;
+    return LayCells(nullptr, avatarCount, pathElementCount, decorated);
+}
+
+// One pass copies (unless the cells lie in place already) and checks every cell and lays its ground while
+// the cells are at hand; a damaged cell leaves an empty map.
+bool World::LayCells(const uint8_t* bytes, uint32_t avatarCount, uint32_t pathElementCount,
+                     std::vector<uint32_t>* decorated)
+{
     const size_t count = static_cast<size_t>(m_cells.CellCount());
     if (decorated)
         decorated->assign((count + PassabilityRun - 1) / PassabilityRun, 0);

@@ -112,6 +112,11 @@ public:
     // pathElementCount.
     bool ResetWithCells(int32_t width, int32_t height, const uint8_t* bytes, uint32_t avatarCount,
                         uint32_t pathElementCount, std::vector<uint32_t>* decorated = nullptr);
+    // ResetWithCells for cells that already lie in host order at `cells` (aligned), in memory of `lender`'s:
+    // the grid borrows them (see Grid::Borrow) rather than copying them, and they are checked and their
+    // ground laid where they lie. False, with an empty map and nothing borrowed, as ResetWithCells.
+    bool ResetWithLentCells(int32_t width, int32_t height, uint32_t* cells, Grid<uint32_t>::Lender& lender,
+                            uint32_t avatarCount, uint32_t pathElementCount, std::vector<uint32_t>* decorated);
     // Frees the grids and deletes every object and player; texts, day, seed and week news stay.
     void Clear();
     // Kind 1 a human player, kind 2 a computer player (through the installed computer players); appended
@@ -256,8 +261,14 @@ public:
     [[nodiscard]] bool LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length);
     // The same from a deciphered, unpacked body.
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);
-    // The unpacked body of the saved game; false when a value does not fit its field.
+    // The unpacked body of the saved game; false when a value does not fit its field. Into the kept body
+    // (KeptWorldFileBuffers) it is written from its start as into any stream, the world living there given
+    // its cells back first.
     bool SaveBody(MemoryStream& body) const;
+    // SaveBody into the kept body, whose bytes are then KeptWorldFileBuffers().BodyBytes(): when this
+    // world's cells live in the body they stay where the save puts them, so the save copies no cells
+    // (they are moved only when the timed events before them changed length).
+    bool SaveKeptBody() const;
     // The length SaveBody would write, counted without writing it (a large map's body is megabytes); false
     // when SaveBody would be.
     bool MeasureBody(uint64_t& size) const;
@@ -270,8 +281,12 @@ public:
 
 private:
     // Clear, then the three grids of the size with no object and passability 0; the cells are left to
-    // the caller. False, with an empty map, when a grid cannot be made.
-    bool AllocateGrids(int32_t width, int32_t height);
+    // the caller, allocated unless `lent` is given, which the cell grid borrows instead. False, with an
+    // empty map, when a grid cannot be made.
+    bool AllocateGrids(int32_t width, int32_t height, uint32_t* lent = nullptr,
+                       Grid<uint32_t>::Lender* lender = nullptr);
+    bool LayCells(const uint8_t* bytes, uint32_t avatarCount, uint32_t pathElementCount,
+                  std::vector<uint32_t>* decorated);
     void MarkFootprint(MapConstruction& construction);
     void SetObject(MapPoint cell, MapEntity* entity);
 };

@@ -59,6 +59,59 @@ Read ReadAll(const std::vector<uint32_t>& cells, uint32_t avatars = Avatars, uin
     return read;
 }
 
+// The cells already in place (a grid that keeps them where the file's bytes lie): only checked and laid.
+Read ReadInPlace(const std::vector<uint32_t>& cells, uint32_t avatars = Avatars, uint32_t pathKinds = PathKinds)
+{
+    Read read;
+    read.cells = cells;
+    read.ok = ReadCellRuns(nullptr, cells.size(), read.cells.data(), read.costs.data(), read.decorated.data(), avatars,
+                           pathKinds);
+    return read;
+}
+
+struct DamageCase {
+    const char* what;
+    uint32_t cell;
+    uint32_t avatars;
+    uint32_t pathKinds;
+    bool sound;
+};
+const DamageCase DamageCases[] = {
+    {"corner kind 12 in the first corner", 0xFFFF000Cu, Avatars, PathKinds, false},
+    {"corner kind 13 in the second corner", 0xFFFF00D0u, Avatars, PathKinds, false},
+    {"corner kind 14 in the third corner", 0xFFFF0E00u, Avatars, PathKinds, false},
+    {"corner kind 15 in the fourth corner", 0xFFFFF000u, Avatars, PathKinds, false},
+    {"corner kind 11 everywhere", 0xFFFFBBBBu, Avatars, PathKinds, true},
+    {"the last avatar", ((Avatars - 1) << 16) | 0x1111u, Avatars, PathKinds, true},
+    {"an avatar past the list", (Avatars << 16) | 0x1111u, Avatars, PathKinds, false},
+    {"the last road kind", ((PathElementDecoration + PathKinds - 1) << 16) | 0x1111u, Avatars, PathKinds, true},
+    {"a road kind past the list", ((PathElementDecoration + PathKinds) << 16) | 0x1111u, Avatars, PathKinds, false},
+    {"no decoration with no road kinds", 0xFFFF1111u, Avatars, 0, true},
+    {"a road with no road kinds", (PathElementDecoration << 16) | 0x1111u, Avatars, 0, false},
+    {"an avatar with no avatars", 0x00001111u, 0, PathKinds, false},
+    {"an avatar above 0x8000 inside the list", 0x8FFF1111u, 0x9000, PathKinds, true},
+    {"an avatar above 0x8000 past the list", 0x90001111u, 0x9000, PathKinds, false},
+    {"the highest avatar index with any count", 0xFEFF1111u, 0xFFFFFFFFu, PathKinds, true},
+    {"a road past the list with any avatar count", ((PathElementDecoration + PathKinds) << 16) | 0x1111u, 0xFFFFFFFFu,
+     PathKinds, false},
+    // Many road kinds make no low value a road.
+    {"an avatar past the list with many road kinds", 0x01001111u, Avatars, 1000, false},
+    {"the highest road value with many road kinds", 0xFFFE1111u, Avatars, 1000, true},
+};
+
+// Sound cells with one cell of the case at `at`; the others undecorated, sound under any count of the cases.
+std::vector<uint32_t> DamagedAt(const DamageCase& c, size_t at)
+{
+    std::vector<uint32_t> cells = SoundCells(7);
+    cells[at] = c.cell;
+    for (size_t i = 0; i < CellCount; ++i)
+        if (i != at && CellDecorationOf(cells[i]) != NoDecoration)
+            cells[i] = (cells[i] & 0xFFFFu) | (uint32_t{NoDecoration} << 16);
+    return cells;
+}
+
+const size_t DamagePlaces[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 23, 24, 31, 32, 63, 64, 95, 96, 98, CellCount - 1};
+
 }  // namespace
 
 TEST(CellRuns, EveryCellIsCopiedWithItsGroundAndItsDecorationNoted)
@@ -88,46 +141,31 @@ TEST(CellRuns, EveryCellIsCopiedWithItsGroundAndItsDecorationNoted)
 
 TEST(CellRuns, ADamagedCellIsRefusedWhereverItFalls)
 {
-    struct Case {
-        const char* what;
-        uint32_t cell;
-        uint32_t avatars;
-        uint32_t pathKinds;
-        bool sound;
-    };
-    const Case cases[] = {
-        {"corner kind 12 in the first corner", 0xFFFF000Cu, Avatars, PathKinds, false},
-        {"corner kind 13 in the second corner", 0xFFFF00D0u, Avatars, PathKinds, false},
-        {"corner kind 14 in the third corner", 0xFFFF0E00u, Avatars, PathKinds, false},
-        {"corner kind 15 in the fourth corner", 0xFFFFF000u, Avatars, PathKinds, false},
-        {"corner kind 11 everywhere", 0xFFFFBBBBu, Avatars, PathKinds, true},
-        {"the last avatar", ((Avatars - 1) << 16) | 0x1111u, Avatars, PathKinds, true},
-        {"an avatar past the list", (Avatars << 16) | 0x1111u, Avatars, PathKinds, false},
-        {"the last road kind", ((PathElementDecoration + PathKinds - 1) << 16) | 0x1111u, Avatars, PathKinds, true},
-        {"a road kind past the list", ((PathElementDecoration + PathKinds) << 16) | 0x1111u, Avatars, PathKinds, false},
-        {"no decoration with no road kinds", 0xFFFF1111u, Avatars, 0, true},
-        {"a road with no road kinds", (PathElementDecoration << 16) | 0x1111u, Avatars, 0, false},
-        {"an avatar with no avatars", 0x00001111u, 0, PathKinds, false},
-        {"an avatar above 0x8000 inside the list", 0x8FFF1111u, 0x9000, PathKinds, true},
-        {"an avatar above 0x8000 past the list", 0x90001111u, 0x9000, PathKinds, false},
-        {"the highest avatar index with any count", 0xFEFF1111u, 0xFFFFFFFFu, PathKinds, true},
-        {"a road past the list with any avatar count", ((PathElementDecoration + PathKinds) << 16) | 0x1111u,
-         0xFFFFFFFFu, PathKinds, false},
-        // Many road kinds make no low value a road.
-        {"an avatar past the list with many road kinds", 0x01001111u, Avatars, 1000, false},
-        {"the highest road value with many road kinds", 0xFFFE1111u, Avatars, 1000, true},
-    };
-    const size_t places[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 23, 24, 31, 32, 63, 64, 95, 96, 98, CellCount - 1};
-    const std::vector<uint32_t> sound = SoundCells(7);
-    for (const Case& c : cases)
-        for (const size_t at : places) {
-            std::vector<uint32_t> cells = sound;
-            cells[at] = c.cell;
-            // The other cells are sound under any of the counts the cases use.
-            for (size_t i = 0; i < CellCount; ++i)
-                if (i != at && CellDecorationOf(cells[i]) != NoDecoration)
-                    cells[i] = (cells[i] & 0xFFFFu) | (uint32_t{NoDecoration} << 16);
+    for (const DamageCase& c : DamageCases)
+        for (const size_t at : DamagePlaces) {
+            const std::vector<uint32_t> cells = DamagedAt(c, at);
             const Read read = ReadAll(cells, c.avatars, c.pathKinds);
+            EXPECT_EQ(read.ok, c.sound) << c.what << " at cell " << at;
+            EXPECT_EQ(read.cells, cells) << c.what << " at cell " << at;
+        }
+}
+
+// Cells that already lie in place are checked and laid as copied ones are, and left as they are.
+TEST(CellRuns, CellsInPlaceAreCheckedAndLaidAsCopiedOnes)
+{
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        const std::vector<uint32_t> cells = SoundCells(seed);
+        const Read copied = ReadAll(cells);
+        const Read inPlace = ReadInPlace(cells);
+        ASSERT_TRUE(inPlace.ok) << "seed " << seed;
+        EXPECT_EQ(inPlace.cells, cells) << "seed " << seed;
+        EXPECT_EQ(inPlace.costs, copied.costs) << "seed " << seed;
+        EXPECT_EQ(inPlace.decorated, copied.decorated) << "seed " << seed;
+    }
+    for (const DamageCase& c : DamageCases)
+        for (const size_t at : DamagePlaces) {
+            const std::vector<uint32_t> cells = DamagedAt(c, at);
+            const Read read = ReadInPlace(cells, c.avatars, c.pathKinds);
             EXPECT_EQ(read.ok, c.sound) << c.what << " at cell " << at;
             EXPECT_EQ(read.cells, cells) << c.what << " at cell " << at;
         }

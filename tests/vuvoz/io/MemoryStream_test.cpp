@@ -408,3 +408,32 @@ TEST(MemoryStream, ReserveWholeRefusesWhatReserveRefuses)
     EXPECT_FALSE(room.ReserveWhole(100));
     EXPECT_EQ(room.Capacity(), 0u);
 }
+
+// A pinned buffer never moves: writes within its room go on, one that needs more fails and the buffer
+// stays where it was, as do its bytes; unpinned, it grows again.
+TEST(MemoryStream, APinnedBufferNeverMoves)
+{
+    for (const uint32_t capacity : {uint32_t{64}, uint32_t{3} << 20}) {
+        MemoryStream stream(0, 16);
+        ASSERT_TRUE(stream.ReserveWhole(capacity));
+        const uint32_t room = stream.Capacity();
+        const uint8_t* const data = stream.Data();
+        stream.Pin(true);
+        EXPECT_TRUE(stream.IsPinned());
+        std::vector<uint8_t> fill(room, 0xAB);
+        ASSERT_EQ(stream.Write(fill.data(), room - 1, 1), room - 1) << capacity;
+        EXPECT_FALSE(stream.Reserve(2)) << capacity;
+        EXPECT_FALSE(stream.ReserveWhole(uint32_t{4} << 20)) << capacity;
+        EXPECT_EQ(stream.WritableSpan(2), nullptr) << capacity;
+        EXPECT_EQ(stream.Write("xy", 2, 1), 0u) << capacity;
+        EXPECT_TRUE(stream.Failed()) << capacity;
+        EXPECT_EQ(stream.Data(), data) << capacity;
+        EXPECT_EQ(stream.Capacity(), room) << capacity;
+        EXPECT_EQ(stream.Size(), room - 1) << capacity;
+        EXPECT_EQ(stream.Data()[room - 2], 0xAB) << capacity;
+        stream.Pin(false);
+        stream.ClearFailure();
+        EXPECT_EQ(stream.Write("xy", 2, 1), 2u) << capacity;
+        EXPECT_GT(stream.Capacity(), room) << capacity;
+    }
+}
