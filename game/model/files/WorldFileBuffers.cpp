@@ -12,9 +12,8 @@ WorldFileBuffers::WorldFileBuffers(MemoryStream keptBody, MemoryStream keptPacke
 
 WorldFileBuffers::~WorldFileBuffers()
 {
-    // Without memory for its copy the tenant lets go of its cells rather than keep pointing into freed room.
-    if (!cells.Evict())
-        cells.Tenant()->Free();
+    if (Grid<uint32_t>* const tenant = cells.Tenant())
+        tenant->Free();
 }
 
 bool WorldFileBuffers::MoveBodyOn(uint32_t by)

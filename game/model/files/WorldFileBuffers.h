@@ -42,7 +42,9 @@ struct WorldFileBuffers {
     WorldFileBuffers(MemoryStream keptBody, MemoryStream keptPacked);
     WorldFileBuffers(const WorldFileBuffers&) = delete;
     WorldFileBuffers& operator=(const WorldFileBuffers&) = delete;
-    // The tenant takes its cells back before the room goes (a world that outlives its thread's buffers).
+    // The buffers go at their thread's end, after which nothing on it saves or loads again: a world still
+    // living in the body then (the program's own, which outlives the thread's objects) is at its end too,
+    // and gives its cells up rather than copy megabytes that nothing will read.
     ~WorldFileBuffers();
 
     // While the body is read: its held bytes moved `by` bytes on in its room, the position and the lead
