@@ -1,5 +1,7 @@
 #include "device/SoundPresence.h"
 
+#include "tests/device/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,20 +14,12 @@ namespace {
 
 // A machine of its own below a scratch folder: the named files exist, the environment holds the named
 // variables.
-class SoundPresenceTest : public ::testing::Test {
+class SoundPresenceTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zv-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-
     bool MayExist(const std::vector<std::string>& files, const std::map<std::string, std::string>& variables)
     {
         for (const std::string& file : files) {
-            const std::filesystem::path path = m_root + "/" + file;
+            const std::filesystem::path path = Host(file);
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path).put('x');
         }
@@ -35,14 +29,13 @@ protected:
             const auto found = m_variables.find(name);
             return found == m_variables.end() ? nullptr : found->second.c_str();
         };
-        places.cardNodes = m_root + "/dev/snd";
-        places.ossNode = m_root + "/dev/dsp";
-        places.systemRuntime = m_root + "/run";
-        places.legacySystemRuntime = m_root + "/var/run";
+        places.cardNodes = m_host + "/dev/snd";
+        places.ossNode = m_host + "/dev/dsp";
+        places.systemRuntime = m_host + "/run";
+        places.legacySystemRuntime = m_host + "/var/run";
         return device::SoundOutputMayExist(places);
     }
 
-    std::string m_root;
     std::map<std::string, std::string> m_variables;
 };
 
@@ -72,11 +65,11 @@ TEST_F(SoundPresenceTest, SoundIsAskedForOnlyWhereAnOutputShowsItself)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
+        std::filesystem::remove_all(m_host);
+        std::filesystem::create_directories(m_host);
         std::map<std::string, std::string> variables;
         for (const auto& [name, value] : row.variables)
-            variables[name] = value.rfind("@", 0) == 0 ? m_root + value.substr(1) : value;
+            variables[name] = value.rfind("@", 0) == 0 ? m_host + value.substr(1) : value;
         EXPECT_EQ(MayExist(row.files, variables), row.mayExist);
     }
 }

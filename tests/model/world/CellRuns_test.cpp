@@ -139,18 +139,25 @@ TEST(CellRuns, EveryCellIsCopiedWithItsGroundAndItsDecorationNoted)
     EXPECT_EQ(copy, cells);
 }
 
+// Alike whether the cells are copied out of the block or checked where they already lie.
 TEST(CellRuns, ADamagedCellIsRefusedWhereverItFalls)
 {
-    for (const DamageCase& c : DamageCases)
-        for (const size_t at : DamagePlaces) {
-            const std::vector<uint32_t> cells = DamagedAt(c, at);
-            const Read read = ReadAll(cells, c.avatars, c.pathKinds);
-            EXPECT_EQ(read.ok, c.sound) << c.what << " at cell " << at;
-            EXPECT_EQ(read.cells, cells) << c.what << " at cell " << at;
-        }
+    const struct {
+        const char* how;
+        Read (*read)(const std::vector<uint32_t>&, uint32_t, uint32_t);
+    } readers[] = {{"copied", ReadAll}, {"in place", ReadInPlace}};
+    for (const auto& reader : readers)
+        for (const DamageCase& c : DamageCases)
+            for (const size_t at : DamagePlaces) {
+                const std::vector<uint32_t> cells = DamagedAt(c, at);
+                const Read read = reader.read(cells, c.avatars, c.pathKinds);
+                EXPECT_EQ(read.ok, c.sound) << reader.how << ": " << c.what << " at cell " << at;
+                EXPECT_EQ(read.cells, cells) << reader.how << ": " << c.what << " at cell " << at;
+            }
 }
 
-// Cells that already lie in place are checked and laid as copied ones are, and left as they are.
+// Sound cells that already lie in place are laid as copied ones are, and left as they are (damaged ones:
+// ADamagedCellIsRefusedWhereverItFalls).
 TEST(CellRuns, CellsInPlaceAreCheckedAndLaidAsCopiedOnes)
 {
     for (uint32_t seed = 1; seed <= 5; ++seed) {
@@ -162,11 +169,4 @@ TEST(CellRuns, CellsInPlaceAreCheckedAndLaidAsCopiedOnes)
         EXPECT_EQ(inPlace.costs, copied.costs) << "seed " << seed;
         EXPECT_EQ(inPlace.decorated, copied.decorated) << "seed " << seed;
     }
-    for (const DamageCase& c : DamageCases)
-        for (const size_t at : DamagePlaces) {
-            const std::vector<uint32_t> cells = DamagedAt(c, at);
-            const Read read = ReadInPlace(cells, c.avatars, c.pathKinds);
-            EXPECT_EQ(read.ok, c.sound) << c.what << " at cell " << at;
-            EXPECT_EQ(read.cells, cells) << c.what << " at cell " << at;
-        }
 }
