@@ -99,6 +99,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
     // of megabytes.
     Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if ((Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
+        // The game reads keys, never typed text, so the input method SDL opens on the display needs no
+        // table of compose sequences: read from the locale's own file it would hold a third of a megabyte
+        // all game. The program starts no other program that could inherit the setting.
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
         if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
             return Refuse();
         // Without a desktop SDL falls back to drivers that show nothing; only take them when asked for.
