@@ -12,17 +12,42 @@
 
 extern char** environ;
 
-std::string ScratchProgramFolder()
-{
-    static const std::string folder = [] {
+namespace {
+
+// The copy lives as long as the benchmark process: it goes at the process's end, so that a machine that
+// runs the benchmarks again and again does not fill its temporary folder with copies of the program.
+class ScratchCopy {
+public:
+    ScratchCopy()
+    {
         namespace fs = std::filesystem;
         std::error_code error;
-        const fs::path scratch = fs::temp_directory_path(error) / ("zv-bench-start-" + std::to_string(getpid()));
-        fs::remove_all(scratch, error);
-        fs::copy(ZV_BENCH_PROGRAM_DIR, scratch, fs::copy_options::recursive, error);
-        return error || !fs::exists(scratch / "zorvane") ? std::string() : scratch.string();
-    }();
-    return folder;
+        m_path = fs::temp_directory_path(error) / ("zv-bench-start-" + std::to_string(getpid()));
+        fs::remove_all(m_path, error);
+        fs::copy(ZV_BENCH_PROGRAM_DIR, m_path, fs::copy_options::recursive, error);
+        m_made = !error && fs::exists(m_path / "zorvane");
+    }
+    ~ScratchCopy()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    std::string Folder() const { return m_made ? m_path.string() : std::string(); }
+
+private:
+    std::filesystem::path m_path;
+    bool m_made = false;
+};
+
+}  // namespace
+
+std::string ScratchProgramFolder()
+{
+    static const ScratchCopy copy;
+    return copy.Folder();
 }
 
 bool RunToEnd(const std::string& folder, std::vector<std::string> arguments, const std::vector<std::string>& extra)

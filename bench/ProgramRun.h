@@ -7,7 +7,7 @@
 #include <vector>
 
 // A copy of the program folder of its own, so that the runs' settings, lock and device files stay out of the
-// build's; empty when it cannot be made.
+// build's, removed when the process ends; empty when it cannot be made.
 std::string ScratchProgramFolder();
 
 // Runs the program (or another command) with its arguments in the folder, its output to /dev/null, and
