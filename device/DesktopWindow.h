@@ -2,7 +2,7 @@
 
 // The desktop window that shows the device's screen (not used by a headless process): the screen
 // turned as the player holds the device, scaled by a whole factor that fits the desktop: on X11 by the
-// display server from a picture-sized image (device/XRenderPresenter.h), elsewhere, or when the server
+// display server from a picture-sized copy it holds (device/XRenderPresenter.h), elsewhere, or when the server
 // cannot, drawn into the window's own pixels (device/PictureScaler.h). Its mouse, keyboard, focus and close
 // events become the device window's messages.
 

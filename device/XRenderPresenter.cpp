@@ -78,7 +78,7 @@ bool CanScale(const XCalls& x, Display* display)
         x.XRenderQueryVersion(display, &major, &minor) != 0 && (major > 0 || minor >= 6);
 }
 
-// The picture-sized image holds 8-bit channels in a 32-bit (or 24-bit) pixel, red highest.
+// The band sent and the server's picture-sized copy hold 8-bit channels in a 32-bit (or 24-bit) pixel, red highest.
 constexpr int ImageDepth = 24;
 
 }  // namespace
