@@ -12,7 +12,7 @@ namespace {
 bool Write(const std::string& folder, const char* name, const MemoryStream& image)
 {
     const std::string path = folder + "/" + name;
-    return WriteWholeFile(String(path.c_str()), image.Data(), image.Size());
+    return ReplaceWholeFile(String(path.c_str()), image.Data(), image.Size());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void PrintBaseName(const std::string& hostPath)
 int main()
 {
     Print(String(SettingsFileName));
-    Print(String(SettingsTemporaryName));
+    Print(String(SettingsFileName) + ReplaceTemporarySuffix);
     Print(String(HighScoreFileName));
     Print(String(HighScoreFileName) + ReplaceTemporarySuffix);
     Print(String(ScreenshotFileName));

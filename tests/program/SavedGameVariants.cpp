@@ -29,7 +29,7 @@ String FilePath(const std::string& path)
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return WriteWholeFile(FilePath(path), bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return ReplaceWholeFile(FilePath(path), bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 // A hostile guard of one creature on the first free ground two or three cells below the playing hero,

@@ -18,11 +18,6 @@ FileStream* FileStream::Open(const String& path)
 
 FileStream* FileStream::Create(const String& path)
 {
-    return CreateNew(path);
-}
-
-FileStream* FileStream::CreateNew(const String& path)
-{
     const int handle = device::FileSystem::CreateNew(path.View());
     return handle != -1 ? new FileStream(handle) : nullptr;
 }
@@ -104,15 +99,10 @@ bool WriteAllAndFlush(FileStream* created, const void* data, uint32_t count)
 
 }  // namespace
 
-bool WriteWholeFile(const String& path, const void* data, uint32_t count)
-{
-    return WriteAllAndFlush(FileStream::Create(path), data, count);
-}
-
 bool ReplaceWholeFile(const String& path, const void* data, uint32_t count)
 {
     const String temporary = path + ReplaceTemporarySuffix;
-    if (!WriteAllAndFlush(FileStream::CreateNew(temporary), data, count) || !FileSystem::ReplaceFile(temporary, path)) {
+    if (!WriteAllAndFlush(FileStream::Create(temporary), data, count) || !FileSystem::ReplaceFile(temporary, path)) {
         FileSystem::DeleteFile(temporary);
         return false;
     }

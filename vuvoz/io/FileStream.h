@@ -20,9 +20,8 @@ public:
     static FileStream* Open(const String& path);
     // Creates path afresh, a file written in place as well as a temporary that is then moved into place:
     // whatever stood at the name, a link or a pipe included, is removed rather than written through or
-    // waited on (device::FileSystem::CreateNew). Create is the same call under the name its writers use.
+    // waited on (device::FileSystem::CreateNew).
     static FileStream* Create(const String& path);
-    static FileStream* CreateNew(const String& path);
 
     // Origin 0 start, 1 current, 2 end (others count as 0); the offset is signed. The new position, or
     // SeekFailed when the seek was refused (the position then stays where it was).
@@ -49,12 +48,9 @@ using FileStreamRef = StreamRefOf<FileStream>;
 // cannot be opened or read completely, or is larger than largestSize (the most its format can hold: such
 // a file is refused before a byte of it is read or any memory is taken for it); out is then left as it was.
 [[nodiscard]] bool ReadWholeFile(const String& path, MemoryStream& out, uint32_t largestSize = UINT32_MAX);
-// Creates path and writes count bytes; flushed to storage. False when it cannot be created or any byte is
-// not written.
-[[nodiscard]] bool WriteWholeFile(const String& path, const void* data, uint32_t count);
 // What ReplaceWholeFile adds to the path for its temporary.
 inline constexpr char16_t ReplaceTemporarySuffix[] = u".tmp";
-// Writes count bytes to "<path>.tmp" (made afresh, as CreateNew makes it), through to storage, and renames it over path
+// Writes count bytes to "<path>.tmp" (made afresh, as Create makes it), through to storage, and renames it over path
 // in one step. A reader that holds the old file open or mapped keeps its bytes, and path is always either the old file
 // or the whole new one. False (the temporary file removed, path as it was) on any failure.
 [[nodiscard]] bool ReplaceWholeFile(const String& path, const void* data, uint32_t count);

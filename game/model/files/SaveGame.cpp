@@ -43,7 +43,7 @@ SaveStep WriteThroughTemporary(World& world, const String& tempPath, const Strin
 {
     bool written = false;
     {
-        FileStreamRef file(FileStream::CreateNew(tempPath));
+        FileStreamRef file(FileStream::Create(tempPath));
         if (!file)
             return SaveStep::NotCreated;
         written = world.Save(*file);

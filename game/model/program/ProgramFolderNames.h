@@ -5,9 +5,8 @@
 // program writes there is made afresh and every one it reads is taken only as a regular file
 // (device/FileSystem.h), whatever stands at these names.
 
-// The settings image, and the temporary it is written through.
+// The settings image (written through ReplaceWholeFile's temporary, vuvoz/io/FileStream.h).
 inline constexpr char16_t SettingsFileName[] = u"ZorVane.cfg";
-inline constexpr char16_t SettingsTemporaryName[] = u"ZorVane.cfg.tmp";
 // The hall of fame.
 inline constexpr char16_t HighScoreFileName[] = u"ZorVane.hsc";
 // What the screenshot key writes.

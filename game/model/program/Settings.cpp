@@ -4,7 +4,6 @@
 
 #include "game/model/program/ProgramFolderNames.h"
 #include "vuvoz/io/FileStream.h"
-#include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
 #include "vuvoz/platform/InputEvent.h"
 
@@ -145,16 +144,7 @@ bool Settings::Save() const
     if (file.Failed()) {
         return false;
     }
-    const String temporary = m_folder + SettingsTemporaryName;
-    if (!WriteWholeFile(temporary, file.Data(), file.Size())) {
-        FileSystem::DeleteFile(temporary);
-        return false;
-    }
-    if (!FileSystem::ReplaceFile(temporary, FilePath())) {
-        FileSystem::DeleteFile(temporary);
-        return false;
-    }
-    return true;
+    return ReplaceWholeFile(FilePath(), file.Data(), file.Size());
 }
 
 void Settings::SetClamped(int word, int32_t value)

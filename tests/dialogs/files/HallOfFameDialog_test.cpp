@@ -168,7 +168,7 @@ TEST_F(HallOfFameTest, EveryEntryOfTheFileIsShownInFileOrder)
 TEST_F(HallOfFameTest, OddFiguresAreDrawnWithinTheirColumns)
 {
     auto shown = [&](const std::vector<uint8_t>& bytes) {
-        EXPECT_TRUE(WriteWholeFile(path, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_TRUE(ReplaceWholeFile(path, bytes.data(), static_cast<uint32_t>(bytes.size())));
         HallOfFameDialog dialog(&h.Dispatcher(), path);
         std::vector<uint16_t> pixels;
         h.After(2, [&] {

@@ -67,7 +67,7 @@ protected:
 
     void Write(const std::vector<uint8_t>& bytes)
     {
-        ASSERT_TRUE(WriteWholeFile(m_path, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_TRUE(ReplaceWholeFile(m_path, bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
     std::vector<uint8_t> Read() const
     {

@@ -66,7 +66,7 @@ public:
     }
     void WriteBytes(const char* name, const std::vector<uint8_t>& bytes)
     {
-        ASSERT_TRUE(WriteWholeFile(Path(name), bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_TRUE(ReplaceWholeFile(Path(name), bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
     String Path(const char* name) const { return m_folder + String::FromUtf8(name); }
 

@@ -368,7 +368,7 @@ protected:
     void WriteFile(const char* name, const std::vector<uint8_t>& bytes)
     {
         const String path = String::Concat(m_folder, String::FromUtf8(name));
-        ASSERT_TRUE(WriteWholeFile(path, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_TRUE(ReplaceWholeFile(path, bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
     static std::vector<uint8_t> Bytes(const ScenarioInfo& info, const char* bodyTail = "BODY")
     {

@@ -240,7 +240,7 @@ TEST(TitleBackground, AFileLargerThanTheFormatHoldsIsRefusedUnread)
     const std::u16string game = device::GamePath(host);
     const String path(game.c_str(), uint32_t(game.size()));
     const std::vector<uint8_t> good = TitleFile(Picture(), Overlay(16, 8));
-    ASSERT_TRUE(WriteWholeFile(path, good.data(), uint32_t(good.size())));
+    ASSERT_TRUE(ReplaceWholeFile(path, good.data(), uint32_t(good.size())));
     TitleBackground title;
     EXPECT_TRUE(title.Load(path));
     // A good file behind a sparse tail of 3.5 GB.

@@ -121,7 +121,7 @@ TEST_F(FileStreamTest, TheOnlyHoldersReleaseClosesTheFileAtOnce)
 TEST_F(FileStreamTest, WholeFilesInAndOut)
 {
     const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5};
-    ASSERT_TRUE(WriteWholeFile(Path("whole.bin"), bytes.data(), 5));
+    ASSERT_TRUE(ReplaceWholeFile(Path("whole.bin"), bytes.data(), 5));
     EXPECT_EQ(Get("whole.bin"), bytes);
 
     MemoryStream stream;
@@ -141,7 +141,7 @@ TEST_F(FileStreamTest, WholeFilesInAndOut)
     EXPECT_EQ(kept.Capacity(), 0u);
     EXPECT_EQ(kept.Size(), 0u);
 
-    EXPECT_FALSE(WriteWholeFile(Path("no-folder\\x"), bytes.data(), 5));
+    EXPECT_FALSE(ReplaceWholeFile(Path("no-folder\\x"), bytes.data(), 5));
 }
 
 TEST_F(FileStreamTest, WholeFileLargerThanItsFormatIsRefusedUnread)
