@@ -16,6 +16,7 @@
 #include "vuvoz/platform/SoundDevice.h"
 #include "vuvoz/ui/Application.h"
 
+#include <tuple>
 #include <utility>
 
 void Game::SetLoadingProgress(LoadingProgress progress)
@@ -45,7 +46,7 @@ bool Game::Init(const String& /*commandLine*/)
                 ScenarioInfo info;
                 uint8_t magic[4] = {};
                 if (file->Read(magic, 4) == 4)
-                    (void)ScenarioInfo::Read(info, *file);  // read again, and judged, by the load
+                    std::ignore = ScenarioInfo::Read(info, *file);  // read again, and judged, by the load
                 info.filePath = resumePath;
                 info.isMap = 0;
                 ScenarioInfo::NormalizePlayers(info);
