@@ -44,8 +44,7 @@ bool Game::Init(const String& /*commandLine*/)
             opened = file.Get() != nullptr;
             if (opened) {
                 ScenarioInfo info;
-                uint8_t magic[4] = {};
-                if (file->Read(magic, 4) == 4)
+                if (ScenarioInfo::ReadMagic(*file))
                     std::ignore = ScenarioInfo::Read(info, *file);  // read again, and judged, by the load
                 info.filePath = resumePath;
                 info.isMap = 0;
