@@ -22,6 +22,9 @@ stage() {
 stage "layering: no include points up"
 scripts/check-layering.sh
 
+stage "no call's result dropped by a cast to void"
+scripts/check-discards.sh
+
 stage "layout of the changed C++ files"
 scripts/check-format.sh
 

@@ -45,10 +45,9 @@ inline void ReadLargestMap(LargestMap& m)
     const std::string folder = std::string(ZV_BENCH_PROGRAM_DIR);
     MemoryStream file;
     if (!LoadGameObjects(m.database, String((folder + "/Data/").c_str())) ||
-        !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file) || file.Size() < 4)
+        !ReadWholeFile(String((folder + "/Maps/endless.zvm").c_str()), file))
         return;
-    file.Skip(4);
-    if (!ScenarioInfo::Read(m.info, file))
+    if (!ScenarioInfo::ReadMagic(file) || !ScenarioInfo::Read(m.info, file))
         return;
     m.info.isMap = 1;
     ScenarioInfo::NormalizePlayers(m.info);

@@ -6,6 +6,9 @@
 #include "vuvoz/gfx/Line.h"
 #include "vuvoz/gfx/Shade.h"
 
+#include <array>
+#include <optional>
+
 namespace {
 
 void DrawTrack(Surface& surface, Rect rect)
@@ -36,6 +39,31 @@ void DrawArrow(Surface& surface, const Rect& rect, uint32_t state, SpriteId glyp
     DrawGlyphButton(surface, face, state, glyph);
 }
 
+// The arrows' glyphs by part, from PartUp to PartRight; a bar without a pair of arrows has no glyphs for it.
+using ArrowGlyphs = std::array<std::optional<SpriteId>, 4>;
+constexpr ArrowGlyphs GameBarGlyphs = {UiSprite::ScrollUp, UiSprite::ScrollDown, UiSprite::ScrollLeft,
+                                       UiSprite::ScrollRight};
+constexpr ArrowGlyphs ArrowBarGlyphs = {std::nullopt, std::nullopt, UiSprite::ArrowBarLeft, UiSprite::ArrowBarRight};
+
+// One part of either bar; the thumb's face takes the flags of its state that thumbFace lets through.
+void DrawBarPart(Surface* surface, int32_t part, const Rect& rect, uint32_t state, uint32_t thumbFace,
+                 const ArrowGlyphs& glyphs)
+{
+    if (surface == nullptr)
+        return;
+    if (part == ScrollBar::PartTrack) {
+        DrawTrack(*surface, rect);
+    } else if (part == ScrollBar::PartThumb) {
+        DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, state & thumbFace);
+    } else if (part >= ScrollBar::PartUp && part <= ScrollBar::PartRight) {
+        const std::optional<SpriteId> glyph = glyphs[static_cast<size_t>(part - ScrollBar::PartUp)];
+        const bool vertical = part == ScrollBar::PartUp || part == ScrollBar::PartDown;
+        if (glyph)
+            DrawArrow(*surface, rect, state, *glyph, vertical,
+                      part == ScrollBar::PartDown || part == ScrollBar::PartRight);
+    }
+}
+
 }  // namespace
 
 GameScrollBar::GameScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id,
@@ -45,31 +73,7 @@ GameScrollBar::GameScrollBar(ViewDispatcher* owner, CommandListener* listener, c
 
 void GameScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
 {
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    switch (part) {
-    case PartTrack:
-        DrawTrack(*surface, rect);
-        break;
-    case PartThumb:
-        DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, state & ButtonDisabledFlag);
-        break;
-    case PartUp:
-        DrawArrow(*surface, rect, state, UiSprite::ScrollUp, true, false);
-        break;
-    case PartDown:
-        DrawArrow(*surface, rect, state, UiSprite::ScrollDown, true, true);
-        break;
-    case PartLeft:
-        DrawArrow(*surface, rect, state, UiSprite::ScrollLeft, false, false);
-        break;
-    case PartRight:
-        DrawArrow(*surface, rect, state, UiSprite::ScrollRight, false, true);
-        break;
-    default:
-        break;
-    }
+    DrawBarPart(BackBuffer(), part, rect, state, ButtonDisabledFlag, GameBarGlyphs);
 }
 
 ArrowScrollBar::ArrowScrollBar(ViewDispatcher* owner, CommandListener* listener, const Rect& rect, int32_t id)
@@ -78,23 +82,5 @@ ArrowScrollBar::ArrowScrollBar(ViewDispatcher* owner, CommandListener* listener,
 
 void ArrowScrollBar::DrawPart(int32_t part, const Rect& rect, uint32_t state)
 {
-    Surface* surface = BackBuffer();
-    if (surface == nullptr)
-        return;
-    switch (part) {
-    case PartTrack:
-        DrawTrack(*surface, rect);
-        break;
-    case PartThumb:
-        DrawThumb(*surface, rect, (state & ButtonDisabledFlag) == 0, 0);
-        break;
-    case PartLeft:
-        DrawArrow(*surface, rect, state, UiSprite::ArrowBarLeft, false, false);
-        break;
-    case PartRight:
-        DrawArrow(*surface, rect, state, UiSprite::ArrowBarRight, false, true);
-        break;
-    default:
-        break;
-    }
+    DrawBarPart(BackBuffer(), part, rect, state, 0, ArrowBarGlyphs);
 }

@@ -66,5 +66,5 @@ void SkillIconButton::OnCommand(View*, int32_t code, int32_t)
     if (code != NotifyClick)
         return;
     if (WidgetDialogs* dialogs = InstalledWidgetDialogs())
-        (void)PassOnQuit(dialogs->ShowSkillInfo(Owner(), m_skill, m_level, m_colour));
+        PassOnQuit(dialogs->ShowSkillInfo(Owner(), m_skill, m_level, m_colour));
 }

@@ -1,4 +1,4 @@
-#include "AiTestSupport.h"
+#include "tests/ai/AiTestSupport.h"
 
 #include "game/ai/CastlePlan.h"
 #include "game/ai/CastlePlanLists.h"

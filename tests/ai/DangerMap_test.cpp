@@ -1,4 +1,4 @@
-#include "AiTestSupport.h"
+#include "tests/ai/AiTestSupport.h"
 
 #include "game/ai/AiPathMap.h"
 #include "game/ai/AiPlayer.h"

@@ -1,4 +1,4 @@
-#include "AiTestSupport.h"
+#include "tests/ai/AiTestSupport.h"
 
 #include "game/ai/DiscoveryList.h"
 #include "game/model/world/PlayerVisibility.h"

@@ -1,5 +1,5 @@
-#include "DeviceTestSupport.h"
 #include "device/Clock.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "DeviceTestSupport.h"
 #include "device/InputScript.h"
 #include "device/KeyCodes.h"
 #include "device/Session.h"
 #include "device/Window.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // link to a file outside, a dangling link or a pipe planted at their names: nothing waits on the pipe,
 // nothing is written through a link or made where a dangling one points, and the lock still keeps a
 // second process out.
-#include "DeviceTestSupport.h"
 #include "device/InstanceLock.h"
 #include "device/Registry.h"
+#include "tests/device/DeviceTestSupport.h"
 
 #include <filesystem>
 #include <fstream>

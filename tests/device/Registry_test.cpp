@@ -1,9 +1,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "DeviceTestSupport.h"
 #include "device/Registry.h"
 #include "device/RegistryStore.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <png.h>
 
-#include "DeviceTestSupport.h"
 #include "device/Gapi.h"
 #include "device/KeyCodes.h"
 #include "device/Screen.h"
 #include "device/Window.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

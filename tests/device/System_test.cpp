@@ -2,7 +2,6 @@
 #include <png.h>
 #include <thread>
 
-#include "DeviceTestSupport.h"
 #include "device/Debug.h"
 #include "device/Event.h"
 #include "device/Memory.h"
@@ -10,6 +9,7 @@
 #include "device/Module.h"
 #include "device/Shell.h"
 #include "device/Utf16.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

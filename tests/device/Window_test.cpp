@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DeviceTestSupport.h"
 #include "device/Session.h"
 #include "device/Window.h"
+#include "tests/device/DeviceTestSupport.h"
 
 namespace {
 

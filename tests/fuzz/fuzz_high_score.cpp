@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     input.SetSize(static_cast<uint32_t>(size));
 
     HighScoreTable table;
-    (void)table.Read(input);
+    // Damaged bytes keep the entries read before the damage; those are held to the limits below.
+    std::ignore = table.Read(input);
     if (table.Entries().size() > HighScoreTable::MaxEntries)
         std::abort();
     for (const HighScoreEntry& entry : table.Entries())
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An entry inserted into any table keeps it at ten at most.
     HighScoreEntry entry;
     entry.score = size > 0 ? data[0] : 0;
-    (void)table.Insert(entry);
+    table.Insert(entry);
     if (table.Entries().size() > HighScoreTable::MaxEntries)
         std::abort();
     return 0;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     CheckPassability(world, fixture.laid);
     opener.Place();
-    (void)opener.Begin();
+    std::ignore = opener.Begin();  // a game without a player is refused; asked only to stay in bounds
     KeepSmall(fixture);
     return 0;
 }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (uint32_t day : {0u, 1u, event.firstDay, event.firstDay + 28u, 0xFFFFFFFFu})
             for (int32_t colour : {-1, 0, 5, 31, 32})
-                (void)event.IsDue(colour, day);
+                event.IsDue(colour, day);
     }
     MemoryStream output;
     if (!WriteTimedEvents(output, events) || output.Size() > used)

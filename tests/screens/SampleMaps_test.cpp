@@ -367,7 +367,7 @@ TEST_F(SampleMap, TheSurveyKeyShowsTheShrunkenMapUnderTheInfoBarWhileItIsHeld)
     h.Step();
     EXPECT_FALSE(screen->SurveyShown());
     EXPECT_TRUE(screen->IsSelfEnabled());
-    TheSettings.SetKey(SettingKeySurveyMap, oldKey);
+    EXPECT_TRUE(TheSettings.SetKey(SettingKeySurveyMap, oldKey));
 }
 
 TEST_F(SampleMap, TheComputersTurnShowsItsBannerInThePlaceOfTheSidePanelUntilTheHumansTurnComesBack)

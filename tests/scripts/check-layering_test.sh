@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check against small trees of one include each: every row names the including file, the
-# header it includes and whether the check must pass or fail. A row that fails the other way is printed.
+# header it includes and whether the check must pass or fail. A header in angle brackets is planted as it
+# stands, any other in double quotes. A row that fails the other way is printed.
 set -uo pipefail
 check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering.sh"
 scratch=$(mktemp -d)
@@ -18,6 +19,23 @@ game/ProgramParts.cpp          game/ai/ComputerPlayer.h       pass
 game/main.cpp                  game/ProgramParts.h            pass
 game/ai/Plan.cpp               game/model/world/World.h       pass
 game/media/Bank.cpp            vuvoz/io/Stream.h              pass
+vuvoz/ui/Window.cpp            ../../game/model/world/World.h fail
+game/model/world/Site.cpp      ./Terrain.h                    fail
+game/model/world/Site.cpp      Terrain.h                      fail
+tests/ai/Plan_test.cpp         AiTestSupport.h                fail
+tests/ai/Plan_test.cpp         tests/ai/AiTestSupport.h       pass
+tests/tools/Art_test.cpp       tools/builder/SpriteArt.h      pass
+game/ai/Plan.cpp               <game/model/world/World.h>     fail
+tests/ai/Plan_test.cpp         <vuvoz/base/String.h>          fail
+game/model/world/Site.cpp      <vector>                       pass
+tests/ai/Plan_test.cpp         <gtest/gtest.h>                pass
+game/newroom/Thing.cpp         vuvoz/io/Stream.h              fail
+game/combat/Loose.cpp          game/model/world/World.h       fail
+engine/Core.cpp                vuvoz/io/Stream.h              fail
+Loose.cpp                      vuvoz/io/Stream.h              fail
+vuvoz/Loose.cpp                vuvoz/io/Stream.h              fail
+game/ai/Plan.cpp               game/newroom/Thing.h           fail
+game/ai/Plan.cpp               engine/Core.h                  fail
 "
 wrong=0
 while read -r file header expected; do
@@ -25,7 +43,10 @@ while read -r file header expected; do
   tree="$scratch/tree"
   rm -rf "$tree"
   mkdir -p "$tree/$(dirname "$file")"
-  printf '#include "%s"\n' "$header" >"$tree/$file"
+  case "$header" in
+    "<"*) printf '#include %s\n' "$header" >"$tree/$file" ;;
+    *) printf '#include "%s"\n' "$header" >"$tree/$file" ;;
+  esac
   if "$check" "$tree" 2>/dev/null; then got=pass; else got=fail; fi
   if [ "$got" != "$expected" ]; then
     echo "$file including $header: the check says $got, it should $expected"

@@ -617,7 +617,7 @@ void EmitConversion(Sink& sink, const Directive& directive, Length length, char1
         break;
     case u'n':
         // Consumed, never written through.
-        (void)va_arg(args, void*);
+        va_arg(args, void*);
         break;
     default:
         // Unknown conversions are copied through as they stand.

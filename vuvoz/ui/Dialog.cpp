@@ -49,7 +49,7 @@ int32_t Dialog::DoModal()
     }
     m_running = false;
     if (owner->TopModal() == this) {
-        (void)owner->PopModal();
+        owner->PopModal();
     } else {
         owner->RemoveModal(this);
     }
@@ -81,6 +81,6 @@ void Dialog::OnCommand(View* sender, int32_t code, int32_t value)
 void DialogCommand::OnCommand(Dialog& dialog, View* sender, int32_t code, int32_t)
 {
     if (code == NotifyClick && sender != nullptr) {
-        (void)dialog.EndDialog(sender->Id());
+        dialog.EndDialog(sender->Id());
     }
 }

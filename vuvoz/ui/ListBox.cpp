@@ -23,7 +23,7 @@ void ListBox::AttachScrollBar(ScrollBar* bar)
     }
     m_bar->SetListener(&m_scrollListener);
     m_bar->SetRange(ItemCount(), VisibleRows());
-    (void)m_bar->SetPos(m_top);
+    m_bar->SetPos(m_top);
 }
 
 void ListBox::Reset()
@@ -41,7 +41,7 @@ void ListBox::ScrollTo(int32_t top)
 {
     m_top = top;
     if (m_bar != nullptr) {
-        (void)m_bar->SetPos(top);
+        m_bar->SetPos(top);
     }
 }
 

@@ -80,7 +80,7 @@ int32_t MessageDialog::ContentWidthFor(uint32_t length)
 
 void MessageDialog::OnPenUp(Point)
 {
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }
 
 void MessageDialog::OnCreate()

@@ -125,10 +125,10 @@ void ScrollBar::OnPenDown(Point point)
         Invalidate();
         break;
     case HitBeforeThumb:
-        (void)PageUp();
+        PageUp();
         break;
     default:
-        (void)PageDown();
+        PageDown();
         break;
     }
 }

@@ -32,7 +32,7 @@ View::~View()
         auto& siblings = m_parent->m_children;
         for (auto it = siblings.begin(); it != siblings.end(); ++it) {
             if (it->get() == this) {
-                (void)it->release();
+                it->release();
                 siblings.erase(it);
                 break;
             }
@@ -96,7 +96,7 @@ bool View::AddChild(std::unique_ptr<View> child)
     }
     if (child->m_parent != nullptr) {
         // Moving a view between parents: its old parent gives it up first.
-        (void)child->m_parent->RemoveChild(child.get()).release();
+        child->m_parent->RemoveChild(child.get()).release();
     }
     child->m_parent = this;
     m_children.push_back(std::move(child));
@@ -279,10 +279,10 @@ bool View::HandleEvent(const InputEvent& event)
         PenUp(Point{event.pen.x, event.pen.y});
         break;
     case InputKeyDown:
-        (void)OnKeyDown(event.key);
+        OnKeyDown(event.key);
         break;
     case InputKeyUp:
-        (void)OnKeyUp(event.key);
+        OnKeyUp(event.key);
         break;
     default:
         break;

@@ -341,7 +341,7 @@ void ViewDispatcher::DeleteLater(std::unique_ptr<View> view)
         return;
     }
     if (view->Parent() != nullptr) {
-        (void)view->Parent()->RemoveChild(view.get()).release();
+        view->Parent()->RemoveChild(view.get()).release();
     }
     ForgetTree(view.get());
     if (m_dispatchDepth > 0) {
@@ -359,11 +359,11 @@ void ViewDispatcher::ForgetView(View* view)
     }
     std::erase(m_modalStack, view);
     if (m_popup.get() == view) {
-        (void)m_popup.release();
+        m_popup.release();
     }
     for (auto& deferred : m_deferred) {
         if (deferred.get() == view) {
-            (void)deferred.release();
+            deferred.release();
         }
     }
     RemoveTimers(view);

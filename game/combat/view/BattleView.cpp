@@ -472,7 +472,7 @@ void BattleView::StartAutoCombat()
     m_autoBar = AddNewChild<BattleBar>(Owner(), this, m_toolbar->GetRect(), AutoCombatText, nullptr);
     GetBattle()->SetAuto(true);
     Invalidate();
-    (void)m_driver->DriveTurn();  // false: the battle ended and this view is retired
+    m_driver->DriveTurn();  // false: the battle ended and this view is retired
 }
 
 void BattleView::CloseBar()
@@ -626,7 +626,7 @@ void BattleView::OnCommand(View* sender, int32_t code, int32_t value)
     case BattleWait:
         if (code == NotifyClick && m_inputEnabled) {
             battle.Wait();
-            (void)m_driver->DriveTurn();  // false: the battle ended and this view is retired
+            m_driver->DriveTurn();  // false: the battle ended and this view is retired
         }
         return;
     case BattleDefend:
@@ -634,7 +634,7 @@ void BattleView::OnCommand(View* sender, int32_t code, int32_t value)
             if (battle.Defend())
                 m_driver->BeginActions();
             else
-                (void)m_driver->DriveTurn();
+                m_driver->DriveTurn();
         }
         return;
     case BattleCombatLog:

@@ -152,12 +152,12 @@ void CombatResultDialog::DrawBody(const Rect& bodyRect)
 void CombatResultDialog::OnPenUp(Point point)
 {
     (void)point;
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }
 
 void CombatResultDialog::OnCommand(View* sender, int32_t code, int32_t value)
 {
     (void)value;
     if (sender != nullptr && sender->Id() == DialogOk && code == NotifyClick)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

@@ -20,7 +20,7 @@ void SpellTargetDialog::OnCreate()
     m_scrollBar = AddNewChild<GameScrollBar>(Owner(), this, Rect{c.x + c.w / 2 - 65, c.y + c.h - 46, 130, 15},
                                              ScrollBarId, ScrollBar::Horizontal);
     m_scrollBar->SetRange(static_cast<int32_t>(m_candidates.size()), 1);
-    (void)m_scrollBar->SetPos(0);
+    m_scrollBar->SetPos(0);
     for (size_t i = 0; i < m_candidates.size(); ++i)
         m_buttons.push_back(AddNewChild<CaptionButton>(Owner(), this, Point{0, 0}, 0, m_candidates[i], m_captions[i]));
     m_ok = AddNewChild<TextButton>(Owner(), this, Rect{c.x + c.w / 2 - 40, c.y + c.h - 20, 40, 19}, UiTextId::Ok,
@@ -69,7 +69,7 @@ void SpellTargetDialog::OnCommand(View* sender, int32_t code, int32_t value)
     if (code != NotifyClick)
         return;
     if (sender == m_cancel) {
-        (void)EndDialog(DialogCancel);
+        EndDialog(DialogCancel);
         return;
     }
     if (sender != m_ok)
@@ -78,7 +78,7 @@ void SpellTargetDialog::OnCommand(View* sender, int32_t code, int32_t value)
         if (m_buttons[i]->IsSelected()) {
             if (m_chosenIndex != nullptr)
                 *m_chosenIndex = static_cast<int32_t>(i);
-            (void)EndDialog(DialogOk);
+            EndDialog(DialogOk);
             return;
         }
 }

@@ -120,7 +120,7 @@ void CastleSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)
     if (sender == nullptr || Result() != DialogRunning)
         return;
     if (sender->Id() == DialogCancel) {
-        (void)EndDialog(DialogCancel);
+        EndDialog(DialogCancel);
         return;
     }
     if (sender == m_list) {
@@ -129,12 +129,12 @@ void CastleSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)
             m_confirm->Invalidate();
         } else if (code == NotifyItemActivated && !m_list->IsOccupied(value)) {
             m_chosen = m_list->CastleAt(value);
-            (void)EndDialog(DialogOk);
+            EndDialog(DialogOk);
         }
         return;
     }
     if (sender == m_confirm && !m_list->IsOccupied(m_list->Selection())) {
         m_chosen = m_list->CastleAt(m_list->Selection());
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
     }
 }

@@ -43,5 +43,5 @@ void LeaveGuardsDialog::OnCommand(View* sender, int32_t, int32_t)
 {
     // The strips and the toggle tell of their own changes; only Ok closes.
     if (sender != nullptr && sender->Id() == DialogOk)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

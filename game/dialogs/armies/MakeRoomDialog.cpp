@@ -51,5 +51,5 @@ void MakeRoomDialog::DrawBody(const Rect& bodyRect)
 void MakeRoomDialog::OnCommand(View* sender, int32_t code, int32_t)
 {
     if (sender != nullptr && sender->Id() == DialogOk && code == NotifyClick)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

@@ -110,7 +110,7 @@ void RecruitDialog::OnCommand(View* sender, int32_t code, int32_t value)
         Buy();
         break;
     case DialogCancel:
-        (void)EndDialog(DialogCancel);
+        EndDialog(DialogCancel);
         break;
     case MaxId:
         m_slider->SetPos(m_max);
@@ -143,7 +143,7 @@ void RecruitDialog::Buy()
     for (int kind = 0; kind < ResourceKindCount; ++kind)
         buyer->AddResource(kind,
                            static_cast<int32_t>(std::clamp<int64_t>(-int64_t{m_count} * m_cost[kind], INT32_MIN, 0)));
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }
 
 void RecruitDialog::DrawBody(const Rect& bodyRect)

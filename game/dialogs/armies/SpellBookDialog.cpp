@@ -84,7 +84,7 @@ void SpellBookDialog::OnCommand(View* sender, int32_t code, int32_t value)
             m_cast->Invalidate();
         }
         if (code == NotifyItemActivated && castable)
-            (void)EndDialog(CastId);
+            EndDialog(CastId);
         return;
     }
     DialogCommand::OnCommand(*this, sender, code, value);

@@ -63,9 +63,9 @@ void SplitStackDialog::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     if (sender->Id() == DialogOk) {
         Apply();
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
     } else if (sender->Id() == DialogCancel) {
-        (void)EndDialog(DialogCancel);
+        EndDialog(DialogCancel);
     }
     (void)value;
 }

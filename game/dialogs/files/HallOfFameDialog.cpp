@@ -10,6 +10,8 @@
 #include "vuvoz/gfx/Surface.h"
 #include "vuvoz/ui/MessageDialog.h"
 
+#include <tuple>
+
 namespace {
 
 enum HallOfFameText : int32_t {
@@ -41,7 +43,7 @@ constexpr Column Columns[] = {
 
 HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path) : FramedDialog(owner, -1), m_path(path)
 {
-    (void)m_table.Load(m_path);
+    std::ignore = m_table.Load(m_path);  // a missing or damaged file shows the entries read before the damage
 }
 
 HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path, const HighScoreEntry& entry)
@@ -49,7 +51,7 @@ HallOfFameDialog::HallOfFameDialog(ViewDispatcher* owner, const String& path, co
 {
     m_highlight = m_table.Insert(entry);
     // Saved even when the entry did not qualify; a file that cannot be written stays as it was.
-    (void)m_table.Save(m_path);
+    std::ignore = m_table.Save(m_path);
 }
 
 void HallOfFameDialog::OnCreate()
@@ -69,7 +71,7 @@ void HallOfFameDialog::Reset()
         return;
     m_table.Clear();
     m_highlight = -1;
-    (void)m_table.Save(m_path);
+    std::ignore = m_table.Save(m_path);  // as after an entry: a file that cannot be written stays as it was
     Invalidate();
 }
 
@@ -78,7 +80,7 @@ void HallOfFameDialog::OnCommand(View* sender, int32_t, int32_t)
     if (sender == nullptr)
         return;
     if (sender->Id() == DialogOk)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
     else if (sender->Id() == ResetId)
         Reset();
 }
@@ -129,5 +131,5 @@ void HallOfFameDialog::DrawBody(const Rect& body)
 void HallOfFameEntry::EnterFinishedGame(const String& path, const HighScoreEntry& entry)
 {
     HallOfFameDialog dialog(&m_dispatcher, path, entry);
-    (void)dialog.DoModal();
+    dialog.DoModal();
 }

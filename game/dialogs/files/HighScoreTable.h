@@ -28,12 +28,12 @@ public:
 
     // Appends the file's entries in file order; nothing when it cannot be opened. False when the file
     // was missing or damaged (the whole entries before the damage are kept).
-    bool Load(const String& path);
+    [[nodiscard]] bool Load(const String& path);
     // Writes every entry; false, and the file as it was, when it cannot be written.
-    bool Save(const String& path) const;
+    [[nodiscard]] bool Save(const String& path) const;
     // The same on the file's bytes.
-    bool Read(MemoryStream& stream);
-    bool Write(MemoryStream& stream) const;
+    [[nodiscard]] bool Read(MemoryStream& stream);
+    [[nodiscard]] bool Write(MemoryStream& stream) const;
 
     // Puts the entry (its name cut to MaxNameLength) above the first entry with a strictly lower score (so below equal
     // scores) and drops an eleventh; appends it to a table of fewer than ten when no entry is lower. Its row, or -1

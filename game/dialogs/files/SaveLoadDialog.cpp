@@ -133,7 +133,7 @@ bool SaveLoadDialog::ConfirmOverwrite()
         return true;
     QuestionDialog question(Owner(), String(), UiTextString(OverwriteQuestion), -1);
     const int32_t answer = question.DoModal();
-    (void)PassOnQuit(answer);
+    PassOnQuit(answer);
     return answer == DialogYes;
 }
 
@@ -142,7 +142,7 @@ void SaveLoadDialog::OnCommand(View* sender, int32_t code, int32_t value)
     if (sender == nullptr)
         return;
     if (sender->Id() == DialogCancel) {
-        (void)EndDialog(DialogCancel);
+        EndDialog(DialogCancel);
     } else if (sender->Id() == ListId && code == NotifySelectionChanged) {
         m_selectedSlot = value;
         if (m_confirm != nullptr) {
@@ -152,7 +152,7 @@ void SaveLoadDialog::OnCommand(View* sender, int32_t code, int32_t value)
         Invalidate();
     } else if ((sender->Id() == ListId && code == NotifyItemActivated) || sender->Id() == DialogOk) {
         if (CanConfirm() && ConfirmOverwrite())
-            (void)EndDialog(DialogOk);
+            EndDialog(DialogOk);
     }
 }
 

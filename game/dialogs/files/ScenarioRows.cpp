@@ -97,5 +97,5 @@ void ShowScenarioInfo(ViewDispatcher* owner, const ScenarioInfo& info)
 {
     MessageDialog dialog(owner, info.name, FittedScenarioInfoText(info, owner != nullptr ? owner->ScreenHeight() : 240),
                          MessageDialogStyle{-1, &InfoTitleStyle, &InfoBodyStyle});
-    (void)PassOnQuit(dialog.DoModal());
+    PassOnQuit(dialog.DoModal());
 }

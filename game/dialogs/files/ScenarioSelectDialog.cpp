@@ -108,7 +108,7 @@ void ScenarioSelectDialog::OnCreate()
                             DialogCancel, ViewVisibleEnabled);
 
     m_maps.clear();
-    (void)ScanScenarioMaps(MapsFolder, m_maps);
+    ScanScenarioMaps(MapsFolder, m_maps);
     SortList(MapSortKey::Name);
     SortList(static_cast<MapSortKey>(TheSettings.Get(SettingMapListSortKey)));
     m_list->AttachScrollBar(bar);
@@ -142,7 +142,7 @@ void ScenarioSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     const int32_t id = sender->Id();
     if (id == DialogOk || id == DialogCancel) {
-        (void)EndDialog(id);
+        EndDialog(id);
     } else if (id == ListId && code == NotifySelectionChanged) {
         m_selectedMap = value;
         if (value >= 0)
@@ -155,7 +155,7 @@ void ScenarioSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)
         m_info->Invalidate();
     } else if (id == ListId && code == NotifyItemActivated) {
         if (SelectedScenario() != nullptr)
-            (void)EndDialog(DialogOk);
+            EndDialog(DialogOk);
     } else if (id == InfoId) {
         ShowInfo();
     } else if (id == SortBySizeId || id == SortByPlayersId || id == SortByNameId) {

@@ -201,7 +201,7 @@ void ScenarioSettingsDialog::OnCommand(View* sender, int32_t code, int32_t)
     const int32_t id = sender->Id();
     if ((id == DialogOk || id == DialogCancel) && code == NotifyClick) {
         WriteChoices();
-        (void)EndDialog(id);
+        EndDialog(id);
     } else if (id == DifficultyBarId) {
         m_difficultyLabel->SetText(FormatDifficulty(m_difficultyBar->Selected()));
         m_difficultyLabel->Invalidate();

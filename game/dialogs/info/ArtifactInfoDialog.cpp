@@ -93,5 +93,5 @@ void ArtifactInfoDialog::DrawBody(const Rect& bodyRect)
 
 void ArtifactInfoDialog::OnPenUp(Point)
 {
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }

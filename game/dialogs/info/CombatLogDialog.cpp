@@ -88,5 +88,5 @@ void CombatLogDialog::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     }
     if (sender->Id() == DialogOk && code == NotifyClick)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

@@ -127,12 +127,12 @@ void CreatureInfoDialog::OnCommand(View* sender, int32_t code, int32_t value)
                                 FrameColour());
         if (question.DoModal() == DialogYes) {
             m_stack = CreatureStack{};
-            (void)EndDialog(DialogOk);
+            EndDialog(DialogOk);
         }
         return;
     }
     if (sender->Id() == DialogOk)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
     (void)value;
 }
 
@@ -211,5 +211,5 @@ void CreatureAbilitiesDialog::DrawBody(const Rect& bodyRect)
 void CreatureAbilitiesDialog::OnCommand(View* sender, int32_t, int32_t)
 {
     if (sender != nullptr)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

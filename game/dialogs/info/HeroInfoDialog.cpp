@@ -83,5 +83,5 @@ void HeroInfoDialog::DrawBody(const Rect& bodyRect)
 void HeroInfoDialog::OnCommand(View* sender, int32_t code, int32_t)
 {
     if (sender != nullptr && code == NotifyClick)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

@@ -6,7 +6,7 @@
 
 void InfoDialog::OnPenUp(Point)
 {
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }
 
 int32_t WrappedHeight(const String& text, int32_t width, const TextStyle& style)

@@ -43,7 +43,7 @@ KingdomOverviewDialog::KingdomOverviewDialog(ViewDispatcher* owner, const Player
 
 void KingdomOverviewDialog::OnPenUp(Point)
 {
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }
 
 void KingdomOverviewDialog::DrawBody(const Rect& body)

@@ -81,7 +81,7 @@ void PuzzleMapDialog::Close(int32_t result)
 {
     if (Owner() != nullptr)
         Owner()->RemoveTimers(this);
-    (void)EndDialog(result);
+    EndDialog(result);
 }
 
 void PuzzleMapDialog::OnPenUp(Point)

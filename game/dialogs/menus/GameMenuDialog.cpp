@@ -39,5 +39,5 @@ void GameMenuDialog::OnCreate()
 void GameMenuDialog::OnCommand(View* sender, int32_t, int32_t)
 {
     if (sender != nullptr)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

@@ -189,12 +189,12 @@ void GameSettingsDialog::OnCommand(View* sender, int32_t code, int32_t value)
         return;
     if (id == KeyMapId) {
         KeyMapDialog keyMap(Owner());
-        (void)PassOnQuit(keyMap.DoModal());
+        PassOnQuit(keyMap.DoModal());
     } else if (id == SystemMenuId) {
         GameMenuDialog menu(Owner(), true);
         const int32_t result = menu.DoModal();
         if (!PassOnQuit(result))
-            (void)EndDialog(result);
+            EndDialog(result);
     } else if (id == DialogOk) {
         ApplyAndClose();
     }
@@ -220,5 +220,5 @@ void GameSettingsDialog::ApplyAndClose()
         TheSpriteManager.ReloadAll();
         TheSettings.SetClamped(SettingDisplayGamma, gamma);
     }
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }

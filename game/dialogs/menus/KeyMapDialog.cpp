@@ -10,6 +10,8 @@
 #include "game/widgets/TextButton.h"
 #include "game/widgets/TextLabel.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr int32_t RowPitch = 22;
@@ -52,7 +54,7 @@ void KeyMapDialog::OnCommand(View* sender, int32_t code, int32_t)
         return;
     const int32_t id = sender->Id();
     if (id == DialogOk)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
     else if (id >= FirstRowId && id < FirstRowId + RowCount)
         Reassign(id - FirstRowId);
 }
@@ -67,12 +69,12 @@ void KeyMapDialog::Reassign(int32_t row)
     for (int32_t other = 0; other < RowCount; ++other) {
         if (other == row || KeyOfRow(other) != key)
             continue;
-        (void)TheSettings.SetKey(SettingKeyHelpMode + other, -1);
+        std::ignore = TheSettings.SetKey(SettingKeyHelpMode + other, -1);  // no key: always taken
         m_rows[static_cast<size_t>(other)]->SetCaptionTextId(NoKeyText);
         m_rows[static_cast<size_t>(other)]->Invalidate();
         break;
     }
-    (void)TheSettings.SetKey(SettingKeyHelpMode + row, key);
+    std::ignore = TheSettings.SetKey(SettingKeyHelpMode + row, key);  // a key of the range checked above
     m_rows[static_cast<size_t>(row)]->SetCaptionTextId(KeyCaption(key));
     m_rows[static_cast<size_t>(row)]->Invalidate();
 }

@@ -42,12 +42,12 @@ void KeyPromptDialog::DrawBody(const Rect& bodyRect)
 void KeyPromptDialog::OnCommand(View* sender, int32_t code, int32_t)
 {
     if (sender != nullptr && sender->Id() == CancelId && code == NotifyClick)
-        (void)EndDialog(CancelResult);
+        EndDialog(CancelResult);
 }
 
 bool KeyPromptDialog::OnKeyUp(int32_t key)
 {
     if (key < FirstDirectionKey || key > LastDirectionKey)
-        (void)EndDialog(key);
+        EndDialog(key);
     return true;
 }

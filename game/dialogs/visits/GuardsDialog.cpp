@@ -70,5 +70,5 @@ void GuardsDialog::OnCommand(View* sender, int32_t code, int32_t)
     if (sender == nullptr || code != NotifyClick)
         return;
     if (sender->Id() == DialogYes || sender->Id() == DialogNo)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

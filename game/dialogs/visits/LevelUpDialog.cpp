@@ -120,5 +120,5 @@ void LevelUpDialog::OnCommand(View* sender, int32_t code, int32_t)
     default:
         return;
     }
-    (void)EndDialog(DialogOk);
+    EndDialog(DialogOk);
 }

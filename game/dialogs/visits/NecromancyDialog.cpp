@@ -56,5 +56,5 @@ void NecromancyDialog::DrawBody(const Rect& bodyRect)
 void NecromancyDialog::OnCommand(View* sender, int32_t code, int32_t)
 {
     if (sender != nullptr && sender->Id() == DialogOk && code == NotifyClick)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

@@ -104,5 +104,5 @@ void RewardsDialog::OnCommand(View* sender, int32_t code, int32_t)
 {
     // A tap on a reward closes the list; it does not explain the reward.
     if (sender != nullptr && code == NotifyClick)
-        (void)EndDialog(DialogOk);
+        EndDialog(DialogOk);
 }

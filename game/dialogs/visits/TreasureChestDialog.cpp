@@ -75,5 +75,5 @@ void TreasureChestDialog::OnCommand(View* sender, int32_t code, int32_t)
     if (sender == nullptr || code != NotifyClick)
         return;
     if (sender->Id() == GoldId || sender->Id() == ExperienceId)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

@@ -47,7 +47,7 @@ public:
 
     // The first turn: the chosen player's, or the first. A loaded game does not replay the timed events of
     // the day it was saved on. False for a game without a single player.
-    bool Begin();
+    [[nodiscard]] bool Begin();
 
 private:
     World& m_world;

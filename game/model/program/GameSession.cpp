@@ -16,6 +16,7 @@
 #include "vuvoz/platform/SoundDevice.h"
 #include "vuvoz/ui/Application.h"
 
+#include <tuple>
 #include <utility>
 
 void Game::SetLoadingProgress(LoadingProgress progress)
@@ -43,9 +44,8 @@ bool Game::Init(const String& /*commandLine*/)
             opened = file.Get() != nullptr;
             if (opened) {
                 ScenarioInfo info;
-                uint8_t magic[4] = {};
-                if (file->Read(magic, 4) == 4)
-                    (void)ScenarioInfo::Read(info, *file);  // read again, and judged, by the load
+                if (ScenarioInfo::ReadMagic(*file))
+                    std::ignore = ScenarioInfo::Read(info, *file);  // read again, and judged, by the load
                 info.filePath = resumePath;
                 info.isMap = 0;
                 ScenarioInfo::NormalizePlayers(info);

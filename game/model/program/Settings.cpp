@@ -129,7 +129,7 @@ bool Settings::ReadFileImage(const uint8_t* data, uint32_t size)
         m_words[static_cast<size_t>(i)] = ClampSetting(i, words[static_cast<size_t>(i)]);
     }
     for (int i = RangedSettingCount; i < SettingWordCount; ++i) {
-        SetKey(i, words[static_cast<size_t>(i)]);
+        std::ignore = SetKey(i, words[static_cast<size_t>(i)]);  // a word that is no key keeps the one it had
     }
     return true;
 }

@@ -73,7 +73,7 @@ public:
     // Word 0-14, clamped to its limits. Other words are ignored.
     void SetClamped(int word, int32_t value);
     // Word 15-19: a logical key or -1; false and unchanged for anything else.
-    bool SetKey(int word, int32_t key);
+    [[nodiscard]] bool SetKey(int word, int32_t key);
     static bool IsValidKey(int32_t key);
 
     // Words 0-19; 0 for any other index.

@@ -141,6 +141,16 @@ bool ScenarioInfo::ReadMagic(MemoryStream& stream)
     return true;
 }
 
+bool ScenarioInfo::ReadMagic(FileStream& file)
+{
+    const uint32_t start = file.Tell();
+    MemoryStream magic;
+    if (ReadFront(file, MagicBytes, magic) && ReadMagic(magic))
+        return true;
+    file.Seek(static_cast<int32_t>(start), 0);
+    return false;
+}
+
 bool ScenarioInfo::ReadString(MemoryStream& stream, String& out)
 {
     uint32_t count = 0;

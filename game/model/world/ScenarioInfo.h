@@ -80,10 +80,12 @@ struct ScenarioInfo {
     // Steps over the four magic bytes at the stream's position: the one test of a scenario file's magic.
     // False, with the stream where it was, when they are not there.
     [[nodiscard]] static bool ReadMagic(MemoryStream& stream);
+    // The same at an open file's position.
+    [[nodiscard]] static bool ReadMagic(FileStream& file);
     // Reads the header from the stream's position, just after the four magic bytes. False, with info left
     // as it was, for a wrong version, a value out of range or a stream that ends early; on success the
     // stream stands at the start of the body.
-    static bool Read(ScenarioInfo& info, MemoryStream& stream);
+    [[nodiscard]] static bool Read(ScenarioInfo& info, MemoryStream& stream);
     // The same from an open file the caller has just read the magic from; on success the file stands at
     // the start of the body.
     [[nodiscard]] static bool Read(ScenarioInfo& info, FileStream& file);

@@ -37,5 +37,5 @@ void MainMenuDialog::OnCreate()
 void MainMenuDialog::OnCommand(View* sender, int32_t, int32_t)
 {
     if (sender != nullptr)
-        (void)EndDialog(sender->Id());
+        EndDialog(sender->Id());
 }

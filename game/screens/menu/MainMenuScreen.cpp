@@ -12,6 +12,8 @@
 #include "game/screens/menu/MainMenuDialog.h"
 #include "vuvoz/ui/MessageDialog.h"
 
+#include <tuple>
+
 namespace {
 
 constexpr char16_t TitleFileName[] = u"game.pix";
@@ -32,7 +34,7 @@ private:
 
 MainMenuScreen::MainMenuScreen(ViewDispatcher* owner) : GameView(owner, GameViewIndex::None, false)
 {
-    (void)m_title.Load(DataFolder + TitleFileName);
+    std::ignore = m_title.Load(DataFolder + TitleFileName);  // without its picture the menu stands on black
 }
 
 void MainMenuScreen::Draw()

@@ -49,9 +49,9 @@ public:
 
     // Reads the file (a game path); false, and nothing drawn behind the menu, when it is missing or
     // refused. The frame counter starts again either way.
-    bool Load(const String& path);
+    [[nodiscard]] bool Load(const String& path);
     // The same from the file's bytes.
-    bool LoadFromMemory(const uint8_t* data, uint32_t size);
+    [[nodiscard]] bool LoadFromMemory(const uint8_t* data, uint32_t size);
     bool IsLoaded() const { return !m_picture.IsEmpty(); }
 
     // One painted frame onto the back buffer: the scrolled picture (black without one), the credits

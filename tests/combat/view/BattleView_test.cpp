@@ -310,7 +310,7 @@ TEST_F(BattleViewTest, AutomaticCombatBarAndCancel)
 TEST_F(BattleViewTest, StackInformationOpensBesideTheStackAndClosesOnPenUp)
 {
     Start({{Archer, 10}}, {{Peasant, 10}});
-    TheSettings.SetKey(SettingKeyHelpMode, KeyB);
+    ASSERT_TRUE(TheSettings.SetKey(SettingKeyHelpMode, KeyB));
     for (const bool helpKey : {false, true}) {
         SCOPED_TRACE(helpKey ? "help key held" : "look tab");
         if (helpKey) {

@@ -42,7 +42,7 @@ protected:
         SpellBookDialog book(&h.Dispatcher(), hero, context);
         h.After(3, [&] {
             action(book);
-            (void)book.EndDialog(DialogCancel);
+            book.EndDialog(DialogCancel);
         });
         const int32_t result = book.DoModal();
         selected = book.SelectedSpell();

@@ -74,7 +74,7 @@ protected:
     {
         for (int word = 0; word < SettingWordCount; ++word) {
             if (word >= SettingKeyHelpMode)
-                (void)TheSettings.SetKey(word, saved[static_cast<size_t>(word)]);
+                EXPECT_TRUE(TheSettings.SetKey(word, saved[static_cast<size_t>(word)]));
             else
                 TheSettings.SetClamped(word, saved[static_cast<size_t>(word)]);
         }
@@ -359,7 +359,7 @@ protected:
     {
         const int32_t defaults[] = {0, 5, 6, 7, -1};
         for (int row = 0; row < 5; ++row)
-            (void)TheSettings.SetKey(SettingKeyHelpMode + row, defaults[row]);
+            EXPECT_TRUE(TheSettings.SetKey(SettingKeyHelpMode + row, defaults[row]));
     }
     std::string CaptionOf(KeyMapDialog& dialog, int row)
     {

@@ -163,7 +163,7 @@ TEST_F(SettingsTest, SaveWritesTheExactLayoutAndLoadReadsItBack)
         settings.SetClamped(SettingSoundVolume, 9);
         settings.SetClamped(SettingQuickCombat, 1);
         settings.SetClamped(SettingMapListLastEntry, 70000);
-        settings.SetKey(SettingKeyScreenshot, 12);
+        ASSERT_TRUE(settings.SetKey(SettingKeyScreenshot, 12));
         ASSERT_TRUE(settings.Save());
     }
     std::array<int32_t, SettingWordCount> expected = Defaults();

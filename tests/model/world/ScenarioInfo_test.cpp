@@ -422,14 +422,36 @@ TEST_F(ScenarioFolder, FileReaderStopsAtTheBody)
     WriteFile("one.zvm", Bytes(SampleInfo(), "XYZ"));
     FileStreamRef file(FileStream::Open(String::Concat(m_folder, String(u"one.zvm"))));
     ASSERT_TRUE(file);
-    char magic[4];
-    ASSERT_EQ(file->Read(magic, 4), 4u);
+    ASSERT_TRUE(ScenarioInfo::ReadMagic(*file));
     ScenarioInfo info;
     ASSERT_TRUE(ScenarioInfo::Read(info, *file));
     EXPECT_EQ(info, SampleInfo());
     char body[3];
     ASSERT_EQ(file->Read(body, 3), 3u);
     EXPECT_EQ(std::memcmp(body, "XYZ", 3), 0);
+}
+
+// As on the bytes: the magic of an open file is stepped over only where it is whole, else the file stays
+// where it stood.
+TEST_F(ScenarioFolder, FileMagicIsCheckedWhereTheFileStands)
+{
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int32_t at;
+        bool reads;
+    };
+    const Case cases[] = {
+        {{'G', 'M', 'A', 'P', 57}, 0, true}, {{0, 'G', 'M', 'A', 'P'}, 1, true}, {{'G', 'M', 'A', 'X', 57}, 0, false},
+        {{'G', 'M', 'A'}, 0, false},         {{'G', 'M', 'A', 'P'}, 1, false},   {{}, 0, false},
+    };
+    for (const Case& c : cases) {
+        WriteFile("magic.zvm", c.bytes);
+        FileStreamRef file(FileStream::Open(String::Concat(m_folder, String(u"magic.zvm"))));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->Seek(c.at, 0), static_cast<uint32_t>(c.at));
+        EXPECT_EQ(ScenarioInfo::ReadMagic(*file), c.reads) << c.bytes.size() << " at " << c.at;
+        EXPECT_EQ(file->Tell(), static_cast<uint32_t>(c.at) + (c.reads ? 4u : 0u));
+    }
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_P(PanelSpellBook, CastsTheChosenAdventureSpellOrNothing)
         const Rect button =
             book->FindChild(GetParam().cast ? SpellBookDialog::CastId : SpellBookDialog::CancelId)->AbsoluteRect();
         h.Tap(button.x + 5, button.y + 5);
-        (void)book->EndDialog(DialogCancel);  // a book still open here has failed the test already
+        book->EndDialog(DialogCancel);  // a book still open here has failed the test already
     });
     Tap(SpellBookButton);
     EXPECT_TRUE(opened);
