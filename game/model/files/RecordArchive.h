@@ -6,6 +6,7 @@
 
 #include "vuvoz/io/MemoryStream.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -61,6 +62,78 @@ public:
 private:
     const uint8_t* m_at;
     const uint8_t* m_end;
+    bool m_ok = true;
+};
+
+// The two halves of a run of records written in place (WriteRecordRun in RecordFields.h): the sizer walks
+// the fields and counts the bytes a RecordWriter would write, the block writer then puts each field straight
+// into room of exactly that length, tested only against the room's end. A long list so costs no call of the
+// stream a field. Strings are the only field of variable length they take (Text); a field written through
+// the stream's own functions does not compile with them.
+class RecordSizer {
+public:
+    static constexpr bool Reading = false;
+
+    bool Ok() const { return m_ok; }
+    void Fail() { m_ok = false; }
+    void Require(bool condition) { m_ok = m_ok && condition; }
+
+    template <typename Stored, typename T>
+    void As(const T&)
+    {
+        m_bytes += sizeof(Stored);
+    }
+
+    // A u32 count of units, then the UTF-16 units.
+    void Text(const char16_t*, uint32_t length) { m_bytes += 4 + uint64_t{length} * 2; }
+
+    uint64_t Bytes() const { return m_bytes; }
+
+private:
+    uint64_t m_bytes = 0;
+    bool m_ok = true;
+};
+
+class RecordBlockWriter {
+public:
+    static constexpr bool Reading = false;
+    static_assert(std::endian::native == std::endian::little, "fields are copied as the file stores them");
+
+    RecordBlockWriter(uint8_t* begin, uint8_t* end) : m_at(begin), m_end(end) { }
+
+    bool Ok() const { return m_ok; }
+    void Fail() { m_ok = false; }
+    void Require(bool condition) { m_ok = m_ok && condition; }
+
+    template <typename Stored, typename T>
+    void As(const T& value)
+    {
+        const Stored stored = static_cast<Stored>(value);
+        Put(&stored, sizeof(Stored));
+    }
+
+    void Text(const char16_t* units, uint32_t length)
+    {
+        As<uint32_t>(length);
+        Put(units, size_t{length} * 2);
+    }
+
+    bool AtEnd() const { return m_at == m_end; }
+
+private:
+    void Put(const void* bytes, size_t n)
+    {
+        if (!m_ok || static_cast<size_t>(m_end - m_at) < n) {
+            m_ok = false;
+            return;
+        }
+        if (n != 0)
+            std::memcpy(m_at, bytes, n);
+        m_at += n;
+    }
+
+    uint8_t* m_at;
+    uint8_t* m_end;
     bool m_ok = true;
 };
 

@@ -44,6 +44,46 @@ bool WriteRecord(MemoryStream& stream, const Record& record, Transfer transfer)
     return RecordDone(w);
 }
 
+// count records, record(i) giving each, written one after another by transfer(archive, record) as
+// WriteRecord would write them, but sized first and then written in place into one room of the stream: a
+// list of thousands costs no call of the stream a field. Written whole or not at all: false, the stream
+// marked failed, when a field does not fit its file or the stream cannot make the room. A stream that only
+// measures counts them record by record.
+template <typename At, typename Transfer>
+bool WriteRecordRun(MemoryStream& stream, size_t count, At record, Transfer transfer)
+{
+    if (stream.IsMeasuring()) {
+        bool ok = true;
+        for (size_t i = 0; ok && i < count; ++i) {
+            const auto& fields = record(i);
+            ok = WriteRecord(stream, fields, transfer);
+        }
+        return ok;
+    }
+    RecordSizer sizer;
+    for (size_t i = 0; sizer.Ok() && i < count; ++i) {
+        const auto& fields = record(i);
+        transfer(sizer, fields);
+    }
+    uint8_t* const room =
+        sizer.Ok() && sizer.Bytes() <= UINT32_MAX ? stream.WritableSpan(static_cast<uint32_t>(sizer.Bytes())) : nullptr;
+    if (room == nullptr && sizer.Bytes() != 0) {
+        stream.MarkFailed();
+        return false;
+    }
+    RecordBlockWriter block(room, room + sizer.Bytes());
+    for (size_t i = 0; block.Ok() && i < count; ++i) {
+        const auto& fields = record(i);
+        transfer(block, fields);
+    }
+    if (!block.Ok() || !block.AtEnd()) {
+        stream.MarkFailed();
+        return false;
+    }
+    stream.Commit(static_cast<uint32_t>(sizer.Bytes()));
+    return stream.Ok();
+}
+
 // A record read whole by transfer(RecordReader&, record): false, the stream marked failed, when it is
 // short or a field is out of range. The record is then in no particular state, so callers read into one
 // of their own.
@@ -65,8 +105,12 @@ void TransferPoint(Archive& a, Point& point)
 template <typename Archive>
 void TransferString(Archive& a, RecordRef<Archive, String> s)
 {
-    TransferThrough(
-        a, [&s](auto& stream) { return ReadString(stream, s); }, [&s](auto& stream) { return WriteString(stream, s); });
+    if constexpr (requires { a.Text(s.Chars(), s.Length()); })
+        a.Text(s.Chars(), s.Length());
+    else
+        TransferThrough(
+            a, [&s](auto& stream) { return ReadString(stream, s); },
+            [&s](auto& stream) { return WriteString(stream, s); });
 }
 
 // A stack of a creature of the table or none. The count is read as stored, so that one past the i32

@@ -682,7 +682,7 @@ private:
         return WriteRecordList(m_world.MapItems(),
                                [this](const MapItem& item) { return SaveMapItemRecord(m_out, item); }) &&
             WriteRecordList(m_world.MapEvents(), [this](const MapEvent& event) { return event.Save(m_out); }) &&
-            WriteRecordList(m_world.MapGuards(), [this](const MapGuard& guard) { return guard.Save(m_out); });
+            WriteCount(m_out, m_world.MapGuards().size()) && SaveMapGuardRecords(m_out, m_world.MapGuards());
     }
 
     template <typename List, typename Save>

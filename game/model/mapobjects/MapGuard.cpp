@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 bool IsValidGuardSpec(int32_t spec)
@@ -180,19 +181,24 @@ void MapGuard::NewWeek(const WeekInfo& week)
 
 namespace {
 
-// The record as stored: a creature spec rather than a creature, and a join value of -1 for a roll.
-struct MapGuardRecord {
+// The record as stored: a creature spec rather than a creature, and a join value of -1 for a roll. It is
+// read into a record of its own and written from the group's fields with its message lent, not copied.
+template <typename Message>
+struct MapGuardFields {
     CreatureStack stack;
     int32_t joinValue = 0;
     uint8_t disposition = 0;
     uint8_t noGrowth = 0;
     MapPoint position;
-    String message;
+    Message message;
 };
+using MapGuardRecord = MapGuardFields<String>;
+using MapGuardView = MapGuardFields<const String&>;
 
-template <typename Archive>
-void TransferGuard(Archive& a, RecordRef<Archive, MapGuardRecord> guard)
+template <typename Archive, typename Record>
+void TransferGuard(Archive& a, Record& guard)
 {
+    static_assert(std::is_same_v<Record, std::conditional_t<Archive::Reading, MapGuardRecord, const MapGuardView>>);
     a.template As<int16_t>(guard.stack.type);
     a.template As<uint32_t>(guard.stack.count);
     a.template As<int8_t>(guard.joinValue);
@@ -204,12 +210,24 @@ void TransferGuard(Archive& a, RecordRef<Archive, MapGuardRecord> guard)
         a.Require(IsValidGuardSpec(guard.stack.type) && guard.stack.count >= 0 && guard.disposition <= 2);
 }
 
+MapGuardView RecordOf(const MapGuard& guard)
+{
+    return MapGuardView{guard.Stack(),    guard.JoinValue(), static_cast<uint8_t>(guard.Disposition()),
+                        guard.NoGrowth(), guard.Position(),  guard.Message()};
+}
+
 }  // namespace
 
 bool MapGuard::Save(MemoryStream& stream) const
 {
-    const MapGuardRecord record{m_stack, m_joinValue, m_disposition, m_noGrowth, Position(), m_message};
-    return WriteRecord(stream, record, [](auto& a, auto& fields) { TransferGuard(a, fields); });
+    return WriteRecord(stream, RecordOf(*this), [](auto& a, auto& fields) { TransferGuard(a, fields); });
+}
+
+bool SaveMapGuardRecords(MemoryStream& stream, const std::vector<std::unique_ptr<MapGuard>>& guards)
+{
+    return WriteRecordRun(
+        stream, guards.size(), [&guards](size_t i) { return RecordOf(*guards[i]); },
+        [](auto& a, auto& fields) { TransferGuard(a, fields); });
 }
 
 std::unique_ptr<MapGuard> ReadMapGuardRecord(MemoryStream& stream)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 class Hero;
 class MemoryStream;
@@ -78,6 +79,10 @@ private:
     uint8_t m_disposition;  // a MapGuardDisposition, 0-2
     uint8_t m_noGrowth;
 };
+
+// The records of the groups one after another, as each one's Save writes it, in one room of the stream:
+// false, the stream marked failed, when the stream cannot hold them.
+bool SaveMapGuardRecords(MemoryStream& stream, const std::vector<std::unique_ptr<MapGuard>>& guards);
 
 // Null, with the stream marked failed, for a short record, a creature spec that names no creature, a
 // count beyond the i32 range or a disposition other than 0-2.

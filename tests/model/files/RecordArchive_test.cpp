@@ -1,4 +1,5 @@
 #include "game/model/files/RecordArchive.h"
+#include "game/model/files/RecordFields.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,112 @@ TEST(RecordArchive, ACountTheStoredTypeCannotHoldIsNotWritten)
     EXPECT_FALSE(writer.CountOnly<uint8_t>(256, 1));
     EXPECT_FALSE(writer.Ok());
     EXPECT_EQ(stream.Size(), 1u);
+}
+
+// A record with a string among its fields; the writer refuses the flag 0x22.
+struct Note {
+    uint16_t number = 0;
+    uint8_t flag = 0;
+    String text;
+};
+
+template <typename Archive>
+void TransferNote(Archive& a, RecordRef<Archive, Note> note)
+{
+    a.template As<uint16_t>(note.number);
+    TransferString(a, note.text);
+    a.template As<uint8_t>(note.flag);
+    a.Require(note.flag != 0x22);
+}
+
+// The streams a run of records meets in a saver: where it starts and how much room it may take.
+enum class RunStream {
+    Fresh,
+    AfterBytes,
+    PastTheWrittenEnd,
+    Measuring,
+    PinnedWithJustTheRoom,
+    PinnedWithTooLittle
+};
+
+MemoryStream StreamFor(RunStream kind, uint32_t runBytes)
+{
+    MemoryStream stream;
+    switch (kind) {
+    case RunStream::Fresh:
+        break;
+    case RunStream::AfterBytes:
+        stream.Write("lead", 4, 1);
+        break;
+    case RunStream::PastTheWrittenEnd:
+        stream.Write("lead", 4, 1);
+        stream.SetPosition(9);
+        break;
+    case RunStream::Measuring:
+        stream.Measure();
+        stream.Write("lead", 4, 1);
+        break;
+    case RunStream::PinnedWithJustTheRoom:
+    case RunStream::PinnedWithTooLittle:
+        stream.Reallocate(0, 1);
+        stream.Write("lead", 4, 1);
+        stream.Reserve(kind == RunStream::PinnedWithJustTheRoom ? runBytes : runBytes - 1);
+        stream.Pin(true);
+        break;
+    }
+    return stream;
+}
+
+TEST(RecordArchive, ARunOfRecordsWritesWhatRecordByRecordWritesOrNothing)
+{
+    const auto walk = [](auto& a, auto& note) { TransferNote(a, note); };
+    const std::vector<Note> notes = {
+        {1, 2, String()}, {0xFFFF, 0xFE, String(u"Orcs of the hills.")}, {300, 0, String(u"x")}};
+    const uint32_t runBytes = 3 * 7 + 2 * 19;
+    std::vector<Note> refused = notes;
+    refused[2].flag = 0x22;
+    struct Case {
+        const char* what;
+        RunStream stream;
+        const std::vector<Note>* records;
+        bool ok;
+    };
+    const std::vector<Note> none;
+    const Case cases[] = {
+        {"a fresh stream", RunStream::Fresh, &notes, true},
+        {"after bytes already written", RunStream::AfterBytes, &notes, true},
+        {"past the written end, the gap zeroed", RunStream::PastTheWrittenEnd, &notes, true},
+        {"a stream that only measures", RunStream::Measuring, &notes, true},
+        {"a pinned stream with just the room", RunStream::PinnedWithJustTheRoom, &notes, true},
+        {"no records", RunStream::AfterBytes, &none, true},
+        {"a pinned stream with a byte too little", RunStream::PinnedWithTooLittle, &notes, false},
+        {"the last record refused by its values", RunStream::AfterBytes, &refused, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Note>& records = *c.records;
+        MemoryStream run = StreamFor(c.stream, runBytes);
+        const uint32_t sizeBefore = run.Size();
+        const uint32_t positionBefore = run.Position();
+        const bool written = WriteRecordRun(
+            run, records.size(), [&records](size_t i) -> const Note& { return records[i]; }, walk);
+        EXPECT_EQ(written, c.ok) << c.what;
+        EXPECT_EQ(run.Failed(), !c.ok) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(run.Size(), sizeBefore) << c.what;
+            EXPECT_EQ(run.Position(), positionBefore) << c.what;
+            continue;
+        }
+        MemoryStream byRecord = StreamFor(c.stream, runBytes);
+        for (const Note& note : records)
+            ASSERT_TRUE(WriteRecord(byRecord, note, walk)) << c.what;
+        EXPECT_EQ(run.Size(), byRecord.Size()) << c.what;
+        EXPECT_EQ(run.Position(), byRecord.Position()) << c.what;
+        if (c.stream != RunStream::Measuring) {
+            EXPECT_EQ(std::vector<uint8_t>(run.Data(), run.Data() + run.Size()),
+                      std::vector<uint8_t>(byRecord.Data(), byRecord.Data() + byRecord.Size()))
+                << c.what;
+        }
+    }
 }
 
 }  // namespace

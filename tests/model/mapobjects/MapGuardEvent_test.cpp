@@ -254,6 +254,51 @@ TEST(MapGuard, RecordsRoundTripRollTheJoinValueAndRefuseBadSpecs)
     }
 }
 
+TEST(MapGuard, GroupsSavedTogetherWriteEachOnesRecordInTurn)
+{
+    GuardWorld w;
+    std::vector<std::unique_ptr<MapGuard>> guards;
+    guards.push_back(std::make_unique<MapGuard>(MapPoint{0, 0}, 0, 1, 0, MapGuardDisposition::AlwaysJoins, false));
+    guards.push_back(std::make_unique<MapGuard>(MapPoint{767, 767}, CreatureCount - 1, INT32_MAX, 99,
+                                                MapGuardDisposition::Hostile, true));
+    guards.push_back(std::make_unique<MapGuard>(MapPoint{-1, 40000}, 7, 12, -1, MapGuardDisposition::MayJoin, false));
+    guards.push_back(std::make_unique<MapGuard>(MapPoint{5, 9}, 3, 0x10000, 50, MapGuardDisposition::MayJoin, true));
+    guards[1]->SetMessage(String(u"Orcs."));
+    guards[2]->SetMessage(String(std::u16string(300, u'w').c_str()));
+
+    MemoryStream together;
+    together.Write("lead", 4, 1);
+    ASSERT_TRUE(SaveMapGuardRecords(together, guards));
+    MemoryStream oneByOne;
+    oneByOne.Write("lead", 4, 1);
+    for (const auto& guard : guards)
+        ASSERT_TRUE(guard->Save(oneByOne));
+    ASSERT_EQ(together.Size(), oneByOne.Size());
+    EXPECT_EQ(std::memcmp(together.Data(), oneByOne.Data(), together.Size()), 0);
+
+    // What was written reads back as the same groups, and no byte is left over.
+    MemoryStream stream = Exact(together);
+    ASSERT_TRUE(stream.Skip(4));
+    for (const auto& guard : guards) {
+        std::unique_ptr<MapGuard> read = ReadMapGuardRecord(stream);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Stack(), guard->Stack());
+        EXPECT_EQ(read->Disposition(), guard->Disposition());
+        EXPECT_EQ(read->NoGrowth(), guard->NoGrowth());
+        EXPECT_EQ(read->Message(), guard->Message());
+    }
+    EXPECT_EQ(stream.Remaining(), 0u);
+
+    // A stream that cannot take them all holds none of them.
+    MemoryStream tooSmall;
+    tooSmall.Reallocate(0, 1);
+    tooSmall.Reserve(together.Size() - 4 - 1);
+    tooSmall.Pin(true);
+    EXPECT_FALSE(SaveMapGuardRecords(tooSmall, guards));
+    EXPECT_TRUE(tooSmall.Failed());
+    EXPECT_EQ(tooSmall.Size(), 0u);
+}
+
 // ---- Map events.
 
 TEST(MapEvent, FiresForMatchingHeroesGivesRewardsAndGoesUnlessItStays)
