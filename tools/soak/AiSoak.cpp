@@ -5,7 +5,8 @@
 // turn, a turn lasts 100,000 ticks or the game cannot be saved. Equal arguments print equal lines on every
 // run and in every build. With --kingdoms, a line for each kingdom follows the days: its last day of
 // building, what it built by day 30 and in all, its castles and stock at the end, the unbuilt buildings
-// that stock would pay for and the day it was vanquished, then the winner (see KingdomWatch.h).
+// that stock would pay for, the day it was vanquished and the strength it started with, then the day
+// heroes of two kingdoms first fought and the winner (see KingdomWatch.h).
 
 #include "tools/soak/KingdomWatch.h"
 
@@ -17,6 +18,7 @@
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/WorldFileBuffers.h"
+#include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/ScenarioInfo.h"
@@ -113,6 +115,33 @@ bool SaveAndReadBack(World& world, const char* path, uint32_t seed)
     return true;
 }
 
+// The installed battles, told on to the watch when two heroes fight.
+class WatchedBattles final : public BattleStarter {
+public:
+    WatchedBattles(BattleStarter& battles, KingdomWatch& watch, const World& world)
+        : m_battles(battles), m_watch(watch), m_world(world)
+    { }
+    void HeroVsHero(Hero& attacker, Hero& defender) override
+    {
+        m_watch.HeroesFight(m_world.Day());
+        m_battles.HeroVsHero(attacker, defender);
+    }
+    void HeroVsCastle(Hero& attacker, MapConstruction& castle) override { m_battles.HeroVsCastle(attacker, castle); }
+    void HeroVsOwnable(Hero& hero, OwnableConstruction& site) override { m_battles.HeroVsOwnable(hero, site); }
+    void HeroVsMapItem(Hero& hero, MapItem& item) override { m_battles.HeroVsMapItem(hero, item); }
+    void HeroVsMapGuard(Hero& hero, MapGuard& guard) override { m_battles.HeroVsMapGuard(hero, guard); }
+    void HeroVsMapEvent(Hero& hero, MapEvent& event) override { m_battles.HeroVsMapEvent(hero, event); }
+    void HeroVsVisitableConstruction(Hero& hero, VisitableConstruction& site) override
+    {
+        m_battles.HeroVsVisitableConstruction(hero, site);
+    }
+
+private:
+    BattleStarter& m_battles;
+    KingdomWatch& m_watch;
+    const World& m_world;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +192,8 @@ int main(int argc, char** argv)
     int ticks = 0;
     KingdomWatch watch;
     watch.Observe(world);
+    WatchedBattles battles(*Services().battles, watch, world);
+    Services().battles = &battles;
     if (!PrintDay(world, day))
         failures = 1;
     while (!failures && world.Day() < days && world.CurrentPlayer()) {

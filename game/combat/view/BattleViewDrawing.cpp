@@ -63,7 +63,7 @@ void DrawStackShadow(Surface& surface, const BattleUnit& stack, Point at)
             surface, at.x, at.y, SpriteEffect::SlantedShadow);
 }
 
-void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, Point at, bool outline)
+void DrawStackBody(Surface& surface, const BattleUnit& stack, Point at, bool outline)
 {
     if (stack.IsGone())
         return;
@@ -76,6 +76,15 @@ void DrawStackBody(Surface& surface, const BattleUnit& stack, Point cellPoint, P
     TheSpriteManager.Draw(CreatureFigure(stack.creature, !right, pose), surface, at.x, at.y);
     if (outline)
         TheSpriteManager.Draw(CreatureFigure(stack.creature, !right, CreaturePose::Outline), surface, at.x, at.y);
+}
+
+// The count badge and the damage marks go over everything on the field, so that no tree, rock, wall or
+// figure of the row below hides a number the player needs.
+void DrawStackBadge(Surface& surface, const BattleUnit& stack, Point cellPoint)
+{
+    if (stack.IsGone())
+        return;
+    const bool right = stack.Facing() == FacingRight;
     static constexpr uint16_t Gradients[][2] = {{0x8C65, 0x39C0}, {0x3D02, 0x2202}, {0xC264, 0x5102}};
     const int balance = stack.EffectBalance();
     const uint16_t top = balance == -1 ? 0x7A74 : Gradients[std::clamp(balance, 0, 2)][0];
@@ -284,8 +293,7 @@ void BattleView::DrawField(Surface& surface, bool human)
                 if (pass == 0)
                     DrawStackShadow(surface, *item.stack, stackPoint(*item.stack));
                 else
-                    DrawStackBody(surface, *item.stack, BattleCellPoint(item.stack->cell), stackPoint(*item.stack),
-                                  human && item.selected);
+                    DrawStackBody(surface, *item.stack, stackPoint(*item.stack), human && item.selected);
             } else if (item.kind == DrawObstacle) {
                 const BattleObstacleKind* kind = obstacleKind(item.index);
                 if (kind == nullptr)
@@ -308,6 +316,9 @@ void BattleView::DrawField(Surface& surface, bool human)
                     TheSpriteManager.Draw(BattleSprite::HitMark, surface, at.x, at.y);
             }
         }
+    for (const Item& item : items)
+        if (item.kind == DrawStack)
+            DrawStackBadge(surface, *item.stack, BattleCellPoint(item.stack->cell));
     m_lastDrawOrder.clear();
     for (const Item& item : items)
         m_lastDrawOrder.push_back(DrawnItem{item.key, item.kind, item.index});

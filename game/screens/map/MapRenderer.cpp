@@ -269,10 +269,25 @@ void MapView::DrawPathEnd(Surface& target, int32_t points)
 
     const PathLabel label = PathEndLabel(path.TotalCost(), hero->TravelPoints(), hero->TravelPointsPerDay(),
                                          TheSettings.Get(SettingShowTravelPoints) != 0);
-    if (!label.text.IsEmpty())
-        TheTextComposer.Draw(PathLabelStyle(label.colour), target,
-                             Point{anchor.x + label.offset.x, anchor.y + label.offset.y}, label.text, NullRect, 0,
-                             Point{0, 0});
+    if (label.text.IsEmpty())
+        return;
+    const TextStyle style = PathLabelStyle(label.colour);
+    const Point at = PathLabelPlace(anchor, label.offset, TheTextComposer.Measure(label.text, style), m_rect);
+    TheTextComposer.Draw(style, target, at, label.text, NullRect, 0, Point{0, 0});
+}
+
+Point PathLabelPlace(Point anchor, Point offset, Size text, const Rect& view)
+{
+    // The diamond's centre, about which the label is mirrored.
+    constexpr Point Centre{20, 0};
+    Point at{anchor.x + offset.x, anchor.y + offset.y};
+    if (at.x + text.w > view.x + view.w)
+        at.x = anchor.x + 2 * Centre.x - offset.x - text.w;
+    if (at.y + text.h > view.y + view.h)
+        at.y = anchor.y + 2 * Centre.y - offset.y - text.h;
+    at.x = std::max(view.x, std::min(at.x, view.x + view.w - text.w));
+    at.y = std::max(view.y, std::min(at.y, view.y + view.h - text.h));
+    return at;
 }
 
 PathLabel PathEndLabel(int64_t totalCost, int32_t travelPoints, int32_t pointsPerDay, bool showPoints)

@@ -38,6 +38,11 @@ struct PathLabel {
     Point offset;  // from the end cell's anchor
 };
 PathLabel PathEndLabel(int64_t totalCost, int32_t travelPoints, int32_t pointsPerDay, bool showPoints);
+// Where a label of the size stands for the end cell's anchor: at the anchor + offset while it fits the view
+// (the bars above and below it and the screen's edges bound the view); one that would run past the view's
+// bottom or right stands mirrored to the other side of the cell (above it, left of it), and it is kept
+// inside the view whatever the cell.
+Point PathLabelPlace(Point anchor, Point offset, Size text, const Rect& view);
 
 class MapView final : public AnimationOwner {
 public:

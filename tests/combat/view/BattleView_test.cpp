@@ -3,6 +3,7 @@
 // defend, log and automatic combat, the Help Mode key and the stack information's placement, and the
 // painting: a two-cell stack's place, the depth order of equal keys, the grid's reach marks, the
 // floating texts' fade, the turn strip and the fortifications lying flat or standing.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -481,6 +482,130 @@ TEST(BattleFortifications, PiecesKeepClearOfTheStackBesideThemAndInsideTheScreen
             }
         }
 }
+
+// ---- The counts over everything.
+
+struct CountPlace {
+    bool attacker;
+    int index;
+    Point cell;
+};
+
+struct CountScene {
+    const char* name;
+    bool siege;
+    bool obstaclesOfEveryKind;  // every kind of obstacle in the two cells below each placed stack
+    CreatureId placed;
+    CreatureId below;  // a stack of this in the cell below each placed stack; -1 for none
+    std::vector<CountPlace> places;
+    Point referenceCell[2];  // open cells whose badges show the attacker's and the defender's count alone
+};
+
+class BattleCounts : public BattleViewTest, public ::testing::WithParamInterface<CountScene> {
+protected:
+    // The two cells of the row below a cell (odd rows stand half a cell left).
+    static std::array<Point, 2> CellsBelow(Point cell)
+    {
+        const int32_t left = (cell.y & 1) != 0 ? cell.x - 1 : cell.x;
+        return std::array<Point, 2>{Point{left, cell.y + 1}, Point{left + 1, cell.y + 1}};
+    }
+    static Rect Badge(const BattleUnit& stack)
+    {
+        const Point at = BattleCellPoint(stack.cell);
+        return Rect{at.x + (stack.Facing() == FacingRight ? 1 : 0), at.y + 9, 20, 11};
+    }
+    std::vector<uint16_t> Pixels(const Rect& r)
+    {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x)
+                pixels.push_back(h.Pixel(x, y));
+        return pixels;
+    }
+};
+
+TEST_P(BattleCounts, StandOverWhateverIsDrawnAfterTheirFigure)
+{
+    // A computer attacker acts: no selection outline over the stacks.
+    const CountScene& scene = GetParam();
+    SiegeWorks works;
+    works.fortified = true;
+    works.moat = true;
+    works.mainTurret = true;
+    MakeSides(Plays::Hero, Blue, scene.siege ? Plays::Castle : Plays::Guards, scene.siege ? Red : -1);
+    std::vector<CreatureStack> attackers(5, CreatureStack{scene.placed, 14});
+    std::vector<CreatureStack> defenders(5, CreatureStack{scene.placed, 14});
+    std::vector<BattleViewObstacle> obstacles;
+    if (scene.obstaclesOfEveryKind)
+        for (const CountPlace& place : scene.places)
+            for (const Point below : CellsBelow(place.cell))
+                for (int32_t kind = 0; kind < static_cast<int32_t>(database.obstacleKinds.size()); ++kind)
+                    obstacles.push_back(BattleViewObstacle{kind, below});
+    // A stack of the other side below each placed one: the placed stacks are the first two, their
+    // neighbours the third and fourth.
+    if (scene.below >= 0)
+        for (const CountPlace& place : scene.places)
+            (place.attacker ? defenders : attackers)[static_cast<size_t>(2 + place.index)] =
+                CreatureStack{scene.below, 3};
+    Start(attackers, defenders, scene.siege ? &works : nullptr, obstacles);
+    auto stackOf = [&](bool attacker, int index) -> BattleUnit& {
+        return attacker ? battle.AttackerArmy()[index] : battle.DefenderArmy()[index];
+    };
+    // The stacks not placed stand in the bottom corners, the references in the open.
+    for (int i = 0; i < 4; ++i) {
+        stackOf(true, i).SetCell({0, 8 - 2 * (i % 2)});
+        stackOf(false, i).SetCell({12, 8 - 2 * (i % 2)});
+    }
+    for (const CountPlace& place : scene.places) {
+        stackOf(place.attacker, place.index).SetCell(place.cell);
+        if (scene.below >= 0)
+            stackOf(!place.attacker, 2 + place.index).SetCell(CellsBelow(place.cell)[0]);
+    }
+    stackOf(true, 4).SetCell(scene.referenceCell[0]);
+    stackOf(false, 4).SetCell(scene.referenceCell[1]);
+    view->Redraw();
+    h.Step(1);
+    Snapshot(std::string("-") + scene.name);
+    const std::vector<uint16_t> alone[2] = {Pixels(Badge(stackOf(true, 4))), Pixels(Badge(stackOf(false, 4)))};
+    for (const CountPlace& place : scene.places) {
+        const BattleUnit& stack = stackOf(place.attacker, place.index);
+        SCOPED_TRACE("stack at (" + std::to_string(place.cell.x) + ", " + std::to_string(place.cell.y) + ")");
+        ASSERT_EQ(stack.Facing(), place.attacker ? FacingRight : FacingLeft);
+        EXPECT_EQ(Pixels(Badge(stack)), alone[place.attacker ? 0 : 1]) << "the count is covered";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BattleCounts,
+    ::testing::Values(
+        // Beside the walls, the gate and the towers: the stacks outside in the moat and inside the castle.
+        CountScene{"Siege",
+                   true,
+                   false,
+                   Pikeman,
+                   -1,
+                   {{true, 0, {8, 0}},
+                    {true, 1, {7, 2}},
+                    {true, 2, {6, 4}},
+                    {false, 0, {8, 6}},
+                    {false, 1, {9, 8}},
+                    {false, 2, {12, 4}}},
+                   {{1, 0}, {11, 0}}},
+        CountScene{"TreesAndRocks",
+                   false,
+                   true,
+                   Pikeman,
+                   -1,
+                   {{true, 0, {3, 2}}, {true, 1, {4, 5}}, {false, 0, {9, 2}}, {false, 1, {10, 5}}},
+                   {{1, 0}, {11, 0}}},
+        CountScene{"TheRowBelow",
+                   false,
+                   false,
+                   Peasant,
+                   Cavalry,
+                   {{true, 0, {3, 2}}, {true, 1, {4, 5}}, {false, 0, {9, 2}}, {false, 1, {10, 5}}},
+                   {{1, 0}, {11, 0}}}),
+    [](const ::testing::TestParamInfo<CountScene>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleViewTest, ReachIsMarkedOnlyWithTheGrid)
 {

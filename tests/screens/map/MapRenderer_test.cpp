@@ -16,6 +16,7 @@
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSprites.h"
+#include "tests/support/SampleMedia.h"
 #include "tests/support/VisitTestSupport.h"
 #include "vuvoz/gfx/Shade.h"
 #include "vuvoz/gfx/Surface.h"
@@ -279,6 +280,109 @@ INSTANTIATE_TEST_SUITE_P(Table, PathLabels,
                                            LabelRow{"NoPointsADay", 150, 100, 0, false, u"52", 0xFE00},
                                            LabelRow{"PointsShown", 150, 100, 150, true, u"150 (100)", 0xFFFF}),
                          [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
+
+// ---- The path's label stands where it reads.
+
+struct LabelPlaceRow {
+    const char* name;
+    Point anchor;
+    Point offset;
+    Size text;
+    Point expected;
+};
+
+class PathLabelPlaces : public ::testing::TestWithParam<LabelPlaceRow> { };
+
+TEST_P(PathLabelPlaces, KeepTheirPlaceOrTurnToTheSideThatReads)
+{
+    const LabelPlaceRow& row = GetParam();
+    const Rect view{0, 15, 320, 204};
+    EXPECT_EQ(PathLabelPlace(row.anchor, row.offset, row.text, view), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathLabelPlaces,
+    ::testing::Values(
+        LabelPlaceRow{"FitsWhereTheRulesPutIt", {100, 100}, {28, 14}, {50, 10}, {128, 114}},
+        // The last pixel row of the view is 218: a label ending there fits, one pixel more does not.
+        LabelPlaceRow{"EndsOnTheViewsLastRow", {100, 195}, {28, 14}, {50, 10}, {128, 209}},
+        LabelPlaceRow{"OneRowPastTheBottomGoesAbove", {100, 196}, {28, 14}, {50, 10}, {128, 196 - 14 - 10}},
+        LabelPlaceRow{"OnePixelPastTheRightGoesLeft", {243, 100}, {28, 14}, {50, 10}, {243 + 12 - 50, 114}},
+        LabelPlaceRow{"EndsOnTheLastColumn", {242, 100}, {28, 14}, {50, 10}, {270, 114}},
+        LabelPlaceRow{"BottomRightCornerGoesAboveAndLeft", {290, 210}, {25, 11}, {12, 10}, {290 + 15 - 12, 189}},
+        // A cell half off the view still has its label wholly inside it.
+        LabelPlaceRow{"HalfOffTheRightStaysInside", {310, 100}, {28, 14}, {50, 10}, {270, 114}},
+        LabelPlaceRow{"HalfOffTheBottomStaysInside", {100, 228}, {28, 14}, {50, 10}, {128, 204}},
+        LabelPlaceRow{"UnderTheTopBarComesDown", {100, -10}, {28, 14}, {50, 10}, {128, 15}},
+        LabelPlaceRow{"PastTheLeftEdgeComesIn", {-40, 100}, {28, 14}, {50, 10}, {0, 114}}),
+    [](const ::testing::TestParamInfo<LabelPlaceRow>& info) { return std::string(info.param.name); });
+
+struct LabelSightRow {
+    const char* name;
+    Point screen;  // a point of the end cell on the screen
+    bool showPoints;
+};
+
+class PathLabelSight : public MapScene, public ::testing::WithParamInterface<LabelSightRow> {
+protected:
+    PathLabelSight()
+    {
+        static const std::vector<uint8_t> fonts = ReadSampleDataFile("fonts.dat");
+        fontsLoaded =
+            !fonts.empty() && TheTextComposer.LoadFontsFromMemory(fonts.data(), static_cast<uint32_t>(fonts.size()));
+        TheSettings.SetClamped(SettingShowTravelPoints, GetParam().showPoints ? 1 : 0);
+        duel.redHero->SetTravelPoints(100);
+    }
+    ~PathLabelSight() override { TheSettings.SetClamped(SettingShowTravelPoints, savedShowPoints); }
+    // Pixels of the label's colour in the map view.
+    int LabelPixels(uint16_t colour)
+    {
+        screen.InvalidateTerrain();
+        h.Step();
+        const Rect view = screen.Map().ViewRect();
+        int count = 0;
+        for (int32_t y = view.y; y < view.y + view.h; ++y)
+            for (int32_t x = view.x; x < view.x + view.w; ++x)
+                count += h.Pixel(x, y) == colour ? 1 : 0;
+        return count;
+    }
+    // The label's pixels when its path ends at the cell: those of the frame with the path less those of
+    // the frame without it.
+    int LabelPixelsAt(MapPoint cell, uint16_t colour)
+    {
+        duel.redHero->SetPath(Path(Point{duel.redHero->Position().x, duel.redHero->Position().y}));
+        const int without = LabelPixels(colour);
+        SetPath(*duel.redHero, {cell}, 250);
+        return LabelPixels(colour) - without;
+    }
+
+    int32_t savedShowPoints = TheSettings.Get(SettingShowTravelPoints);
+    bool fontsLoaded = false;
+};
+
+TEST_P(PathLabelSight, EveryPixelOfTheLabelShowsInTheView)
+{
+    ASSERT_TRUE(fontsLoaded);
+    const LabelSightRow& row = GetParam();
+    Selected(duel, {5, 5});
+    const uint16_t colour = row.showPoints ? 0xFFFF : 0xFE00;
+    const int whole = LabelPixelsAt({6, 6}, colour);
+    ASSERT_GT(whole, 10) << "the label in the middle of the view";
+    const MapPoint cell = screen.Map().CellAtScreen(row.screen);
+    EXPECT_EQ(LabelPixelsAt(cell, colour), whole);
+    h.DumpPng(std::string("PathLabelSight-") + row.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PathLabelSight,
+                         ::testing::Values(LabelSightRow{"BottomRow", {160, 214}, true},
+                                           LabelSightRow{"SecondRowFromTheBottom", {160, 204}, true},
+                                           LabelSightRow{"RightColumn", {312, 160}, true},
+                                           LabelSightRow{"BottomRightCorner", {312, 214}, true},
+                                           LabelSightRow{"DaysAtTheBottom", {100, 214}, false},
+                                           LabelSightRow{"DaysAtTheRight", {314, 60}, false}),
+                         [](const ::testing::TestParamInfo<LabelSightRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The terrain cache.
 
