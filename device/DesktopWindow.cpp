@@ -78,6 +78,21 @@ void SayWhyDrawnIntoOwnPixels(const std::string& whyNot)
     std::fprintf(stderr, "The window is drawn into its own pixels (%s).\n", whyNot.c_str());
 }
 
+struct WindowBorders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// The largest whole factor at which the picture and the window's frame fit the usable desktop.
+int32_t FittingFactor(int32_t pictureWidth, int32_t pictureHeight, const SDL_Rect& usable, const WindowBorders& borders)
+{
+    return std::max(1,
+                    std::min((usable.w - borders.left - borders.right) / pictureWidth,
+                             (usable.h - borders.top - borders.bottom) / pictureHeight));
+}
+
 std::unique_ptr<DesktopWindow> Refuse()
 {
     // The program ends without a message box of its own here; say on the terminal why.
@@ -116,50 +131,68 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title, c
         }
     }
     std::unique_ptr<DesktopWindow> window(new DesktopWindow);
+    window->m_title = title;
     int32_t width = 0;
     int32_t height = 0;
     ShownPictureSize(state, width, height);
-    window->m_window = Sdl().CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (window->m_window == nullptr)
+    if (!window->Make(width, height))
         return Refuse();
-    window->m_id = Sdl().GetWindowID(window->m_window);
-    window->Fit(width, height);
-    std::string whyNot;
-    window->m_presenter = XRenderPresenter::Create(window->m_window, whyNot);
-    if (window->m_presenter == nullptr) {
-        SayWhyDrawnIntoOwnPixels(whyNot);
-        if (Sdl().GetWindowSurface(window->m_window) == nullptr)
-            return Refuse();
-    }
     return window;
+}
+
+bool DesktopWindow::Make(int32_t pictureWidth, int32_t pictureHeight)
+{
+    // Made at its size and place at once: a later resize or move waits a while for the window manager's
+    // answer (as a turn of the picture on the shown window does, in Fit). A window not yet shown has no
+    // frame, so the whole usable desktop is its room.
+    SDL_Rect usable{0, 0, pictureWidth, pictureHeight};
+    Sdl().GetDisplayUsableBounds(0, &usable);
+    const int32_t factor = FittingFactor(pictureWidth, pictureHeight, usable, WindowBorders{});
+    m_window =
+        Sdl().CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pictureWidth * factor,
+                           pictureHeight * factor, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (m_window == nullptr)
+        return false;
+    m_id = Sdl().GetWindowID(m_window);
+    m_pictureWidth = pictureWidth;
+    m_pictureHeight = pictureHeight;
+    Sdl().SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
+    std::string whyNot;
+    m_presenter = XRenderPresenter::Create(m_window, whyNot);
+    if (m_presenter == nullptr) {
+        SayWhyDrawnIntoOwnPixels(whyNot);
+        if (Sdl().GetWindowSurface(m_window) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void DesktopWindow::Unmake()
+{
+    // The server's copies of the picture go before the window they are drawn on.
+    m_presenter.reset();
+    if (m_window != nullptr)
+        Sdl().DestroyWindow(m_window);
+    m_window = nullptr;
 }
 
 DesktopWindow::DesktopWindow() = default;
 
 DesktopWindow::~DesktopWindow()
 {
-    // The server's copies of the picture go before the window they are drawn on.
-    m_presenter.reset();
-    if (m_window != nullptr)
-        Sdl().DestroyWindow(m_window);
+    Unmake();
 }
 
 void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
 {
     m_pictureWidth = pictureWidth;
     m_pictureHeight = pictureHeight;
-    // The largest whole factor that fits the usable desktop.
     SDL_Rect usable{0, 0, pictureWidth, pictureHeight};
     const int displayIndex = std::max(0, Sdl().GetWindowDisplayIndex(m_window));
     Sdl().GetDisplayUsableBounds(displayIndex, &usable);
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    Sdl().GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
-    const int32_t factor =
-        std::max(1, std::min((usable.w - left - right) / pictureWidth, (usable.h - top - bottom) / pictureHeight));
+    WindowBorders borders;
+    Sdl().GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right);
+    const int32_t factor = FittingFactor(pictureWidth, pictureHeight, usable, borders);
     Sdl().SetWindowSize(m_window, pictureWidth * factor, pictureHeight * factor);
     Sdl().SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
     Sdl().SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -171,8 +204,23 @@ void DesktopWindow::Refresh(DeviceState& state)
         return;
     state.screenChanged = false;
     const headless::Picture picture = RenderShownPicture(state);
-    if (picture.width != m_pictureWidth || picture.height != m_pictureHeight)
+    const bool resized = picture.width != m_pictureWidth || picture.height != m_pictureHeight;
+    if (m_showPending) {
+        // The first picture decides the window's size (the device may have been turned since the window
+        // was made): a window never shown is made anew at it, which costs no answer of the window manager.
+        if (resized) {
+            Unmake();
+            if (!Make(picture.width, picture.height)) {
+                std::fprintf(stderr, "The desktop window cannot be made again (%s).\n", Sdl().GetError());
+                return;
+            }
+        }
+        m_showPending = false;
+        m_shownOnce = true;
+        Sdl().ShowWindow(m_window);
+    } else if (resized) {
         Fit(picture.width, picture.height);
+    }
     if (m_presenter != nullptr) {
         int32_t width = 0;
         int32_t height = 0;
@@ -234,6 +282,11 @@ void DesktopWindow::Raise()
 
 void DesktopWindow::Show(bool visible)
 {
+    if (!m_shownOnce) {
+        // Shown with its first picture, at that picture's size.
+        m_showPending = visible;
+        return;
+    }
     if (visible) {
         Sdl().ShowWindow(m_window);
         Sdl().RestoreWindow(m_window);

@@ -42,6 +42,9 @@ public:
 
 private:
     DesktopWindow();
+    // The window (hidden) and its presenter for a picture of the size given; false when SDL refuses it.
+    [[nodiscard]] bool Make(int32_t pictureWidth, int32_t pictureHeight);
+    void Unmake();
     void Fit(int32_t pictureWidth, int32_t pictureHeight);
     void DrawIntoSurface(const headless::Picture& picture);
 
@@ -49,7 +52,11 @@ private:
     // Null when the window draws into its own pixels; never both, as the window's pixels, once asked
     // for, are an image of the window's size in the process.
     std::unique_ptr<XRenderPresenter> m_presenter;
+    std::string m_title;
     uint32_t m_id = 0;
+    // Asked to be shown before its first picture: it is shown with that picture.
+    bool m_showPending = false;
+    bool m_shownOnce = false;
     int32_t m_pictureWidth = 0;
     int32_t m_pictureHeight = 0;
 };

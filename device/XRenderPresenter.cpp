@@ -81,6 +81,31 @@ bool CanScale(const XCalls& x, Display* display)
 // The band sent and the server's picture-sized copy hold 8-bit channels in a 32-bit (or 24-bit) pixel, red highest.
 constexpr int ImageDepth = 24;
 
+// A window point (x, y) samples the picture at (x, y) / factor. The server scales fast only by an affine
+// transform, whose 1 / factor is held in 16.16 fixed point: rounded, it is off by at most half a unit, which
+// moves the sample taken at a window pixel's centre by less than the half pixel that keeps it on its own
+// picture pixel while the picture's shown size times the factor stays under 65,536. A power of two is
+// exact. Beyond that (a picture scaled more than fourteen times) the factor goes into the transform's third
+// coordinate, exact at any size, which the server computes pixel by pixel.
+XTransform ScaleTransform(int32_t factor, int32_t width, int32_t height)
+{
+    XTransform transform{};
+    const int64_t unit = XDoubleToFixed(1);
+    const bool exactInverse = (factor & (factor - 1)) == 0;
+    const int64_t shown = static_cast<int64_t>(std::max(width, height)) * factor;
+    if (exactInverse || shown * factor < unit) {
+        const auto inverse = static_cast<XFixed>((unit + factor / 2) / factor);
+        transform.matrix[0][0] = inverse;
+        transform.matrix[1][1] = inverse;
+        transform.matrix[2][2] = static_cast<XFixed>(unit);
+    } else {
+        transform.matrix[0][0] = static_cast<XFixed>(unit);
+        transform.matrix[1][1] = static_cast<XFixed>(unit);
+        transform.matrix[2][2] = static_cast<XFixed>(unit * factor);
+    }
+    return transform;
+}
+
 }  // namespace
 
 std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, std::string& whyNot)
@@ -200,11 +225,7 @@ void XRenderPresenter::Upload(const headless::Picture& picture)
 void XRenderPresenter::Compose(const PicturePlacement& placement, int32_t windowWidth, int32_t windowHeight)
 {
     if (placement.factor != m_factor) {
-        // A window point (x, y) samples the picture at (x, y) / factor: the factor as the third coordinate.
-        XTransform transform{};
-        transform.matrix[0][0] = XDoubleToFixed(1);
-        transform.matrix[1][1] = XDoubleToFixed(1);
-        transform.matrix[2][2] = XDoubleToFixed(placement.factor);
+        XTransform transform = ScaleTransform(placement.factor, m_width, m_height);
         m_x->XRenderSetPictureTransform(m_display, m_pixmapPicture, &transform);
         m_factor = placement.factor;
     }

@@ -118,6 +118,8 @@ TEST_F(XRenderPresenterTest, EveryWindowPixelIsItsPicturePixelOrBlack)
         {4, 3, 40, 30},  // factor 10
         {5, 37, 15, 111},  // sent in bands of rows, the last one short: factor 3
         {320, 240, 640, 480},  // the game's picture, fifteen whole bands: factor 2
+        {4, 3, 28, 21},  // factor 7, whose inverse the server's fixed point cannot hold exactly
+        {320, 240, 960, 720},  // the game's picture at factor 3, the rounding of its inverse gathered over 960 pixels
     };
     for (const ShownCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pictureWidth << " x " << c.pictureHeight << " in " << c.windowWidth

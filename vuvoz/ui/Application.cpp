@@ -152,6 +152,11 @@ bool Application::RunFrame()
     if (!m_clockStarted) {
         m_clockStarted = true;
         m_lastTick = now;
+        // In a window the first picture is painted at once: nothing is gained by a period of waiting before
+        // it. A headless run keeps its paints a whole period apart from its start, the grid on which its
+        // input scripts' frame numbers are written.
+        if (!device::IsHeadless())
+            m_frameAccumulator = m_framePeriod + 1;
     }
     const uint32_t elapsed = now - m_lastTick;  // modulo 2^32: a wrap of the tick count is bridged
     m_lastTick = now;
