@@ -163,6 +163,30 @@ private:
     bool m_kept = false;
 };
 
+// The services a body is read under: the world being read, the tables and the computer players that
+// make its players, and for every other slot (the game, its screens, dialogs and feedback) the headless
+// stand-in. The installed services come back when the read ends, accepted or refused.
+class ReadingServices {
+public:
+    explicit ReadingServices(World& read) : m_saved(Services())
+    {
+        ModelServices reading;
+        reading.world = &read;
+        reading.database = m_saved.database;
+        reading.settings = m_saved.settings;
+        reading.computers = m_saved.computers;
+        reading.spells = m_saved.spells;
+        Services() = reading;
+    }
+    ~ReadingServices() { Restore(); }
+    ReadingServices(const ReadingServices&) = delete;
+    ReadingServices& operator=(const ReadingServices&) = delete;
+    void Restore() { Services() = m_saved; }
+
+private:
+    const ModelServices m_saved;
+};
+
 // Where a visitable construction stands, before its own record.
 struct VisitablePlace {
     uint16_t templateIndex = 0;
@@ -530,7 +554,9 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
     if (!fresh)
         return false;
     World* const installed = Services().world;
-    Services().world = fresh.get();
+    // The read and the swap run with none of the game's screens and dialogs told: until the file is
+    // accepted, nothing shown may follow the world being read, and a refusal has nothing to put back.
+    ReadingServices reading(*fresh);
     fresh->SetSeed(info.seed != 0 ? info.seed : device::TickCount());
     fresh->SetDifficulty(info.difficulty);
 
@@ -546,7 +572,6 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         if (!ok) {
             // Torn down with the read pools in place: its tavern heroes go back to them, not to the game's.
             fresh.reset();
-            Services().world = installed;
             return false;
         }
         // The running game leaves with its own pools, so none of its heroes lands in the new pool.
@@ -557,6 +582,7 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         pools.Exchange();
         pools.Keep();
     }
+    reading.Restore();
 
     // Saved walks are planned once passability and every object exist. The cells are as read, and the
     // read laid their ground: only the decorations and constructions are stamped.
