@@ -490,28 +490,6 @@ uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
 
 // ---- Loading.
 
-bool World::Load(const ScenarioInfo& info, FileStream& file)
-{
-    const uint32_t start = file.Tell();
-    const uint32_t size = file.GetSize();
-    if (start == FileStream::SeekFailed || size <= start)
-        return false;
-    const uint32_t length = size - start;
-    // Read into the kept room of the packed block: every byte of it is read, so none is cleared first.
-    // The room the game's first save packs into is taken now, untouched but for what is read, so that
-    // the save packs into the pages this read touched rather than moving the block into fresh ones.
-    MemoryStream& packed = KeptWorldFileBuffers().packed;
-    packed.Empty();
-    const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
-    if (saveBytes < LzBlockMaxUnpackedSize)
-        packed.Reserve(LzPackingRoom(static_cast<uint32_t>(saveBytes)));
-    uint8_t* const room = packed.WritableSpan(length);
-    if (room == nullptr || file.Read(room, length) != length)
-        return false;
-    packed.Commit(length);
-    return LoadPacked(info, room, length);
-}
-
 bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length)
 {
     DataFileKind kind;
