@@ -7,6 +7,8 @@
 # tests/fuzz/seeds/<name> (the whole-file map readers from the generated sample maps too) and keeps what it
 # finds in <build>/tests/fuzz/corpus/<target> for the next run; a failing input is kept in
 # <build>/tests/fuzz/artifacts/. The closing table gives each target's seconds, runs and runs a second.
+# Each target gives libFuzzer its own -max_len, the largest input the game itself takes there
+# (tests/fuzz/LargestInput.h; tests/fuzz/entries.txt lists the function of the game each one enters).
 #
 # Usage: run-fuzzers.sh <build dir> <total seconds> [target...]
 #   target: a name such as fuzz_map_file or map_file; all of the build's targets when none is named.
@@ -48,7 +50,7 @@ run_one() {
   mkdir -p "$fuzz/corpus/$name"
   if [ -d "tests/fuzz/seeds/${name#fuzz_}" ]; then args+=("tests/fuzz/seeds/${name#fuzz_}"); fi
   case "$name" in
-    fuzz_scenario_file | fuzz_world_load) if [ -d "$build/ZorVane/Maps" ]; then args+=("$build/ZorVane/Maps"); fi ;;
+    fuzz_scenario_file) if [ -d "$build/ZorVane/Maps" ]; then args+=("$build/ZorVane/Maps"); fi ;;
   esac
   if "$fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$fuzz/artifacts/$name-" \
     "${args[@]}" >"$log" 2>&1; then

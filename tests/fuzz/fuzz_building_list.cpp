@@ -1,9 +1,11 @@
 // A castle's building list from untrusted bytes. The first byte picks the castle's race and size; the rest
 // is the record. A refused record must leave the list exactly as it was; an accepted one must write a
 // record that reads back the same, and stand the day's and week's broadcasts.
+#include "game/media/LzBlock.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/mapobjects/ObjectTemplate.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -23,9 +25,15 @@ std::vector<int32_t> States(const BuildingList& list)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > (1u << 16))
+    if (size == 0 || size > LargestInput())
         return 0;
     CastleTemplate castleTemplate;
     castleTemplate.race = data[0] % 6;

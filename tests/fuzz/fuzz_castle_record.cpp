@@ -1,6 +1,7 @@
 // A castle record of a map or saved game from untrusted bytes, read against castle templates of every
 // race and size and a random-race one, in a small World with two players. A refused record gives no castle
 // and a failed stream; an accepted one writes back a record that reads into the same castle.
+#include "game/media/LzBlock.h"
 #include "game/model/castles/BuildingKinds.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/GameObjectDatabase.h"
@@ -8,6 +9,7 @@
 #include "game/model/mapobjects/ObjectTemplate.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -44,9 +46,15 @@ std::vector<std::unique_ptr<CastleTemplate>> MakeTemplates()
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
+    if (size > LargestInput())
         return 0;
     static const std::vector<std::unique_ptr<CastleTemplate>> templates = MakeTemplates();
     GameObjectDatabase database;

@@ -7,6 +7,7 @@
 #include "device/Utf16.h"
 #include "game/model/program/CommandLine.h"
 #include "game/model/program/Settings.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/base/String.h"
 
 #include <cstdint>
@@ -81,9 +82,15 @@ void CheckArgument(const std::string& argument, std::u16string& joined)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 4096);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 4096)
+    if (size > LargestInput())
         return 0;
     std::vector<std::string> arguments(1);
     for (size_t i = 0; i < size; ++i) {

@@ -1,14 +1,22 @@
 // Font records on untrusted bytes (the glyph records of fonts.dat): up to three fonts read in a row, every
 // accepted font drawn in each mode at points in and around a small surface, and written back the same.
+#include "game/media/LzBlock.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/gfx/Font.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdlib>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     std::vector<uint8_t> bytes(data, data + size);
     MemoryStream stream;

@@ -1,7 +1,9 @@
 // fonts.dat on untrusted bytes: the reader either refuses the file (and leaves the composer's fonts as they
 // were) or gives three usable fonts. The same bytes are then taken as marked-up text and measured, drawn,
 // wrapped and truncated, so that the mark-up and the wrapping see arbitrary codes and line ends.
+#include "game/media/FontFile.h"
 #include "game/media/TextComposer.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/gfx/Surface.h"
 
 #include <cstdlib>
@@ -24,9 +26,15 @@ Font SmallFont()
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, FontsFileLargestSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     TextComposer composer;
     composer.SetSpriteManager(nullptr);

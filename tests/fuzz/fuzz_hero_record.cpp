@@ -2,6 +2,7 @@
 // reads it), against the generated objects.dat, as a hero on the map (first input byte even) or in the
 // tavern pool. A refused record leaves the hero exactly as it was; an accepted one names only cells,
 // creatures and artifacts the game may use, and writes a record that reads back to the same bytes.
+#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/heroes/Hero.h"
@@ -9,6 +10,7 @@
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -86,9 +88,15 @@ bool ValidHero(const Hero& hero, const HeroPlacement& placement)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > (1u << 16))
+    if (size < 1 || size > LargestInput())
         return 0;
     Fixture& fixture = TheFixture();
     fixture.world.SetSeed(4321);

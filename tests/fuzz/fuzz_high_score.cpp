@@ -2,6 +2,7 @@
 // writes back and reads again as the same entries.
 #include "game/dialogs/files/HighScoreTable.h"
 
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -9,9 +10,15 @@
 #include <cstring>
 #include <tuple>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 1u << 16);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
+    if (size > LargestInput())
         return 0;
     MemoryStream input(static_cast<uint32_t>(size));
     if (size > 0)

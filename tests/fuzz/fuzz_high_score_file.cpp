@@ -2,6 +2,7 @@
 // names within their limit, the entries the file's bytes give; a file larger than ten entries can make is
 // refused with nothing taken; what loads saves through the table's own writer and loads back the same.
 #include "game/dialogs/files/HighScoreTable.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/ScratchFolder.h"
 #include "vuvoz/io/MemoryStream.h"
 
@@ -36,9 +37,15 @@ bool SameEntries(const HighScoreTable& a, const HighScoreTable& b)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 1u << 16);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
+    if (size > LargestInput())
         return 0;
     Folder().Put("ZorVane.hsc", data, size);
     const String path = Folder().Path("ZorVane.hsc");

@@ -1,6 +1,7 @@
 // The image readers on untrusted bytes: the .bmp readers (a surface and a palette-index image) and the
 // system decoder's .gif and .jpg pictures, each read from exactly the input; small pictures are then turned,
 // so that sizes taken from the file are exercised past the readers as well.
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/gfx/ImageLoader.h"
 
 #include <cstdlib>
@@ -19,9 +20,15 @@ void Turn(const Surface& surface, const uint8_t* data, size_t size)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 4u << 20);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (4u << 20))
+    if (size > LargestInput())
         return 0;
     static std::unique_ptr<ImageLoader> loader = [] {
         auto made = ImageLoader::Create();

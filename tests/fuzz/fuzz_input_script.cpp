@@ -7,9 +7,18 @@
 #include <vector>
 
 #include "device/InputScript.h"
+#include "tests/fuzz/LargestInput.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 1u << 20);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > LargestInput())
+        return 0;
     std::vector<device::ScriptEvent> events;
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the key=value reader: every pair it hands out must be trimmed, non-empty
 // and zero-terminated, whatever the lines, bytes or lengths.
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/KeyValueReader.h"
 
 #include <cstddef>
@@ -29,8 +30,16 @@ private:
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 1u << 20);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > LargestInput())
+        return 0;
     Checker checker;
     KeyValueFile::ParseText(reinterpret_cast<const char*>(data), size, checker);
     return 0;

@@ -2,15 +2,22 @@
 // data body of that file kind (deciphered, then unpacked), anything else as a plain LZ block. A success
 // must produce exactly the declared size; a failure must leave the previous stream untouched.
 #include "game/media/LzBlock.h"
+#include "tests/fuzz/LargestInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockLargestSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > (1u << 20)) {
+    if (size < 1 || size > LargestInput()) {
         return 0;
     }
     std::vector<uint8_t> body(data + 1, data + size);

@@ -7,6 +7,7 @@
 // as a u16 count n and n cells that are repeated row by row over the whole map. A large map's cells thus
 // take a few bytes of input, and the readers after them still see every cell of the size. An input that
 // ends inside its cells, or whose timed events do not read, is handed to the reader as it stands.
+#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -18,6 +19,7 @@
 #include "game/model/world/TimedEvent.h"
 #include "game/model/world/World.h"
 #include "tests/fuzz/FuzzComputers.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "tests/fuzz/SavedBody.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -194,13 +196,14 @@ void PlaceBody(const uint8_t* data, size_t size, uint64_t cells, BodyBuffer& buf
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
     PreferQuickInputs(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > (1u << 20))
+    if (size < 1 || size > LargestInput())
         return 0;
     Fixture& fixture = TheFixture();
     ScenarioInfo info = fixture.info;

@@ -2,6 +2,7 @@
 // constructions and every visitable kind's record. The first byte picks the reader (and, for visitable
 // constructions, the kind). A record that is read must hold only values the game may index with, and
 // must write back to a record that reads again to the same bytes.
+#include "game/media/LzBlock.h"
 #include "game/model/files/GameObjectDatabase.h"
 #include "game/model/mapobjects/MapEvent.h"
 #include "game/model/mapobjects/MapGuard.h"
@@ -10,6 +11,7 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -104,9 +106,15 @@ void RoundTrip(Save save, Read read)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > (1u << 16))
+    if (size < 1 || size > LargestInput())
         return 0;
     Fixture& fixture = TheFixture();
     fixture.world.SetSeed(12345);

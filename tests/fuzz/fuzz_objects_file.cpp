@@ -2,14 +2,21 @@
 // odd ones feed the unpacked body straight to the section readers, which is where the records are parsed.
 // A failed read must leave the database exactly as it was.
 #include "game/model/files/ObjectsFile.h"
+#include "tests/fuzz/LargestInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ObjectsFileLargestSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > (1u << 20))
+    if (size == 0 || size > LargestInput())
         return 0;
     const bool wholeFile = (data[0] & 1) == 0;
     MemoryStream input(static_cast<uint32_t>(size - 1));

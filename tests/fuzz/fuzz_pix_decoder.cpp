@@ -2,6 +2,8 @@
 // any write or read outside it is caught; a refused image must leave the buffer cleared. Pictures of every
 // shape the header allows are decoded, a side of 4,088 among them: only their area is bounded, by a budget
 // that keeps a run within the fuzzer's time and memory.
+#include "game/screens/menu/TitleBackground.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "vuvoz/gfx/PixDecoder.h"
 
@@ -28,13 +30,14 @@ bool AllZero(const std::vector<uint8_t>& bytes)
 // A picture's cost grows with its area: the large ones must not hold the runs a second down.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    TakeInputsUpTo(argc, argv, static_cast<size_t>(TitleBackground::LargestFileSize));
     PreferQuickInputs(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     std::vector<uint8_t> image(data, data + size);  // exactly the input: reading past it is caught
     ImageDecoder decoder;

@@ -1,10 +1,12 @@
 // A player's block of the saved body (obelisk visits, puzzle order, fog) from untrusted bytes. A refused
 // block must leave the player exactly as it was; an accepted one must hold a reveal order of the 45
 // pieces each once, fog points of 0-2 only, and write a block that reads back the same.
+#include "game/media/LzBlock.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/world/FogMap.h"
 #include "game/model/world/GameRandom.h"
 #include "game/model/world/PlayerVisibility.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <array>
@@ -23,9 +25,15 @@ std::vector<uint8_t> FogBytes(const Player& player)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > (1u << 16))
+    if (size == 0 || size > LargestInput())
         return 0;
     // The first byte picks a small map size, so that fog blocks of the right size can be found.
     const int32_t width = 1 + data[0] % 8;

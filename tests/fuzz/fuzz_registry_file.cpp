@@ -6,6 +6,7 @@
 #include "device/Registry.h"
 #include "device/RegistryStore.h"
 #include "device/Utf16.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/ScratchFolder.h"
 
 #include <cstdint>
@@ -64,9 +65,15 @@ void CheckEveryValue(const device::RegistryStore& store)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 1u << 20);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 16))
+    if (size > LargestInput())
         return 0;
     const ScratchFolder& folder = Folder();
     folder.Put("DeviceRegistry.txt", data, size);

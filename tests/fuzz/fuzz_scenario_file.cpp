@@ -9,6 +9,7 @@
 #include "game/model/world/Passability.h"
 #include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/LoadFixture.h"
 #include "tests/fuzz/PreferQuickInputs.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -93,13 +94,14 @@ void CheckPassability(World& world, CharGrid& laid)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    TakeInputsUpTo(argc, argv, ScenarioFileLargestSize + ChoiceBytes);
     PreferQuickInputs(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     Fixture& fixture = TheFixture();
     const Choices choices = TakeChoices(data, size);

@@ -3,15 +3,23 @@
 // the same bytes it was read from.
 #include "game/model/world/ScenarioInfo.h"
 
+#include "game/model/files/ScenarioOpener.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ScenarioFileLargestSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     MemoryStream input(static_cast<uint32_t>(size));
     if (size > 0)

@@ -2,7 +2,9 @@
 // list lists it (ScanScenarioMaps, which opens every "*.zvm" by its name and reads the magic and the
 // header from the file). The file is listed exactly when the header reads from its bytes in memory, and
 // listed with that header, marked a map and with its path.
+#include "game/model/files/ScenarioOpener.h"
 #include "game/model/world/ScenarioInfo.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/ScratchFolder.h"
 #include "vuvoz/io/MemoryStream.h"
 
@@ -29,9 +31,15 @@ bool SameHeader(const ScenarioInfo& a, const ScenarioInfo& b)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ScenarioFileLargestSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 18))
+    if (size > LargestInput())
         return 0;
     Folder().Put("map.zvm", data, size);
     std::vector<ScenarioInfo> listed;

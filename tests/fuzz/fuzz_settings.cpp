@@ -2,14 +2,21 @@
 // line (bytes taken as UTF-16 units) and a file image. Every loaded word must lie in its limits and every
 // key assignment be a logical key or none.
 #include "game/model/program/Settings.h"
+#include "tests/fuzz/LargestInput.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, 4096);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > 4096) {
+    if (size == 0 || size > LargestInput()) {
         return 0;
     }
     const size_t split = 1 + (size_t{data[0]} * (size - 1)) / 255;

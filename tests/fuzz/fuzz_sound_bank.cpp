@@ -2,6 +2,7 @@
 // the same bytes with a sample count taken from the input.
 #include "game/media/SoundBank.h"
 #include "game/media/SoundCodec.h"
+#include "tests/fuzz/LargestInput.h"
 
 #include <sanitizer/asan_interface.h>
 
@@ -28,9 +29,15 @@ int8_t* CodecOutput(uint32_t count)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ShippedFileSize("Data/game.sfx", 1u << 20));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     SoundBank bank;
     if (bank.OpenImage(data, static_cast<uint32_t>(size))) {

@@ -2,6 +2,7 @@
 // opens it over a bank already open, and every entry is decoded from the file. A refused file leaves the
 // open bank as it was; an accepted one decodes each entry to at most its own sample count.
 #include "game/media/SoundBank.h"
+#include "tests/fuzz/LargestInput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,9 +64,15 @@ void OpenKnownBank(SoundBank& bank)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ShippedFileSize("Data/game.sfx", 1u << 20));
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20) || !WriteScratch(data, size))
+    if (size > LargestInput() || !WriteScratch(data, size))
         return 0;
     // One bank for the whole run, as the game keeps its own: the known bank is opened again only after
     // an input replaced it, so a refusal is judged against a bank that has already been played from.

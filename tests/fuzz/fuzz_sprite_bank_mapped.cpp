@@ -4,6 +4,7 @@
 // leave the same pixels as the same bytes read into memory at gamma level 0; the first byte picks the
 // gamma level the mapped bank is drawn under, the rest is the file.
 #include "game/media/SpriteManager.h"
+#include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/SpriteDraws.h"
 #include "vuvoz/base/String.h"
 #include "vuvoz/gfx/Surface.h"
@@ -53,9 +54,15 @@ bool SamePixels(const Surface& a, const Surface& b)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, ShippedFileSize("Data/game.gfx", 1u << 20) + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > (1u << 20))
+    if (size < 1 || size > LargestInput())
         return 0;
     static const BankFile file;
     if (!file.Write(data + 1, size - 1))

@@ -4,6 +4,8 @@
 // may differ only where a zero unit ended it early).
 #include "game/model/world/TimedEvent.h"
 
+#include "game/media/LzBlock.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
@@ -11,9 +13,15 @@
 #include <cstring>
 #include <vector>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (1u << 20))
+    if (size > LargestInput())
         return 0;
     MemoryStream input;
     input.Attach(data, static_cast<uint32_t>(size));

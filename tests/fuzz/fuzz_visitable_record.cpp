@@ -6,15 +6,23 @@
 #include "game/model/mapobjects/VisitableConstruction.h"
 #include "game/model/world/FogMap.h"
 
+#include "game/media/LzBlock.h"
+#include "tests/fuzz/LargestInput.h"
 #include "vuvoz/io/MemoryStream.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    TakeInputsUpTo(argc, argv, LzBlockMaxUnpackedSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > (1u << 16))
+    if (size == 0 || size > LargestInput())
         return 0;
     MemoryStream input(static_cast<uint32_t>(size - 1));
     if (size > 1)

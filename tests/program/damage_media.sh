@@ -2,6 +2,7 @@
 # damage_media.sh PROGRAM_DIR SCRATCH_DIR FILE ACTION VALUE [run_program options...]
 # Copies the program folder, damages one of its data files and runs the copy with run_program.sh.
 #   truncate N   keep the first N bytes
+#   cut N        drop the last N bytes
 #   flip AT      invert the byte at offset AT
 #   set32 AT:V   write the little-endian u32 V at offset AT
 #   replace F    put the file F in its place
@@ -14,6 +15,7 @@ cp -r "$program" "$scratch/source"
 target="$scratch/source/$file"
 case "$action" in
     truncate) truncate -s "$value" "$target" ;;
+    cut) truncate -s "-$value" "$target" ;;
     flip)
         byte=$(od -An -tu1 -j "$value" -N1 "$target" | tr -d ' ')
         printf "$(printf '\\%03o' $((255 - byte)))" | dd of="$target" bs=1 seek="$value" conv=notrunc status=none ;;

@@ -1,4 +1,4 @@
-# Start-up on damaged sprite and font files: each fails with its own message and exit code -1, whether
+# Start-up on damaged sprite, font and sound files: each fails with its own message and exit code -1, whether
 # the sprite file is read whole or mapped.
 set(zv_damage_media "${CMAKE_SOURCE_DIR}/tests/program/damage_media.sh")
 
@@ -26,3 +26,10 @@ zv_damaged_media_test(startup_fonts_bad_version Data/fonts.dat flip 4 "${zv_font
 # The first bytes of the enciphered body carry the LZ block's head.
 zv_damaged_media_test(startup_fonts_bit_flipped_head Data/fonts.dat flip 7 "${zv_fonts_failed}")
 zv_damaged_media_test(startup_fonts_oversized_unpack Data/fonts.dat set32 8:4294967295 "${zv_fonts_failed}")
+# The sound bank's table is read whole at the start: a bank cut inside it, one whose count is larger than
+# the file holds or whose first entry runs past the end names the sound file.
+set(zv_sounds_failed "Unable to open sound resources file!")
+zv_damaged_media_test(startup_sounds_truncated Data/game.sfx truncate 100000 "${zv_sounds_failed}")
+zv_damaged_media_test(startup_sounds_count_only Data/game.sfx truncate 4 "${zv_sounds_failed}")
+zv_damaged_media_test(startup_sounds_count_oversized Data/game.sfx set32 0:268435455 "${zv_sounds_failed}")
+zv_damaged_media_test(startup_sounds_entry_oversized Data/game.sfx set32 8:4000000000 "${zv_sounds_failed}")

@@ -18,5 +18,9 @@ zv_damaged_media_test(startup_objects_no_avatars Data/objects.dat
   replace "${zv_objects_variants_dir}/objects_header_only.dat" "Unable to load game avatars!")
 zv_damaged_media_test(startup_objects_bad_templates Data/objects.dat
   replace "${zv_objects_variants_dir}/objects_bad_templates.dat" "Unable to load game object templates!")
-# The enciphered body's first bytes carry the LZ block's head: flipped, nothing unpacks.
-zv_damaged_media_test(startup_objects_bit_flipped_head Data/objects.dat flip 7 "Unable to load game avatars!")
+# The enciphered body's first bytes carry the LZ block's head: flipped, nothing unpacks, and the file is
+# told as damaged before any section is read. So is a body cut short or with its end marker flipped.
+set(zv_objects_corrupted "Game objects file is corrupted!")
+zv_damaged_media_test(startup_objects_bit_flipped_head Data/objects.dat flip 7 "${zv_objects_corrupted}")
+zv_damaged_media_test(startup_objects_body_cut Data/objects.dat truncate 2000 "${zv_objects_corrupted}")
+zv_damaged_media_test(startup_objects_body_cut_by_one Data/objects.dat cut 1 "${zv_objects_corrupted}")

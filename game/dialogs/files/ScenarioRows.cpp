@@ -9,6 +9,8 @@
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int32_t SizeLetterText = 282;  // + size class: "S", "M", "L", "XL"
@@ -46,6 +48,10 @@ String FormatPlayerCount(const ScenarioInfo& info)
 
 namespace {
 
+constexpr char16_t CutMark[] = u"...";
+// The most lines the Info box's title takes: a longer name is cut, so that its description is shown too.
+constexpr int32_t InfoTitleLines = 2;
+
 String InfoText(const String& description, const String& author)
 {
     String text = description;
@@ -54,17 +60,60 @@ String InfoText(const String& description, const String& author)
     return text;
 }
 
-// The height the Info box's content takes with this text: the title, the text, their gaps and the row
-// kept for buttons, at the width the box gives the text.
+// The width the Info box gives its title and text for a text of this length.
+int32_t InfoWidth(const String& text)
+{
+    return MessageDialog::ContentWidthFor(text.Length());
+}
+
+// The height the Info box's content takes with this title and text: the title, the text, their gaps and
+// the row kept for buttons, at the width the box gives the text.
 int32_t InfoHeight(const String& title, const String& text)
 {
-    const int32_t width = MessageDialog::ContentWidthFor(text.Length());
+    const int32_t width = InfoWidth(text);
     int32_t height = MessageDialog::ButtonRowHeight;
     if (!title.IsEmpty())
         height += TheTextComposer.MeasureWrapped(title, width, InfoTitleStyle).h + MessageDialog::TextGap;
     if (!text.IsEmpty())
         height += TheTextComposer.MeasureWrapped(text, width, InfoBodyStyle).h + MessageDialog::TextGap;
     return height;
+}
+
+bool IsBreak(char16_t unit)
+{
+    return unit == u' ' || unit == u'\n' || unit == u'\t';
+}
+
+// The longest start of the whole, cut after a word and marked "...", for which fits holds; cut inside the
+// first word when not even that word fits, and empty when nothing does.
+template <typename Fits>
+String CutToFit(const String& whole, Fits fits)
+{
+    // Where a word ends: the candidate cuts, shortest first.
+    std::vector<uint32_t> wordEnds;
+    for (uint32_t i = 1; i <= whole.Length(); ++i)
+        if (!IsBreak(whole[i - 1]) && (i == whole.Length() || IsBreak(whole[i])))
+            wordEnds.push_back(i);
+    auto cut = [&](uint32_t length) { return whole.Left(length) + CutMark; };
+    // The longest of the cuts that fits, by halving: a longer start never takes less room.
+    auto longest = [&](const auto& lengths) -> String {
+        size_t fitting = 0, over = lengths.size() + 1;  // counted from 1; 0 when none fits
+        while (over - fitting > 1) {
+            const size_t middle = fitting + (over - fitting) / 2;
+            if (fits(cut(lengths[middle - 1])))
+                fitting = middle;
+            else
+                over = middle;
+        }
+        return fitting == 0 ? String() : cut(lengths[fitting - 1]);
+    };
+    String byWords = longest(wordEnds);
+    if (!byWords.IsEmpty() || wordEnds.empty())
+        return byWords;
+    std::vector<uint32_t> letters;
+    for (uint32_t i = 1; i < wordEnds.front(); ++i)
+        letters.push_back(i);
+    return longest(letters);
 }
 
 }  // namespace
@@ -74,28 +123,30 @@ String ScenarioInfoText(const ScenarioInfo& info)
     return InfoText(info.description, info.author);
 }
 
-String FittedScenarioInfoText(const ScenarioInfo& info, int32_t screenHeight)
+ScenarioInfoBox FitScenarioInfo(const ScenarioInfo& info, int32_t screenHeight)
 {
     const int32_t room = screenHeight - FramedDialog::ScreenGap - 2 * FramedDialog::FrameMargin;
-    String text = ScenarioInfoText(info);
-    if (InfoHeight(info.name, text) <= room)
-        return text;
-    // The longest start of the description that leaves room for the author line below it.
-    uint32_t fits = 0;
-    uint32_t over = info.description.Length();
-    while (over - fits > 1) {
-        const uint32_t middle = fits + (over - fits) / 2;
-        if (InfoHeight(info.name, InfoText(info.description.Left(middle), info.author)) <= room)
-            fits = middle;
-        else
-            over = middle;
-    }
-    return InfoText(info.description.Left(fits), info.author);
+    ScenarioInfoBox box{info.name, ScenarioInfoText(info)};
+    const int32_t width = InfoWidth(box.text);
+    const int32_t titleRoom = InfoTitleLines * TheTextComposer.MeasureWrapped(String(u"W"), width, InfoTitleStyle).h;
+    if (TheTextComposer.MeasureWrapped(box.title, width, InfoTitleStyle).h > titleRoom)
+        box.title = CutToFit(info.name, [&](const String& title) {
+            return TheTextComposer.MeasureWrapped(title, width, InfoTitleStyle).h <= titleRoom;
+        });
+    if (InfoHeight(box.title, box.text) <= room)
+        return box;
+    // The description cut so that the author line below it still fits.
+    box.text = InfoText(CutToFit(info.description,
+                                 [&](const String& description) {
+                                     return InfoHeight(box.title, InfoText(description, info.author)) <= room;
+                                 }),
+                        info.author);
+    return box;
 }
 
 void ShowScenarioInfo(ViewDispatcher* owner, const ScenarioInfo& info)
 {
-    MessageDialog dialog(owner, info.name, FittedScenarioInfoText(info, owner != nullptr ? owner->ScreenHeight() : 240),
-                         MessageDialogStyle{-1, &InfoTitleStyle, &InfoBodyStyle});
+    const ScenarioInfoBox box = FitScenarioInfo(info, owner != nullptr ? owner->ScreenHeight() : 240);
+    MessageDialog dialog(owner, box.title, box.text, MessageDialogStyle{-1, &InfoTitleStyle, &InfoBodyStyle});
     PassOnQuit(dialog.DoModal());
 }

@@ -22,8 +22,14 @@ String SizeClassLetter(const ScenarioInfo& info);
 String FormatPlayerCount(const ScenarioInfo& info);
 // The map's description, with "\n\nAuthor: %s" when it names its author.
 String ScenarioInfoText(const ScenarioInfo& info);
-// The same, its description cut short where the whole would not fit the Info box on a screen of that
-// height, so that the author line is still shown within the box's frame.
-String FittedScenarioInfoText(const ScenarioInfo& info, int32_t screenHeight);
-// The map's Info box: its name over the fitted text; a tap closes it.
+// The Info box's title and text on a screen of that height: the name, cut after a word and marked "..."
+// where it would take more than two lines, and the description with its author line, the description
+// cut after a word and marked "..." where the whole would not fit, so that the author line is still
+// shown within the box's frame.
+struct ScenarioInfoBox {
+    String title;
+    String text;
+};
+ScenarioInfoBox FitScenarioInfo(const ScenarioInfo& info, int32_t screenHeight);
+// The map's Info box: the fitted title over the fitted text; a tap closes it.
 void ShowScenarioInfo(ViewDispatcher* owner, const ScenarioInfo& info);

@@ -461,8 +461,10 @@ ObjectsLoadResult ReadGameObjects(MemoryStream& file, GameObjectDatabase& databa
     MemoryStream body;
     uint8_t* bodyBytes = file.MutableData() ? file.MutableData() + ObjectsFileHeaderSize : nullptr;
     const uint32_t bodyLength = file.Size() - ObjectsFileHeaderSize;
-    if (bodyBytes && bodyLength != 0)
-        UnpackDataBody(DataFileKind::Objects, bodyBytes, bodyLength, body);
+    // An empty body is read as one and fails at the avatars; a body that is there but does not unpack is
+    // the file's own damage, told at once rather than at whatever records its garbage would give.
+    if (bodyBytes && bodyLength != 0 && UnpackDataBody(DataFileKind::Objects, bodyBytes, bodyLength, body) == 0)
+        return ObjectsLoadResult::Corrupted;
     body.Rewind();
 
     // Everything is read into a fresh database first, so a bad file leaves no half-built lists behind.

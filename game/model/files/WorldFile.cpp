@@ -163,6 +163,30 @@ private:
     bool m_kept = false;
 };
 
+// The services a body is read under: the world being read, the tables and the computer players that
+// make its players, and for every other slot (the game, its screens, dialogs and feedback) the headless
+// stand-in. The installed services come back when the read ends, accepted or refused.
+class ReadingServices {
+public:
+    explicit ReadingServices(World& read) : m_saved(Services())
+    {
+        ModelServices reading;
+        reading.world = &read;
+        reading.database = m_saved.database;
+        reading.settings = m_saved.settings;
+        reading.computers = m_saved.computers;
+        reading.spells = m_saved.spells;
+        Services() = reading;
+    }
+    ~ReadingServices() { Restore(); }
+    ReadingServices(const ReadingServices&) = delete;
+    ReadingServices& operator=(const ReadingServices&) = delete;
+    void Restore() { Services() = m_saved; }
+
+private:
+    const ModelServices m_saved;
+};
+
 // Where a visitable construction stands, before its own record.
 struct VisitablePlace {
     uint16_t templateIndex = 0;
@@ -466,28 +490,6 @@ uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
 
 // ---- Loading.
 
-bool World::Load(const ScenarioInfo& info, FileStream& file)
-{
-    const uint32_t start = file.Tell();
-    const uint32_t size = file.GetSize();
-    if (start == FileStream::SeekFailed || size <= start)
-        return false;
-    const uint32_t length = size - start;
-    // Read into the kept room of the packed block: every byte of it is read, so none is cleared first.
-    // The room the game's first save packs into is taken now, untouched but for what is read, so that
-    // the save packs into the pages this read touched rather than moving the block into fresh ones.
-    MemoryStream& packed = KeptWorldFileBuffers().packed;
-    packed.Empty();
-    const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
-    if (saveBytes < LzBlockMaxUnpackedSize)
-        packed.Reserve(LzPackingRoom(static_cast<uint32_t>(saveBytes)));
-    uint8_t* const room = packed.WritableSpan(length);
-    if (room == nullptr || file.Read(room, length) != length)
-        return false;
-    packed.Commit(length);
-    return LoadPacked(info, room, length);
-}
-
 bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length)
 {
     DataFileKind kind;
@@ -530,7 +532,9 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
     if (!fresh)
         return false;
     World* const installed = Services().world;
-    Services().world = fresh.get();
+    // The read and the swap run with none of the game's screens and dialogs told: until the file is
+    // accepted, nothing shown may follow the world being read, and a refusal has nothing to put back.
+    ReadingServices reading(*fresh);
     fresh->SetSeed(info.seed != 0 ? info.seed : device::TickCount());
     fresh->SetDifficulty(info.difficulty);
 
@@ -546,7 +550,6 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         if (!ok) {
             // Torn down with the read pools in place: its tavern heroes go back to them, not to the game's.
             fresh.reset();
-            Services().world = installed;
             return false;
         }
         // The running game leaves with its own pools, so none of its heroes lands in the new pool.
@@ -557,6 +560,7 @@ bool World::LoadBody(const ScenarioInfo& chosen, MemoryStream& body)
         pools.Exchange();
         pools.Keep();
     }
+    reading.Restore();
 
     // Saved walks are planned once passability and every object exist. The cells are as read, and the
     // read laid their ground: only the decorations and constructions are stamped.

@@ -253,11 +253,10 @@ public:
     // ---- Maps and saved games (WorldFile.cpp).
     // Writes a saved game (header and enciphered body) to the file; false when any write fails.
     [[nodiscard]] bool Save(FileStream& file);
-    // Reads the body of a map or saved game from the file, just after its header, as the scenario info
-    // (the caller's edited copy) describes it. The game is read into a new World and takes the place of
-    // this one only when all of it was read; a damaged file answers false and changes nothing.
-    [[nodiscard]] bool Load(const ScenarioInfo& info, FileStream& file);
-    // The same from the enciphered, packed body in memory, which is deciphered in place.
+    // Reads the enciphered, packed body of a map or saved game (the file after its header, in memory,
+    // deciphered in place) as the scenario info (the caller's edited copy) describes it. The game is read
+    // into a new World and takes the place of this one only when all of it was read; a damaged body
+    // answers false and changes nothing.
     [[nodiscard]] bool LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length);
     // The same from a deciphered, unpacked body.
     bool LoadBody(const ScenarioInfo& info, MemoryStream& body);

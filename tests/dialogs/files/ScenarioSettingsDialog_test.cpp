@@ -1,7 +1,7 @@
 // The scenario settings on a copy of a record: who starts human in a new game, flips that leave no human
 // disabling Ok, a saved game shown but kept, races that step round, the open difficulty shown and written
 // back as Normal, the choices written into the record on Ok and Cancel, a long name cut off at the end of
-// its line and the Info of a long description kept within the screen.
+// its line and the Info of a long description or name kept within the screen, cut after a word with "...".
 #include "game/dialogs/files/ScenarioSettingsDialog.h"
 
 #include "game/dialogs/files/ScenarioRows.h"
@@ -13,6 +13,9 @@
 #include "vuvoz/ui/FramedDialog.h"
 #include "vuvoz/ui/MessageDialog.h"
 #include "vuvoz/ui/ViewDispatcher.h"
+
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -213,57 +216,117 @@ TEST_F(ScenarioSettingsTest, ALongNameIsCutOffAtTheEndOfItsLine)
     EXPECT_NE(cutName.lineEnd, shortName.lineEnd);
 }
 
-// The map's Info keeps within the screen however long the description: the description is cut short so
-// that the box, its author line included, fits; a description that fits is shown whole.
-TEST_F(ScenarioSettingsTest, TheInfoOfALongDescriptionKeepsItsAuthorWithinTheScreen)
+// Words "word1 word2 ..." up to count, each told apart from the others.
+std::u16string NumberedWords(const char16_t* word, int count)
+{
+    std::u16string words;
+    for (int i = 1; i <= count; ++i) {
+        words += word;
+        for (char ch : std::to_string(i))
+            words += char16_t(ch);
+        words += u' ';
+    }
+    return words;
+}
+
+bool IsWordBreak(char16_t unit)
+{
+    return unit == u' ' || unit == u'\n';
+}
+
+// A cut text: the whole, or a start of it cut after a word ("..." follows the word's last letter, and the
+// whole goes on with a break there) or, for a single word too long for its room, inside it.
+void ExpectCutAfterAWord(const String& shown, const String& whole, const char* what)
+{
+    if (shown == whole)
+        return;
+    const String mark(u"...");
+    ASSERT_GT(shown.Length(), mark.Length()) << what;
+    ASSERT_EQ(shown.Right(mark.Length()), mark) << what << " is cut with a mark";
+    const uint32_t kept = shown.Length() - mark.Length();
+    ASSERT_LT(kept, whole.Length()) << what;
+    EXPECT_EQ(shown.Left(kept), whole.Left(kept)) << what;
+    const bool oneWord = std::u16string_view(whole.Chars(), kept).find_first_of(u" \n") == std::u16string_view::npos;
+    if (!oneWord) {
+        EXPECT_FALSE(IsWordBreak(whole[kept - 1])) << what << " ends with a word";
+        EXPECT_TRUE(IsWordBreak(whole[kept])) << what << " is cut at the end of a word, not inside it";
+    }
+}
+
+// The map's Info keeps within the screen however long its description and its name: the name takes at
+// most two lines, cut after a word with "..." beyond them; the description is cut after a word with "..."
+// so that the box, its author line included, fits, and is not cut shorter than it must be; a description
+// that fits is shown whole. The Info button shows that title and text in a box within the screen.
+TEST_F(ScenarioSettingsTest, TheInfoOfALongDescriptionOrNameKeepsItsAuthorWithinTheScreen)
 {
     const int32_t screenHeight = h.Dispatcher().ScreenHeight();
     const int32_t room = screenHeight - FramedDialog::ScreenGap;
-    auto boxHeight = [&](const ScenarioInfo& info, const String& text) {
-        MessageDialog box(&h.Dispatcher(), info.name, text,
+    auto boxHeight = [&](const String& title, const String& text) {
+        MessageDialog box(&h.Dispatcher(), title, text,
                           MessageDialogStyle{-1, &TextStylePreset::Caption, &TextStylePreset::SmallBody});
         return box.GetContentSize().h + 2 * FramedDialog::FrameMargin;
     };
-    ScenarioInfo info = MakeScenario(u"Map", 0, {2, 2});
-    info.author = String(u"Someone");
-    info.description = String(u"A short one.");
-    EXPECT_EQ(FittedScenarioInfoText(info, screenHeight), ScenarioInfoText(info));
-
-    std::u16string words;
-    for (int i = 0; i < 400; ++i)
-        words += u"word ";
-    info.description = String(words.c_str());
-    ASSERT_GT(boxHeight(info, ScenarioInfoText(info)), room);  // the whole would be cut at the bottom
-    const String fitted = FittedScenarioInfoText(info, screenHeight);
-    EXPECT_LE(boxHeight(info, fitted), room);
     const String authorLine(u"\n\nAuthor: Someone");
-    ASSERT_GT(fitted.Length(), authorLine.Length());
-    EXPECT_EQ(fitted.Right(authorLine.Length()), authorLine);
-    EXPECT_EQ(fitted.Left(fitted.Length() - authorLine.Length()),
-              info.description.Left(fitted.Length() - authorLine.Length()));
-    // Not cut shorter than it must be: a few more words would not fit.
-    const String longer = info.description.Left(fitted.Length() - authorLine.Length() + 10) + authorLine;
-    EXPECT_GT(boxHeight(info, longer), room);
+    const std::u16string description = NumberedWords(u"word", 400);
+    const std::u16string longName = NumberedWords(u"name", 60);
+    const std::u16string oneLongWord(300, u'W');
+    struct Row {
+        const char* what;
+        const char16_t* name;
+        const char16_t* description;
+        bool nameCut, descriptionCut;
+    };
+    const Row rows[] = {
+        {"a short description", u"Map", u"A short one.", false, false},
+        {"a long description", u"Map", description.c_str(), false, true},
+        {"a long name of words", longName.c_str(), description.c_str(), true, true},
+        {"a long name of one word", oneLongWord.c_str(), description.c_str(), true, true},
+        {"a long name and a short description", oneLongWord.c_str(), u"A short one.", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScenarioInfo info = MakeScenario(row.name, 0, {2, 2});
+        info.author = String(u"Someone");
+        info.description = String(row.description);
+        const ScenarioInfoBox box = FitScenarioInfo(info, screenHeight);
+        EXPECT_LE(boxHeight(box.title, box.text), room);
+        EXPECT_EQ(box.title != info.name, row.nameCut);
+        ExpectCutAfterAWord(box.title, info.name, "the name");
+        ASSERT_GT(box.text.Length(), authorLine.Length());
+        ASSERT_EQ(box.text.Right(authorLine.Length()), authorLine) << "the author line is kept";
+        const String shown = box.text.Left(box.text.Length() - authorLine.Length());
+        EXPECT_EQ(shown != info.description, row.descriptionCut);
+        ExpectCutAfterAWord(shown, info.description, "the description");
+        if (row.descriptionCut) {
+            EXPECT_GT(shown.Length(), 40u) << "the name leaves room for the description";
+            // Not cut shorter than it must be: the next word as well would not fit.
+            const uint32_t kept = shown.Length() - 3;
+            uint32_t next = kept + 1;
+            while (next < info.description.Length() && !IsWordBreak(info.description[next]))
+                ++next;
+            EXPECT_GT(boxHeight(box.title, info.description.Left(next) + u"..." + authorLine), room);
+        }
 
-    // The Info button shows that text in a box within the screen; a tap closes it.
-    ScenarioSettingsDialog dialog(&h.Dispatcher(), &info, false);
-    h.After(2, [&] { TapId(dialog, ScenarioSettingsDialog::InfoId); });
-    h.After(5, [&] {
-        auto* box = dynamic_cast<MessageDialog*>(h.Dispatcher().TopModal());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->Text(), fitted);
-        const Rect shown = box->AbsoluteRect();
-        EXPECT_GE(shown.y, 0);
-        EXPECT_LE(shown.y + shown.h, screenHeight);
-        EXPECT_EQ(box->GetContentSize().h + 2 * FramedDialog::FrameMargin, shown.h);  // nothing cut off
-        Snapshot("info");
-        h.PostTap(shown.x + shown.w / 2, shown.y + shown.h / 2);
-    });
-    h.After(8, [&] {
-        EXPECT_EQ(h.Dispatcher().TopModal(), &dialog);
-        TapId(dialog, DialogCancel);
-    });
-    EXPECT_EQ(dialog.DoModal(), DialogCancel);
+        ScenarioSettingsDialog dialog(&h.Dispatcher(), &info, false);
+        h.After(2, [&] { TapId(dialog, ScenarioSettingsDialog::InfoId); });
+        h.After(5, [&] {
+            auto* shownBox = dynamic_cast<MessageDialog*>(h.Dispatcher().TopModal());
+            ASSERT_NE(shownBox, nullptr);
+            EXPECT_EQ(shownBox->Title(), box.title);
+            EXPECT_EQ(shownBox->Text(), box.text);
+            const Rect onScreen = shownBox->AbsoluteRect();
+            EXPECT_GE(onScreen.y, 0);
+            EXPECT_LE(onScreen.y + onScreen.h, screenHeight);
+            EXPECT_EQ(shownBox->GetContentSize().h + 2 * FramedDialog::FrameMargin, onScreen.h);  // nothing cut off
+            Snapshot(std::string("info-") + std::to_string(&row - rows));
+            h.PostTap(onScreen.x + onScreen.w / 2, onScreen.y + onScreen.h / 2);
+        });
+        h.After(8, [&] {
+            EXPECT_EQ(h.Dispatcher().TopModal(), &dialog);
+            TapId(dialog, DialogCancel);
+        });
+        EXPECT_EQ(dialog.DoModal(), DialogCancel);
+    }
 }
 
 }  // namespace

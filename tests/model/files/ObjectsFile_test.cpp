@@ -4,6 +4,7 @@
 #include "game/model/heroes/ArtifactSet.h"
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -230,6 +231,38 @@ TEST(ObjectsFile, HeaderChecks)
     shortFile.SetSize(5);
     GameObjectDatabase db;
     EXPECT_EQ(ReadGameObjects(shortFile, db), ObjectsLoadResult::Corrupted);
+}
+
+// A packed body that does not unpack is the file's own damage, told as such before any section is read;
+// the database keeps what it held.
+TEST(ObjectsFile, ABodyThatDoesNotUnpackIsACorruptedFile)
+{
+    const MemoryStream sound = ForRead(WriteFile(MakeDatabase()));
+    ASSERT_GT(sound.Size(), 64u);
+    struct Case {
+        const char* what;
+        void (*damage)(std::vector<uint8_t>& file);
+    };
+    const Case cases[] = {
+        {"the block's head flipped", [](std::vector<uint8_t>& f) { f[6] ^= 0xFF; }},
+        {"the declared size flipped", [](std::vector<uint8_t>& f) { f[10] ^= 0x40; }},
+        {"the block cut in half", [](std::vector<uint8_t>& f) { f.resize(6 + (f.size() - 6) / 2); }},
+        {"the block's last byte gone", [](std::vector<uint8_t>& f) { f.pop_back(); }},
+        {"a byte past the block", [](std::vector<uint8_t>& f) { f.push_back(0); }},
+        {"the block's end marker flipped", [](std::vector<uint8_t>& f) { f[f.size() - 2] ^= 0xFF; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(sound.Data(), sound.Data() + sound.Size());
+        c.damage(bytes);
+        MemoryStream file(static_cast<uint32_t>(bytes.size()));
+        std::memcpy(file.MutableData(), bytes.data(), bytes.size());
+        file.SetSize(static_cast<uint32_t>(bytes.size()));
+        GameObjectDatabase db;
+        db.strings = {String(u"previous")};
+        EXPECT_EQ(ReadGameObjects(file, db), ObjectsLoadResult::Corrupted) << c.what;
+        ASSERT_EQ(db.strings.size(), 1u) << c.what;
+        EXPECT_EQ(db.strings[0].View(), u"previous") << c.what;
+    }
 }
 
 // Rewrites the unpacked body of a file and packs it again, so tests can damage single fields.

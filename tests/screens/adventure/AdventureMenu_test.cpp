@@ -2,10 +2,13 @@
 // the kingdom overview, the puzzle map and the game settings (whose grid box redraws the map's ground),
 // and the system menu's load: the question, a slot, the saved game's settings, then the saved game plays
 // (its day, its hero's cell); a damaged slot leaves the running game as it was, playable, with a
-// message; Cancel or No at any step changes nothing; a tap on the top two lines of a row opens the
-// row above.
+// message, and the bar's hero and castle pages as they were drawn before the load; Cancel or No at any step changes
+// nothing; a tap on the top two lines of a row opens the row above.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,13 @@
 #include "game/dialogs/menus/GameMenuDialog.h"
 #include "game/dialogs/menus/GameSettingsDialog.h"
 #include "game/dialogs/menus/MainMenuPopup.h"
+#include "game/media/LzBlock.h"
+#include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
+#include "game/screens/adventure/AdventurePanels.h"
 #include "game/widgets/CheckBox.h"
 #include "tests/screens/SampleGameKit.h"
+#include "vuvoz/io/MemoryStream.h"
 
 namespace {
 
@@ -121,6 +128,142 @@ TEST_F(AdventureMenu, ADamagedSlotLeavesTheRunningGamePlayableAndSaysSo)
     hero->SetTravelPoints(60);
     WalkAllTheWay(*hero, home);
     EXPECT_EQ(hero->Position(), home);
+}
+
+// A saved game taken apart: the header's bytes as written and the body unpacked, with where the first
+// castle's and the first hero's records lie in it; put back together, packed again, over the slot.
+struct OpenedSave {
+    std::vector<uint8_t> header;
+    std::vector<uint8_t> body;
+    size_t castleAt = 0, castleEnd = 0;
+    size_t heroAt = 0, heroEnd = 0;
+};
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where a record, saved again from the running game, lies in the body; the body's size when it is not there.
+size_t FindRecord(const std::vector<uint8_t>& body, const MemoryStream& record)
+{
+    const uint8_t* const start = body.data();
+    const uint8_t* at = std::search(start, start + body.size(), record.Data(), record.Data() + record.Size());
+    return static_cast<size_t>(at - start);
+}
+
+void WriteSlot(const std::filesystem::path& path, const OpenedSave& save, const std::vector<uint8_t>& body)
+{
+    MemoryStream packed;
+    ASSERT_GT(PackDataBody(DataFileKind::SavedGame, body.data(), static_cast<uint32_t>(body.size()), packed), 0u);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(save.header.data()), static_cast<std::streamsize>(save.header.size()));
+    out.write(reinterpret_cast<const char*>(packed.Data()), static_cast<std::streamsize>(packed.Size()));
+    ASSERT_TRUE(out.good());
+}
+
+struct DamagedRecordRow {
+    const char* name;
+    void (*damage)(const OpenedSave& save, std::vector<uint8_t>& body);
+};
+
+// Each refused after the read has taken in the castles and (but for the first) the human's hero.
+const DamagedRecordRow DamagedRecordRows[] = {
+    {"cut after the first castle",
+     [](const OpenedSave& save, std::vector<uint8_t>& body) { body.resize(save.castleEnd); }},
+    {"cut after the first hero", [](const OpenedSave& save, std::vector<uint8_t>& body) { body.resize(save.heroEnd); }},
+    {"cut inside the first hero",
+     [](const OpenedSave& save, std::vector<uint8_t>& body) { body.resize((save.heroAt + save.heroEnd) / 2); }},
+    {"the first hero's record zeroed",
+     [](const OpenedSave& save, std::vector<uint8_t>& body) {
+         std::fill(body.begin() + std::ptrdiff_t(save.heroAt), body.begin() + std::ptrdiff_t(save.heroEnd), 0);
+     }},
+    {"the first hero's record flipped",
+     [](const OpenedSave& save, std::vector<uint8_t>& body) {
+         for (size_t i = save.heroAt; i < save.heroEnd; ++i)
+             body[i] ^= 0xFF;
+     }},
+};
+
+TEST_F(AdventureMenu, ASlotRefusedInItsRecordsLeavesTheBarAsItWas)
+{
+    World& world = TheGame.GetWorld();
+    const Player& human = *world.ActiveHuman();
+    ASSERT_NE(human.CurrentCastle(), nullptr);
+    ASSERT_TRUE(SaveIntoSlot(1));
+    const std::filesystem::path slot = SaveFile("save02.zvs");
+
+    OpenedSave save;
+    {
+        std::vector<uint8_t> file = FileBytes(slot);
+        MemoryStream image;
+        ASSERT_EQ(image.Write(file.data(), static_cast<uint32_t>(file.size()), 1), file.size());
+        image.Rewind();
+        ScenarioInfo info;
+        ASSERT_TRUE(ScenarioInfo::ReadMagic(image));
+        ASSERT_TRUE(ScenarioInfo::Read(info, image));
+        save.header.assign(file.begin(), file.begin() + image.Position());
+        MemoryStream body;
+        ASSERT_GT(UnpackDataBody(DataFileKind::SavedGame, file.data() + image.Position(),
+                                 static_cast<uint32_t>(file.size()) - image.Position(), body),
+                  0u);
+        save.body.assign(body.Data(), body.Data() + body.Size());
+    }
+    MemoryStream castle, heroRecord;
+    ASSERT_TRUE(human.CastleAt(0)->Save(castle));
+    ASSERT_TRUE(world.PlayerAt(0)->HeroAt(0)->Save(heroRecord));
+    save.castleAt = FindRecord(save.body, castle);
+    save.castleEnd = save.castleAt + castle.Size();
+    save.heroAt = FindRecord(save.body, heroRecord);
+    save.heroEnd = save.heroAt + heroRecord.Size();
+    ASSERT_LT(save.castleEnd, save.heroAt) << "the castles come before the heroes";
+    ASSERT_LT(save.heroEnd, save.body.size());
+
+    // The walk leaves the hero with fewer movement points than the saved one: the bar shows the game
+    // under way, not the one in the slot.
+    WalkAway();
+    h.Step(4);
+    const Rect bar = Screen()->Side()->AbsoluteRect();
+    ASSERT_GT(bar.w * bar.h, 0);
+    auto barPixels = [&] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = bar.y; y < bar.y + bar.h; ++y)
+            for (int32_t x = bar.x; x < bar.x + bar.w; ++x)
+                pixels.push_back(h.Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint16_t> before = barPixels();
+
+    for (const DamagedRecordRow& row : DamagedRecordRows) {
+        SCOPED_TRACE(row.name);
+        std::vector<uint8_t> body = save.body;
+        row.damage(save, body);
+        WriteSlot(slot, save, body);
+        std::string text;
+        ThenLoad();
+        ThenLoadSlot(1);
+        ThenOn<MessageDialog>([&](MessageDialog& failure) {
+            text = failure.Text().ToUtf8();
+            h.PostTap(160, 120);
+        });
+        ChooseMenuRow(3);
+        EXPECT_TRUE(Answered());
+        answers.clear();
+        ASSERT_FALSE(stalled);
+        EXPECT_EQ(text, "Unable to load game!");
+        ASSERT_TRUE(HumansMap());
+        h.Step(4);
+        EXPECT_TRUE(Screen()->Side()->HeroPage()->IsEnabled());
+        EXPECT_TRUE(Screen()->Side()->CastlePage()->IsEnabled());
+        const std::vector<uint16_t> after = barPixels();
+        EXPECT_EQ(std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin(),
+                  static_cast<std::ptrdiff_t>(before.size()))
+            << "the bar is drawn as before the load";
+        EXPECT_FALSE(
+            h.DumpPng(std::string("AdventureMenu-refused-") + std::to_string(&row - DamagedRecordRows)).empty());
+    }
+    EXPECT_EQ(world.ActiveHuman()->CurrentHero(), hero);
 }
 
 TEST_F(AdventureMenu, NoOrCancelAtAnyStepOfTheLoadChangesNothing)
