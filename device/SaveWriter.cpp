@@ -2,10 +2,16 @@
 
 #include "device/FileSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <string>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace device::FileSystem {
 
@@ -13,16 +19,39 @@ namespace {
 
 std::atomic<uint32_t> g_storageDelay{0};
 
-// The writer's one replace: the thread, whether it has finished, and its result, which the thread writes
-// before it finishes and the caller reads only after joining it.
+// The step of the save the writer thread is at (-1 on any other thread and between saves), so that the
+// storage steps of ReplaceFile reach the step hook from the writer only.
+thread_local int t_saveStep = -1;
+
+struct SaveJob {
+    SaveTicket ticket = 0;
+    std::u16string temporary;
+    std::u16string target;
+    std::vector<uint8_t> bytes;
+};
+
+// The queue, the save being written and the results not yet answered, all under the mutex. The thread
+// runs while there is work and ends when the queue is empty; the next save joins the ended thread (which
+// has nothing left to do) and starts a new one.
 struct SaveWriter {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<SaveJob> queue;
+    std::optional<SaveJob> current;
+    std::vector<SaveWriterResult> results;
+    std::function<void(int)> stepHook;
+    std::vector<uint8_t> spare;
+    SaveTicket lastTicket = 0;
+    bool running = false;
     std::thread thread;
-    std::atomic<bool> finished{true};
-    SaveWriterResult result;
 
     ~SaveWriter()
     {
-        // The program's end: a replace still running completes before the process goes.
+        // The program's end: the saves still queued reach the disk before the process goes.
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [this] { return !running; });
+        }
         if (thread.joinable())
             thread.join();
     }
@@ -34,49 +63,194 @@ SaveWriter& TheWriter()
     return writer;
 }
 
-void Replace(std::u16string source, std::u16string target, SaveWriter* writer)
+void CallStepHook(int step)
+{
+    SaveWriter& writer = TheWriter();
+    std::function<void(int)> hook;
+    {
+        const std::lock_guard<std::mutex> lock(writer.mutex);
+        hook = writer.stepHook;
+    }
+    if (hook)
+        hook(step);
+}
+
+bool WriteAllBytes(int handle, const std::vector<uint8_t>& bytes)
+{
+    // In pieces, as a stream writes a large game: a failure anywhere among them fails the save.
+    constexpr size_t Piece = 64 * 1024;
+    for (size_t done = 0; done < bytes.size();) {
+        const auto count = static_cast<uint32_t>(std::min(Piece, bytes.size() - done));
+        if (Write(handle, bytes.data() + done, count) != count)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+SaveWriterResult WriteJob(const SaveJob& job)
 {
     SaveWriterResult result;
-    result.ok = ReplaceFile(source, target);
-    if (!result.ok) {
+    result.ticket = job.ticket;
+    result.target = job.target;
+    t_saveStep = 0;
+    CallStepHook(0);
+    const int handle = CreateNew(job.temporary);
+    if (handle < 0) {
+        result.ok = false;
+        result.created = false;
         result.error = LastError();
-        DeleteFile(source);
+        t_saveStep = -1;
+        return result;
     }
-    writer->result = result;
-    writer->finished.store(true, std::memory_order_release);
+    const bool written = WriteAllBytes(handle, job.bytes);
+    if (!written)
+        result.error = LastError();
+    Close(handle);
+    result.ok = written && ReplaceFile(job.temporary, job.target);
+    t_saveStep = -1;
+    if (!result.ok) {
+        if (written)
+            result.error = LastError();
+        DeleteFile(job.temporary);
+    }
+    return result;
+}
+
+void RunWriter(SaveWriter* writer)
+{
+    std::unique_lock<std::mutex> lock(writer->mutex);
+    while (!writer->queue.empty()) {
+        writer->current = std::move(writer->queue.front());
+        writer->queue.pop_front();
+        lock.unlock();
+        SaveWriterResult result = WriteJob(*writer->current);
+        lock.lock();
+        writer->results.push_back(std::move(result));
+        writer->current->bytes.clear();
+        writer->spare = std::move(writer->current->bytes);
+        writer->current.reset();
+        writer->changed.notify_all();
+    }
+    writer->running = false;
+    writer->changed.notify_all();
+}
+
+bool HasTarget(const SaveWriter& writer, std::u16string_view target)
+{
+    if (writer.current && writer.current->target == target)
+        return true;
+    return std::any_of(writer.queue.begin(), writer.queue.end(),
+                       [&](const SaveJob& job) { return job.target == target; });
+}
+
+// Joins the thread once it has ended; the caller holds no lock.
+void JoinEnded(SaveWriter& writer)
+{
+    if (writer.thread.joinable())
+        writer.thread.join();
 }
 
 }  // namespace
 
-void ReplaceFileInBackground(std::u16string_view source, std::u16string_view target)
-{
-    WaitForSaveWriter();
-    SaveWriter& writer = TheWriter();
-    writer.finished.store(false, std::memory_order_relaxed);
-    writer.thread = std::thread(Replace, std::u16string(source), std::u16string(target), &writer);
-}
-
-bool SaveWriterBusy()
-{
-    return TheWriter().thread.joinable();
-}
-
-bool SaveWriterIdle()
-{
-    return TheWriter().finished.load(std::memory_order_acquire);
-}
-
-SaveWriterResult WaitForSaveWriter()
+SaveTicket QueueSave(std::u16string_view temporary, std::u16string_view target, std::vector<uint8_t> bytes)
 {
     SaveWriter& writer = TheWriter();
-    if (!writer.thread.joinable())
-        return {};
-    writer.thread.join();
-    const SaveWriterResult result = writer.result;
-    writer.result = {};
-    if (!result.ok)
-        SetLastError(result.error);
-    return result;
+    std::unique_lock<std::mutex> lock(writer.mutex);
+    const SaveTicket ticket = ++writer.lastTicket;
+    SaveJob job{ticket, std::u16string(temporary), std::u16string(target), std::move(bytes)};
+    const auto waiting = std::find_if(writer.queue.begin(), writer.queue.end(),
+                                      [&](const SaveJob& queued) { return queued.target == target; });
+    if (waiting != writer.queue.end()) {
+        // The older game never reaches the disk: its save is done, and well, for whoever waits on it.
+        SaveWriterResult dropped;
+        dropped.ticket = waiting->ticket;
+        dropped.target = waiting->target;
+        writer.results.push_back(std::move(dropped));
+        *waiting = std::move(job);
+        writer.changed.notify_all();
+        return ticket;
+    }
+    writer.queue.push_back(std::move(job));
+    if (!writer.running) {
+        // The last thread found the queue empty and has ended (or is ending): no disk step is left in it.
+        lock.unlock();
+        JoinEnded(writer);
+        lock.lock();
+        writer.running = true;
+        writer.thread = std::thread(RunWriter, &writer);
+    }
+    return ticket;
+}
+
+std::vector<uint8_t> TakeSpareSaveBuffer()
+{
+    SaveWriter& writer = TheWriter();
+    const std::lock_guard<std::mutex> lock(writer.mutex);
+    std::vector<uint8_t> spare = std::move(writer.spare);
+    writer.spare = {};
+    return spare;
+}
+
+SaveWriterResult WaitForSave(SaveTicket ticket)
+{
+    SaveWriter& writer = TheWriter();
+    std::unique_lock<std::mutex> lock(writer.mutex);
+    for (;;) {
+        const auto found = std::find_if(writer.results.begin(), writer.results.end(),
+                                        [&](const SaveWriterResult& result) { return result.ticket == ticket; });
+        if (found != writer.results.end()) {
+            SaveWriterResult result = std::move(*found);
+            writer.results.erase(found);
+            return result;
+        }
+        if (ticket == 0 || ticket > writer.lastTicket)
+            return {};
+        const bool pending = (writer.current && writer.current->ticket == ticket) ||
+            std::any_of(writer.queue.begin(), writer.queue.end(),
+                        [&](const SaveJob& job) { return job.ticket == ticket; });
+        if (!pending)
+            return {};  // answered already
+        writer.changed.wait(lock);
+    }
+}
+
+void WaitForSaveTarget(std::u16string_view target)
+{
+    SaveWriter& writer = TheWriter();
+    std::unique_lock<std::mutex> lock(writer.mutex);
+    writer.changed.wait(lock, [&] { return !HasTarget(writer, target); });
+}
+
+std::vector<SaveWriterResult> TakeSaveWriterFailures()
+{
+    SaveWriter& writer = TheWriter();
+    const std::lock_guard<std::mutex> lock(writer.mutex);
+    std::vector<SaveWriterResult> failures;
+    for (SaveWriterResult& result : writer.results) {
+        if (!result.ok)
+            failures.push_back(std::move(result));
+    }
+    writer.results.clear();
+    return failures;
+}
+
+std::vector<SaveWriterResult> WaitForSaveWriter()
+{
+    SaveWriter& writer = TheWriter();
+    {
+        std::unique_lock<std::mutex> lock(writer.mutex);
+        writer.changed.wait(lock, [&] { return !writer.running; });
+    }
+    JoinEnded(writer);
+    return TakeSaveWriterFailures();
+}
+
+void SetSaveWriterStepHook(std::function<void(int step)> hook)
+{
+    SaveWriter& writer = TheWriter();
+    const std::lock_guard<std::mutex> lock(writer.mutex);
+    writer.stepHook = std::move(hook);
 }
 
 void SetStorageDelay(uint32_t milliseconds)
@@ -86,6 +260,8 @@ void SetStorageDelay(uint32_t milliseconds)
 
 void WaitAsSlowStorage()
 {
+    if (t_saveStep >= 0)
+        CallStepHook(++t_saveStep);
     const uint32_t delay = g_storageDelay.load(std::memory_order_relaxed);
     if (delay != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));

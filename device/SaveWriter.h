@@ -1,41 +1,63 @@
 #pragma once
 
-// The last stage of a save, off the frame: once the game is written into its temporary file, the file is
-// written through to storage and moved over its target (FileSystem::ReplaceFile, the same steps in the same
-// order) on a writer thread, so that a turn's end does not wait for the disk. One replace runs at a time.
-// Whatever reads or writes a saved game waits for the writer first (WaitForSaveWriter): the next save, which
-// writes the same temporary file, a load, the slot list, the session's resume and the program's end.
+// The disk's part of a save, off the frame: the saver hands over the finished game's bytes, and one writer
+// thread writes them into the save's temporary file, writes it through to storage and moves it over its
+// target (FileSystem::ReplaceFile: the file's flush, the move, the folder's flush), one save after the
+// other in the order they were handed over. Nothing the frame does waits for it: a newer save of a target
+// still waiting in the queue takes the older one's place (only the newer game reaches the disk), and a
+// failure is kept until someone asks for it. Only what needs the bytes on disk waits: for one target (a
+// load of it) or for all (the quit, the program's end).
 //
 // A kill at any moment leaves the old target or the whole new one: until the move the target is untouched
 // and the temporary file holds the written game.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace device::FileSystem {
 
-// How the writer's last replace ended.
+// A save handed to the writer, named by the number QueueSave answered.
+using SaveTicket = uint64_t;
+
+// How a save the writer finished ended.
 struct SaveWriterResult {
+    SaveTicket ticket = 0;
+    std::u16string target;
     bool ok = true;
+    bool created = true;  // false when the temporary file could not be made (nothing was written)
     uint32_t error = 0;  // the host's error number when it failed
 };
 
-// Waits for any replace still running, then starts ReplaceFile(source, target) on the writer and returns.
-// A replace that fails removes the temporary file, as a failed save in the frame does.
-void ReplaceFileInBackground(std::u16string_view source, std::u16string_view target);
-// True while a started replace has not been waited for (running or finished).
-bool SaveWriterBusy();
-// True when the started replace has finished (or none was started): a wait now would not block.
-bool SaveWriterIdle();
-// Waits for the running replace, if any, and answers how it ended (ok when none ran). A failure also
-// becomes LastError() on the calling thread. Each result is answered once; later calls answer ok.
-SaveWriterResult WaitForSaveWriter();
+// Hands the save over and returns at once: bytes into temporary (made afresh, as CreateNew makes it), then
+// ReplaceFile(temporary, target). A save of the same target still waiting for the writer is dropped in
+// favour of this one (it counts as done, and well). A save that fails removes its temporary file.
+SaveTicket QueueSave(std::u16string_view temporary, std::u16string_view target, std::vector<uint8_t> bytes);
+// The bytes of a save the writer has finished with, emptied with their room kept (an empty vector when
+// there are none), for the next save to fill: each save then reuses the memory of the one before.
+std::vector<uint8_t> TakeSpareSaveBuffer();
+// Waits until the save of that ticket is done and answers how it ended; its result is not answered again.
+SaveWriterResult WaitForSave(SaveTicket ticket);
+// Waits until no save of target is waiting or being written; the results stay to be collected.
+void WaitForSaveTarget(std::u16string_view target);
+// The failures of the saves done since the last call, without waiting; each is answered once.
+std::vector<SaveWriterResult> TakeSaveWriterFailures();
+// Waits until every save handed over is done, then answers the failures not answered yet.
+std::vector<SaveWriterResult> WaitForSaveWriter();
+
+// For tests of crash safety: called on the writer thread before each step of a save, with the step's
+// number: 0 the temporary's creation and writing, then ReplaceFile's 1 flush, 2 move and 3 folder flush.
+// An empty function turns it off.
+void SetSaveWriterStepHook(std::function<void(int step)> hook);
 
 // For tests and measurements of a slow disk: every step of ReplaceFile that reaches storage (the file's
 // flush, the move, the folder's flush) first waits this long. 0 turns it off. The program sets it from
 // ZV_DISK_DELAY_MS.
 void SetStorageDelay(uint32_t milliseconds);
-// Sleeps for the delay set above; ReplaceFile calls it before each step.
+// Sleeps for the delay set above (and calls the step hook on the writer); ReplaceFile calls it before each
+// step.
 void WaitAsSlowStorage();
 
 }  // namespace device::FileSystem

@@ -101,7 +101,7 @@ TEST_F(ProgramServices, EndTurnWithTravelPointsLeftAsksAndNoKeepsTheTurn)
     const int32_t day = TheGame.GetWorld().Day();
     h.Tap(EndTurnButtonAt.x, EndTurnButtonAt.y);
     ASSERT_TRUE(h.StepUntil([&] { return Answered() && HumansMap() && TheGame.GetWorld().Day() > day; }, 600));
-    EXPECT_TRUE(FinishPendingSave());
+    EXPECT_TRUE(FinishSaves());
     EXPECT_TRUE(std::filesystem::exists(SaveFile("save08.zvs")));
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The game's folder strings for a suite that runs the Game: the program and save folders in a scratch
 // folder of the test's own process, the data and maps of the assembled program folder. The strings are
-// cleared and the scratch folder removed when the object goes.
+// cleared and the scratch folder removed when the object goes, once the saves handed to the save writer
+// have reached it (what they found goes with the folder).
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "device/FileSystem.h"
+#include "device/SaveWriter.h"
 #include "game/model/program/Globals.h"
 
 class SampleGameFolders {
@@ -25,6 +28,7 @@ public:
     }
     ~SampleGameFolders()
     {
+        std::ignore = device::FileSystem::WaitForSaveWriter();
         ProgramFolder.Clear();
         SaveFolder.Clear();
         DataFolder.Clear();

@@ -46,11 +46,10 @@ String FormatGameDate(int32_t day)
 void ScanSaveSlots(const String& saveFolder, SaveSlotRecords& out)
 {
     out.clear();
-    FinishPendingSave();  // the autosave's slot may still be on its way to the disk
     for (int index = 0; index < SaveSlotCount; ++index) {
         auto info = std::make_unique<ScenarioInfo>();
         const String path = SaveSlotPath(saveFolder, index);
-        if (ReadScenarioFile(path, *info)) {
+        if (ReadGameHeader(path, *info)) {  // waits for a slot still on its way to the disk
             info->isMap = 0;
             info->filePath = path;
             out.push_back(std::move(info));

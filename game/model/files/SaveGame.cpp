@@ -1,61 +1,70 @@
 #include "game/model/files/SaveGame.h"
 
+#include "device/MessageBox.h"
 #include "device/SaveWriter.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/GameServices.h"
 #include "game/model/program/Globals.h"
+#include "game/model/world/ScenarioInfo.h"
 #include "game/model/world/World.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
+#include "vuvoz/io/MemoryStream.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace writer = device::FileSystem;
 
 namespace {
 
-int32_t MessageColour(const World& world)
+int32_t MessageColour(const World* world)
 {
-    const Player* human = world.ActiveHuman();
+    const Player* human = world ? world->ActiveHuman() : nullptr;
     return human ? human->Colour() : -1;
 }
 
-void ShowFailure(const World& world, const String& text)
+void ShowFailure(const World* world, const String& text)
 {
     Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(FailureCaption), text);
 }
 
-// How far a save went: the temporary file could not be made, it could not be written or moved, or the
-// game is saved (or, in the background, written and its last stage started).
-enum class SaveStep {
-    NotCreated,
-    NotWritten,
-    Saved,
-};
-
-// When the written temporary file is moved over its target: in the call, or on the device's save writer
-// once the call has returned.
-enum class ReplaceTiming {
-    InTheCall,
-    InBackground,
-};
-
-// The game into a fresh temporary file and the file moved over the target; on any failure after the file
-// was made the temporary one is removed. ReplaceFile writes the file through to storage before it moves
-// it over the target, so it is not synced here as well: End Turn would wait for the disk twice.
-SaveStep WriteThroughTemporary(World& world, const String& tempPath, const String& path, ReplaceTiming timing)
+// What a save that failed on the writer says: its temporary file could not be made, or the game could not
+// be written or moved over its target.
+String FailureText(const writer::SaveWriterResult& result)
 {
-    bool written = false;
-    {
-        FileStreamRef file(FileStream::Create(tempPath));
-        if (!file)
-            return SaveStep::NotCreated;
-        written = world.Save(*file);
+    if (!result.created) {
+        const String target(result.target.c_str(), static_cast<uint32_t>(result.target.size()));
+        return String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", target.Chars(), result.error);
     }
-    if (written && timing == ReplaceTiming::InBackground) {
-        device::FileSystem::ReplaceFileInBackground(tempPath.View(), path.View());
-        return SaveStep::Saved;
+    return String(SaveFailedText);
+}
+
+// Where the failures found are said: in the game's message dialog while the frame loop runs, in the
+// system's box once it is over.
+enum class FailureBox {
+    GameDialog,
+    SystemBox,
+};
+
+bool ShowFailures(const std::vector<writer::SaveWriterResult>& failures, FailureBox box)
+{
+    for (const writer::SaveWriterResult& failure : failures) {
+        const String text = FailureText(failure);
+        if (box == FailureBox::GameDialog)
+            ShowFailure(Services().world, text);
+        else
+            device::ShowMessageBox(nullptr, text.Chars(), FailureCaption, device::MessageBoxOk);
     }
-    if (written && FileSystem::ReplaceFile(tempPath, path))
-        return SaveStep::Saved;
-    FileSystem::DeleteFile(tempPath);
-    return SaveStep::NotWritten;
+    return failures.empty();
+}
+
+// Waits for a save of path still on its way, then says what the writer's finished saves found.
+void WaitForPath(const String& path)
+{
+    writer::WaitForSaveTarget(path.View());
+    ReportFinishedSaves();
 }
 
 // The save folder, named with its closing backslash, made when it is missing.
@@ -73,64 +82,70 @@ SaveFolderCheck EnsureSaveFolder(const String& saveFolder)
     return folder;
 }
 
-// A slot's save through the save folder's temporary file, its failures shown.
-bool SaveSlot(World& world, const String& saveFolder, const String& path, ReplaceTiming timing)
+// The World's saved game handed to the writer: written into memory (kept from the last save, so that a
+// save reuses its room) and copied into the writer's spare buffer. Nothing when the game could not be
+// written.
+std::optional<writer::SaveTicket> QueueSavedGame(World& world, const String& tempPath, const String& path)
 {
-    FinishPendingSave();
+    static MemoryStream image;
+    image.Empty();
+    if (!world.SaveImage(image))
+        return std::nullopt;
+    std::vector<uint8_t> bytes = writer::TakeSpareSaveBuffer();
+    bytes.assign(image.Data(), image.Data() + image.Size());
+    return writer::QueueSave(tempPath.View(), path.View(), std::move(bytes));
+}
+
+// When a slot's save is done with: once the writer has it, or once it is on the disk.
+enum class SaveWait {
+    ForTheDisk,
+    ForTheWriter,
+};
+
+// A slot's save through the save folder's temporary file, its failures shown.
+bool SaveSlot(World& world, const String& saveFolder, const String& path, SaveWait wait)
+{
+    ReportFinishedSaves();
     const SaveFolderCheck folder = EnsureSaveFolder(saveFolder);
     if (!folder.ready) {
-        Installed<ModelDialogs>().ShowMessage(MessageColour(world), String(),
+        Installed<ModelDialogs>().ShowMessage(MessageColour(&world), String(),
                                               String::Format(u"Unable to create '%s' folder: ErrorCode: 0x%08X",
                                                              folder.name.Chars(), FileSystem::LastError()));
     }
-
-    switch (WriteThroughTemporary(world, String::Concat(saveFolder, String(TempSaveFileName)), path, timing)) {
-    case SaveStep::NotCreated:
-        ShowFailure(world,
-                    String::Format(u"Unable to save [%s], ErrorCode: 0x%08X", path.Chars(), FileSystem::LastError()));
+    const std::optional<writer::SaveTicket> ticket =
+        QueueSavedGame(world, String::Concat(saveFolder, String(TempSaveFileName)), path);
+    if (!ticket) {
+        ShowFailure(&world, String(SaveFailedText));
         return false;
-    case SaveStep::NotWritten:
-        ShowFailure(world, String(SaveFailedText));
-        return false;
-    case SaveStep::Saved:
-        break;
     }
-    return true;
-}
-
-}  // namespace
-
-bool FinishPendingSave()
-{
-    if (device::FileSystem::WaitForSaveWriter().ok)
+    if (wait == SaveWait::ForTheWriter)
         return true;
-    // The save's last stage failed after its frame: said now, as a save in the frame would have said it.
-    const Player* human = Services().world ? Services().world->ActiveHuman() : nullptr;
-    Installed<ModelDialogs>().ShowMessage(human ? human->Colour() : -1, String(FailureCaption), String(SaveFailedText));
+    const writer::SaveWriterResult result = writer::WaitForSave(*ticket);
+    if (result.ok)
+        return true;
+    ShowFailure(&world, FailureText(result));
     return false;
 }
 
-bool WriteSavedGame(World& world, const String& tempPath, const String& path)
-{
-    FinishPendingSave();
-    return WriteThroughTemporary(world, tempPath, path, ReplaceTiming::InTheCall) == SaveStep::Saved;
-}
+}  // namespace
 
 bool SaveQuitSession(World& world, const String& saveFolder)
 {
     if (!EnsureSaveFolder(saveFolder).ready)
         return false;
-    return WriteSavedGame(world, saveFolder + SessionTempFileName, saveFolder + SessionFileName);
+    const std::optional<writer::SaveTicket> ticket =
+        QueueSavedGame(world, saveFolder + SessionTempFileName, saveFolder + SessionFileName);
+    return ticket && writer::WaitForSave(*ticket).ok;
 }
 
 bool SaveGame(World& world, const String& saveFolder, const String& path)
 {
-    return SaveSlot(world, saveFolder, path, ReplaceTiming::InTheCall);
+    return SaveSlot(world, saveFolder, path, SaveWait::ForTheDisk);
 }
 
 bool SaveGameInBackground(World& world, const String& saveFolder, const String& path)
 {
-    return SaveSlot(world, saveFolder, path, ReplaceTiming::InBackground);
+    return SaveSlot(world, saveFolder, path, SaveWait::ForTheWriter);
 }
 
 bool SaveGame(const String& path)
@@ -147,4 +162,49 @@ bool SaveGameInBackground(const String& path)
     if (!world)
         return false;
     return SaveGameInBackground(*world, SaveFolder, path);
+}
+
+bool ReadGameFile(const String& path, MemoryStream& out, uint32_t largestSize)
+{
+    WaitForPath(path);
+    return ReadWholeFile(path, out, largestSize);
+}
+
+bool ReadGameHeader(const String& path, ScenarioInfo& info)
+{
+    WaitForPath(path);
+    return ReadScenarioFile(path, info);
+}
+
+FileStream* OpenGameFile(const String& path)
+{
+    WaitForPath(path);
+    return FileStream::Open(path);
+}
+
+bool GameFileExists(const String& path)
+{
+    WaitForPath(path);
+    return FileSystem::FileExists(path);
+}
+
+bool DeleteGameFile(const String& path)
+{
+    WaitForPath(path);
+    return FileSystem::DeleteFile(path);
+}
+
+bool ReportFinishedSaves()
+{
+    return ShowFailures(writer::TakeSaveWriterFailures(), FailureBox::GameDialog);
+}
+
+bool FinishSaves()
+{
+    return ShowFailures(writer::WaitForSaveWriter(), FailureBox::GameDialog);
+}
+
+bool FinishSavesAtProgramEnd()
+{
+    return ShowFailures(writer::WaitForSaveWriter(), FailureBox::SystemBox);
 }

@@ -804,6 +804,12 @@ bool World::MeasureBody(uint64_t& size) const
 
 bool World::Save(FileStream& file)
 {
+    MemoryStream image;
+    return SaveImage(image) && file.Write(image.Data(), image.Size()) == image.Size();
+}
+
+bool World::SaveImage(MemoryStream& image)
+{
     ScenarioInfo header;
     header.kind = ScenarioInfo::KindSavedGame;
     header.saveTime = SaveTimeNow();
@@ -832,10 +838,7 @@ bool World::Save(FileStream& file)
     header.width = Width();
     header.height = Height();
 
-    MemoryStream stream(0, MemoryStream::DefaultBlockSize);
-    if (!header.Write(stream))
-        return false;
-    if (file.Write(stream.Data(), stream.Size()) != stream.Size())
+    if (!header.Write(image))
         return false;
     // The body and its packed block go into the buffers kept from the last save or load.
     WorldFileBuffers& buffers = KeptWorldFileBuffers();
@@ -843,5 +846,5 @@ bool World::Save(FileStream& file)
     const bool packed = SaveKeptBody() &&
         PackDataBody(DataFileKind::SavedGame, buffers.BodyBytes(), buffers.BodyLength(), buffers.packed) != 0;
     buffers.body.Empty();
-    return packed && file.Write(buffers.packed.Data(), buffers.packed.Size()) == buffers.packed.Size();
+    return packed && image.Write(buffers.packed.Data(), buffers.packed.Size(), 1) == buffers.packed.Size();
 }

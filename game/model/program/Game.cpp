@@ -1,5 +1,4 @@
 #include "game/model/program/Game.h"
-#include "device/SaveWriter.h"
 #include "device/Session.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
@@ -258,8 +257,7 @@ void Game::Tick(int32_t elapsed)
         FreeRetired();
     FreeFinishedDrivers();
     // A save that the writer finished since the last frame is collected now, so its failure shows at once.
-    if (device::FileSystem::SaveWriterBusy() && device::FileSystem::SaveWriterIdle())
-        FinishPendingSave();
+    ReportFinishedSaves();
 
     if (m_endGamePending != 0) {
         m_endGamePending = 0;

@@ -34,13 +34,12 @@ bool Game::Init(const String& /*commandLine*/)
 
     // The game running at the last quit continues. Its file is used once: it goes whether or not it
     // loads, so a damaged one cannot stop every later start.
-    FinishPendingSave();
     const String resumePath = SaveFolder + SessionFileName;
-    if (FileSystem::FileExists(resumePath)) {
+    if (GameFileExists(resumePath)) {
         bool opened = false;
         bool loaded = false;
         {
-            FileStreamRef file(FileStream::Open(resumePath));
+            FileStreamRef file(OpenGameFile(resumePath));
             opened = file.Get() != nullptr;
             if (opened) {
                 ScenarioInfo info;
@@ -55,7 +54,7 @@ bool Game::Init(const String& /*commandLine*/)
         }
         // A file that cannot be opened is left where it is.
         if (opened)
-            FileSystem::DeleteFile(resumePath);
+            DeleteGameFile(resumePath);
         if (loaded)
             return true;
     }
@@ -73,10 +72,9 @@ bool Game::LoadGame(const ScenarioInfo& chosen, bool newGame)
             ShowLoadingProgress(percent, quiet);
     };
     Progress(0, false);
-    // A save still being finished on the writer may be the very file chosen.
-    FinishPendingSave();
+    // A save still on its way to the disk may be the very file chosen: the read waits for it.
     MemoryStream image;
-    if (!ReadWholeFile(chosen.filePath, image, ScenarioFileLargestSize))
+    if (!ReadGameFile(chosen.filePath, image, ScenarioFileLargestSize))
         return false;
 
     Progress(10, false);

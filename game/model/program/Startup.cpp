@@ -8,13 +8,13 @@
 #include "device/MessageBox.h"
 #include "device/Module.h"
 #include "device/Registry.h"
-#include "device/SaveWriter.h"
 #include "device/Session.h"
 #include "game/media/DrawingRoutines.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
 #include "game/media/TextComposer.h"
 #include "game/media/TextStylePreset.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/ProgramFolderNames.h"
@@ -242,8 +242,9 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     if (TheApplication.QuitMessageTaken() && !device::FrameLimitReached())
         TheGame.SaveSessionAtClose();
     // However the run ended (the menu's quit, the window closed, the frame limit), the last save
-    // reaches its slot before the program goes.
-    device::FileSystem::WaitForSaveWriter();
+    // reaches its slot before the program goes, and a save that failed on its way is said before the
+    // window goes.
+    FinishSavesAtProgramEnd();
     TheApplication.Shutdown();
     RestoreBacklightTimeout(saved);
     return exitCode;

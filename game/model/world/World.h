@@ -253,6 +253,8 @@ public:
     // ---- Maps and saved games (WorldFile.cpp).
     // Writes a saved game (header and enciphered body) to the file; false when any write fails.
     [[nodiscard]] bool Save(FileStream& file);
+    // The same saved game, byte for byte, appended to image (which the saves hand to the save writer).
+    [[nodiscard]] bool SaveImage(MemoryStream& image);
     // Reads the enciphered, packed body of a map or saved game (the file after its header, in memory,
     // deciphered in place) as the scenario info (the caller's edited copy) describes it. The game is read
     // into a new World and takes the place of this one only when all of it was read; a damaged body

@@ -11,6 +11,7 @@
 #include "game/model/heroes/HeroPool.h"
 #include "game/model/heroes/HeroRecord.h"
 #include "game/model/world/ScenarioInfo.h"
+#include "tests/device/SaveWriterGate.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -45,8 +46,8 @@ protected:
     }
     ~SaveGameTest() override
     {
-        for (const std::string& path :
-             {m_save + "save03.zvs", m_save + "tempsave.tmp", m_save + "lastses.zvs", m_save + "lastses.tmp"})
+        for (const std::string& path : {m_save + "save03.zvs", m_save + "save06.zvs", m_save + "tempsave.tmp",
+                                        m_save + "lastses.zvs", m_save + "lastses.tmp"})
             ::unlink(path.c_str());
         ::rmdir(m_save.c_str());
         ::unlink((m_root + "Save").c_str());
@@ -140,12 +141,13 @@ TEST_F(SaveGameTest, FailedWritesKeepTheOldSlotLoadable)
 
 // The device fails one write call at a time, the first, the second and so on: wherever the save is
 // cut off, it reports the failure, leaves no temporary file and the old slot still loads. Both saves are
-// checked so: the one that finishes in its frame and the autosave, whose last stage the writer finishes.
+// checked so: the dialog's, which waits for the disk, and the autosave, whose failure the writer keeps
+// until the wait for it.
 TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
 {
     const std::function<bool()> saves[] = {
         [this] { return SaveGame(m.world, SaveFolder(), Slot()); },
-        [this] { return SaveGameInBackground(m.world, SaveFolder(), Slot()) && FinishPendingSave(); },
+        [this] { return SaveGameInBackground(m.world, SaveFolder(), Slot()) && FinishSaves(); },
     };
     for (const std::function<bool()>& save : saves) {
         m.world.SetDay(1);
@@ -174,50 +176,140 @@ TEST_F(SaveGameTest, AFailedWriteCallAnywhereKeepsTheOldSlotLoadable)
             other.database.ReleasePools();
             ASSERT_LT(n, 1000u);
         }
-        EXPECT_GT(n, 2u);  // the save took several writes, each of which was failed once
+        EXPECT_GE(n, 2u);  // every write of the save was failed once, the first at least
         EXPECT_EQ(HeaderOf(Slot()).day, 12);
     }
 }
 
-// The autosave on a slow disk: the call is back with the game written and the slot still the old one;
-// whatever reads or writes a save next waits for the writer and finds the new game whole.
+// The autosave while the writer is held on the disk: the call is back with nothing on the disk yet, and
+// the next autosave of the slot does not wait either; a read of the slot waits and finds the newest game.
 TEST_F(SaveGameTest, TheAutosaveReachesItsSlotAfterItsFrame)
 {
     ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
-    m.world.SetDay(5);
-    device::FileSystem::SetStorageDelay(100);
-    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
-    EXPECT_TRUE(device::FileSystem::SaveWriterBusy());
-    EXPECT_EQ(HeaderOf(Slot()).day, 1) << "the slot changes only once the writer moves the new game over it";
-    EXPECT_TRUE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
-    // The next save waits for the writer before it writes the same temporary file.
-    m.world.SetDay(6);
-    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
-    EXPECT_TRUE(FinishPendingSave());
-    device::FileSystem::SetStorageDelay(0);
-    EXPECT_FALSE(device::FileSystem::SaveWriterBusy());
-    EXPECT_EQ(HeaderOf(Slot()).day, 6);
+    {
+        SaveWriterGate gate(0);
+        m.world.SetDay(5);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+        gate.WaitUntilHeld();
+        m.world.SetDay(6);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+        m.world.SetDay(7);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+        EXPECT_EQ(HeaderOf(Slot()).day, 1) << "the slot changes only once the writer moves the new game over it";
+        EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())))
+            << "the frame writes nothing to the disk";
+        gate.Open();
+        ScenarioInfo info;
+        ASSERT_TRUE(ReadGameHeader(Slot(), info));
+        EXPECT_EQ(info.day, 7);
+        // The day 5 game was written, the day 6 one dropped for the day 7 one while it waited.
+        EXPECT_EQ(gate.Steps(), (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+    }
+    EXPECT_TRUE(FinishSaves());
     EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
     EXPECT_TRUE(m.dialogs.messages.empty());
 }
 
-// When the move over the slot fails on the writer, the slot is as it was, the temporary file is gone and
-// the failure is shown once, by whatever collects the writer's result.
-TEST_F(SaveGameTest, TheAutosavesLastStageFailingIsShownWhenCollected)
+// Each way of reading, looking up or removing a saved game waits for a save of it still on the writer, on a
+// slow disk: the read finds the game handed over, the removal is not undone by the move that follows.
+TEST_F(SaveGameTest, EveryReadOfASlotWaitsForItsSave)
+{
+    const String other = SaveSlotPath(SaveFolder(), 5);
+    struct Case {
+        const char* what;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"exists", [&] { EXPECT_TRUE(GameFileExists(other)); }},
+        {"header",
+         [&] {
+             ScenarioInfo info;
+             ASSERT_TRUE(ReadGameHeader(other, info));
+             EXPECT_EQ(info.day, 23);
+         }},
+        {"whole",
+         [&] {
+             MemoryStream image;
+             ASSERT_TRUE(ReadGameFile(other, image, UINT32_MAX));
+             EXPECT_GT(image.Size(), 64u);
+             EXPECT_EQ(image.Size(), FileSystem::GetFileSizeByPath(other));
+         }},
+        {"open",
+         [&] {
+             FileStreamRef file(OpenGameFile(other));
+             ASSERT_TRUE(file);
+             EXPECT_EQ(file->GetSize(), FileSystem::GetFileSizeByPath(other));
+             EXPECT_GT(file->GetSize(), 64u);
+         }},
+        {"delete",
+         [&] {
+             EXPECT_TRUE(DeleteGameFile(other));
+             EXPECT_TRUE(FinishSaves());
+             EXPECT_FALSE(FileSystem::FileExists(other));
+         }},
+    };
+    device::FileSystem::SetStorageDelay(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.world.SetDay(23);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), other));
+        c.check();
+        EXPECT_TRUE(FinishSaves());
+        FileSystem::DeleteFile(other);
+    }
+    device::FileSystem::SetStorageDelay(0);
+    EXPECT_TRUE(m.dialogs.messages.empty());
+}
+
+// When the move over the slot fails on the writer, the slot is as it was and the temporary file is gone;
+// the failure is told once, at the next save, and the next save goes on.
+TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheNextSave)
 {
     ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((m_save + "save03.zvs").c_str(), 0755), 0);
     ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+    device::FileSystem::WaitForSaveTarget(Slot().View());  // done on the writer, not collected yet
     EXPECT_TRUE(m.dialogs.messages.empty());
-    EXPECT_FALSE(FinishPendingSave());
+    EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+    EXPECT_TRUE(FileSystem::IsDirectory(Slot()));
+    ::rmdir((m_save + "save03.zvs").c_str());
+
+    m.world.SetDay(3);
+    ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
     ASSERT_EQ(m.dialogs.messages.size(), 1u);
     EXPECT_EQ(m.dialogs.messages[0].title, "Failure");
     EXPECT_EQ(m.dialogs.messages[0].text, "Unable to save game!");
-    EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
-    EXPECT_TRUE(FileSystem::IsDirectory(Slot()));
-    EXPECT_TRUE(FinishPendingSave()) << "shown once";
+    EXPECT_TRUE(FinishSaves()) << "told once";
     EXPECT_EQ(m.dialogs.messages.size(), 1u);
-    ::rmdir((m_save + "save03.zvs").c_str());
+    EXPECT_EQ(HeaderOf(Slot()).day, 3);
+}
+
+// A background save that fails and is not found before the frame loop ends is told at the program's end,
+// in the system's box (which a headless run prints as "caption: text"), with the save's own message.
+TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheProgramsEnd)
+{
+    ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
+    struct Case {
+        const char* folderAt;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"save03.zvs", "Failure: Unable to save game!\n"},
+        {"tempsave.tmp", "Failure: Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x00000015\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folderAt);
+        ASSERT_EQ(::mkdir((m_save + c.folderAt).c_str(), 0755), 0);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+        ::testing::internal::CaptureStderr();
+        const bool ok = FinishSavesAtProgramEnd();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(m.dialogs.messages.empty()) << "the game's dialogs are over";
+        EXPECT_TRUE(FinishSavesAtProgramEnd()) << "told once";
+        ::rmdir((m_save + c.folderAt).c_str());
+    }
 }
 
 // A link planted at the temporary file's name cannot send the save outside the save folder: the save
@@ -243,10 +335,11 @@ TEST_F(SaveGameTest, ALinkAtTheTemporaryNameDoesNotRedirectTheSave)
     EXPECT_EQ(::lstat((m_save + "tempsave.tmp").c_str(), &info), -1);
     EXPECT_EQ(FileSystem::GetFileSizeByPath(String(outside.c_str())), 7u);
 
-    ASSERT_EQ(::symlink(outside.c_str(), (m_save + "tempsave.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.c_str(), (m_save + "lastses.tmp").c_str()), 0);
     m.world.SetDay(10);
-    EXPECT_TRUE(WriteSavedGame(m.world, String((m_save + "tempsave.tmp").c_str()), Slot()));
-    EXPECT_EQ(HeaderOf(Slot()).day, 10);
+    EXPECT_TRUE(SaveQuitSession(m.world, SaveFolder()));
+    EXPECT_EQ(HeaderOf(SaveFolder() + SessionFileName).day, 10);
+    EXPECT_EQ(::lstat((m_save + "lastses.tmp").c_str(), &info), -1);
     EXPECT_EQ(FileSystem::GetFileSizeByPath(String(outside.c_str())), 7u);
     ::unlink(outside.c_str());
 }

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "device/FileSystem.h"
-#include "device/SaveWriter.h"
 #include "game/media/MapSprite.h"
 #include "game/model/files/SaveGame.h"
 #include "game/model/heroes/Hero.h"
@@ -23,6 +22,7 @@
 #include "game/screens/adventure/InfoBar.h"
 #include "game/screens/adventure/QuickInfoPopups.h"
 #include "game/screens/map/MapView.h"
+#include "tests/device/SaveWriterGate.h"
 #include "tests/programharness/ProgramHarness.h"
 #include "tests/screens/map/MapTestSupport.h"
 #include "vuvoz/platform/InputEvent.h"
@@ -375,7 +375,7 @@ protected:
     }
     ~EndOfTurn() override
     {
-        FinishPendingSave();
+        std::ignore = FinishSaves();
         SaveFolder.Clear();
         std::filesystem::remove_all(folder);
     }
@@ -398,24 +398,25 @@ TEST_F(EndOfTurn, YesSavesTheAutosaveAndPassesTheTurn)
     duel.redHero->SetTravelPoints(28);
     duel.visitDialogs.answers.push_back(DialogYes);
     screen.EndTurn();
-    EXPECT_TRUE(FinishPendingSave());
+    EXPECT_TRUE(FinishSaves());
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
 }
 
-// On a slow disk the End Turn does not wait for it: the turn has passed while the writer still flushes the
-// written game, and the slot appears whole once it is done.
+// The End Turn does not wait for the disk: with the writer held before its first step, the turn has passed
+// with nothing on the disk yet, and the slot appears whole once the writer is let go.
 TEST_F(EndOfTurn, TheAutosavesDiskWaitIsLeftToTheWriter)
 {
     duel.redHero->SetTravelPoints(10);
-    device::FileSystem::SetStorageDelay(200);
-    screen.EndTurn();
-    EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
-    EXPECT_TRUE(device::FileSystem::SaveWriterBusy());
-    EXPECT_FALSE(std::filesystem::exists(folder / "save08.zvs"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "tempsave.tmp")) << "the game is written in the frame";
-    EXPECT_TRUE(FinishPendingSave());
-    device::FileSystem::SetStorageDelay(0);
+    {
+        SaveWriterGate gate(0);
+        screen.EndTurn();
+        gate.WaitUntilHeld();
+        EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
+        EXPECT_FALSE(std::filesystem::exists(folder / "save08.zvs"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "tempsave.tmp")) << "the frame writes nothing to the disk";
+    }
+    EXPECT_TRUE(FinishSaves());
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_FALSE(std::filesystem::exists(folder / "tempsave.tmp"));
 }
@@ -425,7 +426,7 @@ TEST_F(EndOfTurn, TwentySevenPointsAskNothing)
     duel.redHero->SetTravelPoints(27);
     screen.EndTurn();
     EXPECT_TRUE(duel.visitDialogs.questions.empty());
-    EXPECT_TRUE(FinishPendingSave());
+    EXPECT_TRUE(FinishSaves());
     EXPECT_TRUE(std::filesystem::exists(folder / "save08.zvs"));
     EXPECT_NE(duel.world.CurrentPlayer(), duel.red);
 }
