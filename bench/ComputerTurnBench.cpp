@@ -23,6 +23,7 @@
 // benchmarks alone, and is put back when each ends. The first End Turn is the one exception: it is timed
 // as a fresh program meets it, its memory given back to the system before each iteration, with the
 // program's own fresh pages of the same wait beside its own.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
@@ -355,6 +356,8 @@ const bool registered = [] {
 // turn (its danger map and first floods included), until the human's turn comes round again. The
 // baseline saves the same autosave's body by the outside reference (bench/SaveBaseline.h) on memory as
 // fresh.
+const BenchGoal FirstEndTurnGoal("BM_FirstEndTurn", 1.5, 150, "the first End Turn within 10 ms");
+
 void BM_FirstEndTurn(benchmark::State& state)
 {
     if (!MapOrSkip(state))
@@ -401,7 +404,7 @@ void BM_FirstEndTurn(benchmark::State& state)
     faults.Report(state);
     state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
     state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
-    state.SetLabel("goal: <= 10 ms and 150 fresh pages");
+    FirstEndTurnGoal.Report(state);
 }
 
 void BM_FirstEndTurnBaseline(benchmark::State& state)

@@ -6,6 +6,7 @@
 // program_faults). Then a hundred days of the model alone (every player ending its
 // turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on it beside
 // a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
@@ -113,6 +114,8 @@ String LargestMapPath()
 // passability and the ultimate artifact's place worked out and the first turn begun. Before each
 // iteration, untimed, the buffers the game keeps for saving and loading and the memory the last
 // iteration freed go back to the system, as a program's first open finds them.
+const BenchGoal LoadGoal("BM_LoadLargestMap", 3, 0, "the map opens within 30 ms");
+
 void BM_LoadLargestMap(benchmark::State& state)
 {
     if (!MapOrSkip(state))
@@ -143,7 +146,7 @@ void BM_LoadLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    state.SetLabel("goal: the map opens within 30 ms");
+    LoadGoal.Report(state);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -198,6 +201,9 @@ BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(
 // the file written through to storage in the save folder and moved over its slot. /first: the first save
 // of a fresh program, just after the map was opened as a new game (whose load touched what the game keeps
 // for saving), the memory freed so far given back to the system. /later: the next save of the same game.
+const BenchGoal FirstSaveGoal("BM_SaveLargestMap/later:0", 1.25, 0, "the first autosave within the End Turn's 30 ms");
+const BenchGoal LaterSaveGoal("BM_SaveLargestMap/later:1", 3.5, 0, "a later autosave within the End Turn's 30 ms");
+
 void BM_SaveLargestMap(benchmark::State& state)
 {
     const bool first = state.range(0) == 0;
@@ -239,7 +245,7 @@ void BM_SaveLargestMap(benchmark::State& state)
     faults.Report(state);
     if (first)
         state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
-    state.SetLabel("goal: within the End Turn's 30 ms");
+    (first ? FirstSaveGoal : LaterSaveGoal).Report(state);
 }
 BENCHMARK(BM_SaveLargestMap)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -6,6 +6,7 @@
 // body with liblzo2's own decompressor into fresh memory: the bytes any open must lay out. The page faults
 // of an iteration are counted beside its time, and beside them the program's own over the same open
 // (program_faults, from the program's frame log).
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
@@ -46,9 +47,10 @@ MapPoint ListeningPoint(const World& world)
     return MapPoint{world.Width() / 2, world.Height() / 2};
 }
 
+const BenchGoal OpenGoal("BM_OpenLargestMap", 2, 600, "the map opens within 30 ms on one core");
+
 void BM_OpenLargestMap(benchmark::State& state)
 {
-    state.SetLabel("goal: <= 30 ms on one core");
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
@@ -85,6 +87,7 @@ void BM_OpenLargestMap(benchmark::State& state)
     }
     faults.Report(state);
     state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().openFaults);
+    OpenGoal.Report(state);
 }
 BENCHMARK(BM_OpenLargestMap)->Unit(benchmark::kMillisecond);
 

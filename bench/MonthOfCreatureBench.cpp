@@ -5,6 +5,7 @@
 // generator of the same seed over a plain copy of the map's passability and a byte a cell for the cells
 // taken, each group written as a record of its size into an array made for all of them: what any month
 // must do.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "game/model/mapobjects/MapGuard.h"
@@ -41,9 +42,11 @@ void Close(std::unique_ptr<InstalledMap>& game)
     game.reset();
 }
 
+const BenchGoal MonthGoal("BM_MonthOfCreature", 4, 150, "the month's groups laid within 10 ms");
+
 void BM_MonthOfCreature(benchmark::State& state)
 {
-    state.SetLabel("goal: <= 10 ms and 150 fresh pages");
+    MonthGoal.Report(state);
     if (!MapOrSkip(state))
         return;
     PageFaultCounter faults;
