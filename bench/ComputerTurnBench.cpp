@@ -402,7 +402,7 @@ void BM_FirstEndTurn(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
+    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurn.faults);
     state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
     FirstEndTurnGoal.Report(state);
 }

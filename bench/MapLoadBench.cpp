@@ -1,6 +1,7 @@
-// The largest sample map: its whole open as the player's menu choice opens a new game (the file read,
-// deciphered, unpacked, every section read into a new World, passability, the first turn) beside reading
-// and unpacking the same bytes with POSIX and liblzo2; its autosave as End Turn makes it, the first of a
+// The largest sample map: the model's whole open as the player's menu choice opens a new game (the file
+// read, deciphered, unpacked, every section read into a new World, passability, the first turn), in this
+// warm process for a profile (the player's wait is BM_OpenLargestMap's, timed in the program), beside
+// reading and unpacking the same bytes with POSIX and liblzo2; its autosave as End Turn makes it, the first of a
 // fresh program and a later one, beside memcpy, liblzo2 and the file over the same body; both on fresh
 // memory with their page faults counted (the first beside the program's own first End Turn's,
 // program_faults). Then a hundred days of the model alone (every player ending its
@@ -113,9 +114,8 @@ String LargestMapPath()
 // from the maps folder (from the page cache), deciphered, unpacked, read into a new World, its
 // passability and the ultimate artifact's place worked out and the first turn begun. Before each
 // iteration, untimed, the buffers the game keeps for saving and loading and the memory the last
-// iteration freed go back to the system, as a program's first open finds them.
-const BenchGoal LoadGoal("BM_LoadLargestMap", 3, 0, "the map opens within 30 ms");
-
+// iteration freed go back to the system, as a program's first open finds them; the code and the data it
+// reads stay warm in this process, so the time is the open's own work, not the player's wait.
 void BM_LoadLargestMap(benchmark::State& state)
 {
     if (!MapOrSkip(state))
@@ -146,7 +146,7 @@ void BM_LoadLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    LoadGoal.Report(state);
+    state.SetLabel("the model's open in a warm process: not the player's wait (BM_OpenLargestMap is)");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -244,7 +244,7 @@ void BM_SaveLargestMap(benchmark::State& state)
     }
     faults.Report(state);
     if (first)
-        state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
+        state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurn.faults);
     (first ? FirstSaveGoal : LaterSaveGoal).Report(state);
 }
 BENCHMARK(BM_SaveLargestMap)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
