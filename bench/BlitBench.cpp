@@ -11,6 +11,7 @@
 
 #include <pixman.h>
 
+#include "bench/BenchGoal.h"
 #include "vuvoz/gfx/Blit.h"
 #include "vuvoz/gfx/Font.h"
 #include "vuvoz/gfx/PixelFormat.h"
@@ -166,9 +167,11 @@ void BM_BlitKeyedPlainBaseline(benchmark::State& state)
 
 // The keyed blit at alpha 255, whose runs between key pixels are stored straight from the source, beside a
 // plain memcpy of the same rows: the least any blit of these pixels costs.
+const BenchGoal KeyedOpaqueGoal("BM_BlitKeyedOpaque", 4, 0, "runs of opaque pixels drawn near the speed of a copy");
+
 void BM_BlitKeyedOpaque(benchmark::State& state)
 {
-    state.SetLabel("goal: within 4 x memcpy of its rows");
+    KeyedOpaqueGoal.Report(state);
     RunBlit(state, [](const Surface& s, Surface& d) { BlitKeyed(s, d, Point{0, 0}, Key, 255); });
 }
 void BM_BlitKeyedOpaqueBaseline(benchmark::State& state)

@@ -4,8 +4,9 @@
 // and the growth over the sides shows what the floods cost. Counters: floods and decisions of a turn.
 // Last, the same on the largest sample map, one computer kingdom given 8 heroes by its castle, its turn
 // timed from its start (the danger map and the first floods of the game included); and the first End
-// Turn of a game there as a fresh program meets it, the autosave and every computer kingdom's first turn,
-// beside the outside reference of the autosave's bytes.
+// Turn of a game there as the player meets it: the program's own frame that ends the turn (the autosave
+// written for its writer, every computer kingdom's first turn as far as it runs in that frame), from the
+// program's frame log, beside the outside reference of the same autosave's bytes in a fresh process.
 //
 // A game keeps its kingdoms' maps from turn to turn (the pass map, the places to explore, the flood's
 // own map), so an iteration is the next turn of one game, and every fourth iteration a new game begins:
@@ -20,10 +21,12 @@
 // timed, and moved single figures by 10x. The allocator is therefore told to keep freed memory and to
 // take blocks up to 32 MB from it, as a long-lived program's heap holds them: a new game's first turn
 // still fills its grids from nothing, timed, over memory already mapped. The setting holds for those
-// benchmarks alone, and is put back when each ends. The first End Turn is the one exception: it is timed
-// as a fresh program meets it, its memory given back to the system before each iteration, with the
-// program's own fresh pages of the same wait beside its own.
+// benchmarks alone, and is put back when each ends. The first End Turn in this process (BM_FirstEndTurnWarm,
+// for a profile) is the one exception: its memory is given back to the system before each iteration, with
+// the program's own fresh pages of the same wait beside its own.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
+#include "bench/FreshStep.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
 #include "bench/SaveBaseline.h"
@@ -355,7 +358,53 @@ const bool registered = [] {
 // turn (its danger map and first floods included), until the human's turn comes round again. The
 // baseline saves the same autosave's body by the outside reference (bench/SaveBaseline.h) on memory as
 // fresh.
+const BenchGoal FirstEndTurnGoal("BM_FirstEndTurn", 1.5, 150, "the first End Turn within 10 ms");
+
+// The program's own first End Turn, the frame it names end-turn, timed by its frame log.
 void BM_FirstEndTurn(benchmark::State& state)
+{
+    TimeRunsOfTheirOwn(
+        state, [] { return PlayedFrameNamed("end-turn", 1); }, "the program did not end the turn");
+    FirstEndTurnGoal.Report(state);
+}
+BENCHMARK(BM_FirstEndTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The autosave's body of a new game, one human against the computer players; empty without it.
+std::vector<uint8_t> FirstAutosaveBody()
+{
+    const ScopedServices restore([](ModelServices&) {});
+    Kingdom game(TheMap());
+    return game.LoadAgainstComputers() ? SavedBody(game.world) : std::vector<uint8_t>();
+}
+
+// What of the autosave a frame waits for (the disk's steps are the writer's), by the outside reference,
+// in a fresh process of its own on fresh memory.
+const FreshStep FirstEndTurnBaselineStep("first-end-turn-baseline", [](FreshClock& clock) {
+    if (!TheMap().ready)
+        return false;
+    const ScratchFolder folder;
+    std::vector<uint8_t> body = FirstAutosaveBody();
+    if (body.empty() || folder.Path().empty())
+        return false;
+    SaveBaseline save(std::move(body), folder.Path(), true, false);
+    GiveBackFreedMemory();
+    clock.Start();
+    const bool saved = save.Save();
+    clock.Stop();
+    return saved;
+});
+
+void BM_FirstEndTurnBaseline(benchmark::State& state)
+{
+    state.SetLabel("memcpy, liblzo2 and the file written over the autosave's body, in a fresh process");
+    TimeRunsOfTheirOwn(
+        state, [] { return RunFreshStep("first-end-turn-baseline"); }, "the baseline does not save");
+}
+BENCHMARK(BM_FirstEndTurnBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same End Turn in this process, for a profile; its code and data warm, its autosave written through
+// to storage in the frame, so its time is not the player's wait.
+void BM_FirstEndTurnWarm(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
@@ -399,12 +448,12 @@ void BM_FirstEndTurn(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
+    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurn.faults);
     state.counters["kingdoms"] = state.iterations() > 0 ? kingdoms / static_cast<double>(state.iterations()) : 0;
-    state.SetLabel("goal: <= 10 ms and 150 fresh pages");
+    state.SetLabel("the End Turn in a warm process: not the player's wait (BM_FirstEndTurn is)");
 }
 
-void BM_FirstEndTurnBaseline(benchmark::State& state)
+void BM_FirstEndTurnWarmBaseline(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
@@ -423,8 +472,8 @@ void BM_FirstEndTurnBaseline(benchmark::State& state)
     RunSaveBaseline(state, save, true);
     state.SetLabel("memcpy, liblzo2 and the file over the autosave's body");
 }
-BENCHMARK(BM_FirstEndTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FirstEndTurnBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstEndTurnWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstEndTurnWarmBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_CAPTURE(ComputerTurn, endless_8, 0, 8, false)
     ->Name("BM_ComputerTurnSample/endless/8")

@@ -1,11 +1,13 @@
-// The largest sample map: its whole open as the player's menu choice opens a new game (the file read,
-// deciphered, unpacked, every section read into a new World, passability, the first turn) beside reading
-// and unpacking the same bytes with POSIX and liblzo2; its autosave as End Turn makes it, the first of a
-// fresh program and a later one, beside memcpy, liblzo2 and the file over the same body; both on fresh
-// memory with their page faults counted (the first beside the program's own first End Turn's,
-// program_faults). Then a hundred days of the model alone (every player ending its
-// turn) beside a single day, so the cost of a day shows; a day's fog refresh of every player on it beside
-// a plain pass over the same fog bytes; and its passability beside a plain pass over its cells.
+// The largest sample map: the model's whole open as the player's menu choice opens a new game (the file
+// read, deciphered, unpacked, every section read into a new World, passability, the first turn), in this
+// warm process for a profile (the player's wait is BM_OpenLargestMap's, timed in the program), beside
+// reading and unpacking the same bytes with POSIX and liblzo2; a save of it as the game menu's Save makes
+// it (the disk's steps in the frame), the first of a fresh program and a later one, beside memcpy, liblzo2 and the file
+// over the same body; both on fresh memory with their page faults counted (the first beside the program's own first End
+// Turn's, program_faults). Then a hundred days of the model alone (every player ending its turn) beside a single day,
+// so the cost of a day shows; a day's fog refresh of every player on it beside a plain pass over the same fog bytes;
+// and its passability beside a plain pass over its cells.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
@@ -112,7 +114,8 @@ String LargestMapPath()
 // from the maps folder (from the page cache), deciphered, unpacked, read into a new World, its
 // passability and the ultimate artifact's place worked out and the first turn begun. Before each
 // iteration, untimed, the buffers the game keeps for saving and loading and the memory the last
-// iteration freed go back to the system, as a program's first open finds them.
+// iteration freed go back to the system, as a program's first open finds them; the code and the data it
+// reads stay warm in this process, so the time is the open's own work, not the player's wait.
 void BM_LoadLargestMap(benchmark::State& state)
 {
     if (!MapOrSkip(state))
@@ -143,7 +146,7 @@ void BM_LoadLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    state.SetLabel("goal: the map opens within 30 ms");
+    state.SetLabel("the model's open in a warm process: not the player's wait (BM_OpenLargestMap is)");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * UnpackedSize(map)));
 }
 BENCHMARK(BM_LoadLargestMap)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -194,10 +197,14 @@ void BM_LoadLargestMapBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The autosave of the largest map as End Turn makes it: the header, the body, packing and enciphering,
-// the file written through to storage in the save folder and moved over its slot. /first: the first save
-// of a fresh program, just after the map was opened as a new game (whose load touched what the game keeps
+// A save of the largest map as the game menu's Save makes it, into the autosave's slot: the header, the
+// body, packing and enciphering, the file written through to storage in the save folder and moved over its
+// slot, all in the frame (End Turn's autosave leaves the disk's steps to the writer: BM_FirstEndTurn). /first: the
+// first save of a fresh program, just after the map was opened as a new game (whose load touched what the game keeps
 // for saving), the memory freed so far given back to the system. /later: the next save of the same game.
+const BenchGoal FirstSaveGoal("BM_SaveLargestMap/later:0", 1.25, 0, "the first save from the game menu within 30 ms");
+const BenchGoal LaterSaveGoal("BM_SaveLargestMap/later:1", 3.5, 0, "a later save from the game menu within 30 ms");
+
 void BM_SaveLargestMap(benchmark::State& state)
 {
     const bool first = state.range(0) == 0;
@@ -238,8 +245,8 @@ void BM_SaveLargestMap(benchmark::State& state)
     }
     faults.Report(state);
     if (first)
-        state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurnFaults);
-    state.SetLabel("goal: within the End Turn's 30 ms");
+        state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().firstEndTurn.faults);
+    (first ? FirstSaveGoal : LaterSaveGoal).Report(state);
 }
 BENCHMARK(BM_SaveLargestMap)->ArgName("later")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 

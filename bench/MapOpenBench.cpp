@@ -1,12 +1,18 @@
-// Opening the largest map as the player meets it after the menu: the file's bytes read into a buffer of their
-// own, deciphered, unpacked and read into a new World, the first turn begun, and the ambient sounds bound to
-// it and heard at the human's hero (as the game does with its sound on), over memory as cold as a program's
-// first open meets: what the last iteration freed, and the buffers the game keeps for its saves and loads,
-// are given back to the system first. Beside it, reading the same file from the page cache and unpacking its
-// body with liblzo2's own decompressor into fresh memory: the bytes any open must lay out. The page faults
-// of an iteration are counted beside its time, and beside them the program's own over the same open
-// (program_faults, from the program's frame log).
+// Opening the largest map as the player meets it after the menu. BM_OpenLargestMap is the program's own
+// open: the program started in a process of its own, from the main menu into a new game of Endless Plains,
+// each iteration timed by the program's frame log over the frame that opened it (the file read,
+// deciphered, unpacked and read into a new World, the first turn begun, the ambient sounds bound, the map
+// screen put up and drawn) with that frame's fresh pages. Beside it, in a fresh process of its own, reading
+// the same file and unpacking its body with liblzo2's own decompressor into fresh memory: the bytes any
+// open must lay out, met as cold.
+// BM_OpenLargestMapWarm is the model's part of the same open in this process, again and again, for a
+// profile: the file's bytes in a buffer of their own opened into a new World and the ambient sounds heard
+// at the human's hero, over memory given back to the system first (what the last iteration freed, and
+// the buffers the game keeps for its saves and loads); its code and data are warm, so its time is not the
+// player's wait. Beside it, the same read and unpacking in this process.
+#include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
+#include "bench/FreshStep.h"
 #include "bench/LargestMap.h"
 #include "bench/ProgramRun.h"
 #include "game/model/files/WorldFileBuffers.h"
@@ -46,9 +52,80 @@ MapPoint ListeningPoint(const World& world)
     return MapPoint{world.Width() / 2, world.Height() / 2};
 }
 
+const BenchGoal OpenGoal("BM_OpenLargestMap", 3.5, 600, "the map opens within 30 ms on one core");
+
 void BM_OpenLargestMap(benchmark::State& state)
 {
-    state.SetLabel("goal: <= 30 ms on one core");
+    TimeRunsOfTheirOwn(
+        state, [] { return PlayedFrameNamed("open", 0); }, "the program did not open the map");
+    OpenGoal.Report(state);
+}
+BENCHMARK(BM_OpenLargestMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The packed body of the map ready for liblzo2 (deciphered beforehand): the block behind its 6-byte head.
+struct PackedMap {
+    std::string path;
+    size_t fileSize = 0;
+    std::vector<uint8_t> block;
+    uint32_t unpacked = 0;
+};
+
+bool PreparePacked(PackedMap& packed)
+{
+    if (!TheMap().ready)
+        return false;
+    const LargestMap& map = TheMap();
+    DataFileKind kind;
+    packed.block = map.body;
+    if (!DataFileKindForScenario(map.info.kind, kind) || packed.block.size() < LzBlockHeadSize ||
+        lzo_init() != LZO_E_OK)
+        return false;
+    DecipherData(kind, packed.block.data(), static_cast<uint32_t>(packed.block.size()));
+    const std::vector<uint8_t>& b = packed.block;
+    packed.unpacked = uint32_t{b[2]} | uint32_t{b[3]} << 8 | uint32_t{b[4]} << 16 | uint32_t{b[5]} << 24;
+    packed.path = std::string(ZV_BENCH_PROGRAM_DIR) + "/Maps/endless.zvm";
+    packed.fileSize = map.image.size();
+    return true;
+}
+
+// The file read from the page cache into fresh memory and its body unpacked into more; false when either
+// fails.
+bool ReadAndUnpack(const PackedMap& packed)
+{
+    std::FILE* file = std::fopen(packed.path.c_str(), "rb");
+    std::vector<uint8_t> bytes(packed.fileSize);
+    const size_t read = file ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
+    if (file)
+        std::fclose(file);
+    std::unique_ptr<uint8_t[]> out(new uint8_t[packed.unpacked]);
+    lzo_uint produced = packed.unpacked;
+    const int result = lzo1x_decompress_safe(packed.block.data() + LzBlockHeadSize,
+                                             packed.block.size() - LzBlockHeadSize, out.get(), &produced, nullptr);
+    benchmark::DoNotOptimize(out.get());
+    return read == bytes.size() && result == LZO_E_OK;
+}
+
+const FreshStep OpenBaselineStep("open-baseline", [](FreshClock& clock) {
+    PackedMap packed;
+    if (!PreparePacked(packed))
+        return false;
+    GiveBackFreedMemory();
+    clock.Start();
+    const bool done = ReadAndUnpack(packed);
+    clock.Stop();
+    return done;
+});
+
+void BM_OpenLargestMapBaseline(benchmark::State& state)
+{
+    state.SetLabel("the file from the page cache, its body by liblzo2, in a fresh process");
+    TimeRunsOfTheirOwn(
+        state, [] { return RunFreshStep("open-baseline"); }, "the sample map does not read or unpack");
+}
+BENCHMARK(BM_OpenLargestMapBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_OpenLargestMapWarm(benchmark::State& state)
+{
     if (!MapOrSkip(state))
         return;
     LargestMap& map = TheMap();
@@ -84,46 +161,29 @@ void BM_OpenLargestMap(benchmark::State& state)
         state.ResumeTiming();
     }
     faults.Report(state);
-    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().openFaults);
+    state.counters["program_faults"] = static_cast<double>(ProgramWaitsOnTheLargestMap().open.faults);
+    state.SetLabel("the model's open in a warm process: not the player's wait (BM_OpenLargestMap is)");
 }
-BENCHMARK(BM_OpenLargestMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestMapWarm)->Unit(benchmark::kMillisecond);
 
-void BM_OpenLargestMapBaseline(benchmark::State& state)
+void BM_OpenLargestMapWarmBaseline(benchmark::State& state)
 {
     state.SetLabel("the file from the page cache, its body by liblzo2");
-    if (!MapOrSkip(state))
-        return;
-    LargestMap& map = TheMap();
-    // The body deciphered once beforehand: what is left of it is liblzo2's block behind its 6-byte head.
-    DataFileKind kind;
-    std::vector<uint8_t> block = map.body;
-    if (!DataFileKindForScenario(map.info.kind, kind) || block.size() < LzBlockHeadSize || lzo_init() != LZO_E_OK) {
+    PackedMap packed;
+    if (!PreparePacked(packed)) {
         state.SkipWithError("the sample map's body is not a packed block");
         return;
     }
-    DecipherData(kind, block.data(), static_cast<uint32_t>(block.size()));
-    const uint32_t unpacked =
-        uint32_t{block[2]} | uint32_t{block[3]} << 8 | uint32_t{block[4]} << 16 | uint32_t{block[5]} << 24;
-    const std::string path = std::string(ZV_BENCH_PROGRAM_DIR) + "/Maps/endless.zvm";
     PageFaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         GiveBackFreedMemory();
         faults.Start();
         state.ResumeTiming();
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        std::vector<uint8_t> bytes(map.image.size());
-        const size_t read = file ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
-        if (file)
-            std::fclose(file);
-        std::unique_ptr<uint8_t[]> out(new uint8_t[unpacked]);
-        lzo_uint produced = unpacked;
-        const int result = lzo1x_decompress_safe(block.data() + LzBlockHeadSize, block.size() - LzBlockHeadSize,
-                                                 out.get(), &produced, nullptr);
-        benchmark::DoNotOptimize(out.get());
+        const bool done = ReadAndUnpack(packed);
         state.PauseTiming();
         faults.Stop();
-        if (read != bytes.size() || result != LZO_E_OK) {
+        if (!done) {
             state.SkipWithError("the sample map does not read or unpack");
             break;
         }
@@ -131,6 +191,6 @@ void BM_OpenLargestMapBaseline(benchmark::State& state)
     }
     faults.Report(state);
 }
-BENCHMARK(BM_OpenLargestMapBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargestMapWarmBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

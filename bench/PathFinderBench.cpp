@@ -4,6 +4,7 @@
 // the same cost grid that builds its path the same way: the directions walked back from the goal into a
 // list of steps sized once.
 
+#include "bench/BenchGoal.h"
 #include "bench/LargestMap.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/world/Passability.h"
@@ -300,11 +301,13 @@ void RunPlans(benchmark::State& state, Plan plan)
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+const BenchGoal PlanPathGoal("BM_PlanPath", 0.1, 0, "a tap's frame within 30 ms");
+
 void BM_PlanPath(benchmark::State& state)
 {
     RunPlans(state,
              [](PlanScene& scene, Path& path) { return scene.hero->PlanPathTo(path, scene.goal.x, scene.goal.y); });
-    state.SetLabel("goal: a tap's frame within 30 ms");
+    PlanPathGoal.Report(state);
 }
 
 void BM_PlanPathBaseline(benchmark::State& state)

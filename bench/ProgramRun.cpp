@@ -78,25 +78,65 @@ bool RunToEnd(const std::string& folder, std::vector<std::string> arguments, con
 
 namespace {
 
-// The frames of the session: the menu's taps end at frame 40, the map is open by frame 299, and End Turn
-// (with "Yes" to the reminder) at 300 and 310 is done, the computer's turn included, by frame 399.
-constexpr int LastMenuFrame = 40;
-constexpr int EndTurnFrame = 300;
-constexpr int SessionFrames = 400;
+// The session as the frames it taps at: the menu's taps end at frame 40 and the map opens in the frame after;
+// from frame 200 a day lasts 300 frames (a walk east planned and walked, End Turn, "Yes" should the
+// reminder ask, the computer kingdom's turn and the new day), and every week's first day begins with a tap
+// on its news. The hero walks away east from the computer's, who comes for heroes near his castle.
+constexpr int OpenFrames = 200;
+constexpr int DayFrames = 300;
 
-const char* const Session = "10 tap 160 111\n"  // main menu: "Start New Game"
-                            "20 tap 140 86\n"  // the scenario list's second row, "Endless Plains"
-                            "30 tap 105 203\n"  // "Ok"
-                            "40 tap 105 193\n"  // "Ok" of the scenario settings: the human against the computer
-                            "300 tap 308 230\n"  // End Turn
-                            "310 tap 135 135\n";  // "Yes": the hero may still walk
-
-ProgramWaits RunTheSession()
+std::string Session(int days)
 {
-    ProgramWaits waits;
+    std::string script = "10 tap 160 111\n"  // main menu: "Start New Game"
+                         "20 tap 140 86\n"  // the scenario list's second row, "Endless Plains"
+                         "30 tap 105 203\n"  // "Ok"
+                         "40 tap 105 193\n";  // "Ok" of the scenario settings: the human against the computer
+    for (int day = 0; day < days; ++day) {
+        const int first = OpenFrames + day * DayFrames;
+        const auto tap = [&script](int frame, const char* where) {
+            script += std::to_string(frame) + " tap " + where + "\n";
+        };
+        if (day > 0 && day % 7 == 0)
+            tap(first, "160 120");  // the new week's news
+        tap(first + 30, "300 117");  // a walk east planned ...
+        tap(first + 40, "300 117");  // ... and walked
+        tap(first + 200, "308 230");  // End Turn
+        tap(first + 210, "135 135");  // "Yes": the hero may still walk
+    }
+    return script;
+}
+
+bool Named(const std::string& kinds, const char* kind)
+{
+    return ("+" + kinds + "+").find("+" + std::string(kind) + "+") != std::string::npos;
+}
+
+// The first frame of the log named each of `kinds`, in their order.
+std::vector<ProgramFrame> FramesNamed(const std::string& path, const std::vector<const char*>& kinds)
+{
+    std::vector<ProgramFrame> found(kinds.size());
+    std::ifstream log(path);
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        int64_t frame = 0;
+        ProgramFrame read;
+        int64_t peak = 0;
+        std::string named;
+        if (!(fields >> frame >> read.micros >> read.faults >> peak >> read.cpuMicros >> named))
+            continue;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (found[i].micros < 0 && Named(named, kinds[i]))
+                found[i] = read;
+    }
+    return found;
+}
+
+std::vector<ProgramFrame> Play(const std::vector<const char*>& kinds, int days)
+{
     const std::string folder = ScratchProgramFolder();
     if (folder.empty())
-        return waits;
+        return std::vector<ProgramFrame>(kinds.size());
     namespace fs = std::filesystem;
     std::error_code error;
     fs::remove(fs::path(folder) / "ZorVane.cfg", error);
@@ -104,40 +144,48 @@ ProgramWaits RunTheSession()
         fs::remove(saved.path(), error);
     const std::string session = folder + "/bench-session";
     const std::string frames = folder + "/bench-frames";
-    std::ofstream(session) << Session;
+    fs::remove(frames, error);
+    std::ofstream(session) << Session(days);
+    // The frames of the days and a hundred more, for the last day's computer turn and new day.
+    const int frameCount = OpenFrames + days * DayFrames + 100;
     if (!RunToEnd(folder, {folder + "/zorvane"},
-                  {"ZV_HEADLESS=1", "ZV_FRAMES=" + std::to_string(SessionFrames), "ZV_INPUT=" + session,
+                  {"ZV_HEADLESS=1", "ZV_FRAMES=" + std::to_string(frameCount), "ZV_INPUT=" + session,
                    "ZV_FRAME_TIMES=" + frames}))
-        return waits;
-    std::ifstream log(frames);
-    std::string line;
-    int64_t open = 0;
-    int64_t endTurn = 0;
-    int lastFrame = 0;
-    while (std::getline(log, line)) {
-        std::istringstream fields(line);
-        int frame = 0;
-        int64_t micros = 0;
-        int64_t faults = 0;
-        if (!(fields >> frame >> micros >> faults))
-            continue;
-        lastFrame = frame;
-        if (frame > LastMenuFrame && frame < EndTurnFrame)
-            open += faults;
-        else if (frame >= EndTurnFrame)
-            endTurn += faults;
-    }
-    if (lastFrame >= SessionFrames) {
-        waits.openFaults = open;
-        waits.firstEndTurnFaults = endTurn;
-    }
-    return waits;
+        return std::vector<ProgramFrame>(kinds.size());
+    return FramesNamed(frames, kinds);
 }
 
 }  // namespace
 
+ProgramFrame PlayedFrameNamed(const char* kind, int days)
+{
+    return Play({kind}, days).front();
+}
+
 const ProgramWaits& ProgramWaitsOnTheLargestMap()
 {
-    static const ProgramWaits waits = RunTheSession();
+    static const ProgramWaits waits = [] {
+        const std::vector<ProgramFrame> frames = Play({"open", "end-turn"}, 1);
+        return ProgramWaits{frames[0], frames[1]};
+    }();
     return waits;
+}
+
+void TimeRunsOfTheirOwn(benchmark::State& state, const std::function<ProgramFrame()>& measure, const char* failure)
+{
+    int64_t faults = 0;
+    int64_t cpuMicros = 0;
+    for (auto _ : state) {
+        const ProgramFrame figures = measure();
+        if (figures.micros < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(figures.micros) / 1e6);
+        faults += figures.faults;
+        cpuMicros += figures.cpuMicros;
+    }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] =
+        benchmark::Counter(static_cast<double>(cpuMicros) / 1e3, benchmark::Counter::kAvgIterations);
 }

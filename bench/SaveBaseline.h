@@ -1,6 +1,7 @@
 #pragma once
 // The outside reference of a save: the same body bytes copied with memcpy, packed by liblzo2's own
-// LZO1X-1 compressor, and written to a file through to storage and moved over the slot with POSIX calls.
+// LZO1X-1 compressor, and written to a file through to storage and moved over the slot with POSIX calls
+// (or, for the part of a save that a frame waits for, only written to the file).
 // What saving these bytes costs at least; the game's save adds the writing of the body, the head and the
 // cipher.
 #include "bench/FreshMemory.h"
@@ -26,8 +27,9 @@
 class SaveBaseline {
 public:
     // fresh: every save takes its buffers anew (as a program's first save does), else they are kept.
-    SaveBaseline(std::vector<uint8_t> body, std::string folder, bool fresh)
-        : m_body(std::move(body)), m_folder(std::move(folder)), m_fresh(fresh)
+    // toStorage: the file written through to storage and moved over the slot, else only written.
+    SaveBaseline(std::vector<uint8_t> body, std::string folder, bool fresh, bool toStorage = true)
+        : m_body(std::move(body)), m_folder(std::move(folder)), m_fresh(fresh), m_toStorage(toStorage)
     { }
 
     // False when the packing or the file failed.
@@ -49,16 +51,17 @@ public:
         const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file < 0)
             return false;
-        const bool written =
-            ::write(file, m_packed.get(), packed) == static_cast<ssize_t>(packed) && ::fsync(file) == 0;
+        const bool written = ::write(file, m_packed.get(), packed) == static_cast<ssize_t>(packed) &&
+            (!m_toStorage || ::fsync(file) == 0);
         ::close(file);
-        return written && ::rename(temporary.c_str(), (m_folder + "/baseline.zvs").c_str()) == 0;
+        return written && (!m_toStorage || ::rename(temporary.c_str(), (m_folder + "/baseline.zvs").c_str()) == 0);
     }
 
 private:
     std::vector<uint8_t> m_body;
     std::string m_folder;
     bool m_fresh;
+    bool m_toStorage;
     std::unique_ptr<uint8_t[]> m_copy;
     std::unique_ptr<uint8_t[]> m_packed;
     std::unique_ptr<uint8_t[]> m_work;

@@ -4,6 +4,7 @@
 // meets it: the program started in a process of its own (headless, default settings, no ZorVane.cfg) until
 // it has presented its first frame and ended, beside a process that only reads the same data files from
 // the page cache; the processes' own CPU time is counted beside the wall time.
+#include "bench/BenchGoal.h"
 #include "bench/ProgramRun.h"
 #include "game/media/SoundBank.h"
 #include "game/media/SpriteManager.h"
@@ -103,9 +104,12 @@ void RunProcesses(benchmark::State& state, Run run)
         benchmark::Counter(ChildrenCpuMilliseconds() - cpuBefore, benchmark::Counter::kAvgIterations);
 }
 
+const BenchGoal StartUpGoal("BM_StartUpToFirstFrame", 8, 0,
+                            "main to the first frame within 30 ms on one core (here exec to exit)");
+
 void BM_StartUpToFirstFrame(benchmark::State& state)
 {
-    state.SetLabel("goal: main to the first frame <= 30 ms on one core (here exec to exit)");
+    StartUpGoal.Report(state);
     RunProcesses(state, [](const std::string& folder) {
         return RunToEnd(folder, {folder + "/zorvane"}, {"ZV_HEADLESS=1", "ZV_FRAMES=1"});
     });

@@ -1,5 +1,6 @@
 #include "game/model/files/ScenarioOpener.h"
 
+#include "device/Session.h"
 #include "game/model/world/UltimateArtifact.h"
 #include "game/model/world/World.h"
 #include "vuvoz/io/MemoryStream.h"
@@ -49,6 +50,7 @@ void ScenarioOpener::Choose(const ScenarioInfo& chosen, bool newGame)
 
 bool ScenarioOpener::ReadBody(MemoryStream& image)
 {
+    device::NoteFrameWork("open");
     const uint32_t start = image.Position();
     if (image.Size() <= start)
         return false;

@@ -204,6 +204,7 @@ void World::NewWeek()
 
 void World::SpawnMonthCreatures(CreatureId creature)
 {
+    device::NoteFrameWork("month-of-creature");
     SpawnMonthCreatures(creature, LzBlockMaxUnpackedSize);
 }
 
