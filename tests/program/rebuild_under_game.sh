@@ -2,7 +2,8 @@
 # rebuild_under_game.sh PROGRAM_DIR SCRATCH_DIR DATA_BUILDER: the sample data rebuilt in the folder of a
 # game that runs with its sprite file mapped (--map_sprite_file) leaves the game running.
 #
-# The game, headless, starts a new game of the duel and plays on the map. Half a second into its frames
+# The game, headless, starts a new game of the duel and plays on the map. A hundred frames after it has
+# mapped its sprite file (counted in its own frame log, so a loaded machine only makes the wait longer)
 # it is held (SIGSTOP), so that the builder's run falls inside the game's for certain, and the builder
 # writes all of Data\ and Maps\ again; then the game goes on. The builder renames every new file over the
 # old one, so the file the game mapped is no longer under its name (the game's mapping of it is marked
@@ -36,7 +37,7 @@ rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$fold
     done
 } >"$scratch/input.txt"
 
-ZV_HEADLESS=1 ZV_FRAMES=6000 ZV_INPUT="$scratch/input.txt" "$folder/zorvane" --map_sprite_file \
+ZV_HEADLESS=1 ZV_FRAMES=6000 ZV_INPUT="$scratch/input.txt" ZV_FRAME_TIMES="$scratch/frames" "$folder/zorvane" --map_sprite_file \
     >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
 game_pid=$!
 
@@ -48,8 +49,12 @@ for _ in $(seq 1 400); do
     sleep 0.05
 done
 grep -qF "$gfx" "/proc/$game_pid/maps" || fail "the game never mapped $gfx"
-sleep 0.5
-kill -STOP "$game_pid" 2>/dev/null || fail "the game ended within half a second of its start"
+mapped_at=$(wc -l <"$scratch/frames" 2>/dev/null || echo 0)
+until [ "$(wc -l <"$scratch/frames" 2>/dev/null || echo 0)" -ge $((mapped_at + 100)) ]; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended within a hundred frames of mapping its sprite file"
+    sleep 0.01
+done
+kill -STOP "$game_pid" 2>/dev/null || fail "the game ended before it could be held"
 
 "$builder" "$folder" >"$scratch/builder.txt" 2>&1 || { cat "$scratch/builder.txt"; fail "the builder failed"; }
 # The game's mapping is of the old file, which the new one replaced under its name.
