@@ -170,6 +170,23 @@ bool BeingWritten(const struct stat& entry)
     });
 }
 
+// An empty folder at hostPath is removed; false, errno set, for a folder that holds something. Anything
+// else at the name is left alone.
+bool ClearFolderAt(const std::string& hostPath)
+{
+    struct stat info { };
+    if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    if (::rmdir(hostPath.c_str()) != 0 && errno != ENOENT) {
+        if (errno == EEXIST) {
+            errno = ENOTEMPTY;
+        }
+        return false;
+    }
+    return true;
+}
+
 // Removes whatever stands at hostPath, the entry itself and never what a link names: a file, a link, a
 // hard link, a pipe, a socket, an empty folder. False, with the error recorded, for a folder that holds
 // something (ENOTEMPTY: it is the player's, not a stale name) or an entry that cannot be removed; true when
@@ -180,15 +197,12 @@ bool RemoveEntry(const std::string& hostPath)
     if (::lstat(hostPath.c_str(), &info) != 0) {
         return true;
     }
-    const int removed = S_ISDIR(info.st_mode) ? ::rmdir(hostPath.c_str()) : ::unlink(hostPath.c_str());
-    if (removed != 0 && errno != ENOENT) {
-        if (errno == EEXIST) {
-            errno = ENOTEMPTY;
-        }
+    const bool removed = S_ISDIR(info.st_mode) ? ClearFolderAt(hostPath)
+                                               : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
+    if (!removed) {
         RecordError();
-        return false;
     }
-    return true;
+    return removed;
 }
 
 // Whether the folder that holds hostPath is reached without a link in its last step. The program folder
@@ -342,9 +356,12 @@ int OpenLockFile(std::u16string_view path, bool create)
     bool madeReadable = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat info { };
-        if (::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        // A hard link (a regular file of more than one name) is another file's name: locking it would
+        // lock that file (a save, the sprites) against the program's own reading of it. No running
+        // copy holds one, since every start replaces it.
+        if (::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
             const int handle = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-            if (handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+            if (handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
                 return handle;
             }
             if (handle >= 0) {

@@ -3,6 +3,7 @@
 // nothing is written through a link or made where a dangling one points, and the lock still keeps a
 // second process out.
 #include "DeviceTestSupport.h"
+#include "device/FileSystem.h"
 #include "device/InstanceLock.h"
 #include "device/Registry.h"
 #include "device/Session.h"
@@ -245,6 +246,33 @@ TEST_F(PlantedNamesTest, AnUnreadableLockFileIsTakenOrRefusedAsAFile)
         ASSERT_EQ(setegid(0), 0);
     }
     std::remove(path.c_str());
+}
+
+// A lock file that is a hard link to another file (a save, the sprites) is replaced by a file of its own:
+// locking the other file would keep the program from reading it.
+TEST_F(PlantedNamesTest, AHardLinkAtTheLockIsReplacedAndTheOtherFileStaysReadable)
+{
+    const std::u16string className = u"PLANTWND";
+    const std::string path = device::InstanceLockPath(className);
+    const std::string other = path.substr(0, path.rfind('/')) + "/save01.zvs";
+    std::ofstream(other) << "a saved game";
+    std::remove(path.c_str());
+    ASSERT_EQ(link(other.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(device::InstanceLockHeldElsewhere(className));
+    bool refused = true;
+    const int lock = device::AcquireInstanceLock(className, &refused);
+    ASSERT_GE(lock, 0);
+    EXPECT_FALSE(refused);
+    struct stat info { };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    const int reader = device::FileSystem::OpenRead(device::GamePath(other));
+    EXPECT_GE(reader, 0) << "the lock holds the other file";
+    device::FileSystem::Close(reader);
+    EXPECT_EQ(ContentsOf(other), "a saved game");
+    device::ReleaseInstanceLock(lock);
+    std::remove(path.c_str());
+    std::remove(other.c_str());
 }
 
 }  // namespace
