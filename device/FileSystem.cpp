@@ -3,16 +3,19 @@
 #include "device/SaveWriter.h"
 #include "device/Utf16.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace device {
 
@@ -117,44 +120,104 @@ int OpenExisting(const std::string& hostPath, struct stat& info)
     return handle;
 }
 
-// Whether another holder keeps the regular file at hostPath (a writer alone, or readers); false when
-// nothing regular stands there. The name is not followed and the file is only opened, never changed.
-bool HeldElsewhere(const std::string& hostPath)
+// The files this process is writing (made by CreateNew and not yet closed), by handle and by what they are
+// on the disk. Only this process can be writing a file of the program folder: the instance lock keeps
+// every other copy out. So a regular file at a name being made afresh is cleared whoever else has it open
+// (a reader keeps its bytes; a hard link to the window's own lock file is only a name), unless it is one
+// of these, whose writer would then lose its file to the next one.
+struct Writer {
+    int handle = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct Writers {
+    std::mutex lock;
+    std::vector<Writer> open;
+};
+
+// Never destroyed: the globals' destructors write files (the settings) after every other static is gone.
+Writers& TheWriters()
 {
-    struct stat entry { };
-    if (::lstat(hostPath.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
-        return false;
-    }
-    const int handle = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-    if (handle < 0) {
-        return false;
-    }
-    struct stat info { };
-    bool held = false;
-    if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
-        held = ::flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    }
-    ::close(handle);
-    if (held) {
-        errno = EWOULDBLOCK;
-    }
-    return held;
+    static Writers* writers = new Writers;
+    return *writers;
 }
 
-// Removes whatever stands at hostPath but a folder: the entry itself, never what a link names. False,
-// with the error recorded, for a folder or an entry that cannot be removed; true when nothing is left.
+void NoteWriter(int handle)
+{
+    struct stat info { };
+    if (::fstat(handle, &info) != 0) {
+        return;
+    }
+    Writers& writers = TheWriters();
+    const std::lock_guard<std::mutex> hold(writers.lock);
+    writers.open.push_back(Writer{handle, info.st_dev, info.st_ino});
+}
+
+void ForgetWriter(int handle)
+{
+    Writers& writers = TheWriters();
+    const std::lock_guard<std::mutex> hold(writers.lock);
+    std::erase_if(writers.open, [handle](const Writer& writer) { return writer.handle == handle; });
+}
+
+bool BeingWritten(const struct stat& entry)
+{
+    Writers& writers = TheWriters();
+    const std::lock_guard<std::mutex> hold(writers.lock);
+    return std::any_of(writers.open.begin(), writers.open.end(), [&entry](const Writer& writer) {
+        return writer.device == entry.st_dev && writer.inode == entry.st_ino;
+    });
+}
+
+// An empty folder at hostPath is removed; false, errno set, for a folder that holds something. Anything
+// else at the name is left alone.
+bool ClearFolderAt(const std::string& hostPath)
+{
+    struct stat info { };
+    if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return true;
+    }
+    if (::rmdir(hostPath.c_str()) != 0 && errno != ENOENT) {
+        if (errno == EEXIST) {
+            errno = ENOTEMPTY;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Removes whatever stands at hostPath, the entry itself and never what a link names: a file, a link, a
+// hard link, a pipe, a socket, an empty folder. False, with the error recorded, for a folder that holds
+// something (ENOTEMPTY: it is the player's, not a stale name) or an entry that cannot be removed; true when
+// nothing is left.
 bool RemoveEntry(const std::string& hostPath)
 {
     struct stat info { };
     if (::lstat(hostPath.c_str(), &info) != 0) {
         return true;
     }
-    if (S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
+    const bool removed = S_ISDIR(info.st_mode) ? ClearFolderAt(hostPath)
+                                               : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
+    if (!removed) {
+        RecordError();
+    }
+    return removed;
+}
+
+// Whether the folder that holds hostPath is reached without a link in its last step. The program folder
+// is found by its real path (the system's own name of the program file), so a link there, standing for
+// "Save", was planted in the folder and would carry the writing out of it.
+bool HeldInARealFolder(const std::string& hostPath)
+{
+    struct stat folder { };
+    const std::string name = HostFolderOf(hostPath);
+    if (::lstat(name.c_str(), &folder) != 0) {
         RecordError();
         return false;
     }
-    if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
+    if (!S_ISDIR(folder.st_mode)) {
+        errno = S_ISLNK(folder.st_mode) ? ELOOP : ENOTDIR;
         RecordError();
         return false;
     }
@@ -162,12 +225,17 @@ bool RemoveEntry(const std::string& hostPath)
 }
 
 // A file made afresh at hostPath for writing, which cannot turn out to be anything already there: what
-// stands at the name (a stale temporary, a link, a pipe) is removed first, the entry itself and never
-// what a link names, and the file is created exclusively without following links. A folder at the name
-// is refused, and so is a regular file that another holder keeps. -1 with the error recorded otherwise.
+// stands at the name is removed first (RemoveEntry), and the file is created exclusively without
+// following links, in a folder that is no link either. Refused: a folder at the name that holds
+// something, and a file this process is still writing. -1 with the error recorded otherwise.
 int CreateFresh(const std::string& hostPath, mode_t mode)
 {
-    if (HeldElsewhere(hostPath)) {
+    if (!HeldInARealFolder(hostPath)) {
+        return -1;
+    }
+    struct stat entry { };
+    if (::lstat(hostPath.c_str(), &entry) == 0 && S_ISREG(entry.st_mode) && BeingWritten(entry)) {
+        errno = EBUSY;
         RecordError();
         return -1;
     }
@@ -179,6 +247,30 @@ int CreateFresh(const std::string& hostPath, mode_t mode)
         RecordError();
     }
     return handle;
+}
+
+// Makes the regular file at hostPath readable for its owner when it is not (a lock file left with no
+// permissions): the same file stays the lock, so a copy that holds it keeps every other start out. The
+// file is opened by its name without following a link and changed through what was opened. False when it
+// cannot be (another owner's file, a read-only system), with the error recorded.
+bool MakeReadable(const std::string& hostPath)
+{
+    const int path = ::open(hostPath.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (path < 0) {
+        RecordError();
+        return false;
+    }
+    struct stat info { };
+    bool made = ::fstat(path, &info) == 0 && S_ISREG(info.st_mode);
+    if (made) {
+        const std::string opened = "/proc/self/fd/" + std::to_string(path);
+        made = ::chmod(opened.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
+    }
+    if (!made) {
+        RecordError();
+    }
+    ::close(path);
+    return made;
 }
 
 char16_t FoldAscii(char16_t c)
@@ -244,11 +336,13 @@ int CreateNew(std::u16string_view path)
     if (handle < 0) {
         return InvalidHandle;
     }
+    // Nothing else has the fresh file yet; the lock keeps readers out until it is closed.
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         RecordError();
         ::close(handle);
         return InvalidHandle;
     }
+    NoteWriter(handle);
     return handle;
 }
 
@@ -256,17 +350,29 @@ int OpenLockFile(std::u16string_view path, bool create)
 {
     const std::string host = HostPath(path);
     // A regular file at the name is the lock, whoever holds it now: it is never removed, or a second
-    // start would lock a file of its own beside the first one's. Anything else is put aside for a file
-    // made afresh. A start that races another to the name tries again.
+    // start would lock a file of its own beside the first one's. One that cannot be read is made
+    // readable, still the same file. Anything else is put aside for a file made afresh. A start that
+    // races another to the name tries again.
+    bool madeReadable = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         struct stat info { };
-        if (::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        // A hard link (a regular file of more than one name) is another file's name: locking it would
+        // lock that file (a save, the sprites) against the program's own reading of it. No running
+        // copy holds one, since every start replaces it.
+        if (::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
             const int handle = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-            if (handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+            if (handle >= 0 && ::fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
                 return handle;
             }
             if (handle >= 0) {
                 ::close(handle);
+            }
+            if (handle < 0 && (errno == EACCES || errno == EPERM) && !madeReadable) {
+                madeReadable = true;
+                if (!MakeReadable(host)) {
+                    return InvalidHandle;
+                }
+                continue;
             }
             if (handle < 0 && errno != ENOENT && errno != ELOOP) {
                 RecordError();
@@ -297,6 +403,7 @@ int OpenLockFile(std::u16string_view path, bool create)
 void Close(int handle)
 {
     if (handle >= 0) {
+        ForgetWriter(handle);
         ::close(handle);
     }
 }

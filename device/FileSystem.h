@@ -42,16 +42,20 @@ inline constexpr int InvalidHandle = -1;
 // regular file reads as that file. -1 on failure.
 [[nodiscard]] int OpenRead(std::u16string_view path);
 // Creates the file afresh for writing, the final file as well as a temporary that is renamed into place:
-// whatever stands at the name (a stale file, a link, a dangling link, a pipe) is removed, never what a
-// link names, and the new file is made exclusively without following links, so the writing lands in this
-// file only and never waits. The writer holds it alone: OpenRead or CreateNew of the same file fails until
-// it is closed, and a file that another holder keeps is not replaced. A folder at the name is refused. -1
-// on failure.
+// whatever stands at the name (a stale file, a hard link, a link, a dangling link, a pipe, a socket, an
+// empty folder) is removed, never what a link names, and the new file is made exclusively without
+// following links, so the writing lands in this file only and never waits. Only this copy of the program
+// writes its folder (the instance lock keeps every other out), so the name is its own to clear: a reader
+// that has the old file open keeps its bytes. The writer holds the file alone: OpenRead of it fails until
+// it is closed, and so does CreateNew of a file this process is still writing (EBUSY). Refused as well: a
+// folder at the name that holds something (ENOTEMPTY), and a name whose folder is a link (ELOOP), which
+// would carry the writing out of the program folder. -1 on failure.
 [[nodiscard]] int CreateNew(std::u16string_view path);
 // The lock file at path, opened for reading (a lock file holds nothing) to be flocked by the caller: a
-// regular file at the name is taken as it stands, so that every start locks the same file; anything else
-// (a link, a dangling link, a pipe) is removed and, with create, a file made afresh as CreateNew makes it.
-// A folder is refused. -1 on failure, and without create when no regular file stands there.
+// regular file at the name is taken as it stands, so that every start locks the same file (one its owner
+// cannot read is made readable first); anything else (a hard link to another file, a link, a dangling
+// link, a pipe, a socket, an empty folder) is removed and, with create, a file made afresh as CreateNew makes it. A folder that holds
+// something is refused. -1 on failure, and without create when no regular file stands there.
 [[nodiscard]] int OpenLockFile(std::u16string_view path, bool create);
 void Close(int handle);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "device/DeviceState.h"
@@ -91,34 +92,35 @@ bool ReadRegistryFile(const std::string& path, std::string& text)
     return read;
 }
 
+// The store as the file holds it, through a temporary made afresh (a link or a pipe planted at its name
+// is removed, never written through or waited on) and renamed over the file in one step, each step that
+// reaches storage as the saves' do.
 bool SaveStore(const RegistryStore& store)
 {
-    const std::string path = headless::RegistryFilePath();
-    const std::string temporary = headless::RegistryTemporaryPath();
+    const std::u16string path = GamePath(headless::RegistryFilePath());
+    const std::u16string temporary = GamePath(headless::RegistryTemporaryPath());
     const std::string text = FormatRegistryText(store);
-    // Made afresh, as every file of the folder is written: a link or a pipe planted at the temporary's
-    // name is removed, never written through or waited on.
-    const int fd = FileSystem::CreateNew(GamePath(temporary));
+    const int fd = FileSystem::CreateNew(temporary);
     if (fd < 0)
         return false;
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
+        if (n <= 0)
+            break;
         written += static_cast<size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    FileSystem::Close(fd);
+    if (written < text.size() || !FileSystem::ReplaceFile(temporary, path)) {
+        std::ignore = FileSystem::DeleteFile(temporary);
         return false;
     }
     return true;
 }
+
+// A write before the program's first frame is held until that frame is shown: start-up sets values
+// (the backlight's time-outs) that need not reach the disk before the player sees the game.
+bool g_heldForTheFirstFrame = false;
 
 }  // namespace
 
@@ -214,6 +216,7 @@ std::string FormatRegistryText(const RegistryStore& store)
 void ReloadRegistry()
 {
     RegistryStore& store = Store();
+    g_heldForTheFirstFrame = false;
     std::string text;
     if (!ReadRegistryFile(headless::RegistryFilePath(), text)) {
         store = FactoryStore();
@@ -271,15 +274,32 @@ bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, co
     if (valueName.find('\\') != std::string::npos || valueName.find('=') != std::string::npos ||
         valueName.find('\n') != std::string::npos)
         return false;
-    RegistryStore updated = Store();
     RegistryValue value;
     value.type = type;
     value.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    updated[key->path + "\\" + valueName] = std::move(value);
-    if (!SaveStore(updated))
+    const std::string fullName = key->path + "\\" + valueName;
+    const auto existing = Store().find(fullName);
+    if (existing != Store().end() && existing->second.type == value.type && existing->second.data == value.data)
+        return true;  // nothing changes, nothing to save
+    RegistryStore updated = Store();
+    updated[fullName] = std::move(value);
+    if (State().presentedFrames == 0) {
+        g_heldForTheFirstFrame = true;
+    } else if (!SaveStore(updated)) {
         return false;
+    }
     Store() = std::move(updated);
     return true;
+}
+
+void SaveRegistryHeldForTheFirstFrame()
+{
+    if (!g_heldForTheFirstFrame)
+        return;
+    g_heldForTheFirstFrame = false;
+    // Nobody asked for this save to be told: a failure leaves the file as it was, and the next write
+    // saves the whole store again.
+    std::ignore = SaveStore(Store());
 }
 
 namespace headless {

@@ -5,8 +5,10 @@
 // It lives in the text file DeviceRegistry.txt in the program folder, one value a line:
 //   ControlPanel\Backlight\BatteryTimeout=dword:30
 //   Some\Key\Name=hex(3):0a0b0c
-// and every write saves the file whole (through a temporary file renamed over it), so what the program
-// wrote is still there at the next start and a test can read it back. A missing file is the device as
+// and every write that changes a value saves the file whole (through a temporary file renamed over it), so
+// what the program wrote is still there at the next start and a test can read it back. Writes before the
+// program's first frame are saved together right after that frame, so that start-up does not wait for
+// the disk. A missing file is the device as
 // it came from the factory: only the backlight time-outs (30 s on battery, 60 s on mains) exist.
 // A line that cannot be read is skipped.
 
@@ -31,7 +33,8 @@ void CloseRegistryKey(RegistryKey key);
 // Reads a value: its type, and up to size bytes of its data; size becomes the value's real size. False
 // when the value does not exist or is larger than the buffer (size then tells how much it needs).
 [[nodiscard]] bool ReadRegistryValue(RegistryKey key, const char16_t* name, uint32_t& type, void* data, uint32_t& size);
-// Writes (creates or replaces) a value and saves the store. False when it cannot be saved.
+// Writes (creates or replaces) a value and saves the store when the value changed; before the first frame
+// the save waits for that frame (see the top). False when it cannot be saved.
 [[nodiscard]] bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, const void* data,
                                       uint32_t size);
 

@@ -231,6 +231,8 @@ bool NotePresentedFrame()
     ++state.presentedFrames;
     state.screenChanged = true;
     LogFrameTime(state.presentedFrames);
+    if (state.presentedFrames == 1)
+        SaveRegistryHeldForTheFirstFrame();
     if (state.frameLimit != 0 && state.presentedFrames >= state.frameLimit)
         state.frameLimitReached = true;
     return state.frameLimitReached;

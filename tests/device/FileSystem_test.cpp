@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = device::FileSystem;
@@ -126,19 +131,34 @@ TEST_F(DeviceFileSystem, AWriterHoldsItsFileAlone)
     const int writer = fs::CreateNew(Game("held.bin"));
     ASSERT_NE(writer, fs::InvalidHandle);
     EXPECT_EQ(fs::OpenRead(Game("held.bin")), fs::InvalidHandle);
+    // A second writer of the same file would take it from the first, whose rename would then move the
+    // second one's half-written file into place.
     EXPECT_EQ(fs::CreateNew(Game("held.bin")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(EBUSY));
     EXPECT_EQ(fs::Write(writer, "new", 3), 3u);
     fs::Close(writer);
     EXPECT_EQ(Get("held.bin"), "new");  // the refused second create did not empty it
 
+    // Readers share, and a file made afresh under them leaves them the bytes they opened.
     const int reader = fs::OpenRead(Game("held.bin"));
     const int second = fs::OpenRead(Game("held.bin"));
-    EXPECT_NE(reader, fs::InvalidHandle);
-    EXPECT_NE(second, fs::InvalidHandle);  // readers share
-    EXPECT_EQ(fs::CreateNew(Game("held.bin")), fs::InvalidHandle);
+    ASSERT_NE(reader, fs::InvalidHandle);
+    EXPECT_NE(second, fs::InvalidHandle);
+    const int replacing = fs::CreateNew(Game("held.bin"));
+    ASSERT_NE(replacing, fs::InvalidHandle);
+    EXPECT_EQ(fs::Write(replacing, "newer", 5), 5u);
+    fs::Close(replacing);
+    char seen[8] = {};
+    EXPECT_EQ(fs::Read(reader, seen, sizeof seen), 3u);
+    EXPECT_STREQ(seen, "new");
     fs::Close(reader);
     fs::Close(second);
-    EXPECT_EQ(Get("held.bin"), "new");
+    EXPECT_EQ(Get("held.bin"), "newer");
+
+    // A closed writer is forgotten: its file may be made afresh again.
+    const int again = fs::CreateNew(Game("held.bin"));
+    EXPECT_NE(again, fs::InvalidHandle);
+    fs::Close(again);
 }
 
 // Only regular files are read, and a pipe or device under a file's name is refused at once: a plain open
@@ -166,32 +186,81 @@ TEST_F(DeviceFileSystem, ReadingTakesOnlyRegularFiles)
     fs::Close(handle);
 }
 
-// A temporary is made afresh: a link planted at its name is replaced, never written through, and what it
-// names stays as it was; so does a stale file, a pipe. A folder at the name is refused.
-TEST_F(DeviceFileSystem, CreateNewNeverWritesThroughWhatStandsAtTheName)
+// A temporary is made afresh whatever was planted at its name: the entry is removed, never written
+// through, and what a link names stays as it was. A hard link to a file another descriptor holds locked
+// (as the window's lock file is held) is only a name too.
+TEST_F(DeviceFileSystem, CreateNewMakesAFreshFileWhateverStandsAtTheName)
 {
     Put("outside.txt", "keep me");
-    ASSERT_EQ(::symlink(Host("outside.txt").c_str(), Host("tempsave.tmp").c_str()), 0);
-    ASSERT_EQ(::symlink(Host("nowhere").c_str(), Host("dangling.tmp").c_str()), 0);
+    Put("locked.lock", "");
+    const int lock = ::open(Host("locked.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
     Put("stale.tmp", "an old half-written save");
-    ASSERT_EQ(::mkfifo(Host("pipe.tmp").c_str(), 0644), 0);
-    for (const char* name : {"tempsave.tmp", "dangling.tmp", "stale.tmp", "pipe.tmp"}) {
-        SCOPED_TRACE(name);
-        const int handle = fs::CreateNew(Game(name));
-        ASSERT_NE(handle, fs::InvalidHandle);
-        EXPECT_EQ(fs::CreateNew(Game(name)), fs::InvalidHandle);  // held alone
+    Put("unreadable.tmp", "no one may read me");
+    ASSERT_EQ(::chmod(Host("unreadable.tmp").c_str(), 0), 0);
+    const auto socketAt = [&](const char* name) {
+        const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Host(name);
+        if (unixSocket < 0 || path.size() >= sizeof address.sun_path)
+            return -1;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        const int bound = ::bind(unixSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ::close(unixSocket);
+        return bound;
+    };
+    struct Case {
+        const char* name;
+        int planted;  // 0: in place
+    };
+    const Case cases[] = {
+        {"link.tmp", ::symlink(Host("outside.txt").c_str(), Host("link.tmp").c_str())},
+        {"dangling.tmp", ::symlink(Host("nowhere").c_str(), Host("dangling.tmp").c_str())},
+        {"stale.tmp", 0},
+        {"unreadable.tmp", 0},
+        {"pipe.tmp", ::mkfifo(Host("pipe.tmp").c_str(), 0644)},
+        {"socket.tmp", socketAt("socket.tmp")},
+        {"hard.tmp", ::link(Host("outside.txt").c_str(), Host("hard.tmp").c_str())},
+        {"lock.tmp", ::link(Host("locked.lock").c_str(), Host("lock.tmp").c_str())},
+        {"folder.tmp", ::mkdir(Host("folder.tmp").c_str(), 0755)},
+        {"closed-folder.tmp", ::mkdir(Host("closed-folder.tmp").c_str(), 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.planted, 0) << std::strerror(errno);
+        const int handle = fs::CreateNew(Game(c.name));
+        ASSERT_NE(handle, fs::InvalidHandle) << fs::LastError();
+        EXPECT_EQ(fs::CreateNew(Game(c.name)), fs::InvalidHandle);  // held alone
         EXPECT_EQ(fs::Write(handle, "new", 3), 3u);
         fs::Close(handle);
-        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Host(name))));
-        EXPECT_EQ(Get(name), "new");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Host(c.name))));
+        EXPECT_EQ(Get(c.name), "new");
     }
     EXPECT_EQ(Get("outside.txt"), "keep me");
+    EXPECT_EQ(Get("locked.lock"), "");
     EXPECT_FALSE(std::filesystem::exists(Host("nowhere")));
+    ::close(lock);
+}
 
-    std::filesystem::create_directory(Host("Folder.tmp"));
-    EXPECT_EQ(fs::CreateNew(Game("Folder.tmp")), fs::InvalidHandle);
-    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(EISDIR));
-    EXPECT_TRUE(std::filesystem::is_directory(Host("Folder.tmp")));
+// What is not a stale name is left alone, with a failure that says why: a folder with something in it,
+// and a name whose folder is a link, which would carry the file out of the folder, or is no folder.
+TEST_F(DeviceFileSystem, CreateNewRefusesAFullFolderAndALinkedFolder)
+{
+    std::filesystem::create_directories(Host("Full.tmp/kept"));
+    EXPECT_EQ(fs::CreateNew(Game("Full.tmp")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(ENOTEMPTY));
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Full.tmp/kept")));
+
+    std::filesystem::create_directory(Host("Outside"));
+    ASSERT_EQ(::symlink(Host("Outside").c_str(), Host("Save").c_str()), 0);
+    EXPECT_EQ(fs::CreateNew(Game("Save/tempsave.tmp")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(ELOOP));
+    EXPECT_TRUE(std::filesystem::is_empty(Host("Outside")));
+    Put("Plain", "a file");
+    EXPECT_EQ(fs::CreateNew(Game("Plain/tempsave.tmp")), fs::InvalidHandle);
+    EXPECT_EQ(fs::LastError(), static_cast<uint32_t>(ENOTDIR));
 }
 
 // A copy's temporary is made afresh as well: a link planted at its name cannot redirect it.

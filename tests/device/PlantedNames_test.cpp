@@ -2,8 +2,10 @@
 // link to a file outside, a dangling link or a pipe planted at their names: nothing waits on the pipe,
 // nothing is written through a link or made where a dangling one points, and the lock still keeps a
 // second process out.
+#include "device/FileSystem.h"
 #include "device/InstanceLock.h"
 #include "device/Registry.h"
+#include "device/Session.h"
 #include "tests/device/DeviceTestSupport.h"
 
 #include <filesystem>
@@ -84,8 +86,11 @@ protected:
         return std::filesystem::is_regular_file(std::filesystem::symlink_status(path));
     }
 
+    // A write of the running program, past its first frame, which saves at once.
     static bool WriteTimeout(uint32_t seconds)
     {
+        if (device::PresentedFrameCount() == 0)
+            device::NotePresentedFrame();
         device::RegistryKey key = device::OpenRegistryKey(u"ControlPanel\\Backlight");
         if (key == nullptr)
             return false;
@@ -189,6 +194,85 @@ TEST_F(PlantedNamesTest, AnExistingLockFileIsTakenAsItStands)
     EXPECT_EQ(after.st_ino, before.st_ino);
     device::ReleaseInstanceLock(lock);
     std::remove(path.c_str());
+}
+
+// The player's own lock file left with no permissions (mode 000) is still the lock: made readable and
+// taken, the same file, and it keeps a second process out as ever. A lock file that cannot be made
+// readable (another owner's) is refused as a file, not taken for a running copy. Root reads any file, so
+// the player is played by an unprivileged user when the tests run as root.
+TEST_F(PlantedNamesTest, AnUnreadableLockFileIsTakenOrRefusedAsAFile)
+{
+    const std::u16string className = u"PLANTWND";
+    const std::string path = device::InstanceLockPath(className);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    constexpr uid_t Player = 65534;
+    const bool root = geteuid() == 0;
+    std::ofstream(path) << "";
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    struct stat before { };
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    if (root) {
+        ASSERT_EQ(chown(folder.c_str(), Player, Player), 0);
+        ASSERT_EQ(chown(path.c_str(), Player, Player), 0);
+        ASSERT_EQ(setegid(Player), 0);
+        ASSERT_EQ(seteuid(Player), 0);
+    }
+    bool refused = true;
+    const int lock = device::AcquireInstanceLock(className, &refused);
+    EXPECT_GE(lock, 0);
+    EXPECT_FALSE(refused);
+    struct stat after { };
+    EXPECT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(device::InstanceLockHeldElsewhere(className) && device::AcquireInstanceLock(className) < 0 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a second process took the lock";
+    device::ReleaseInstanceLock(lock);
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+        ASSERT_EQ(setegid(0), 0);
+        // Another owner's file: the player can neither read it nor change its mode.
+        ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        ASSERT_EQ(setegid(Player), 0);
+        ASSERT_EQ(seteuid(Player), 0);
+        refused = false;
+        EXPECT_LT(device::AcquireInstanceLock(className, &refused), 0);
+        EXPECT_TRUE(refused);
+        ASSERT_EQ(seteuid(0), 0);
+        ASSERT_EQ(setegid(0), 0);
+    }
+    std::remove(path.c_str());
+}
+
+// A lock file that is a hard link to another file (a save, the sprites) is replaced by a file of its own:
+// locking the other file would keep the program from reading it.
+TEST_F(PlantedNamesTest, AHardLinkAtTheLockIsReplacedAndTheOtherFileStaysReadable)
+{
+    const std::u16string className = u"PLANTWND";
+    const std::string path = device::InstanceLockPath(className);
+    const std::string other = path.substr(0, path.rfind('/')) + "/save01.zvs";
+    std::ofstream(other) << "a saved game";
+    std::remove(path.c_str());
+    ASSERT_EQ(link(other.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(device::InstanceLockHeldElsewhere(className));
+    bool refused = true;
+    const int lock = device::AcquireInstanceLock(className, &refused);
+    ASSERT_GE(lock, 0);
+    EXPECT_FALSE(refused);
+    struct stat info { };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+    const int reader = device::FileSystem::OpenRead(device::GamePath(other));
+    EXPECT_GE(reader, 0) << "the lock holds the other file";
+    device::FileSystem::Close(reader);
+    EXPECT_EQ(ContentsOf(other), "a saved game");
+    device::ReleaseInstanceLock(lock);
+    std::remove(path.c_str());
+    std::remove(other.c_str());
 }
 
 }  // namespace

@@ -1,13 +1,25 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "device/Registry.h"
 #include "device/RegistryStore.h"
+#include "device/Session.h"
 #include "tests/device/DeviceTestSupport.h"
+
+#include <sys/stat.h>
 
 namespace {
 
-using RegistryTest = DeviceTest;
+// The running program's registry, past the first frame: every write that changes a value is saved.
+class RegistryTest : public DeviceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        device::NotePresentedFrame();
+    }
+};
 
 std::string ReadFile(const std::string& path)
 {
@@ -90,6 +102,47 @@ TEST_F(RegistryTest, AKeyWithoutValuesCannotBeOpened)
     EXPECT_NE(above, nullptr) << "a key above a value exists";
     device::CloseRegistryKey(above);
     std::remove(device::headless::RegistryFilePath().c_str());
+}
+
+// Start-up's writes wait for the first frame and are then saved together; after it a write is saved at
+// once, and only when it changes a value (each save puts a new file in place, so the file's identity
+// tells whether one happened).
+TEST_F(RegistryTest, StartUpWritesAreSavedAfterTheFirstFrameAndOnlyChangesAreSaved)
+{
+    const std::string path = device::headless::RegistryFilePath();
+    const auto identity = [&path] {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    std::remove(path.c_str());
+    device::headless::Reset();  // a fresh start: no frame shown yet
+    device::RegistryKey key = device::OpenRegistryKey(u"ControlPanel\\Backlight");
+    ASSERT_NE(key, nullptr);
+    const uint32_t longest = 0x7FFFFFFF;
+    EXPECT_TRUE(device::WriteRegistryValue(key, u"BatteryTimeout", device::RegistryDWord, &longest, 4));
+    EXPECT_TRUE(device::WriteRegistryValue(key, u"ACTimeout", device::RegistryDWord, &longest, 4));
+    EXPECT_EQ(identity(), ino_t{0}) << "saved before the first frame";
+    EXPECT_FALSE(std::filesystem::exists(device::headless::RegistryTemporaryPath()));
+    uint32_t type = 0;
+    EXPECT_EQ(ReadDWord(u"ControlPanel\\Backlight", u"ACTimeout", type), longest);
+
+    device::NotePresentedFrame();
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("ControlPanel\\Backlight\\BatteryTimeout=dword:2147483647\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ControlPanel\\Backlight\\ACTimeout=dword:2147483647\n"), std::string::npos) << text;
+    const ino_t first = identity();
+    ASSERT_NE(first, ino_t{0});
+    device::NotePresentedFrame();
+    EXPECT_EQ(identity(), first) << "the held save was made twice";
+
+    EXPECT_TRUE(device::WriteRegistryValue(key, u"ACTimeout", device::RegistryDWord, &longest, 4));
+    EXPECT_EQ(identity(), first) << "a write that changes nothing was saved";
+    const uint32_t minute = 60;
+    EXPECT_TRUE(device::WriteRegistryValue(key, u"ACTimeout", device::RegistryDWord, &minute, 4));
+    EXPECT_NE(identity(), first);
+    EXPECT_NE(ReadFile(path).find("ControlPanel\\Backlight\\ACTimeout=dword:60\n"), std::string::npos);
+    device::CloseRegistryKey(key);
+    std::remove(path.c_str());
 }
 
 TEST(RegistryText, BadLinesAreSkippedAndGoodOnesKept)

@@ -2,8 +2,8 @@
 // ships, one a line, relative to the folder with slashes: the settings and their temporary, the hall of
 // fame and its temporary, the screenshot, the device's registry and its temporary, the window's lock,
 // and the save folder's slots, session and temporaries. Every name is taken from where the program
-// names it, so a name the program changes is the name tested; planted_names.sh plants a link, a dangling
-// link and a pipe at each.
+// names it, so a name the program changes is the name tested; planted_names.sh plants eight kinds of
+// thing at each (a link, a pipe, a hard link to the lock, a folder, ...).
 #include "game/model/program/ProgramFolderNames.h"
 #include "device/Headless.h"
 #include "device/InstanceLock.h"

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# planted_names.sh PROGRAM_DIR SCRATCH_DIR NAMES_TOOL: a link, a dangling link and a pipe planted at every
-# name the program writes or reads in its folder, one at a time, in a fresh copy of the folder; each copy
-# is played headless through planted_play.txt, once to the menu's quit and once to a window close there.
+# planted_names.sh PROGRAM_DIR SCRATCH_DIR NAMES_TOOL: something planted at every name the program writes
+# or reads in its folder, one at a time, in a fresh copy of the folder; each copy is played headless
+# through planted_play.txt (a new game, an End Turn, a slot saved and loaded again, the screenshot, the
+# hall of fame), once to the menu's quit and once to a window close there.
 #
 # The names: those NAMES_TOOL (zv_program_folder_names) prints, taken from where the program names them,
-# and every file the program ships in its folder (its data and maps). A clean run first shows that every
-# file the program leaves in its folder is one of them, so a file the program starts to write is tested
-# the day it is written. A link points to a file outside the folder (a copy of the shipped file, where
-# there is one, so the game reads what it would), a dangling link to a name outside that must stay
-# missing. Each run must:
+# the save folder itself, and every file the program ships in its folder (its data and maps). A clean run
+# first shows that every file the program leaves in its folder is one of them, so a file the program
+# starts to write is tested the day it is written. The kinds planted:
+# - link: a link to a file outside the folder (a copy of the shipped file, where there is one, so the game
+#   reads what it would; a folder outside for the save folder);
+# - dangling: a link to a name outside that must stay missing;
+# - pipe, socket: a pipe or a socket of the file system;
+# - hardlock: a hard link to the window's own lock file (made before the start, so the program takes it
+#   as its lock); at the lock's own name, a hard link to the settings;
+# - hardfile: a hard link to a shipped data file, which must keep its bytes;
+# - folder: an empty folder;
+# - unreadable: a file of mode 000 (when the test runs as root, the program runs as an unprivileged user
+#   in a copy of the folder that user owns, so that the mode holds).
+# Each run must:
 # - end by itself within RunSeconds (a planted pipe makes nothing wait), the close as well as the quit;
-# - leave what is outside as it was: the linked file byte for byte, nothing created;
-# - at a name the program writes or may miss (the table), start, play and end with 0, the session saved
-#   by the quit a file of the folder; at a shipped file, end with 0 or with the start-up failure (-1).
+# - leave what is outside as it was: the linked file byte for byte, nothing created; the shipped file a
+#   hard link names as it was;
+# - at a name the program writes or may miss (the table), start, play and end with 0, with every file the
+#   play writes (Written) a file of the folder, except where the plant rightly refuses them (a folder at
+#   a file's name is the player's and is not removed; anything at the save folder's own name leaves no
+#   folder to save into); at a shipped file, end with 0 or with the start-up failure (-1).
 set -u
 
 program_dir=$1
@@ -48,10 +61,21 @@ fresh() {
     "$here/write_cfg.sh" 0 "$1/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
 }
 
+# As root the program runs as this user, so that a file's mode holds for it.
+Player=65534
+as_player=()
+[ "$(id -u)" = 0 ] && as_player=(setpriv --reuid=$Player --regid=$Player --clear-groups)
+
+# own FOLDER...: the folders (and what is in them but the linked program) given to the player.
+own() {
+    [ "${#as_player[@]}" -gt 0 ] || return 0
+    find "$@" ! -name zorvane -exec chown -h $Player:$Player {} + || fail "cannot give $* to the player"
+}
+
 # run FOLDER INPUT: the program headless on the input, stopped after RunSeconds; its status (124 stopped).
 run() {
     ZV_HEADLESS=1 ZV_FRAMES=$(($(last_frame "$2") + FrameMargin)) ZV_INPUT=$2 timeout -k 5 "$RunSeconds" \
-        "$1/zorvane" >"$1/stdout.txt" 2>"$1/stderr.txt"
+        "${as_player[@]}" "$1/zorvane" >"$1/stdout.txt" 2>"$1/stderr.txt"
 }
 
 # The files of a folder, relative, one a line, sorted.
@@ -68,11 +92,12 @@ program_dir=$(cd "$program_dir" && pwd)
 mapfile -t table < <("$names_tool")
 [ "${#table[@]}" -gt 0 ] || fail "$names_tool printed no names"
 close_play="$scratch/close_play.txt"
-awk '/^#@ close/ { print "170 close"; exit } { print }' "$play" >"$close_play"
+awk '/^#@ close/ { print "340 close"; exit } { print }' "$play" >"$close_play"
 
 # The clean run: it plays, and every file it leaves is in the table.
 clean="$scratch/clean"
 fresh "$clean"
+own "$clean"
 files_of "$clean" >"$scratch/before.txt"
 run "$clean" "$play" || { cat "$clean/stderr.txt"; fail "the clean run ended with $?"; }
 for f in Save/lastses.zvs ZorVane.hsc screenshot.bmp DeviceRegistry.txt; do
@@ -85,19 +110,45 @@ mapfile -t shipped < <(cd "$program_dir" && find . -type f ! -name zorvane ! -na
     ! -name DeviceRegistry.txt ! -path './Save/*' | sed 's|^\./||' | sort)
 [ "${#shipped[@]}" -gt 0 ] || fail "the program folder ships no files"
 
-# plant FOLDER NAME KIND OUTSIDE: puts a KIND (link, dangling, pipe) at NAME.
+# The shipped file a hard link names, and the lock's name.
+linked_data=Data/fonts.dat
+lock_name=$(printf '%s\n' "${table[@]}" | grep '\.lock$' | head -n 1)
+[ -f "$program_dir/$linked_data" ] && [ -n "$lock_name" ] || fail "no $linked_data or no lock among the names"
+
+# plant FOLDER NAME KIND OUTSIDE: puts a KIND (see the top) at NAME.
 plant() {
     local at="$1/$2"
     mkdir -p "$(dirname "$at")"
-    if [ -f "$at" ]; then cp "$at" "$4/target"; else printf 'keep me' >"$4/target"; fi
-    cp "$4/target" "$scratch/reference"
-    rm -f "$at"
+    if [ -d "$at" ]; then
+        mkdir -p "$4/target"
+    elif [ -f "$at" ]; then
+        cp "$at" "$4/target"
+    else
+        printf 'keep me' >"$4/target"
+    fi
+    rm -rf "$scratch/reference"
+    cp -R "$4/target" "$scratch/reference"
+    rm -rf "$at"
     case $3 in
-        link) ln -s "$4/target" "$at" && [ -f "$at" ] || fail "the link planted at $2 does not reach its file" ;;
-        dangling) rm -f "$4/target"; ln -s "$4/missing" "$at" ;;
-        pipe) rm -f "$4/target"; mkfifo "$at" ;;
+        link) ln -s "$4/target" "$at" && [ -e "$at" ] || fail "the link planted at $2 does not reach its target" ;;
+        dangling) rm -rf "$4/target"; ln -s "$4/missing" "$at" ;;
+        pipe) rm -rf "$4/target"; mkfifo "$at" ;;
+        socket)
+            rm -rf "$4/target"
+            python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$at" ||
+                fail "cannot plant a socket at $2" ;;
+        hardlock)
+            rm -rf "$4/target"
+            if [ "$2" = "$lock_name" ]; then ln "$1/ZorVane.cfg" "$at"; else : >"$1/$lock_name"; ln "$1/$lock_name" "$at"; fi ;;
+        hardfile) rm -rf "$4/target"; ln "$1/$([ "$2" = "$linked_data" ] && echo Maps/duel.zvm || echo "$linked_data")" "$at" ;;
+        folder) rm -rf "$4/target"; mkdir "$at" ;;
+        unreadable) rm -rf "$4/target"; printf 'keep me' >"$at"; chmod 000 "$at" ;;
     esac
 }
+
+# What the play writes, each a file of the folder after the run: the End Turn's autosave, the slot saved,
+# the session the quit saves, the hall of fame, the screenshot, the settings and the device's registry.
+Written=(Save/save08.zvs Save/save01.zvs Save/lastses.zvs ZorVane.hsc screenshot.bmp ZorVane.cfg DeviceRegistry.txt)
 
 # check NAME KIND INPUT SHIPPED: one planted run and its checks.
 check() {
@@ -106,38 +157,55 @@ check() {
     mkdir -p "$outside"
     fresh "$folder"
     plant "$folder" "$name" "$kind" "$outside"
+    own "$folder" "$outside"
     local started=$SECONDS
     run "$folder" "$input"
     status=$?
     local what="$name ($kind, $(basename "$input" .txt))"
     [ "$status" != 124 ] && [ "$status" != 137 ] || fail "$what: the program still ran after ${RunSeconds}s"
     if [ "$kind" = link ]; then
-        cmp -s "$outside/target" "$scratch/reference" || fail "$what: the linked file outside was changed"
+        diff -r "$outside/target" "$scratch/reference" >/dev/null || fail "$what: the linked file outside was changed"
         [ "$(ls -A "$outside")" = target ] || fail "$what: files were made outside: $(ls -A "$outside")"
     else
         [ -z "$(ls -A "$outside")" ] || fail "$what: files were made outside: $(ls -A "$outside")"
+    fi
+    if [ "$name" != "$linked_data" ]; then
+        cmp -s "$folder/$linked_data" "$program_dir/$linked_data" || fail "$what: $linked_data was changed"
     fi
     if [ "$shipped" = 1 ]; then
         [ "$status" = 0 ] || [ "$status" = 255 ] || { cat "$folder/stderr.txt"; fail "$what: ended with $status"; }
     else
         [ "$status" = 0 ] || { cat "$folder/stderr.txt"; fail "$what: ended with $status, expected 0"; }
-        if [ "$input" = "$play" ]; then
-            [ -f "$folder/Save/lastses.zvs" ] && [ ! -L "$folder/Save/lastses.zvs" ] ||
-                fail "$what: the quit saved no session"
+        local refused=0
+        [ "$name" = Save ] && [ "$kind" != folder ] && refused=1
+        [ "$kind" = folder ] && [[ "$name" != *.tmp ]] && [ "$name" != "$lock_name" ] && refused=1
+        # Without the test's settings (anything but a link to them at their name) the play's taps do not
+        # follow the game (the hero reminder asks at the End Turn): the settings are still written.
+        local expected=("${Written[@]}") written
+        [ "$name" = ZorVane.cfg ] && [ "$kind" != link ] && expected=(ZorVane.cfg)
+        # A link to a file that holds no backlight time-outs gives the registry nothing to write back.
+        [ "$name" = DeviceRegistry.txt ] && [ "$kind" = link ] && expected=("${Written[@]:0:6}")
+        if [ "$input" = "$play" ] && [ "$refused" = 0 ]; then
+            for written in "${expected[@]}"; do
+                [ -f "$folder/$written" ] && [ ! -L "$folder/$written" ] ||
+                    fail "$what: the play left no $written: $(cat "$folder/stderr.txt")"
+            done
         fi
     fi
     echo "$what: ended with $status in $((SECONDS - started))s"
 }
 
-for name in "${table[@]}"; do
-    for kind in link dangling pipe; do
+Kinds=(link dangling pipe socket hardlock hardfile folder unreadable)
+for name in "${table[@]}" Save; do
+    for kind in "${Kinds[@]}"; do
         check "$name" "$kind" "$play" 0
     done
     check "$name" pipe "$close_play" 0
 done
 for name in "${shipped[@]}"; do
-    for kind in link dangling pipe; do
+    for kind in "${Kinds[@]}"; do
         check "$name" "$kind" "$play" 1
     done
 done
-echo "planted at ${#table[@]} names of the table and ${#shipped[@]} shipped files: every run passed"
+echo "planted ${#Kinds[@]} kinds at ${#table[@]} names of the table, the save folder and ${#shipped[@]} shipped files:" \
+    "every run passed"

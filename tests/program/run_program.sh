@@ -14,7 +14,8 @@
 #     --expect-file F    the scratch folder must hold F after the run
 #     --expect-line F T  file F of the scratch folder must hold a line T after the run
 #     --second-instance  start a first copy that keeps running, then check the run above as a second start
-#     --lock-blocked     a folder takes the place of the window's lock file, which then cannot be opened
+#     --lock-blocked     a folder with a file in it takes the place of the window's lock file, which then
+#                        cannot be made (an empty one would be cleared)
 #     --desktop DRIVER   run with a window (no ZV_HEADLESS) on SDL video driver DRIVER; skip (77) when
 #                        no window opens on it
 #     --audio DRIVER     SDL_AUDIODRIVER for the run (the sound library a desktop run opens)
@@ -67,7 +68,7 @@ for ((i = 0; i < ${#puts[@]}; i += 2)); do
     mkdir -p "$(dirname "$scratch/${puts[i + 1]}")"
     cp "${puts[i]}" "$scratch/${puts[i + 1]}"
 done
-[ "$blocked" = 1 ] && mkdir "$scratch/GXLMWND.lock"
+[ "$blocked" = 1 ] && mkdir -p "$scratch/GXLMWND.lock" && touch "$scratch/GXLMWND.lock/kept"
 if [ -n "$volume" ]; then
     "$(dirname "$0")/write_cfg.sh" "$volume" "$scratch/ZorVane.cfg" || exit 2
 fi

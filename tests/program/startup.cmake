@@ -30,9 +30,11 @@ zv_program_test(startup_no_sounds_no_sound_flag REQUIRE Data/fonts.dat Data/game
   ARGS --remove Data/game.sfx --expect-code -1 --expect-text "Unable to open sound resources file!" -- --no_sound)
 zv_program_test(startup_second_instance REQUIRE ${zv_media}
   ARGS --second-instance --expect-code -1 --no-message)
-# A folder where the window's lock file cannot be made (a folder stands in its place) is said so.
+# A folder where the window's lock file cannot be made (a folder with a file in it stands in its place) is
+# said so, with the lock file's name.
 zv_program_test(startup_lock_not_writable REQUIRE ${zv_media}
-  ARGS --lock-blocked --expect-code -1 --expect-text "Startup error: Unable to write to the program folder!")
+  ARGS --lock-blocked --expect-code -1 --expect-text "Startup error: Unable to write to the program folder! ("
+  --expect-text "GXLMWND.lock)")
 
 # Runs that reach the frame loop and end at the frame limit; the backlight time-outs are back as the
 # device had them (its registry file lives in the program folder).

@@ -4,6 +4,8 @@
 
 #include "device/Clock.h"
 #include "device/Event.h"
+#include "device/FileSystem.h"
+#include "device/InstanceLock.h"
 #include "device/Memory.h"
 #include "device/MessageBox.h"
 #include "device/Module.h"
@@ -26,6 +28,7 @@
 #include "vuvoz/platform/Input.h"
 #include "vuvoz/platform/SoundDevice.h"
 #include "vuvoz/ui/Application.h"
+#include "vuvoz/ui/MainWindow.h"
 
 namespace {
 
@@ -201,8 +204,12 @@ int32_t WinMain(device::InstanceHandle instance, device::InstanceHandle /*previo
     if (!TheApplication.Init(instance, WindowTitle, &TheGame, Application::DefaultFramePeriod, flags)) {
         // A copy already running was brought to the front and this one ends without a word; a folder
         // where the window's lock cannot even be made would otherwise end the program just as silently.
-        if (device::LockFileRefused())
-            device::ShowMessageBox(nullptr, FolderNotWritableText, NotEnoughMemoryCaption, device::MessageBoxOk);
+        // The message names the lock file, which the player may have to mend.
+        if (device::LockFileRefused()) {
+            const std::u16string text = std::u16string(FolderNotWritableText) + u" (" +
+                device::GamePath(device::InstanceLockPath(MainWindow::ClassName)) + u")";
+            device::ShowMessageBox(nullptr, text.c_str(), NotEnoughMemoryCaption, device::MessageBoxOk);
+        }
         return -1;
     }
     // The sound bank plays through the application's device (media cannot reach the globals itself).

@@ -372,10 +372,13 @@ TEST_F(HighScoreFile, AFailedWriteAnywhereKeepsTheOldFile)
     }
     EXPECT_GE(failed, 1u);
     ASSERT_TRUE(old.Save(m_path));
-    // A folder standing where the temporary file goes: the save fails and the old file stays.
+    // A folder with something in it standing where the temporary file goes (an empty one is cleared): the
+    // save fails and the old file stays.
     ASSERT_TRUE(FileSystem::CreateDirectory(m_path + u".tmp"));
+    ASSERT_TRUE(FileSystem::CreateDirectory(m_path + u".tmp\\kept"));
     EXPECT_FALSE(fresh.Save(m_path));
     EXPECT_EQ(Read(), before);
+    ASSERT_TRUE(FileSystem::RemoveDirectory(m_path + u".tmp\\kept"));
     ASSERT_TRUE(FileSystem::RemoveDirectory(m_path + u".tmp"));
     EXPECT_TRUE(fresh.Save(m_path));
     EXPECT_EQ(LoadedScores(), (std::vector<int32_t>{310, 200}));

@@ -93,10 +93,13 @@ TEST_F(SaveGameTest, SavingAgainReplacesTheSlotWhole)
 TEST_F(SaveGameTest, TemporaryFileThatCannotBeMadeKeepsTheOldSlot)
 {
     ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
-    // A folder where the temporary file should be: it cannot be created.
+    // A folder with something in it where the temporary file should be (an empty one is cleared): it
+    // cannot be created.
     ASSERT_EQ(::mkdir((m_save + "tempsave.tmp").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_save + "tempsave.tmp/kept").c_str(), 0755), 0);
     m.world.SetDay(44);
     EXPECT_FALSE(SaveGame(m.world, SaveFolder(), Slot()));
+    ::rmdir((m_save + "tempsave.tmp/kept").c_str());
     ::rmdir((m_save + "tempsave.tmp").c_str());
     EXPECT_EQ(HeaderOf(Slot()).day, 1);
     ASSERT_EQ(m.dialogs.messages.size(), 1u);

@@ -262,8 +262,9 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWhole)
 {
     const std::vector<uint8_t> old = FileWith(Defaults());
     WriteFile(old);
-    // The temporary name is taken by a folder, so nothing can be written there.
-    std::filesystem::create_directory(m_host + "/ZorVane.cfg.tmp");
+    // The temporary name is taken by a folder with something in it (an empty one is cleared), so nothing
+    // can be written there.
+    std::filesystem::create_directories(m_host + "/ZorVane.cfg.tmp/kept");
 
     Settings settings;
     settings.Load(String(), m_folder);
@@ -271,7 +272,7 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(settings.Save());
     EXPECT_EQ(ReadFile(), old);
 
-    std::filesystem::remove(m_host + "/ZorVane.cfg.tmp");
+    std::filesystem::remove_all(m_host + "/ZorVane.cfg.tmp");
     EXPECT_TRUE(settings.Save());
     EXPECT_EQ(ReadFile()[4], 0);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "device/Clock.h"
+#include "device/FileSystem.h"
 #include "device/Headless.h"
+#include "device/InstanceLock.h"
 #include "device/Registry.h"
 #include "device/Session.h"
 #include "device/Window.h"
@@ -161,6 +164,24 @@ TEST(Startup, FailureAfterTheApplicationOpenedKeepsItOpenForTheExit)
     EXPECT_EQ(DataFolder, ProgramFolder + u"Data\\");
     EXPECT_EQ(SaveFolder, ProgramFolder + u"Save\\");
     EXPECT_EQ(MapsFolder, ProgramFolder + u"Maps\\");
+    TheApplication.Shutdown();
+}
+
+// A lock file that cannot be taken (a folder with something in it at its name) is named in the message,
+// so the player knows what to mend.
+TEST(Startup, ALockFileThatCannotBeMadeIsNamed)
+{
+    device::headless::Reset();
+    const std::string lock = device::InstanceLockPath(u"GXLMWND");
+    std::filesystem::remove_all(lock);
+    std::filesystem::create_directories(lock + "/kept");
+    EXPECT_EQ(WinMain(nullptr, nullptr, u"--no_sound", 1), -1);
+    std::filesystem::remove_all(lock);
+    const std::u16string game = device::GamePath(lock);
+    EXPECT_EQ(device::headless::MessageBoxLines(),
+              std::vector<std::string>{"Startup error: Unable to write to the program folder! (" +
+                                       std::string(game.begin(), game.end()) + ")"});
+    EXPECT_EQ(device::FindWindow(u"GXLMWND"), nullptr);
     TheApplication.Shutdown();
 }
 
