@@ -91,7 +91,6 @@ struct DeviceState {
     bool memoryOverridden = false;
     MemoryStatus memory;
     uint32_t idleTimerResets = 0;
-    uint32_t fullScreenCalls = 0;
     uint32_t lastFullScreenFlags = 0;
     std::vector<std::string> messageBoxLines;
 };

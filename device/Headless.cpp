@@ -102,7 +102,6 @@ void Reset(const DeviceSetup& setup)
     PrepareScreen(state);
     state.memoryOverridden = false;
     state.idleTimerResets = 0;
-    state.fullScreenCalls = 0;
     state.lastFullScreenFlags = 0;
     state.messageBoxLines.clear();
     ResetModules();
@@ -204,11 +203,6 @@ void SetMemoryStatus(const MemoryStatus& status)
     DeviceState& state = State();
     state.memory = status;
     state.memoryOverridden = true;
-}
-
-void UseSystemMemoryStatus()
-{
-    State().memoryOverridden = false;
 }
 
 }  // namespace device::headless

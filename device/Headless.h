@@ -86,7 +86,6 @@ Picture ShownPicture();
 
 // Stand-ins for the system.
 void SetMemoryStatus(const MemoryStatus& status);
-void UseSystemMemoryStatus();
 void SetModuleHidden(const char16_t* module, bool hidden);
 void SetExportHidden(const char16_t* module, const char* exportName, bool hidden);
 // How many loads of the library are not yet freed.
@@ -95,7 +94,6 @@ bool IsDisplayOpen();
 bool IsDisplaySuspended();
 bool IsInputOpen();
 uint32_t IdleTimerResets();
-uint32_t FullScreenCalls();
 uint32_t LastFullScreenFlags();
 // How often the named event was set since the last Reset.
 uint32_t EventSetCount(const char16_t* name);

@@ -7,7 +7,6 @@ namespace device {
 int32_t ShellFullScreen(WindowHandle window, uint32_t flags)
 {
     DeviceState& state = State();
-    ++state.fullScreenCalls;
     state.lastFullScreenFlags = flags;
     // There is no task bar, input panel or start icon over a desktop window; what the call is for already
     // holds, so it reports success.
@@ -24,10 +23,6 @@ namespace headless {
 uint32_t IdleTimerResets()
 {
     return State().idleTimerResets;
-}
-uint32_t FullScreenCalls()
-{
-    return State().fullScreenCalls;
 }
 uint32_t LastFullScreenFlags()
 {

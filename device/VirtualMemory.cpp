@@ -1,15 +1,8 @@
 #include "device/VirtualMemory.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace device {
-
-size_t PageSize()
-{
-    long size = sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<size_t>(size) : 4096;
-}
 
 void* ReserveAddressSpace(size_t bytes)
 {

@@ -7,8 +7,6 @@
 
 namespace device {
 
-// The host's page size in bytes.
-size_t PageSize();
 // Reserves bytes of address space with no access; null on failure.
 void* ReserveAddressSpace(size_t bytes);
 // Makes [start, start + bytes) of a reservation readable and writable. start and bytes are page

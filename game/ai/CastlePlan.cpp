@@ -21,7 +21,7 @@ void BuildingVotes::Add(uint16_t id)
 
 uint16_t BuildingVotes::MostWanted() const
 {
-    uint16_t best = 0xFFFF;
+    uint16_t best = NoVotedBuilding;
     int32_t most = -1;
     for (const Vote& vote : m_votes)
         if (vote.votes > most) {
@@ -60,7 +60,6 @@ void CastlePlan::SelectConstruction()
     m_danger = m_player->Danger().DangerAt(m_castle->Position());
     m_castle->RefreshBuildStates();
     m_state = CastlePlanStep::First;
-    int32_t priority = 1;
     m_building = nullptr;
     if (m_danger != 0)
         m_building = FirstUnbuilt(DefenceBuildings);
@@ -69,30 +68,28 @@ void CastlePlan::SelectConstruction()
     struct Step {
         CastlePlanStep state;
         std::span<const uint16_t> list;
-        int32_t priority;
     };
-    const Step steps[] = {{CastlePlanStep::Second, SecondBuildings, 2},
-                          {CastlePlanStep::Third, ThirdBuildings, 3},
-                          {CastlePlanStep::Economy, EconomyBuildings, 3},
-                          {CastlePlanStep::LastDefence, DefenceBuildings, 4}};
+    const Step steps[] = {{CastlePlanStep::Second, SecondBuildings},
+                          {CastlePlanStep::Third, ThirdBuildings},
+                          {CastlePlanStep::Economy, EconomyBuildings},
+                          {CastlePlanStep::LastDefence, DefenceBuildings}};
     for (const Step& step : steps) {
         if (m_building)
             break;
         m_state = step.state;
-        priority = step.priority;
         m_building = FirstUnbuilt(step.list);
     }
     if (m_building) {
         if (m_building->State() == BuildingUnavailable) {
             const uint16_t wanted = MostEssential(*m_building);
-            if (wanted != 0xFFFF) {
+            if (wanted != NoVotedBuilding) {
                 AiLog(u"\t\tMost essential construction is %s : ",
                       GetBuildingName(static_cast<BuildingId>(wanted)).Chars());
                 m_building = m_castle->Buildings().FindById(static_cast<BuildingId>(wanted));
             }
         }
         if (m_building)
-            m_player->Budget().Reserve(m_building->Cost(), priority, this, ReserveBuilding);
+            m_player->Budget().Reserve(m_building->Cost(), BuildingPriority(m_state), this, ReserveBuilding);
     }
     if (m_danger != 0)
         m_player->Budget().Reserve(ResourceSet{}, 1, this, ReserveGarrison);

@@ -16,11 +16,14 @@ class AiPlayer;
 class Building;
 class Castle;
 
+// The building id of no vote: what the votes answer when nothing was voted for.
+inline constexpr uint16_t NoVotedBuilding = 0xFFFF;
+
 // Votes for buildings: the most wanted is the id with most votes, the first of equals.
 class BuildingVotes {
 public:
     void Add(uint16_t id);
-    // 0xFFFF when nothing was voted for.
+    // NoVotedBuilding when nothing was voted for.
     uint16_t MostWanted() const;
 
 private:
@@ -41,6 +44,23 @@ enum class CastlePlanStep : int32_t {
     Economy = 6,
 };
 
+// The priority in the kingdom's budget of a building found at a step: 1 is served first.
+constexpr int32_t BuildingPriority(CastlePlanStep step)
+{
+    switch (step) {
+    case CastlePlanStep::First:
+        return 1;
+    case CastlePlanStep::Second:
+        return 2;
+    case CastlePlanStep::Third:
+    case CastlePlanStep::Economy:
+        return 3;
+    case CastlePlanStep::LastDefence:
+        return 4;
+    }
+    return 4;
+}
+
 class CastlePlan : public BudgetClaimant {
 public:
     CastlePlan(AiPlayer& player, Castle& castle);
@@ -54,12 +74,13 @@ public:
     // The first building of the list the castle has and has not built.
     Building* FirstUnbuilt(std::span<const uint16_t> list) const;
     // On the way to a building whose prerequisites are missing: the most wanted of them (each missing one,
-    // direct or indirect, is listed once, so the first the walk finds), or 0xFFFF when none is missing.
+    // direct or indirect, is listed once, so the first the walk finds), or NoVotedBuilding when none is missing.
     uint16_t MostEssential(const Building& building) const;
 
     Castle& GetCastle() const { return *m_castle; }
     uint32_t Danger() const { return m_danger; }
     Building* ChosenBuilding() const { return m_building; }
+    // The step that found the building, which sets its priority in the budget.
     CastlePlanStep State() const { return m_state; }
 
 private:

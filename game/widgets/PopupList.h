@@ -6,7 +6,8 @@
 //
 // A row is chosen by a pen down and a release on the same row: the dispatcher closes the popup (its
 // deletion waits for the dispatch to return) and only then is the select callback called with the row,
-// so the callback never touches the list. Rows are hit-tested where they are drawn.
+// so the callback never touches the list. A pen point is read two lines lower than the rows are drawn:
+// the top two lines of every row but the first choose the row above it.
 
 #include <cstdint>
 

@@ -173,6 +173,8 @@ TEST(CastlePlan, EachListIsTriedInItsStepOnceTheListsBeforeItAreBuilt)
     const std::span<const uint16_t> lists[] = {GrowthBuildings, SecondBuildings, ThirdBuildings, EconomyBuildings};
     const CastlePlanStep steps[] = {CastlePlanStep::First, CastlePlanStep::Second, CastlePlanStep::Third,
                                     CastlePlanStep::Economy, CastlePlanStep::LastDefence};
+    // The priority each step's building is reserved with: the third and the economy lists share one.
+    const int32_t priorities[] = {1, 2, 3, 3, 4};
     for (size_t built = 0; built < std::size(steps); ++built) {
         Plans p;
         p.SetStock(100000);
@@ -182,6 +184,8 @@ TEST(CastlePlan, EachListIsTriedInItsStepOnceTheListsBeforeItAreBuilt)
         CastlePlan plan(p.red, castle);
         EXPECT_EQ(plan.State(), steps[built]) << built << " lists built";
         ASSERT_NE(plan.ChosenBuilding(), nullptr) << built << " lists built";
+        ASSERT_EQ(p.red.Budget().Reservations().Size(), 1u) << built << " lists built";
+        EXPECT_EQ(p.red.Budget().Reservations().ValueAt(0).priority, priorities[built]) << built << " lists built";
         if (built == std::size(lists)) {
             // The castle's first defence, with nothing missing before it.
             const auto defences = std::span<const uint16_t>(DefenceBuildings);
@@ -268,7 +272,7 @@ TEST(CastlePlan, TheFirstMissingPrerequisiteTheWalkFindsIsTheMostEssential)
         {{TavernBuildingId}, 2},
         {{TavernBuildingId, 2}, 1},
         {{TavernBuildingId, 2, 1}, 0},
-        {{TavernBuildingId, 0, 1, 2}, 0xFFFF},
+        {{TavernBuildingId, 0, 1, 2}, NoVotedBuilding},
     };
     for (const Row& row : rows) {
         Plans p;
@@ -298,7 +302,7 @@ TEST(ResourceBudget, WhatIsAvailableIsTheStockBeyondEveryReservation)
 TEST(BuildingVotes, TheMostVotedIdWinsTheFirstOfEquals)
 {
     BuildingVotes votes;
-    EXPECT_EQ(votes.MostWanted(), 0xFFFF);
+    EXPECT_EQ(votes.MostWanted(), NoVotedBuilding);
     votes.Add(7);
     votes.Add(3);
     EXPECT_EQ(votes.MostWanted(), 7);

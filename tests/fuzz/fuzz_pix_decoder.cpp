@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto format = PixFormat(f);
         const size_t need = decoder.OutputBytes(format);
         std::vector<uint8_t> out(need, 0xA5);
-        const bool components = PixFormatInfoOf(f).components == PixFormatInfoOf(header.mode).components;
+        const bool components = PixFormatInfoOf(format).components == PixFormatInfoOf(header.mode).components;
         if (decoder.Decode(out.data(), out.size(), format)) {
             if (!components)
                 std::abort();  // a format that does not fit the image was accepted

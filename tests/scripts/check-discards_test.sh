@@ -2,9 +2,9 @@
 # The discard check against small trees of one line each: every row names the file, the line planted in
 # it and whether the check must pass or fail. A row that comes out the other way is printed.
 set -uo pipefail
-check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-discards.sh"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+check="$here/../../scripts/check-discards.sh"
+source "$here/planted-tree.sh"
 
 cases='
 game/dialogs/Ask.cpp     fail    (void)EndDialog(DialogOk);
@@ -20,17 +20,8 @@ game/model/Hero.cpp      pass    (void)hero;
 game/model/Hero.h        pass        virtual void Apply(Hero& hero) const { (void)hero; }
 vuvoz/base/Mem.cpp       pass    #define ZV_POISON(p, n) ((void)(p), (void)(n))
 '
-wrong=0
 while read -r file expected line; do
   [ -z "$file" ] && continue
-  tree="$scratch/tree"
-  rm -rf "$tree"
-  mkdir -p "$tree/$(dirname "$file")"
-  printf '%s\n' "$line" >"$tree/$file"
-  if "$check" "$tree" 2>/dev/null; then got=pass; else got=fail; fi
-  if [ "$got" != "$expected" ]; then
-    echo "$file holding \"$line\": the check says $got, it should $expected"
-    wrong=1
-  fi
+  expect "$check" "$file" "$line" "$expected" "$file holding \"$line\""
 done <<<"$cases"
 exit "$wrong"

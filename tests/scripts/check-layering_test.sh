@@ -3,9 +3,9 @@
 # header it includes and whether the check must pass or fail. A header in angle brackets is planted as it
 # stands, any other in double quotes. A row that fails the other way is printed.
 set -uo pipefail
-check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering.sh"
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+check="$here/../../scripts/check-layering.sh"
+source "$here/planted-tree.sh"
 
 cases="
 game/model/world/Site.cpp      game/ProgramParts.h            fail
@@ -37,20 +37,12 @@ vuvoz/Loose.cpp                vuvoz/io/Stream.h              fail
 game/ai/Plan.cpp               game/newroom/Thing.h           fail
 game/ai/Plan.cpp               engine/Core.h                  fail
 "
-wrong=0
 while read -r file header expected; do
   [ -z "$file" ] && continue
-  tree="$scratch/tree"
-  rm -rf "$tree"
-  mkdir -p "$tree/$(dirname "$file")"
   case "$header" in
-    "<"*) printf '#include %s\n' "$header" >"$tree/$file" ;;
-    *) printf '#include "%s"\n' "$header" >"$tree/$file" ;;
+    "<"*) line="#include $header" ;;
+    *) line="#include \"$header\"" ;;
   esac
-  if "$check" "$tree" 2>/dev/null; then got=pass; else got=fail; fi
-  if [ "$got" != "$expected" ]; then
-    echo "$file including $header: the check says $got, it should $expected"
-    wrong=1
-  fi
+  expect "$check" "$file" "$line" "$expected" "$file including $header"
 done <<<"$cases"
 exit "$wrong"

@@ -6,7 +6,7 @@
 // that "rn" is not "m". Each is its whole cell, the blank column on its left as the rasterised glyphs
 // have it.
 
-#include "tools/builder/SmallFaceArt.h"
+#include "tools/builder/PixelGlyph.h"
 
 inline constexpr PixelGlyph NormalFaceGlyphs[] = {
     {u'I', 3, ".###|..#.|..#.|..#.|..#.|..#.|.###"},

@@ -1,5 +1,7 @@
 #include "tools/builder/PixelFace.h"
 
+#include "tools/builder/SmallFaceArt.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -96,11 +98,9 @@ Art Shortened(Art capital)
 
 std::optional<Art> AccentArtOf(Accent accent, int32_t baseWidth)
 {
-    if (accent == Accent::Diaeresis && baseWidth % 2 == 0)
-        return ParseArt("....|#..#", 0);
     for (const AccentArt& shape : AccentShapes)
         if (shape.accent == accent)
-            return ParseArt(shape.rows, 0);
+            return ParseArt(baseWidth % 2 == 0 && shape.evenRows != nullptr ? shape.evenRows : shape.rows, 0);
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Glyphs drawn as pixel art (tools/builder/SmallFaceArt.h) turned into the glyph cells the font builder
+// Glyphs drawn as pixel art (tools/builder/PixelGlyph.h) turned into the glyph cells the font builder
 // packs: the small face whole, and single glyphs that replace what the rasteriser draws in the larger faces.
 
-#include "tools/builder/SmallFaceArt.h"
+#include "tools/builder/PixelGlyph.h"
 
 #include <cstdint>
 #include <optional>

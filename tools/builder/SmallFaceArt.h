@@ -1,21 +1,16 @@
 #pragma once
 // The small body face drawn pixel by pixel: at 10 rows a rasterised outline font loses the strokes that
-// tell v from r, a from o or G from O, so the letters are drawn for the grid instead. Rows of a glyph run
-// from `top` down, '#' is ink, '|' ends a row; every row of a glyph is as wide as its first. The builder
-// adds one blank column on the right of every glyph.
+// tell v from r, a from o or G from O, so the letters are drawn for the grid instead (as PixelGlyph.h
+// reads them). The builder adds one blank column on the right of every glyph.
 //
 // The grid: row 0 holds the accents of capitals; capitals and figures stand on rows 1-7, the small
 // letters on rows 3-7 with ascenders from row 0 (three rows above the small letters, so that h is never
 // an n) and descenders down to row 9. The baseline lies under row 7.
 
+#include "tools/builder/PixelGlyph.h"
+
 #include <cstddef>
 #include <cstdint>
-
-struct PixelGlyph {
-    char16_t character;
-    int8_t top;
-    const char* rows;
-};
 
 // Printable ASCII and the Latin letters that are not a base letter with an accent.
 inline constexpr PixelGlyph SmallFaceGlyphs[] = {
@@ -163,10 +158,11 @@ enum class Accent : uint8_t {
 };
 
 // The marks, two rows each except where a row is blank; drawn above the letter (below it for the
-// cedilla and the ogonek).
+// cedilla and the ogonek). A mark that a letter of even width takes in a shape of its own gives it too.
 struct AccentArt {
     Accent accent;
     const char* rows;
+    const char* evenRows = nullptr;
 };
 
 inline constexpr AccentArt AccentShapes[] = {
@@ -177,7 +173,7 @@ inline constexpr AccentArt AccentShapes[] = {
     {Accent::Macron, "...|###"},
     {Accent::Breve, "#..#|.##."},
     {Accent::Dot, ".|#"},
-    {Accent::Diaeresis, "...|#.#"},
+    {Accent::Diaeresis, "...|#.#", "....|#..#"},
     {Accent::Ring, "###|#.#"},
     {Accent::DoubleAcute, ".#.#|#.#."},
     {Accent::Caron, "#.#|.#."},

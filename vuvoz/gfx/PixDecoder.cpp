@@ -147,7 +147,7 @@ void ImageDecoder::Finish()
 
 size_t ImageDecoder::OutputBytes(PixFormat format) const
 {
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo info = PixFormatInfoOf(format);
     if (m_data == nullptr || !info.valid)
         return 0;
     return size_t(info.bytesPerPixel) * size_t(m_header.width) * size_t(m_header.height);
@@ -155,7 +155,7 @@ size_t ImageDecoder::OutputBytes(PixFormat format) const
 
 bool ImageDecoder::SetupComponents(PixFormat format)
 {
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo info = PixFormatInfoOf(format);
     const PixFormatInfo encoded = PixFormatInfoOf(m_header.mode);
     if (m_data == nullptr || !info.valid || !encoded.valid || info.components != encoded.components)
         return false;
@@ -385,7 +385,7 @@ void InverseDct(int16_t* block)
 template <PixFormat Format>
 void StoreBlock(int16_t (&blocks)[4][64], uint8_t* origin, size_t rowBytes, uint32_t acCoded)
 {
-    constexpr PixFormatInfo info = PixFormatInfoOf(uint32_t(Format));
+    constexpr PixFormatInfo info = PixFormatInfoOf(Format);
     constexpr int alphaComponent = info.components == 4 ? 3 : 0;
     if (acCoded == 0) {
         const Rgb c = ToRgb(FlatBlockValue(blocks[0][0]), FlatBlockValue(blocks[1][0]), FlatBlockValue(blocks[2][0]));
@@ -499,7 +499,7 @@ bool ImageDecoder::DecodeRows(void* dest, size_t destBytes, PixFormat format, in
     const size_t need = OutputBytes(format);
     if (need == 0 || destBytes < need)
         return false;
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo info = PixFormatInfoOf(format);
     const size_t rowBytes = size_t(info.bytesPerPixel) * size_t(m_header.width);
     auto* out = static_cast<uint8_t*>(dest);
 

@@ -92,7 +92,7 @@ inline int16_t Quantise(int32_t c, int32_t q)
 bool ImageEncoder::SetParams(int32_t width, int32_t height, PixFormat format, uint8_t quality)
 {
     m_ready = false;
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo info = PixFormatInfoOf(format);
     if (!info.valid || !info.encodable)
         return false;
     if (width <= 0 || height <= 0 || width > PixMaxDimension || height > PixMaxDimension || (width & 7) != 0 ||
@@ -110,7 +110,7 @@ bool ImageEncoder::SetParams(int32_t width, int32_t height, PixFormat format, ui
 
 size_t ImageEncoder::MaxEncodedSize(int32_t width, int32_t height, PixFormat format)
 {
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(format));
+    const PixFormatInfo info = PixFormatInfoOf(format);
     if (!info.valid || width <= 0 || height <= 0)
         return 0;
     // A block of one component takes at most a 16-bit code and 16 bits of DC, and 63 times a 16-bit code and
@@ -128,7 +128,7 @@ void ImageEncoder::Finish()
 
 bool ImageEncoder::SetupComponents()
 {
-    const PixFormatInfo info = PixFormatInfoOf(uint32_t(m_format));
+    const PixFormatInfo info = PixFormatInfoOf(m_format);
     m_components = info.components;
     m_tables = info.tables;
     m_bytesPerPixel = info.bytesPerPixel;

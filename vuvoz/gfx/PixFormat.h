@@ -20,23 +20,28 @@ struct PixFormatInfo {
     bool encodable;
 };
 
-// A number from a header or a caller: anything but a format's own value is no format.
-constexpr PixFormatInfo PixFormatInfoOf(uint32_t format)
+// A format's layout; a value outside the enumeration (a caller's cast) is no format.
+constexpr PixFormatInfo PixFormatInfoOf(PixFormat format)
 {
     switch (format) {
-    case uint32_t(PixFormat::Rgb565):
+    case PixFormat::Rgb565:
         return {true, 2, 3, 4, false};
-    case uint32_t(PixFormat::Rgb24):
+    case PixFormat::Rgb24:
         return {true, 3, 3, 4, true};
-    case uint32_t(PixFormat::Bgrx32):
+    case PixFormat::Bgrx32:
         return {true, 4, 3, 4, true};
-    case uint32_t(PixFormat::Bgra32):
+    case PixFormat::Bgra32:
         return {true, 4, 4, 6, true};
-    case uint32_t(PixFormat::Rgb565AlphaPairs):
+    case PixFormat::Rgb565AlphaPairs:
         return {true, 3, 4, 6, false};
-    default:
-        return {false, 0, 0, 0, false};
     }
+    return {false, 0, 0, 0, false};
+}
+
+// A number from a header: anything but a format's own value is no format.
+constexpr PixFormatInfo PixFormatInfoOf(uint32_t mode)
+{
+    return mode <= UINT8_MAX ? PixFormatInfoOf(PixFormat(mode)) : PixFormatInfo{false, 0, 0, 0, false};
 }
 
 // Header: 12-bit width, 12-bit height, 8-bit mode (the format encoded from), 8-bit quality (two factor nibbles).

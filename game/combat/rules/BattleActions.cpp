@@ -218,7 +218,7 @@ MeleeEvent& Battle::Melee(BattleUnit& attacker, BattleUnit& target, Point p, int
             for (int d = 0; d < 6; ++d)
                 consider(Neighbour(at, d));
     }
-    if (attacker.Has(TwoHexAttack) && sector != 1 && sector != 7) {
+    if (attacker.Has(TwoHexAttack)) {
         const Point behind = Offset(p, BehindTarget[p.y & 1][static_cast<size_t>(sector)]);
         if (InBattleField(behind))
             if (BattleUnit* other = StackAt(behind, false); other != nullptr && other != &attacker)

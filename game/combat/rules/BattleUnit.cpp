@@ -560,7 +560,7 @@ void BattleUnit::LogLine(const CombatParticipant& from, const String& text) cons
     m_log->AddLogLine(line);
 }
 
-void BattleUnit::LogWithIcon(int textId, uint32_t sprite)
+void BattleUnit::LogWithIcon(int textId, SpriteId sprite)
 {
     LogLine(*m_participant, String::Format(UiText(textId), CreatureGroupName(creature).Chars()));
     m_log->ShowFloatingText(String::Format(u"#I%04X", sprite), cell);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/combat/rules/BattleGeometry.h"
+#include "game/media/SpriteId.h"
 #include "game/model/armies/CreatureRecord.h"
 #include "game/model/armies/CreatureTable.h"
 #include "game/model/spells/CombatSpellBattle.h"
@@ -212,7 +213,7 @@ public:
 private:
     void LogLine(const CombatParticipant& side, const String& text) const;
     void ClearTargets();
-    void LogWithIcon(int textId, uint32_t sprite);
+    void LogWithIcon(int textId, SpriteId sprite);
     bool ApproachCellFlyer(Point& target, int32_t& facing) const;
 
     CombatParticipant* m_participant;

@@ -45,7 +45,7 @@ inline constexpr std::array<std::array<HexRing8, 2>, 2> TwoCellRing = {{
 }};
 
 // The cell behind a target struck from a sector, for a two-hex attack, [row & 1][sector]; sectors 1
-// and 7 have none (marked 0, 0).
+// and 7 have none: their (0, 0) is the target's own cell, and the target is struck once.
 inline constexpr std::array<std::array<HexOffset, 12>, 2> BehindTarget = {{
     {{{1, 1}, {0, 0}, {0, 1}, {1, 1}, {-1, 0}, {1, -1}, {0, -1}, {0, 0}, {1, -1}, {0, -1}, {1, 0}, {0, 1}}},
     {{{0, 1}, {0, 0}, {-1, 1}, {0, 1}, {-1, 0}, {0, -1}, {-1, -1}, {0, 0}, {0, -1}, {-1, -1}, {1, 0}, {-1, 1}}},

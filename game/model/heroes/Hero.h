@@ -183,7 +183,6 @@ public:
     void CastAdventureSpell(int32_t spell);
     const Path& GetPath() const { return m_path; }
     bool IsMoving() const { return m_moving != 0; }
-    MapPoint StepUnderWay() const { return m_stepUnderWay; }
 
     // ---- The record of maps and saved games (HeroRecord.cpp).
     bool Save(MemoryStream& stream) const { return Save(stream, OwnerColour()); }

@@ -265,16 +265,16 @@ void Hero::MeetAcross(World& world, const PathStep& step)
         if (step.kind == StepKind::Meet) {
             MeetHero(*other);
         } else if (Castle* castle = QueryAs<Castle>(other->ObjectUnder())) {
-            Installed<BattleStarter>().HeroVsCastle(*this, *castle);
+            AttackCastle(*castle);
         } else {
-            Installed<BattleStarter>().HeroVsHero(*this, *other);
+            AttackHero(*other);
         }
     } else if (MapGuard* guard = QueryAs<MapGuard>(there)) {
         VisitGuard(*guard, false);
     } else if (MapItem* item = AsMapItem(there)) {
         VisitMapItem(*item, false);
     } else if (Castle* castle = QueryAs<Castle>(there)) {
-        Installed<BattleStarter>().HeroVsCastle(*this, *castle);
+        AttackCastle(*castle);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -26,8 +27,7 @@ struct HeroRecordBody {
     std::vector<HeroModifier> modifiers;
     StatTable base{};
     Army army;
-    uint8_t spellsPresent = 0;
-    std::vector<uint16_t> known;
+    std::optional<std::vector<uint16_t>> known;  // none: the record leaves the hero's own
     std::vector<uint16_t> recent;
     int32_t spellPoints = -1;
     int32_t travelPoints = -1;
@@ -138,7 +138,8 @@ void TransferTemplateIndex(Archive& a, RecordRef<Archive, uint16_t> index)
     a.template As<uint16_t>(index);
 }
 
-// Fields in file order. The known spells stand behind a flag, which the writer always sets.
+// Fields in file order. The known spells stand behind a flag, which the writer always sets: a record
+// whose flag is 0 has none.
 template <typename Archive>
 void TransferBody(Archive& a, RecordRef<Archive, HeroRecordBody> body)
 {
@@ -153,9 +154,13 @@ void TransferBody(Archive& a, RecordRef<Archive, HeroRecordBody> body)
     TransferModifiers(a, body.modifiers);
     TransferStatTable(a, body.base);
     TransferArmy(a, body.army);
-    a.template As<uint8_t>(body.spellsPresent);
-    if (body.spellsPresent != 0)
-        TransferSpells<uint16_t>(a, body.known);
+    uint8_t knownPresent = body.known ? 1 : 0;
+    a.template As<uint8_t>(knownPresent);
+    if (knownPresent != 0) {
+        if constexpr (Archive::Reading)
+            body.known.emplace();
+        TransferSpells<uint16_t>(a, *body.known);
+    }
     TransferSpells<uint8_t>(a, body.recent);
     a.template As<int32_t>(body.spellPoints);
     a.template As<int32_t>(body.travelPoints);
@@ -196,7 +201,6 @@ bool Hero::Save(MemoryStream& stream, int32_t owner) const
     body.modifiers = m_modifiers;
     body.base = m_base;
     body.army = m_army;
-    body.spellsPresent = 1;
     body.known = m_knownSpells;
     body.recent = m_recentSpells;
     body.spellPoints = m_spellPoints;
@@ -257,9 +261,9 @@ bool Hero::Load(MemoryStream& stream, bool onMap, HeroPlacement& placement)
         RandomizeEmptyCounts(Dice(), m_army);
     }
 
-    if (body.spellsPresent != 0) {
+    if (body.known) {
         m_knownSpells.clear();
-        for (uint16_t id : body.known)
+        for (uint16_t id : *body.known)
             LearnSpell(id);
     }
     for (uint16_t id : body.recent)

@@ -157,8 +157,7 @@ public:
     void ApplyTimedEvents(Player& player) override;
     void ShowCastle(Castle& castle) override;
     void ShowCastleView() override;
-    // The walking sound's mixer channel (-1 none) and the sound it plays (-1 none).
-    int32_t StepSoundChannel() const { return m_stepSoundChannel; }
+    // The sound of the current hero's walk (-1 none).
     int16_t StepSoundId() const { return m_stepSoundId; }
 
     // ---- State.

@@ -240,6 +240,27 @@ TEST_F(BattleActions, TwoHexAttackAlsoHitsWhateverStandsBehind)
     EXPECT_EQ(blow->Targets(), (std::vector<BattleUnit*>{&D(0), &A(1)})) << "even a stack of its own side";
 }
 
+// From the corners above and below, the target has no cell behind it: it is struck alone, once, whatever
+// stands around it.
+TEST_F(BattleActions, TwoHexAttackFromACornerStrikesTheTargetAlone)
+{
+    for (const int sector : {1, 7}) {
+        SCOPED_TRACE(sector);
+        Start({{Cyclops, 1}, {Peasant, 5}}, {{Peasant, 5}, {Peasant, 5}});
+        Face({7, 4}, {6, 5});
+        A(1).SetCell({5, 5});
+        D(1).SetCell({7, 5});
+        battle.ComputeReach();
+        battle.MeleeActive({6, 5}, sector);
+        const MeleeEvent* blow = nullptr;
+        for (const auto& e : battle.Events())
+            if (blow == nullptr)
+                blow = QueryAs<MeleeEvent>(e.get());
+        ASSERT_NE(blow, nullptr);
+        EXPECT_EQ(blow->Targets(), (std::vector<BattleUnit*>{&D(0)}));
+    }
+}
+
 TEST_F(BattleActions, DeathCloudSparesTheUndeadAndTheLifeless)
 {
     Start({{Lich, 5}, {Peasant, 5}}, {{Peasant, 5}, {Skeleton, 5}, {Gargoyle, 5}, {Peasant, 5}});

@@ -575,6 +575,10 @@ EventRow ChestRow(bool takeExperience)
     row.drawn = [](MapEventDialogs& t, Dialog& dialog) {
         auto* chest = dynamic_cast<TreasureChestDialog*>(&dialog);
         ASSERT_NE(chest, nullptr);
+        // The dialog holds the hero who opened the chest and gives its caller back both offers.
+        EXPECT_EQ(&chest->Opener(), t.hero);
+        EXPECT_EQ(chest->GoldAmount(), 1250);
+        EXPECT_EQ(chest->ExperienceAmount(), 1100);
         EXPECT_TRUE(t.FramedIn(dialog.AbsoluteRect(), t.Human().Colour()));
         const Rect c = EventClientOf(dialog);
         const Rect r = dialog.AbsoluteRect();

@@ -143,19 +143,22 @@ TEST(ScenarioInfo, WriterRefusesWhatTheReaderRefuses)
     EXPECT_TRUE(limit.Write(written));
 }
 
+// The magic's cases, for the bytes and for an open file alike: the bytes, where the read starts, and
+// whether the four bytes there are the magic.
+struct MagicCase {
+    std::vector<uint8_t> bytes;
+    uint32_t at;
+    bool reads;
+};
+const MagicCase MagicCases[] = {
+    {{'G', 'M', 'A', 'P', 57}, 0, true}, {{0, 'G', 'M', 'A', 'P'}, 1, true}, {{'G', 'M', 'A', 'X', 57}, 0, false},
+    {{'G', 'M', 'A'}, 0, false},         {{'G', 'M', 'A', 'P'}, 1, false},   {{}, 0, false},
+};
+
 // Only the four magic bytes are stepped over; anything else leaves the stream where it stood.
 TEST(ScenarioInfo, MagicIsCheckedWhereTheStreamStands)
 {
-    struct Case {
-        std::vector<uint8_t> bytes;
-        uint32_t at;
-        bool reads;
-    };
-    const Case cases[] = {
-        {{'G', 'M', 'A', 'P', 57}, 0, true}, {{0, 'G', 'M', 'A', 'P'}, 1, true}, {{'G', 'M', 'A', 'X', 57}, 0, false},
-        {{'G', 'M', 'A'}, 0, false},         {{'G', 'M', 'A', 'P'}, 1, false},   {{}, 0, false},
-    };
-    for (const Case& c : cases) {
+    for (const MagicCase& c : MagicCases) {
         MemoryStream stream;
         stream.Attach(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
         stream.SetPosition(c.at);
@@ -435,22 +438,13 @@ TEST_F(ScenarioFolder, FileReaderStopsAtTheBody)
 // where it stood.
 TEST_F(ScenarioFolder, FileMagicIsCheckedWhereTheFileStands)
 {
-    struct Case {
-        std::vector<uint8_t> bytes;
-        int32_t at;
-        bool reads;
-    };
-    const Case cases[] = {
-        {{'G', 'M', 'A', 'P', 57}, 0, true}, {{0, 'G', 'M', 'A', 'P'}, 1, true}, {{'G', 'M', 'A', 'X', 57}, 0, false},
-        {{'G', 'M', 'A'}, 0, false},         {{'G', 'M', 'A', 'P'}, 1, false},   {{}, 0, false},
-    };
-    for (const Case& c : cases) {
+    for (const MagicCase& c : MagicCases) {
         WriteFile("magic.zvm", c.bytes);
         FileStreamRef file(FileStream::Open(String::Concat(m_folder, String(u"magic.zvm"))));
         ASSERT_TRUE(file);
-        ASSERT_EQ(file->Seek(c.at, 0), static_cast<uint32_t>(c.at));
+        ASSERT_EQ(file->Seek(static_cast<int32_t>(c.at), 0), c.at);
         EXPECT_EQ(ScenarioInfo::ReadMagic(*file), c.reads) << c.bytes.size() << " at " << c.at;
-        EXPECT_EQ(file->Tell(), static_cast<uint32_t>(c.at) + (c.reads ? 4u : 0u));
+        EXPECT_EQ(file->Tell(), c.at + (c.reads ? 4u : 0u));
     }
 }
 

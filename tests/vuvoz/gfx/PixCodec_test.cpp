@@ -24,7 +24,7 @@ const std::vector<uint8_t> WorkedExample = {
 // Deterministic pixels: a smooth pattern with some texture, in the byte layout of a format.
 std::vector<uint8_t> MakeImage(int w, int h, PixFormat format, unsigned seed, bool noise)
 {
-    const int bpp = PixFormatInfoOf(uint32_t(format)).bytesPerPixel;
+    const int bpp = PixFormatInfoOf(format).bytesPerPixel;
     std::vector<uint8_t> px(size_t(w) * h * bpp);
     uint32_t state = seed * 2654435761u + 1;
     auto rnd = [&state] {
@@ -167,6 +167,22 @@ std::vector<uint8_t> WideDcImage(uint8_t mode, uint32_t withAc)
 }
 
 }  // namespace
+
+// A header's mode is a format only at a format's own value: the number is not cut to a byte first.
+TEST(PixFormat, AModeIsAFormatOnlyAtAFormatsOwnValue)
+{
+    for (const uint32_t mode : {0u, 1u, 7u, 255u, 0x102u, 0x10005u})
+        EXPECT_FALSE(PixFormatInfoOf(mode).valid) << mode;
+    for (const PixFormat format :
+         {PixFormat::Rgb565, PixFormat::Rgb24, PixFormat::Bgrx32, PixFormat::Bgra32, PixFormat::Rgb565AlphaPairs}) {
+        const PixFormatInfo byNumber = PixFormatInfoOf(uint32_t(format));
+        const PixFormatInfo byFormat = PixFormatInfoOf(format);
+        EXPECT_TRUE(byNumber.valid && byFormat.valid) << int(format);
+        EXPECT_EQ(byNumber.bytesPerPixel, byFormat.bytesPerPixel) << int(format);
+        EXPECT_EQ(byNumber.components, byFormat.components) << int(format);
+    }
+    EXPECT_FALSE(PixFormatInfoOf(PixFormat(1)).valid);
+}
 
 TEST(PixDecoder, ReadsTheHeaderFields)
 {
@@ -607,7 +623,7 @@ TEST(PixCodec, SmoothPicturesComeBackWithinTheQuantiserError)
         int worst = 0;
         double sum = 0;
         size_t n = 0;
-        const int bpp = PixFormatInfoOf(uint32_t(c.format)).bytesPerPixel;
+        const int bpp = PixFormatInfoOf(c.format).bytesPerPixel;
         for (size_t i = 0; i < px.size(); ++i) {
             if (c.format == PixFormat::Bgrx32 && i % 4 == 3) {
                 EXPECT_EQ(out[i], 0xEE);
