@@ -15,10 +15,11 @@
 #   scripts/human-days.sh [--window] [--fast] [BUILD_DIR] [DAYS]     (default build/release, 30 days)
 # --window plays in a real window (under xvfb-run when no display is set), sound on where a device exists,
 # in real time: 30 ms a frame, 9 s a day. Without it the run is headless on the simulated clock.
-# --fast is the pace of a player who passes days as fast as the game lets him: each day the walk as soon
-# as the day's banner has gone, End Turn + Yes as soon as it is walked, and the next day as soon as the
-# computer kingdom's turn has returned the map: 50 frames a day in the first six (1.5 s in a window),
-# when it plays in the End Turn's own frame, 120 from the seventh, when its turn takes up to 80.
+# --fast is the pace of a player who passes days as fast as the game lets him, each as soon as the turn
+# has returned: End Turn + Yes every 20 frames (0.6 s in a window) from the second day to the sixth, the
+# hero resting while the computer kingdom plays in the End Turn's own frame; from the seventh, when its
+# turn takes up to 80 frames and its hero comes near, the walk at once and End Turn + Yes once it is
+# walked, 120 frames a day.
 # ZV_DISK_DELAY_MS=N in the environment plays on a slow disk (every step of a save that reaches storage
 # waits N ms first).
 # The frame log, the input script and the last autosave are kept in BUILD_DIR/human-days/ for a closer look.
@@ -52,14 +53,15 @@ News="160 120"        # the new week's news goes at a tap (days 8, 15, 22, ...)
 East="300 117"        # the cell (3.5, -3.5) from the hero: east on the screen
 DayFrames=300         # a day: the walk, End Turn, the computer kingdom's turn (up to 80 frames), the new day
 Open=200              # the frames of the menu, the scenario list and the opening of the map
-# --fast: a day ends as soon as the turn can return: the walk east as soon as the day's banner has gone,
-# End Turn + Yes once the walk is done, and the next day as soon as the computer kingdom's turn allows.
-# Until the turn into the second week it plays its turn in the End Turn's own frame: 50 frames a day
-# (1.5 s in a window); from then on its turn takes up to 80 frames: 120 frames a day.
+# --fast: each day ends as soon as the turn can return. Until the turn into the second week the computer
+# kingdom plays its turn in the End Turn's own frame and its hero is far: from the second day to the sixth
+# the hero rests and End Turn + Yes come every 20 frames (0.6 s in a window). From the seventh day its
+# turn takes up to 80 frames and its hero comes for the human's: the walk east as soon as the day's
+# banner has gone, End Turn + Yes once it is walked, 120 frames a day.
 day_plan() {  # day index -> "frames walk walked ended yessed": the day's length and its taps' frames
   if [ "$fast" = 0 ]; then echo "$DayFrames 30 40 200 210"
   elif [ "$1" -eq 0 ]; then echo "80 30 40 70 73"  # the map's opening still shows its banner
-  elif [ "$1" -lt 6 ]; then echo "50 10 14 40 43"
+  elif [ "$1" -lt 6 ]; then echo "20 0 0 10 13"     # no walk
   else echo "120 20 24 50 53"
   fi
 }
@@ -72,8 +74,10 @@ day_plan() {  # day index -> "frames walk walked ended yessed": the day's length
   for ((d = 0; d < days; ++d)); do
     read -r length walk walked ended yessed <<< "$(day_plan "$d")"
     [ $((d % 7)) -eq 0 ] && [ "$d" -gt 0 ] && echo "$f tap $News   # day $((d + 1)): the new week's news"
-    echo "$((f + walk)) tap $East   # day $((d + 1)): the walk east is planned ..."
-    echo "$((f + walked)) tap $East   # ... and walked"
+    if [ "$walk" -gt 0 ]; then
+      echo "$((f + walk)) tap $East   # day $((d + 1)): the walk east is planned ..."
+      echo "$((f + walked)) tap $East   # ... and walked"
+    fi
     echo "$((f + ended)) tap $EndTurn  # End Turn"
     echo "$((f + yessed)) tap $Yes   # \"Yes\", should the reminder ask"
     f=$((f + length))
