@@ -117,6 +117,15 @@ SaveWriterResult WriteJob(const SaveJob& job)
     return result;
 }
 
+// The larger room of the two is kept for the next save; the caller holds the lock.
+void KeepSpare(SaveWriter& writer, std::vector<uint8_t> bytes)
+{
+    if (bytes.capacity() <= writer.spare.capacity())
+        return;
+    bytes.clear();
+    writer.spare = std::move(bytes);
+}
+
 void RunWriter(SaveWriter* writer)
 {
     std::unique_lock<std::mutex> lock(writer->mutex);
@@ -127,8 +136,7 @@ void RunWriter(SaveWriter* writer)
         SaveWriterResult result = WriteJob(*writer->current);
         lock.lock();
         writer->results.push_back(std::move(result));
-        writer->current->bytes.clear();
-        writer->spare = std::move(writer->current->bytes);
+        KeepSpare(*writer, std::move(writer->current->bytes));
         writer->current.reset();
         writer->changed.notify_all();
     }
@@ -167,6 +175,7 @@ SaveTicket QueueSave(std::u16string_view temporary, std::u16string_view target, 
         dropped.ticket = waiting->ticket;
         dropped.target = waiting->target;
         writer.results.push_back(std::move(dropped));
+        KeepSpare(writer, std::move(waiting->bytes));
         *waiting = std::move(job);
         writer.changed.notify_all();
         return ticket;

@@ -10,6 +10,8 @@
 //
 // A kill at any moment leaves the old target or the whole new one: until the move the target is untouched
 // and the temporary file holds the written game.
+//
+// The calls below are made from one thread, the game's; the writer is the only other.
 
 #include <cstdint>
 #include <functional>

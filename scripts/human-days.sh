@@ -10,16 +10,29 @@
 # names there); the script fails when it played fewer than it was asked.
 # Prints the days played, the peak resident memory and, per kind of wait as the program named the frame
 # (End Turn, the computer's turn, a new month, a battle, ...), the longest frame and the fresh pages (page
-# faults), each frame timed by the program itself (ZV_FRAME_TIMES).
-#   scripts/human-days.sh [--window] [BUILD_DIR] [DAYS]     (default build/release, 30 days)
+# faults), each frame timed by the program itself (ZV_FRAME_TIMES). A frame's wait is its wall time, as
+# the player meets it (a disk the frame waits for included), with its processor time beside it.
+#   scripts/human-days.sh [--window] [--fast] [BUILD_DIR] [DAYS]     (default build/release, 30 days)
 # --window plays in a real window (under xvfb-run when no display is set), sound on where a device exists,
 # in real time: 30 ms a frame, 9 s a day. Without it the run is headless on the simulated clock.
+# --fast is the pace of a player who passes days as fast as the game lets him, each as soon as the turn
+# has returned: End Turn + Yes every 20 frames (0.6 s in a window) from the second day to the sixth, the
+# hero resting while the computer kingdom plays in the End Turn's own frame; from the seventh, when its
+# turn takes up to 80 frames and its hero comes near, the walk at once and End Turn + Yes once it is
+# walked, 120 frames a day.
 # ZV_DISK_DELAY_MS=N in the environment plays on a slow disk (every step of a save that reaches storage
 # waits N ms first).
 # The frame log, the input script and the last autosave are kept in BUILD_DIR/human-days/ for a closer look.
 set -euo pipefail
 window=0
-if [ "${1:-}" = "--window" ]; then window=1; shift; fi
+fast=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --window) window=1; shift ;;
+    --fast) fast=1; shift ;;
+    *) break ;;
+  esac
+done
 build=${1:-build/release}
 days=${2:-30}
 [ -x "$build/ZorVane/zorvane" ] && [ -f "$build/ZorVane/Maps/endless.zvm" ] ||
@@ -38,23 +51,40 @@ Yes="135 135"         # "Yes" of the question whether to end the turn with trave
                       # does not ask, the tap only plans a walk, which the next day's first tap replaces
 News="160 120"        # the new week's news goes at a tap (days 8, 15, 22, ...)
 East="300 117"        # the cell (3.5, -3.5) from the hero: east on the screen
-DayFrames=300         # a day: the walk, End Turn, the computer kingdom's turn (up to 70 frames), the new day
+DayFrames=300         # a day: the walk, End Turn, the computer kingdom's turn (up to 80 frames), the new day
 Open=200              # the frames of the menu, the scenario list and the opening of the map
+# --fast: each day ends as soon as the turn can return. Until the turn into the second week the computer
+# kingdom plays its turn in the End Turn's own frame and its hero is far: from the second day to the sixth
+# the hero rests and End Turn + Yes come every 20 frames (0.6 s in a window). From the seventh day its
+# turn takes up to 80 frames and its hero comes for the human's: the walk east as soon as the day's
+# banner has gone, End Turn + Yes once it is walked, 120 frames a day.
+day_plan() {  # day index -> "frames walk walked ended yessed": the day's length and its taps' frames
+  if [ "$fast" = 0 ]; then echo "$DayFrames 30 40 200 210"
+  elif [ "$1" -eq 0 ]; then echo "80 30 40 70 73"  # the map's opening still shows its banner
+  elif [ "$1" -lt 6 ]; then echo "20 0 0 10 13"     # no walk
+  else echo "120 20 24 50 53"
+  fi
+}
 {
   echo "10 tap 160 111    # main menu: \"Start New Game\""
   echo "20 tap 140 86     # scenario list: the second row, \"Endless Plains\""
   echo "30 tap 105 203    # \"Ok\" of the scenario list"
   echo "40 tap 105 193    # \"Ok\" of the scenario settings: the human against the computer"
+  f=$Open
   for ((d = 0; d < days; ++d)); do
-    f=$((Open + d * DayFrames))
+    read -r length walk walked ended yessed <<< "$(day_plan "$d")"
     [ $((d % 7)) -eq 0 ] && [ "$d" -gt 0 ] && echo "$f tap $News   # day $((d + 1)): the new week's news"
-    echo "$((f + 30)) tap $East   # day $((d + 1)): the walk east is planned ..."
-    echo "$((f + 40)) tap $East   # ... and walked"
-    echo "$((f + 200)) tap $EndTurn  # End Turn"
-    echo "$((f + 210)) tap $Yes   # \"Yes\", should the reminder ask"
+    if [ "$walk" -gt 0 ]; then
+      echo "$((f + walk)) tap $East   # day $((d + 1)): the walk east is planned ..."
+      echo "$((f + walked)) tap $East   # ... and walked"
+    fi
+    echo "$((f + ended)) tap $EndTurn  # End Turn"
+    echo "$((f + yessed)) tap $Yes   # \"Yes\", should the reminder ask"
+    f=$((f + length))
   done
+  echo "# the end: frame $f"
 } > "$out/session"
-frames=$((Open + days * DayFrames))
+frames=$(tail -1 "$out/session" | sed "s/.*frame //")
 settings=(ZV_FRAMES="$frames" ZV_INPUT="$out/session" ZV_FRAME_TIMES="$out/frames" ZV_SCREENSHOT="$out/last.png")
 if [ "$window" = 1 ]; then
   runner=()
@@ -76,7 +106,7 @@ env "${settings[@]}" ${runner[@]+"${runner[@]}"} /usr/bin/time -f %M -o "$scratc
 # start-up, the menus and the map's opening before the first End Turn, the human's own day after it. A
 # frame's wall time holds the waits for a core on a loaded machine; its processor time beside it is the
 # work alone.
-awk -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="$window" -v delay="${ZV_DISK_DELAY_MS:-0}" '
+awk -v period=30000 -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="$window" -v fast="$fast" -v delay="${ZV_DISK_DELAY_MS:-0}" '
   function has(kinds, name) { return index("+" kinds "+", "+" name "+") > 0 }
   function kind(frame, kinds) {
     if (has(kinds, "battle")) return "a battle"
@@ -102,17 +132,23 @@ awk -v asked="$days" -v open="$Open" -v peak="$(cat "$scratch/rss")" -v window="
     if ($2 > longest[k]) { longest[k] = $2; at[k] = $1; busyAt[k] = $5 }
     if ($3 > mostFaults[k]) mostFaults[k] = $3
     faults[k] += $3
-    # In a window every frame lasts at least the 30 ms paint period, so there the work of the frame (its
-    # processor time) is what is held against the period; headless, its wall time.
-    if (has(kinds, "end-turn") && endTurns > 1 && (window ? $5 : $2) > 30000) ++slowEndTurns
+    # A frame is held against 30 ms by its wall time, the wait the player meets (a disk the frame waits
+    # for, a core it waits for), its processor time beside it. In a window a frame of no work lasts the
+    # 30 ms paint period already: there the wall time beyond the period is what the frame added.
+    if (has(kinds, "end-turn") && endTurns > 1) {
+      ++laterEndTurns
+      wall = window ? $2 - period : $2
+      if (wall > 30000) ++slowEndTurns
+      if (wall > slowestWall) { slowestWall = wall; slowestBusy = $5; slowestAt = $1 }
+    }
   }
   END {
     printf "played %d of %d days (%d End Turns; the game reached day %d)\n", endTurns, asked, endTurns, newDays + 1
-    printf "run: %s%s\n", window ? "in a window, real time" : "headless, simulated clock",
+    printf "run: %s%s%s\n", window ? "in a window, real time" : "headless, simulated clock", fast ? ", the fast pace" : "",
       (delay > 0 ? sprintf(", a slow disk (%d ms a storage step)", delay) : "")
     printf "peak RSS over %d days: %.1f MB (%d KiB)\n", endTurns, peak / 1024, peak
-    printf "later End Turn frames over 30 ms%s: %d of %d\n", window ? " of processor time (a window frame lasts the 30 ms paint period at least)" : "",
-      slowEndTurns, (endTurns > 1 ? endTurns - 1 : 0)
+    printf "later End Turn frames over 30 ms of wall time%s: %d of %d; the longest %.1f ms (frame %d, %.1f ms processor)\n",
+      window ? " beyond the 30 ms paint period" : "", slowEndTurns, laterEndTurns, slowestWall / 1000, slowestAt, slowestBusy / 1000
     for (i = 1; i <= kindCount; ++i) {
       k = order[i]
       printf "%s: %d frames; longest %.1f ms (frame %d, %.1f ms processor); fresh pages: most %d in a frame, %d in all\n",

@@ -103,11 +103,11 @@ TEST_F(SaveWriterTest, AFailureIsAnsweredOnceAndKeepsTheTarget)
         const char* folderAt;  // a folder planted at this name, or null
         uint32_t failWrite;  // the n-th write fails, or 0
         bool created;
-        int error;
+        int error;  // 0: any error the host names
     };
     const Case cases[] = {
         {"a folder at the slot: the move fails", "save08.zvs", 0, true, EISDIR},
-        {"a folder at the temporary: it cannot be made", "tempsave.tmp", 0, false, EISDIR},
+        {"a folder at the temporary: it cannot be made", "tempsave.tmp", 0, false, 0},
         {"a full disk: the first write fails", nullptr, 1, true, ENOSPC},
         {"a full disk: the second write fails", nullptr, 2, true, ENOSPC},
     };
@@ -126,7 +126,11 @@ TEST_F(SaveWriterTest, AFailureIsAnsweredOnceAndKeepsTheTarget)
         fs::FailNthWrite(0);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.created, c.created);
-        EXPECT_EQ(result.error, static_cast<uint32_t>(c.error));
+        if (c.error != 0) {
+            EXPECT_EQ(result.error, static_cast<uint32_t>(c.error));
+        } else {
+            EXPECT_NE(result.error, 0u);
+        }
         EXPECT_EQ(result.target, Game("save08.zvs"));
         EXPECT_TRUE(fs::WaitForSave(ticket).ok) << "answered once";
         if (c.folderAt == nullptr) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -294,11 +295,11 @@ TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheProgramsEnd)
     ASSERT_EQ(::mkdir(m_save.c_str(), 0755), 0);
     struct Case {
         const char* folderAt;
-        std::string told;
+        std::string told;  // the line's start; the error code the host gives follows a failed creation
     };
     const Case cases[] = {
         {"save03.zvs", "Failure: Unable to save game!\n"},
-        {"tempsave.tmp", "Failure: Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x00000015\n"},
+        {"tempsave.tmp", "Failure: Unable to save [" + m_root + "Save\\save03.zvs], ErrorCode: 0x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderAt);
@@ -308,7 +309,8 @@ TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheProgramsEnd)
         const bool ok = FinishSavesAtProgramEnd();
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ok);
-        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "one line: " << told;
         EXPECT_TRUE(m.dialogs.messages.empty()) << "the game's dialogs are over";
         EXPECT_TRUE(FinishSavesAtProgramEnd()) << "told once";
         ::rmdir((m_save + c.folderAt).c_str());
