@@ -10,6 +10,16 @@ constexpr uint32_t Rotl(uint32_t value, int bits)
     return (value << bits) | (value >> (32 - bits));
 }
 
+// The same word of four consecutive blocks, one a lane: the rounds of four blocks run side by side in the
+// processor's vector registers, for the megabytes of a large map or saved game.
+using BlockLanes = uint32_t __attribute__((vector_size(16)));
+constexpr int LaneCount = 4;
+
+inline BlockLanes Rotl(BlockLanes value, int bits)
+{
+    return (value << bits) | (value >> (32 - bits));
+}
+
 // A wipe the optimiser may not drop although the memory is dead afterwards.
 void Wipe(void* memory, size_t bytes)
 {
@@ -41,8 +51,9 @@ std::array<uint32_t, 4> DeriveCipherKey(uint32_t keyWordA, uint32_t keyWordB, ui
 
 namespace {
 
-// The double rounds, in place.
-inline void Salsa20Rounds(uint32_t x[16], int rounds)
+// The double rounds, in place, on one block's words or on four blocks' lanes.
+template <typename Word>
+inline void Salsa20Rounds(Word x[16], int rounds)
 {
     for (int i = 0; i < rounds; i += 2) {
         // Column round.
@@ -82,6 +93,34 @@ inline void Salsa20Rounds(uint32_t x[16], int rounds)
     }
 }
 
+// The rounds of four blocks in buffers of the caller's, which wipes them once at the end.
+struct FourBlocks {
+    BlockLanes input[16];
+    BlockLanes x[16];
+    uint32_t keystream[16 * LaneCount];
+
+    // The keystream of the four blocks from the state's block counter (words 8 and 9, low word first)
+    // on, block b in keystream[16 b ...]: each one what a single block's rounds give for its counter.
+    void Run(const uint32_t state[16], int rounds)
+    {
+        for (int i = 0; i < 16; ++i)
+            input[i] = BlockLanes{state[i], state[i], state[i], state[i]};
+        const uint64_t counter = uint64_t{state[8]} | uint64_t{state[9]} << 32;
+        for (int b = 0; b < LaneCount; ++b) {
+            input[8][b] = static_cast<uint32_t>(counter + static_cast<uint64_t>(b));
+            input[9][b] = static_cast<uint32_t>((counter + static_cast<uint64_t>(b)) >> 32);
+        }
+        for (int i = 0; i < 16; ++i)
+            x[i] = input[i];
+        Salsa20Rounds(x, rounds);
+        for (int i = 0; i < 16; ++i) {
+            x[i] += input[i];
+            for (int b = 0; b < LaneCount; ++b)
+                keystream[16 * b + i] = x[i][b];
+        }
+    }
+};
+
 }  // namespace
 
 void Salsa20Core(const uint32_t input[16], uint32_t output[16], int rounds)
@@ -119,6 +158,24 @@ void DecipherData(uint32_t keyWordA, uint32_t keyWordB, uint8_t* data, uint32_t 
     uint32_t block[16];
     uint8_t stream[64];
     uint32_t done = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Whole runs of four blocks first: their keystream words are already their bytes in order.
+        FourBlocks four;
+        for (; length - done >= 64 * LaneCount; done += 64 * LaneCount) {
+            four.Run(state, CipherRounds);
+            uint8_t* out = data + done;
+            for (int i = 0; i < 16 * LaneCount; ++i) {
+                uint32_t word;
+                std::memcpy(&word, out + 4 * i, 4);
+                word ^= four.keystream[i];
+                std::memcpy(out + 4 * i, &word, 4);
+            }
+            const uint64_t counter = (uint64_t{state[8]} | uint64_t{state[9]} << 32) + LaneCount;
+            state[8] = static_cast<uint32_t>(counter);
+            state[9] = static_cast<uint32_t>(counter >> 32);
+        }
+        Wipe(&four, sizeof four);
+    }
     while (done < length) {
         // The rounds run in a buffer of this function's own, wiped with the rest at the end.
         std::memcpy(block, state, sizeof block);

@@ -124,7 +124,8 @@ TEST(DataCipher, EveryFileKindMatchesLibsodiumsSalsa2012)
 {
     ASSERT_GE(sodium_init(), 0);
     for (int kind = 0; kind < DataFileKindCount; ++kind) {
-        for (uint32_t length : {1u, 63u, 64u, 65u, 4096u + 17u}) {
+        // Four blocks are enciphered at once where four are left: lengths on both sides of those runs.
+        for (uint32_t length : {1u, 63u, 64u, 65u, 255u, 256u, 64u * 7 + 5, 4096u + 17u}) {
             std::vector<uint8_t> data(length);
             for (uint32_t i = 0; i < length; ++i)
                 data[i] = static_cast<uint8_t>(i * 31 + kind);

@@ -46,9 +46,9 @@ bool WriteRecord(MemoryStream& stream, const Record& record, Transfer transfer)
 
 // count records, record(i) giving each, written one after another by transfer(archive, record) as
 // WriteRecord would write them, but sized first and then written in place into one room of the stream: a
-// list of thousands costs no call of the stream a field. Written whole or not at all: false, the stream
-// marked failed, when a field does not fit its file or the stream cannot make the room. A stream that only
-// measures counts them record by record.
+// list of thousands costs no call of the stream a field. Counted as written whole or not at all: false,
+// the stream marked failed and its position and size as they were, when a field does not fit its file or
+// the stream cannot make the room. A stream that only measures counts them record by record.
 template <typename At, typename Transfer>
 bool WriteRecordRun(MemoryStream& stream, size_t count, At record, Transfer transfer)
 {

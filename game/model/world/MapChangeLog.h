@@ -4,7 +4,6 @@
 // the grid: a reader keeps the count it last read up to and asks for what changed since. A reader too
 // far behind, or one reading across a change of everything (NoteAll), is told to work it all out again.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +18,14 @@ class MapChangeLog {
 public:
     static constexpr uint64_t Capacity = 2048;
 
+    // The entries are not written until they are noted (a reader is handed only those noted since it last
+    // read), so that the log's pages are touched as it fills, not all at once when a large map's players
+    // and grids are made.
+    MapChangeLog() { }
+
     void Note(const MapCellRect& cells)
     {
-        m_entries[static_cast<std::size_t>(m_count % Capacity)] = cells;
+        m_entries[static_cast<std::size_t>(m_count % Capacity)] = {cells.left, cells.top, cells.right, cells.bottom};
         ++m_count;
     }
     void NoteCell(int32_t x, int32_t y) { Note({x, y, x, y}); }
@@ -40,13 +44,22 @@ public:
     {
         if (since < m_wholeAt || since > m_count || m_count - since > Capacity)
             return false;
-        for (uint64_t i = since; i < m_count; ++i)
-            f(m_entries[static_cast<std::size_t>(i % Capacity)]);
+        for (uint64_t i = since; i < m_count; ++i) {
+            const Entry& entry = m_entries[static_cast<std::size_t>(i % Capacity)];
+            f(MapCellRect{entry.left, entry.top, entry.right, entry.bottom});
+        }
         return true;
     }
 
 private:
-    std::array<MapCellRect, Capacity> m_entries{};
+    // A rectangle as noted, without the default a new MapCellRect is given.
+    struct Entry {
+        int32_t left;
+        int32_t top;
+        int32_t right;
+        int32_t bottom;
+    };
+    Entry m_entries[Capacity];
     uint64_t m_count = 1;
     uint64_t m_wholeAt = 1;
 };
