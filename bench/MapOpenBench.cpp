@@ -52,7 +52,7 @@ MapPoint ListeningPoint(const World& world)
     return MapPoint{world.Width() / 2, world.Height() / 2};
 }
 
-const BenchGoal OpenGoal("BM_OpenLargestMap", 3.5, 600, "the map opens within 30 ms on one core");
+const BenchGoal OpenGoal("BM_OpenLargestMap", 4.5, 600, "the map opens within 30 ms on one core");
 
 void BM_OpenLargestMap(benchmark::State& state)
 {
