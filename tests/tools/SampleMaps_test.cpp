@@ -354,26 +354,40 @@ uint32_t StartingStrength(const Player& player)
     return strength;
 }
 
-// At the table of three, where every kingdom may be a player's, no lord leads out a stronger army.
-TEST_F(SampleMapsTest, ThreeCrownsKingdomsStartWithArmiesOfEqualWorth)
+// On the maps that place the kingdoms' heroes, no kingdom of a chosen race starts stronger than another:
+// the heroes lead armies of one worth. (A castle's starting hero, as on the Duel and Endless Plains and
+// for a kingdom whose race is drawn, brings an army drawn when the game starts.)
+TEST_F(SampleMapsTest, KingdomsOfAChosenRaceStartWithArmiesOfEqualWorth)
 {
-    for (const char* name : {"threecrowns.zvm"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(Load(Map(name)->image));
+    const struct {
+        const char* name;
+        int kingdoms;  // of a chosen race
+    } maps[] = {{"threecrowns.zvm", 3}, {"twinrivers.zvm", 3}};
+    for (const auto& map : maps) {
+        SCOPED_TRACE(map.name);
+        ScenarioInfo info;
+        ASSERT_TRUE(Load(Map(map.name)->image, &info));
+        ASSERT_EQ(info.slots.size(), static_cast<size_t>(world.PlayerCount()));
         uint32_t weakest = 0xFFFFFFFF;
         uint32_t strongest = 0;
         std::string figures;
+        int chosen = 0;
         for (int i = 0; i < world.PlayerCount(); ++i) {
-            const Player& player = *world.PlayerAt(i);
+            if (info.slots[static_cast<size_t>(i)].race == PlayerSlot::RandomRace)
+                continue;
+            ++chosen;
+            const Player& player = *world.FindPlayer(info.slots[static_cast<size_t>(i)].colour);
             const uint32_t strength = StartingStrength(player);
             figures += " " + std::to_string(player.Colour()) + ":" + std::to_string(strength);
             weakest = std::min(weakest, strength);
             strongest = std::max(strongest, strength);
         }
         // Within a tenth of each other.
-        EXPECT_EQ(world.PlayerCount(), 3);
+        EXPECT_EQ(chosen, map.kingdoms);
         EXPECT_GT(weakest, 0u) << figures;
         EXPECT_LE(uint64_t{strongest} * 10, uint64_t{weakest} * 11) << figures;
+        world.Clear();
+        m_samples.database.ReleasePools();
     }
 }
 
@@ -382,7 +396,8 @@ TEST_F(SampleMapsTest, ThreeCrownsKingdomsStartWithArmiesOfEqualWorth)
 // one of stands in the middle, as far from every kingdom.
 TEST_F(SampleMapsTest, TwinRiversKingdomsStartAlikeAndFindTheSameAroundThem)
 {
-    ASSERT_TRUE(Load(Map("twinrivers.zvm")->image));
+    ScenarioInfo info;
+    ASSERT_TRUE(Load(Map("twinrivers.zvm")->image, &info));
     ASSERT_EQ(world.PlayerCount(), 4);
     const int32_t w = world.Width();
     const int32_t h = world.Height();
@@ -396,7 +411,13 @@ TEST_F(SampleMapsTest, TwinRiversKingdomsStartAlikeAndFindTheSameAroundThem)
     for (int i = 0; i < world.PlayerCount(); ++i) {
         const Player& player = *world.PlayerAt(i);
         SCOPED_TRACE(player.Colour());
-        EXPECT_EQ(player.HeroCount(), 2);
+        // A kingdom of a chosen race has the map's two heroes; one whose race is drawn, the one hero its
+        // castle receives, and the leader's artifact on the ground by its gate.
+        ASSERT_EQ(info.slots.size(), 4u);
+        const bool drawn = info.slots[static_cast<size_t>(i)].race == PlayerSlot::RandomRace;
+        EXPECT_EQ(player.HeroCount(), drawn ? 1 : 2);
+        for (int k = 0; k < player.HeroCount(); ++k)
+            EXPECT_EQ(player.HeroAt(k)->GetType(), player.Faction() - 1) << "hero " << k;
         ASSERT_EQ(player.CastleCount(), 1);
         EXPECT_EQ(player.CastleAt(0)->Size(), first.CastleAt(0)->Size());
         EXPECT_EQ(player.CastleAt(0)->Race(), player.Faction() - 1);
@@ -405,7 +426,18 @@ TEST_F(SampleMapsTest, TwinRiversKingdomsStartAlikeAndFindTheSameAroundThem)
         EXPECT_EQ(player.OwnedAt(0)->Template().templateIndex, first.OwnedAt(0)->Template().templateIndex);
         EXPECT_EQ(quarter(player.OwnedAt(0)->Position()), quarter(player.CastleAt(0)->Position()));
         ASSERT_GE(player.HeroCount(), 1);
-        EXPECT_EQ(player.HeroAt(0)->Artifacts().SlotArtifact(0), first.HeroAt(0)->Artifacts().SlotArtifact(0));
+        const uint16_t artifact = first.HeroAt(0)->Artifacts().SlotArtifact(0);
+        if (!drawn) {
+            EXPECT_EQ(player.HeroAt(0)->Artifacts().SlotArtifact(0), artifact);
+            continue;
+        }
+        const MapPoint gate = player.CastleAt(0)->Position();
+        int lying = 0;
+        for (const auto& item : world.MapItems())
+            if (const auto* found = QueryAs<ArtifactItem>(item.get()))
+                lying += found->artifact == artifact && std::abs(found->Position().x - gate.x) <= 2 &&
+                    std::abs(found->Position().y - gate.y) <= 2;
+        EXPECT_EQ(lying, 1) << "the leader's artifact by the gate";
     }
     EXPECT_EQ(quarters.size(), 4u);
 

@@ -134,16 +134,16 @@ bool AddHomeLand(MapBuilder& map, const TemplateCatalogue& catalogue, MapPoint g
     return ok;
 }
 
-void PaintPatchwork(MapBuilder& map, int32_t block, uint32_t salt)
+void PaintPatchwork(MapBuilder& map, int32_t block, uint32_t salt, Halves halves)
 {
     static constexpr std::array<int, 12> kinds = {2, 3, 3, 4, 5, 6, 7, 8, 11, 1, 2, 3};
     const int32_t w = map.Width();
     const int32_t h = map.Height();
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            // The cell and its mirror take their kind from whichever of them comes first.
+            // The cell and its counterpart take their kind from whichever of them comes first.
             const int32_t mx = w - 1 - x;
-            const int32_t my = h - 1 - y;
+            const int32_t my = halves == Halves::Turned ? h - 1 - y : y;
             const bool own = y < my || (y == my && x <= mx);
             const uint32_t bx = static_cast<uint32_t>((own ? x : mx) / block);
             const uint32_t by = static_cast<uint32_t>((own ? y : my) / block);

@@ -35,6 +35,13 @@ bool AddHomeLand(MapBuilder& map, const TemplateCatalogue& catalogue, MapPoint g
 // rocks where nothing stands around them: after every home's objects are placed.
 void PaintHomeLand(MapBuilder& map, MapPoint gate, Facing facing);
 
-// Land of every kind but water in square blocks of `block` cells, each cell of the same kind as its mirror
-// through the map's centre, so that no half of the map is harder going than the other.
-void PaintPatchwork(MapBuilder& map, int32_t block, uint32_t salt);
+// How the two halves of a map match: turned half round about the centre, or mirrored across the middle
+// column (the left half against the right).
+enum class Halves {
+    Turned,
+    Mirrored
+};
+
+// Land of every kind but water in square blocks of `block` cells, each cell of the same kind as its
+// counterpart in the other half, so that no half of the map is harder going than the other.
+void PaintPatchwork(MapBuilder& map, int32_t block, uint32_t salt, Halves halves = Halves::Turned);

@@ -1,6 +1,7 @@
 #include "tools/builder/SampleMaps.h"
 
 #include "device/FileSystem.h"
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/heroes/Hero.h"
 #include "game/model/mapobjects/MapEvent.h"
@@ -94,33 +95,37 @@ uint32_t ArtifactSprite(const MapBuilder& map, uint16_t id)
     return db.artifacts.Count() > id ? db.artifacts.templates[id]->spriteId : 0;
 }
 
-bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y, int32_t x = 2)
+// A row of items of every kind from the cell on, to the right (step 1) or to the left (step -1).
+bool AddItemsOfEveryKind(MapBuilder& map, const TemplateCatalogue& catalogue, int32_t y, int32_t x = 2,
+                         int32_t step = 1)
 {
     const uint16_t fixed = catalogue.ArtifactOfLevel(3);
-    bool ok = map.AddItem(ResourcePile({x, y}, -1, 0));
-    ok = map.AddItem(ResourcePile({x + 1, y}, 0, 750)) && ok;
-    ok = map.AddItem(ManaCrystal({x + 2, y}, 0)) && ok;
-    ok = map.AddItem(Campfire({x + 3, y}, -1, -1, -1)) && ok;
-    ok = map.AddItem(TreasureChest({x + 4, y}, -1)) && ok;
-    ok = map.AddItem(ArtifactItem({x + 5, y}, RandomArtifactBase, 0)) && ok;
-    ok = map.AddItem(ArtifactItem({x + 6, y}, RandomArtifactBase + 2, 0)) && ok;
-    ok = map.AddItem(ArtifactItem({x + 7, y}, fixed, ArtifactSprite(map, fixed))) && ok;
-    ok = map.AddItem(SpellScrollItem({x + 8, y}, 3)) && ok;
-    ok = map.AddItem(Lamp({x + 9, y}, -1)) && ok;
-    KeyGuard border({x + 10, y}, 2);
+    const auto at = [x, y, step](int32_t nth) { return MapPoint{x + step * nth, y}; };
+    bool ok = map.AddItem(ResourcePile(at(0), -1, 0));
+    ok = map.AddItem(ResourcePile(at(1), 0, 750)) && ok;
+    ok = map.AddItem(ManaCrystal(at(2), 0)) && ok;
+    ok = map.AddItem(Campfire(at(3), -1, -1, -1)) && ok;
+    ok = map.AddItem(TreasureChest(at(4), -1)) && ok;
+    ok = map.AddItem(ArtifactItem(at(5), RandomArtifactBase, 0)) && ok;
+    ok = map.AddItem(ArtifactItem(at(6), RandomArtifactBase + 2, 0)) && ok;
+    ok = map.AddItem(ArtifactItem(at(7), fixed, ArtifactSprite(map, fixed))) && ok;
+    ok = map.AddItem(SpellScrollItem(at(8), 3)) && ok;
+    ok = map.AddItem(Lamp(at(9), -1)) && ok;
+    KeyGuard border(at(10), 2);
     border.Guards() = Guards(10, 0);
     border.SetMessage(u"Only the holders of the key may pass.");
     ok = map.AddItem(border) && ok;
     return ok;
 }
 
-bool AddEventsAndGroups(MapBuilder& map, int32_t y, int32_t x = 2)
+// Events and groups of every kind from the cell on, to the right (step 1) or to the left (step -1).
+bool AddEventsAndGroups(MapBuilder& map, int32_t y, int32_t x = 2, int32_t step = 1)
 {
     bool ok = true;
     const uint8_t flags[] = {MapEvent::ForHumans, MapEvent::ForComputers, MapEvent::ForHumans | MapEvent::Stays,
                              MapEvent::ForHumans | MapEvent::ForComputers};
     for (int i = 0; i < 4; ++i) {
-        MapEvent event({x + 2 * i, y});
+        MapEvent event({x + step * 2 * i, y});
         event.SetFlags(flags[i]);
         event.SetPlayerMask(i == 0 ? 63u : (1u << i) | 1u);
         event.SetMessage(u"Something stirs.");
@@ -132,11 +137,11 @@ bool AddEventsAndGroups(MapBuilder& map, int32_t y, int32_t x = 2)
     }
     // Groups of every creature level, joining by chance, and one named creature.
     for (int level = 1; level <= 6; ++level) {
-        MapGuard group({x + 2 * level, y + 2}, 0, 1, -1, MapGuardDisposition::MayJoin, level == 6);
+        MapGuard group({x + step * 2 * level, y + 2}, 0, 1, -1, MapGuardDisposition::MayJoin, level == 6);
         group.Stack() = {static_cast<CreatureId>(AnyCreatureSpec + level), 0};
         ok = map.AddGuard(group) && ok;
     }
-    MapGuard named({x + 14, y + 2}, 7, 20, 10, MapGuardDisposition::Hostile, false);
+    MapGuard named({x + step * 14, y + 2}, 7, 20, 10, MapGuardDisposition::Hostile, false);
     named.SetMessage(u"These will not move.");
     ok = map.AddGuard(named) && ok;
     return ok;
@@ -313,8 +318,9 @@ bool AddMiddleSites(const TemplateCatalogue& c, MapBuilder& map)
     const VisitableTemplate* tent = c.Visitable(VisitableKind::KeymasterTent, 2);
     if (!gate || !ruins || !cache || !tent)
         return false;
+    // The two side gates turned half round about the centre from each other, as far from every kingdom.
     bool ok = map.AddVisitable(*gate, {6, 24}, Army{}, String());
-    ok = map.AddVisitable(*gate, {36, 22}, Army{}, String()) && ok;
+    ok = map.AddVisitable(*gate, {map.Width() - 1 - 6, map.Height() - 1 - 24}, Army{}, String()) && ok;
     ok = map.AddVisitable(*gate, {23, 20}, Army{}, String()) && ok;
     ok = map.AddVisitable(*ruins, {20, 26}, Army{}, String()) && ok;
     ok = map.AddVisitable(*cache, {27, 26}, Army{}, String()) && ok;
@@ -340,33 +346,67 @@ std::optional<MapCastleRecord> KingdomCastleRecord(const TemplateCatalogue& c, c
     return record;
 }
 
-// Each kingdom's castle of its race with two heroes at its gate, the first carrying an artifact, the ore
-// pit it owns beside it, and its home.
+// An army of the race's first two creatures worth about the amount: two of the second, the rest of the
+// worth in the first, so that armies of every race are worth alike.
+Army ArmyOfWorth(uint32_t race, uint32_t worth)
+{
+    const CreatureId first = static_cast<CreatureId>(6 * race);
+    const CreatureId second = static_cast<CreatureId>(6 * race + 1);
+    const uint32_t firstValue = CreatureOf(first).value;
+    const uint32_t rest = worth - std::min<uint32_t>(worth, 2 * CreatureOf(second).value);
+    Army army;
+    army.SetSlot(0, first, static_cast<int32_t>((rest + firstValue / 2) / firstValue));
+    army.SetSlot(1, second, 2);
+    return army;
+}
+
+// What each Twin Rivers hero of a chosen race leads out: the two of a kingdom together are worth what the
+// army of a castle's starting hero is on the mean over the six races, so that a kingdom of a chosen race
+// starts as strong as one whose race is drawn.
+inline constexpr uint32_t TwinArmyWorth = 700;
+
+// Each kingdom's castle of its race with heroes of the race at its gate, the ore pit it owns beside it,
+// and its home. A kingdom of a chosen race has two heroes placed by the map, the first carrying an
+// artifact; the castle of a kingdom whose race is drawn when the game starts receives a starting hero of
+// that race, as every such castle does, and the artifact lies on the ground by its gate.
 bool AddTwinKingdoms(const TemplateCatalogue& c, MapBuilder& map)
 {
-    static constexpr std::array<uint32_t, 4> heroClasses = {0, 1, 3, 5};
     const OwnableTemplate* ore = c.Ownable(ObjectsContent::MineTemplates + Ore);
     if (!ore)
         return false;
+    const uint16_t artifact = c.ArtifactOfLevel(1);
     bool ok = true;
     for (int k = 0; k < 4; ++k) {
         const size_t i = static_cast<size_t>(k);
         const MapPoint gate = InQuarter(map, TwinGate, k);
-        const std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, i, 1, gate);
-        const HeroTemplate* first = c.HeroOfClass(heroClasses[i]);
-        const HeroTemplate* second = c.HeroOfClass(heroClasses[i], 3);
-        if (!record || record->owner != k || !first || !second)
+        std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, i, 1, gate);
+        if (!record || record->owner != k)
             return false;
-        ok = map.AddCastle(*record) && ok;
         // Out of the gate, which opens downwards whichever way the home faces, two rows down: a cell
         // straight below the gate would stand the leader's figure right under the other hero's, and the
         // two would read as one.
-        std::unique_ptr<Hero> leader = MakeHero(*first, {gate.x + QuarterFacing(k).sx, gate.y + 2});
+        const MapPoint outside{gate.x + QuarterFacing(k).sx, gate.y + 2};
+        const int32_t race = map.Header().slots[i].race;
+        if (race == PlayerSlot::RandomRace) {
+            record->flags = static_cast<uint8_t>(record->flags | MapCastleRecord::PlaceHeroFlag);
+            ok = map.AddCastle(*record) && ok;
+            ok = map.AddItem(ArtifactItem(outside, artifact, ArtifactSprite(map, artifact))) && ok;
+            continue;
+        }
+        const HeroTemplate* first = c.HeroOfClass(static_cast<uint32_t>(race));
+        const HeroTemplate* second = c.HeroOfClass(static_cast<uint32_t>(race), 3);
+        if (!first || !second)
+            return false;
+        ok = map.AddCastle(*record) && ok;
+        std::unique_ptr<Hero> leader = MakeHero(*first, outside);
         if (k == 0)
             leader->SetName(u"Aldric");
-        leader->Artifacts().PutInSlot(c.ArtifactOfLevel(1), 0);
+        leader->Artifacts().PutInSlot(artifact, 0);
+        leader->GetArmy() = ArmyOfWorth(static_cast<uint32_t>(race), TwinArmyWorth);
         ok = map.AddHero(*leader, k) && ok;
-        ok = map.AddHero(*MakeHero(*second, gate), k) && ok;
+        std::unique_ptr<Hero> follower = MakeHero(*second, gate);
+        follower->GetArmy() = ArmyOfWorth(static_cast<uint32_t>(race), TwinArmyWorth);
+        ok = map.AddHero(*follower, k) && ok;
     }
     for (int k = 0; k < 4; ++k)
         ok = AddHomeLand(map, c, InQuarter(map, TwinGate, k), QuarterFacing(k)) && ok;
@@ -384,8 +424,11 @@ bool BuildMainMap(const TemplateCatalogue& c, MapBuilder& map)
     ok = AddNeutralCastles(c, map) && ok;
     ok = AddQuarterSites(c, map) && ok;
     ok = AddMiddleSites(c, map) && ok;
+    // The items on the left, the events and groups on the right, and each mirrored across the rivers.
     ok = AddItemsOfEveryKind(map, c, 23, 8) && ok;
+    ok = AddItemsOfEveryKind(map, c, 23, map.Width() - 1 - 8, -1) && ok;
     ok = AddEventsAndGroups(map, 22, 28) && ok;
+    ok = AddEventsAndGroups(map, 22, map.Width() - 1 - 28, -1) && ok;
     const HeroTemplate* waiting = c.HeroOfClass(5, 1);
     if (!waiting)
         return false;
@@ -512,13 +555,15 @@ constexpr std::array<StartingArmy, 3> HotSeatArmies = {{
     {18, 14, 19, 2},  // centaurs and gargoyles: 658 + 350
 }};
 
-// Three kingdoms in three corners, each home turned to face the land between them; the fourth corner
-// holds the events and groups of every kind, and the crown taxes all three kingdoms alike.
+// Three kingdoms in three corners, each home turned to face the land between them. Red, who moves first
+// every day, holds a corner beside only one of the others: green, last but one, holds the corner between
+// the two. The fourth corner holds the events and groups of every kind, and the crown taxes all three
+// kingdoms alike.
 bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
 {
     const int32_t far = map.Width() - 6;
-    const std::array<MapPoint, 3> gates = {{{5, 5}, {far, 5}, {5, far}}};
-    const std::array<Facing, 3> facings = {{{1, 1}, {-1, 1}, {1, -1}}};
+    const std::array<MapPoint, 3> gates = {{{far, 5}, {5, 5}, {5, far}}};
+    const std::array<Facing, 3> facings = {{{-1, 1}, {1, 1}, {1, -1}}};
     PaintPatchwork(map, 5, 4040);
     bool ok = true;
     for (int colour = 0; colour < 3; ++colour) {
@@ -535,35 +580,44 @@ bool BuildHotSeat(const TemplateCatalogue& c, MapBuilder& map)
         hero->GetArmy().AddCreatures(army.second, army.secondCount);
         ok = map.AddHero(*hero, colour) && ok;
     }
-    // Beyond the homes, the row of groups centred on the diagonal between green's gate and blue's, as
-    // many cells from red's gate as from theirs.
+    // Beyond the homes, the row of groups centred on the diagonal between red's gate and blue's.
     ok = AddEventsAndGroups(map, far - 7, far - 13) && ok;
-    for (size_t k = 0; k < gates.size(); ++k)
+    // The homes go down from the top left corner on, the order in which their mines keep clear of the
+    // neighbour's.
+    static constexpr std::array<size_t, 3> cornerOrder = {1, 0, 2};
+    for (size_t k : cornerOrder)
         ok = AddHomeLand(map, c, gates[k], facings[k]) && ok;
-    for (size_t k = 0; k < gates.size(); ++k)
+    for (size_t k : cornerOrder)
         PaintHomeLand(map, gates[k], facings[k]);
     AddTimedEvents(map, 0x07);
     map.SetUltimate({far - 3, far - 1}, 0);
     return ok;
 }
 
-// Wells and wandering groups over the whole plain, wherever the ground is open.
+// Wells and wandering groups over the whole plain, wherever the ground is open, those of the right half
+// mirrored from the left's.
 bool AddWilderness(const TemplateCatalogue& c, MapBuilder& map)
 {
-    bool ok = true;
     const VisitableTemplate* well = c.Visitable(VisitableKind::ManaSource);
-    for (int32_t y = 20; y < map.Height() - 20 && well; y += 48)
-        for (int32_t x = 20; x < map.Width() - 20; x += 48) {
-            bool open = true;
-            for (int32_t dy = -2; dy <= 6; ++dy)
-                for (int32_t dx = -2; dx <= 6; ++dx)
-                    open = open && map.IsOpen(x + dx, y + dy);
-            if (!open)
-                continue;
-            ok = map.AddVisitable(*well, {x, y}, Army{}, String()) && ok;
-            MapGuard group({x + 5, y + 5}, 0, 1, -1, MapGuardDisposition::MayJoin, false);
-            group.Stack() = {static_cast<CreatureId>(AnyCreatureSpec + 1 + (x / 48) % 6), 0};
-            ok = map.AddGuard(group) && ok;
+    if (!well)
+        return false;
+    const int32_t w = map.Width();
+    // A well at the cell and its group five cells on across (the way the side goes) and five down.
+    auto place = [&](MapPoint at, int32_t across, CreatureId creature) {
+        for (int32_t dy = -2; dy <= 6; ++dy)
+            for (int32_t dx = -2; dx <= 6; ++dx)
+                if (!map.IsOpen(at.x + across * dx, at.y + dy))
+                    return true;
+        MapGuard group({at.x + 5 * across, at.y + 5}, 0, 1, -1, MapGuardDisposition::MayJoin, false);
+        group.Stack() = {creature, 0};
+        return map.AddVisitable(*well, at, Army{}, String()) && map.AddGuard(group);
+    };
+    bool ok = true;
+    for (int32_t y = 20; y < map.Height() - 20; y += 48)
+        for (int32_t x = 20; x + 6 < w / 2; x += 48) {
+            const CreatureId creature = static_cast<CreatureId>(AnyCreatureSpec + 1 + (x / 48) % 6);
+            ok = place({x, y}, 1, creature) && ok;
+            ok = place({w - 1 - x, y}, -1, creature) && ok;
         }
     return ok;
 }
@@ -581,24 +635,25 @@ void RingValley(MapBuilder& map, int32_t low, int32_t high)
         }
 }
 
-// Two kingdoms a few days' ride apart in a valley in the middle of the plain, their homes facing each
-// other across a road, the valley ringed by a lake so that a kingdom's heroes can neither lose nor be
-// lost in the plain beyond, which is wild land as far as the eye can see.
+// Two kingdoms a few days' ride apart in a valley in the middle of the plain, their lands mirrored across
+// its middle column and their homes facing each other across a road from gate to gate, the valley ringed
+// by a lake so that a kingdom's heroes can neither lose nor be lost in the plain beyond, which is wild
+// land as far as the eye can see.
 bool BuildLargest(const TemplateCatalogue& c, MapBuilder& map)
 {
     const int32_t centre = map.Width() / 2;
-    const MapPoint first{centre - 20, centre - 20};
-    const MapPoint second{map.Width() - first.x, map.Height() - first.y};
-    PaintPatchwork(map, 24, 768768);
+    const MapPoint first{centre - 20, centre - 10};
+    const MapPoint second{map.Width() - 1 - first.x, first.y};
+    PaintPatchwork(map, 24, 768768, Halves::Mirrored);
     RingValley(map, centre - 80, map.Width() - 1 - (centre - 80));
     bool ok = true;
     for (size_t k = 0; k < 2; ++k)
         ok = AddKingdomCastle(c, map, k, 3, k == 0 ? first : second) && ok;
     ok = AddHomeLand(map, c, first, Facing{1, 1}) && ok;
-    ok = AddHomeLand(map, c, second, Facing{-1, -1}) && ok;
+    ok = AddHomeLand(map, c, second, Facing{-1, 1}) && ok;
     PaintHomeLand(map, first, Facing{1, 1});
-    PaintHomeLand(map, second, Facing{-1, -1});
-    LayRoad(map, {first.x + 1, first.y + 1}, {second.x - 5, second.y + 1});
+    PaintHomeLand(map, second, Facing{-1, 1});
+    LayRoad(map, {first.x + 1, first.y + 1}, {second.x - 1, second.y + 1});
     ok = AddWilderness(c, map) && ok;
     map.SetUltimate({-1, -1}, 0);
     return ok;
@@ -636,10 +691,11 @@ bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& m
         return false;
     mainHeader.slots[0].heroId = named->templateIndex;
     MapBuilder main(database, mainHeader);
-    MapBuilder duel(database,
-                    Header(u"Duel", u"Two lords, one valley.", 36, 0, 3636,
-                           {Slot(0, PlayerSlot::RandomRace, PlayerSlot::ControlHuman),
-                            Slot(4, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
+    MapBuilder duel(
+        database,
+        Header(u"Duel", u"Two lords, one valley.", 36, 0, 3636,
+               {Slot(0, PlayerSlot::RandomRace, PlayerSlot::ControlHuman),
+                Slot(4, PlayerSlot::RandomRace, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
     MapBuilder hotSeat(database,
                        Header(u"Three Crowns", u"Three players at one table.", 40, 1, 4040,
                               {Slot(0, 1, PlayerSlot::ControlHuman), Slot(1, 2, PlayerSlot::ControlHuman, 2),

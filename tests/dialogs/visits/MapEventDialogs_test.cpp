@@ -564,10 +564,11 @@ EventRow ChestRow(bool takeExperience)
         ASSERT_NE(chest, nullptr);
         chest->value = 1000;
         t.item = chest;
+        // Far enough from the next level that the chest's experience raises none; the levels this gains
+        // may bring skills, which go before the bonus is set.
+        t.Quietly([&t] { t.hero->AddExperience(3200 - t.hero->Experience()); });
         t.SetSkills({});
         t.hero->OwnBonuses()[StatExperiencePercent] += 10 - t.hero->GetStat(StatExperiencePercent);
-        // Far enough from the next level that the chest's experience raises none.
-        t.Quietly([&t] { t.hero->AddExperience(3200 - t.hero->Experience()); });
         t.goldBefore = t.Gold();
         t.experienceBefore = t.hero->Experience();
     };

@@ -420,7 +420,7 @@ TEST_F(MainMenuTest, AWonGameOnAMapWithALongNameKeepsItsEntryBetweenTheOthers)
 }
 
 // On every sample map the race a slot's button shows in the scenario settings, whether the map sets it or
-// the player picks it, is the race of every castle the kingdom starts with.
+// the player picks it, is the race of every castle the kingdom starts with and of every hero it leads.
 TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
 {
     struct Row {
@@ -430,12 +430,9 @@ TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
     };
     // Races picked on the maps that leave one open, the knight's (race 0) among them.
     const Row rows[] = {
-        {u"Twin Rivers", u"twinrivers.zvm", {4}},
-        {u"Twin Rivers", u"twinrivers.zvm", {0}},
-        {u"Duel", u"duel.zvm", {3}},
-        {u"Duel", u"duel.zvm", {5}},
-        {u"Duel", u"duel.zvm", {1}},
-        {u"Three Crowns", u"threecrowns.zvm", {}},
+        {u"Twin Rivers", u"twinrivers.zvm", {4}}, {u"Twin Rivers", u"twinrivers.zvm", {0}},
+        {u"Duel", u"duel.zvm", {3, 2}},           {u"Duel", u"duel.zvm", {5, 0}},
+        {u"Duel", u"duel.zvm", {1, 4}},           {u"Three Crowns", u"threecrowns.zvm", {}},
         {u"Endless Plains", u"endless.zvm", {}},
     };
     for (const Row& row : rows) {
@@ -496,6 +493,9 @@ TEST_F(MainMenuTest, TheRaceIconAKingdomIsShownIsTheRaceOfTheCastlesItGets)
             EXPECT_EQ(player.Faction() - 1, shown[i]);
             ASSERT_EQ(player.CastleCount(), 1);
             EXPECT_EQ(player.CastleAt(0)->Race(), shown[i]);
+            ASSERT_GE(player.HeroCount(), 1);
+            for (int h = 0; h < player.HeroCount(); ++h)
+                EXPECT_EQ(player.HeroAt(h)->GetType(), shown[i]) << "hero " << h;
         }
         TheGame.EndGame(true);
     }
