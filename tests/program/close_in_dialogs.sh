@@ -52,12 +52,8 @@ shifted() {
 # close of frame CLOSE, when given).
 play() {
     local folder="$scratch/$1"
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    cp -R "$program_dir/." "$folder/"
-    rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$folder"/Save/*
     # Quick combat off, the hero reminder off, no sound, F1 the screenshot key (as duel_game.txt expects).
-    "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
+    fresh "$1" 19=16
     ZV_HEADLESS=1 ZV_FRAMES=$(($(last_frame "$2") + FrameMargin)) ZV_INPUT=$2 ZV_SCREENSHOT="$folder/final.png" \
         ZV_FRAME_TIMES="$folder/frames.txt" "$folder/zorvane" >"$folder/stdout.txt" 2>"$folder/stderr.txt"
     local status=$?

@@ -28,16 +28,6 @@ fail() {
     exit 1
 }
 
-fresh() {
-    local folder="$scratch/$1"
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    cp -R "$program_dir/." "$folder/"
-    rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$folder"/Save/*
-    # No sound, the hero reminder and quick combat off.
-    "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" 5=0 6=0 || fail "cannot write the settings"
-}
-
 start_steps() {
     awk -v last="$StartFrames" '!/^[[:space:]]*(#|$)/ && $1 <= last' "$here/duel_game.txt"
 }

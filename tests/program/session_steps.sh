@@ -1,5 +1,18 @@
 # Sourced by the program's tests that end a run while a game is played: the steps they share. The sourcing
-# script defines `fail` and sets `scratch` (its folders are $scratch/NAME) and `facts_tool`, `program_dir`.
+# script defines `fail` and sets `here` (this folder), `scratch` (its runs' folders are $scratch/NAME),
+# `program_dir` and `facts_tool`.
+
+# fresh NAME [WORD=VALUE ...]: $scratch/NAME a copy of the program folder as built, with no sound, quick
+# combat and the hero reminder off, and the settings words given (write_cfg.sh).
+fresh() {
+    local folder="$scratch/$1"
+    shift
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    cp -R "$program_dir/." "$folder/"
+    rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$folder"/Save/*
+    "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" 5=0 6=0 "$@" || fail "cannot write the settings"
+}
 
 facts() {
     "$facts_tool" "$program_dir" "$1" || fail "cannot read the facts of $1"
