@@ -289,8 +289,9 @@ bool PeekMessage(Message& message, bool remove)
     DeviceState& state = State();
     if (!state.headless) {
         PumpDesktopEvents(state);
+        // Nothing is shown before the first frame is painted: the window appears with it.
         for (const auto& window : state.windows) {
-            if (window->desktop)
+            if (window->desktop && state.presentedFrames > 0)
                 window->desktop->Refresh(state);
         }
     }
