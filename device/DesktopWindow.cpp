@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "device/DesktopKeyTable.h"
 #include "device/DeviceState.h"
+#include "device/DisplayConnection.h"
 #include "device/PictureScaler.h"
 #include "device/XRenderPresenter.h"
 
@@ -154,6 +156,7 @@ bool DesktopWindow::Make(int32_t pictureWidth, int32_t pictureHeight)
     if (m_window == nullptr)
         return false;
     m_id = Sdl().GetWindowID(m_window);
+    WatchDisplayConnection(m_window);
     m_pictureWidth = pictureWidth;
     m_pictureHeight = pictureHeight;
     Sdl().SetWindowMinimumSize(m_window, pictureWidth, pictureHeight);
@@ -169,6 +172,13 @@ bool DesktopWindow::Make(int32_t pictureWidth, int32_t pictureHeight)
 
 void DesktopWindow::Unmake()
 {
+    if (DisplayConnectionLost()) {
+        // Nothing can be freed in a server that is gone, and SDL would wait for its answer for ever: the
+        // process's own parts of the window are left to its end.
+        std::ignore = m_presenter.release();
+        m_window = nullptr;
+        return;
+    }
     // The server's copies of the picture go before the window they are drawn on.
     m_presenter.reset();
     if (m_window != nullptr)
@@ -200,7 +210,7 @@ void DesktopWindow::Fit(int32_t pictureWidth, int32_t pictureHeight)
 
 void DesktopWindow::Refresh(DeviceState& state)
 {
-    if (!state.screenChanged)
+    if (!state.screenChanged || DisplayConnectionLost())
         return;
     state.screenChanged = false;
     const headless::Picture picture = RenderShownPicture(state);
@@ -271,17 +281,23 @@ PicturePlacement DesktopWindow::Placement(int32_t pictureWidth, int32_t pictureH
 
 void DesktopWindow::Minimize()
 {
+    if (DisplayConnectionLost())
+        return;
     Sdl().MinimizeWindow(m_window);
 }
 
 void DesktopWindow::Raise()
 {
+    if (DisplayConnectionLost())
+        return;
     Sdl().RestoreWindow(m_window);
     Sdl().RaiseWindow(m_window);
 }
 
 void DesktopWindow::Show(bool visible)
 {
+    if (DisplayConnectionLost())
+        return;
     if (!m_shownOnce) {
         // Shown with its first picture, at that picture's size.
         m_showPending = visible;
@@ -297,17 +313,20 @@ void DesktopWindow::Show(bool visible)
 
 void DesktopWindow::CaptureMouse(bool capture)
 {
+    if (DisplayConnectionLost())
+        return;
     Sdl().CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
 }
 
 void PumpDesktopEvents(DeviceState& state)
 {
-    if (!SdlOpened() || (Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0)
+    if (!SdlOpened() || (Sdl().WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 || DisplayConnectionLost())
         return;
     SDL_Event event;
-    while (Sdl().PollEvent(&event) != 0) {
+    // The loss of the display server may be found in the middle of the events: none after it is asked for.
+    while (!DisplayConnectionLost() && Sdl().PollEvent(&event) != 0) {
         switch (event.type) {
-        case SDL_QUIT:  // a signal from the terminal: as if the window were closed
+        case SDL_QUIT:  // the desktop asks the program to end: as if the window were closed
             if (WindowHandle window = MainWindowOf(state))
                 PostMessage(window, MessageClose, 0, 0);
             break;

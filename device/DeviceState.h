@@ -69,6 +69,8 @@ struct DeviceState {
     bool quitPending = false;
     int32_t quitCode = 0;
     WindowHandle capture = nullptr;
+    // The display server's loss has been turned into a close of the main window.
+    bool displayLossTaken = false;
     // Why the last CreateWindow of a class's first window failed, when it did for want of its lock file.
     bool lockFileRefused = false;
 

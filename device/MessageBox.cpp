@@ -7,6 +7,7 @@
 
 #include "device/DesktopWindow.h"
 #include "device/DeviceState.h"
+#include "device/DisplayConnection.h"
 #include "device/Utf16.h"
 
 namespace device {
@@ -54,7 +55,8 @@ int32_t ShowMessageBox(WindowHandle owner, const char16_t* text, const char16_t*
     const std::string line = captionText + ": " + bodyText;
     state.messageBoxLines.push_back(line);
 
-    if (!state.headless && OpenSdl()) {
+    // A box cannot be shown on a display server that is gone.
+    if (!state.headless && !DisplayConnectionLost() && OpenSdl()) {
         std::vector<SDL_MessageBoxButtonData> data;
         for (size_t i = 0; i < buttons.size(); ++i) {
             SDL_MessageBoxButtonData button{};

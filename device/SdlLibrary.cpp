@@ -35,6 +35,9 @@ bool Load()
     if (!complete)
         return false;
     calls = found;
+    // The end signals are the program's own (device/EndSignals.h), taken as a close of the window whether
+    // or not SDL's video is open.
+    calls.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include "device/Clock.h"
 #include "device/DesktopWindow.h"
 #include "device/DeviceState.h"
+#include "device/DisplayConnection.h"
+#include "device/EndSignals.h"
 #include "device/InstanceLock.h"
 #include "device/Utf16.h"
 
@@ -152,6 +154,8 @@ WindowHandle CreateWindow(const char16_t* className, const char16_t* title, uint
     WindowClassRecord* windowClass = FindClass(state, className);
     if (windowClass == nullptr)
         return nullptr;
+    // From the first window on, an end signal closes the main window.
+    CatchEndSignals();
     auto record = std::make_unique<WindowRecord>();
     record->className = windowClass->name;
     record->title = title != nullptr ? title : u"";
@@ -285,12 +289,20 @@ bool PeekMessage(Message& message, bool remove)
     DeviceState& state = State();
     if (!state.headless) {
         PumpDesktopEvents(state);
+        // Nothing is shown before the first frame is painted: the window appears with it.
         for (const auto& window : state.windows) {
-            if (window->desktop)
+            if (window->desktop && state.presentedFrames > 0)
                 window->desktop->Refresh(state);
         }
     }
     FeedInputScript(state);
+    // An end signal, or the display server gone, closes the main window as its close button does.
+    const bool displayLost = DisplayConnectionLost() && !state.displayLossTaken;
+    if (TakeEndSignal() || displayLost) {
+        state.displayLossTaken = state.displayLossTaken || displayLost;
+        if (WindowHandle window = MainWindowOf(state))
+            PostMessage(window, MessageClose, 0, 0);
+    }
     if (state.frameLimitReached) {
         // Every loop that looks ends: the run is over.
         message = Message{nullptr, MessageQuit, 0, 0};
@@ -324,6 +336,18 @@ bool GetMessage(Message& message)
         }
         Sleep(1);
     }
+}
+
+void WaitMessage(uint32_t timeoutMilliseconds)
+{
+    DeviceState& state = State();
+    WindowHandle window = MainWindowOf(state);
+    if (state.headless || window == nullptr || !window->desktop || !state.queue.empty() || state.quitPending) {
+        Sleep(1);
+        return;
+    }
+    if (!WaitOnDisplayConnection(window->desktop->SdlWindow(), EndSignalDescriptor(), timeoutMilliseconds))
+        Sleep(1);
 }
 
 MessageResult DispatchMessage(const Message& message)

@@ -135,6 +135,10 @@ bool PeekMessage(Message& message, bool remove);
 // Waits for a message and takes it; false for the quit message. In a headless process nothing can arrive
 // while it waits (no frame passes), so an empty queue reads as the quit.
 bool GetMessage(Message& message);
+// Waits, at most the time given, until a message may be waiting: a desktop event, an end signal
+// (device/EndSignals.h). In a headless process, or where the desktop cannot be waited on, it sleeps a
+// millisecond instead.
+void WaitMessage(uint32_t timeoutMilliseconds);
 // Calls the procedure of the message's window (nothing for a message without a window).
 MessageResult DispatchMessage(const Message& message);
 // Calls the window's procedure at once.

@@ -53,6 +53,8 @@ Opened Load()
     ZV_XRENDER_CALLS(ZV_XRENDER_CALL_FIND)
 #undef ZV_X11_CALL_FIND
 #undef ZV_XRENDER_CALL_FIND
+    opened.calls.XSetIOErrorExitHandler =
+        reinterpret_cast<decltype(opened.calls.XSetIOErrorExitHandler)>(dlsym(x11, "XSetIOErrorExitHandler"));
     opened.complete = complete;
     return opened;
 }

@@ -13,6 +13,7 @@
     X(XCreateGC)                                                                                                       \
     X(XCreateImage)                                                                                                    \
     X(XCreatePixmap)                                                                                                   \
+    X(XEventsQueued)                                                                                                   \
     X(XFree)                                                                                                           \
     X(XFreeGC)                                                                                                         \
     X(XFreePixmap)                                                                                                     \
@@ -20,6 +21,7 @@
     X(XGetWindowAttributes)                                                                                            \
     X(XPutImage)                                                                                                       \
     X(XSetErrorHandler)                                                                                                \
+    X(XSetIOErrorHandler)                                                                                              \
     X(XSync)
 
 #define ZV_XRENDER_CALLS(X)                                                                                            \
@@ -42,6 +44,8 @@ struct XCalls {
     ZV_X11_CALLS(ZV_X_CALL_POINTER)
     ZV_XRENDER_CALLS(ZV_X_CALL_POINTER)
 #undef ZV_X_CALL_POINTER
+    // Since Xlib 1.7, null before: what follows the loss of a connection in place of the end of the process.
+    void (*XSetIOErrorExitHandler)(Display* display, void (*handler)(Display*, void*), void* data) = nullptr;
 };
 
 // Opens both libraries at the first call; null, with the reason in `whyNot`, when one is not there or

@@ -1,9 +1,13 @@
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
 
+#include "device/EndSignals.h"
 #include "device/Session.h"
 #include "device/Window.h"
 #include "tests/device/DeviceTestSupport.h"
@@ -120,6 +124,31 @@ TEST_F(WindowTest, PostedMessagesArriveInOrderAndQuitComesLast)
     EXPECT_EQ(device::DispatchMessage({window, device::MessagePaint, 0, 0}), 7);
     // The quit was consumed.
     EXPECT_FALSE(device::PeekMessage(message, true));
+}
+
+bool EndSignalPipeReadable()
+{
+    pollfd end{device::EndSignalDescriptor(), POLLIN, 0};
+    return poll(&end, 1, 0) == 1;
+}
+
+// Each signal that asks the program to end reaches the main window as one close, at the next look at the
+// queue, and wakes a wait for messages until it is taken; the process goes on to end as a close ends it.
+TEST_F(WindowTest, EachEndSignalIsOneCloseOfTheMainWindow)
+{
+    device::WindowHandle window = Make();
+    ASSERT_NE(window, nullptr);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        windowMessages.clear();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_TRUE(EndSignalPipeReadable());
+        EXPECT_EQ(Drain(), std::vector<uint32_t>{device::MessageClose});
+        ASSERT_EQ(windowMessages.size(), 1u);
+        EXPECT_EQ(windowMessages[0].window, window);
+        EXPECT_FALSE(EndSignalPipeReadable());
+        EXPECT_TRUE(Drain().empty());
+    }
 }
 
 TEST_F(WindowTest, QuitCarriesTheExitCode)

@@ -52,12 +52,8 @@ shifted() {
 # close of frame CLOSE, when given).
 play() {
     local folder="$scratch/$1"
-    rm -rf "$folder"
-    mkdir -p "$folder"
-    cp -R "$program_dir/." "$folder/"
-    rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$folder"/Save/*
     # Quick combat off, the hero reminder off, no sound, F1 the screenshot key (as duel_game.txt expects).
-    "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" 5=0 6=0 19=16 || fail "cannot write the settings"
+    fresh "$1" 19=16
     ZV_HEADLESS=1 ZV_FRAMES=$(($(last_frame "$2") + FrameMargin)) ZV_INPUT=$2 ZV_SCREENSHOT="$folder/final.png" \
         ZV_FRAME_TIMES="$folder/frames.txt" "$folder/zorvane" >"$folder/stdout.txt" 2>"$folder/stderr.txt"
     local status=$?
@@ -69,18 +65,7 @@ play() {
         fail "$1: the run ended at frame $ended, not at the close of frame $3"
 }
 
-facts() {
-    "$facts_tool" "$program_dir" "$1" || fail "cannot read the facts of $1"
-}
-
-# resume NAME: the next start in the folder of NAME, a few frames long, resumes its session.
-resume() {
-    local folder="$scratch/$1"
-    ZV_HEADLESS=1 ZV_FRAMES=30 "$folder/zorvane" >"$folder/resumed-stdout.txt" 2>"$folder/resumed-stderr.txt" ||
-        fail "$1: the resumed start did not end with 0"
-    [ ! -e "$folder/Save/lastses.zvs" ] || fail "$1: the next start did not resume Save/lastses.zvs"
-    [ ! -s "$folder/resumed-stderr.txt" ] || { cat "$folder/resumed-stderr.txt"; fail "$1: the resumed start said something"; }
-}
+. "$here/session_steps.sh"
 
 # A close in the chain at the end of the last battle: the whole game's steps with the close among them.
 chain_case() {

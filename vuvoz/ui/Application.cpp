@@ -8,6 +8,7 @@
 #include "device/Screen.h"
 #include "device/Session.h"
 #include "device/Shell.h"
+#include "device/Window.h"
 #include "vuvoz/base/MathTables.h"
 #include "vuvoz/base/Rect.h"
 #include "vuvoz/platform/Display.h"
@@ -189,7 +190,12 @@ bool Application::RunFrame()
         }
     }
 
-    device::Sleep(1);
+    // Suspended (minimised, or another window has the focus), nothing is drawn and nothing moves until a
+    // message comes: the loop waits for one rather than looking every millisecond.
+    if (m_suspended)
+        device::WaitMessage(SuspendedWaitPeriod);
+    else
+        device::Sleep(1);
     return true;
 }
 

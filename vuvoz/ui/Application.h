@@ -35,6 +35,7 @@ public:
 
     static constexpr uint32_t DefaultFramePeriod = 30;  // milliseconds between paints, at least
     static constexpr uint32_t IdleResetPeriod = 10000;  // keep the device awake this often
+    static constexpr uint32_t SuspendedWaitPeriod = 500;  // milliseconds a suspended frame waits for a message, at most
 
     Application();
     ~Application();
