@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -107,7 +108,7 @@ TEST_F(SaveWriterTest, AFailureIsAnsweredOnceAndKeepsTheTarget)
     };
     const Case cases[] = {
         {"a folder at the slot: the move fails", "save08.zvs", 0, true, EISDIR},
-        {"a folder at the temporary: it cannot be made", "tempsave.tmp", 0, false, 0},
+        {"a folder holding a file at the temporary: it cannot be made", "tempsave.tmp", 0, false, 0},
         {"a full disk: the first write fails", nullptr, 1, true, ENOSPC},
         {"a full disk: the second write fails", nullptr, 2, true, ENOSPC},
     };
@@ -116,9 +117,11 @@ TEST_F(SaveWriterTest, AFailureIsAnsweredOnceAndKeepsTheTarget)
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(Host("save08.zvs"));
         std::filesystem::remove_all(Host("tempsave.tmp"));
-        if (c.folderAt != nullptr)
+        if (c.folderAt != nullptr) {
+            // Not empty: an empty folder at a temporary's name is cleared away like any other entry.
             std::filesystem::create_directory(Host(c.folderAt));
-        else
+            std::ofstream(Host(c.folderAt) + "/kept") << "kept";
+        } else
             Put("save08.zvs", "old game");
         fs::FailNthWrite(c.failWrite);
         const fs::SaveTicket ticket = fs::QueueSave(Game("tempsave.tmp"), Game("save08.zvs"), Bytes(game));

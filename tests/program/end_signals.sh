@@ -15,9 +15,11 @@ program_dir=$1
 scratch=$2
 facts_tool=$3
 here=$(dirname "$0")
-# The steps of the duel game that start it (the map is shown with nothing over it from frame 50 on).
-StartFrames=40
-QuitShift=60
+# The steps of the duel game that start it, up to the "Ok" of the scenario settings (the map is shown
+# with nothing over it ten frames later); the menu's Quit comes twenty frames after that Ok.
+StartFrames=$(awk '/"Ok" of the scenario settings/ { print $1; exit }' "$here/duel_game.txt")
+[ -n "$StartFrames" ] || { echo "duel_game.txt holds no \"Ok\" of the scenario settings"; exit 1; }
+QuitShift=$((StartFrames + 10))
 # Frames the program writes to its frame log before the signal (the log is written in blocks).
 FramesBefore=200
 # Seconds a run may take, at most, before the guard ends it: far beyond what any run takes.

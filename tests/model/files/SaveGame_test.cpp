@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -303,7 +305,9 @@ TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheProgramsEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folderAt);
+        // Not empty: an empty folder at a temporary's name is cleared away like any other entry.
         ASSERT_EQ(::mkdir((m_save + c.folderAt).c_str(), 0755), 0);
+        std::ofstream(m_save + c.folderAt + "/kept") << "kept";
         ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
         ::testing::internal::CaptureStderr();
         const bool ok = FinishSavesAtProgramEnd();
@@ -313,7 +317,7 @@ TEST_F(SaveGameTest, ABackgroundFailureIsToldAtTheProgramsEnd)
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << "one line: " << told;
         EXPECT_TRUE(m.dialogs.messages.empty()) << "the game's dialogs are over";
         EXPECT_TRUE(FinishSavesAtProgramEnd()) << "told once";
-        ::rmdir((m_save + c.folderAt).c_str());
+        std::filesystem::remove_all(m_save + c.folderAt);
     }
 }
 
