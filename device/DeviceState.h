@@ -126,7 +126,8 @@ void ScreenToPicturePoint(const DeviceState& state, int32_t screenX, int32_t scr
 void ResetModules();
 void ResetEvents();
 void ReloadRegistry();
-// Saves what the registry was given before the first frame (NotePresentedFrame calls it after that frame).
+// Starts the save of what the registry was given before the first frame (NotePresentedFrame calls it
+// after that frame).
 void SaveRegistryHeldForTheFirstFrame();
 
 }  // namespace device

@@ -197,8 +197,8 @@ bool RemoveEntry(const std::string& hostPath)
     if (::lstat(hostPath.c_str(), &info) != 0) {
         return true;
     }
-    const bool removed = S_ISDIR(info.st_mode) ? ClearFolderAt(hostPath)
-                                               : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
+    const bool removed =
+        S_ISDIR(info.st_mode) ? ClearFolderAt(hostPath) : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
     if (!removed) {
         RecordError();
     }

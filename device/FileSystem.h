@@ -54,8 +54,8 @@ inline constexpr int InvalidHandle = -1;
 // The lock file at path, opened for reading (a lock file holds nothing) to be flocked by the caller: a
 // regular file at the name is taken as it stands, so that every start locks the same file (one its owner
 // cannot read is made readable first); anything else (a hard link to another file, a link, a dangling
-// link, a pipe, a socket, an empty folder) is removed and, with create, a file made afresh as CreateNew makes it. A folder that holds
-// something is refused. -1 on failure, and without create when no regular file stands there.
+// link, a pipe, a socket, an empty folder) is removed and, with create, a file made afresh as CreateNew makes it. A
+// folder that holds something is refused. -1 on failure, and without create when no regular file stands there.
 [[nodiscard]] int OpenLockFile(std::u16string_view path, bool create);
 void Close(int handle);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -119,8 +120,18 @@ bool SaveStore(const RegistryStore& store)
 }
 
 // A write before the program's first frame is held until that frame is shown: start-up sets values
-// (the backlight's time-outs) that need not reach the disk before the player sees the game.
+// (the backlight's time-outs) that need not reach the disk before the player sees the game. The held
+// save then runs on a thread of its own, beside the frames, on a copy of the store; the next save, a
+// reload and the program's last write (the time-outs put back) wait for it first, so saves keep their
+// order. The thread is never destroyed: a program that ends while it writes leaves the old file whole.
 bool g_heldForTheFirstFrame = false;
+std::thread* g_heldSave = nullptr;
+
+void FinishHeldSave()
+{
+    if (g_heldSave != nullptr && g_heldSave->joinable())
+        g_heldSave->join();
+}
 
 }  // namespace
 
@@ -216,6 +227,7 @@ std::string FormatRegistryText(const RegistryStore& store)
 void ReloadRegistry()
 {
     RegistryStore& store = Store();
+    FinishHeldSave();
     g_heldForTheFirstFrame = false;
     std::string text;
     if (!ReadRegistryFile(headless::RegistryFilePath(), text)) {
@@ -283,6 +295,7 @@ bool WriteRegistryValue(RegistryKey key, const char16_t* name, uint32_t type, co
         return true;  // nothing changes, nothing to save
     RegistryStore updated = Store();
     updated[fullName] = std::move(value);
+    FinishHeldSave();
     if (State().presentedFrames == 0) {
         g_heldForTheFirstFrame = true;
     } else if (!SaveStore(updated)) {
@@ -297,9 +310,11 @@ void SaveRegistryHeldForTheFirstFrame()
     if (!g_heldForTheFirstFrame)
         return;
     g_heldForTheFirstFrame = false;
+    FinishHeldSave();
+    delete g_heldSave;
     // Nobody asked for this save to be told: a failure leaves the file as it was, and the next write
     // saves the whole store again.
-    std::ignore = SaveStore(Store());
+    g_heldSave = new std::thread([store = Store()] { std::ignore = SaveStore(store); });
 }
 
 namespace headless {

@@ -7,8 +7,8 @@
 //   Some\Key\Name=hex(3):0a0b0c
 // and every write that changes a value saves the file whole (through a temporary file renamed over it), so
 // what the program wrote is still there at the next start and a test can read it back. Writes before the
-// program's first frame are saved together right after that frame, so that start-up does not wait for
-// the disk. A missing file is the device as
+// program's first frame are saved together after that frame, beside the frames that follow, so that no
+// frame waits for the disk; the next write (and a reload) waits for that save first. A missing file is the device as
 // it came from the factory: only the backlight time-outs (30 s on battery, 60 s on mains) exist.
 // A line that cannot be read is skipped.
 

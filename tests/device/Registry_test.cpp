@@ -104,9 +104,9 @@ TEST_F(RegistryTest, AKeyWithoutValuesCannotBeOpened)
     std::remove(device::headless::RegistryFilePath().c_str());
 }
 
-// Start-up's writes wait for the first frame and are then saved together; after it a write is saved at
-// once, and only when it changes a value (each save puts a new file in place, so the file's identity
-// tells whether one happened).
+// Start-up's writes wait for the first frame and are then saved together beside the frames (a reload, as
+// the next write, waits for that save); after it a write is saved at once, and only when it changes a
+// value (each save puts a new file in place, so the file's identity tells whether one happened).
 TEST_F(RegistryTest, StartUpWritesAreSavedAfterTheFirstFrameAndOnlyChangesAreSaved)
 {
     const std::string path = device::headless::RegistryFilePath();
@@ -126,14 +126,19 @@ TEST_F(RegistryTest, StartUpWritesAreSavedAfterTheFirstFrameAndOnlyChangesAreSav
     uint32_t type = 0;
     EXPECT_EQ(ReadDWord(u"ControlPanel\\Backlight", u"ACTimeout", type), longest);
 
+    device::CloseRegistryKey(key);
     device::NotePresentedFrame();
+    device::NotePresentedFrame();
+    device::headless::SetStateFolder(device::headless::StateFolder());  // re-reads the file, after the save
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("ControlPanel\\Backlight\\BatteryTimeout=dword:2147483647\n"), std::string::npos) << text;
     EXPECT_NE(text.find("ControlPanel\\Backlight\\ACTimeout=dword:2147483647\n"), std::string::npos) << text;
+    EXPECT_EQ(ReadDWord(u"ControlPanel\\Backlight", u"BatteryTimeout", type), longest);
     const ino_t first = identity();
     ASSERT_NE(first, ino_t{0});
     device::NotePresentedFrame();
     EXPECT_EQ(identity(), first) << "the held save was made twice";
+    key = device::OpenRegistryKey(u"ControlPanel\\Backlight");
 
     EXPECT_TRUE(device::WriteRegistryValue(key, u"ACTimeout", device::RegistryDWord, &longest, 4));
     EXPECT_EQ(identity(), first) << "a write that changes nothing was saved";
