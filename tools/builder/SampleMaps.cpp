@@ -536,7 +536,7 @@ bool BuildDuel(const TemplateCatalogue& c, MapBuilder& map)
     ok = AddHomeLand(map, c, purple, Facing{-1, -1}, HomeExtras{false}) && ok;
     PaintHomeLand(map, red, Facing{1, 1});
     PaintHomeLand(map, purple, Facing{-1, -1});
-    LayRoad(map, {red.x + 1, red.y + 1}, {purple.x - 5, purple.y + 1});
+    LayRoad(map, {red.x + 1, red.y + 1}, {purple.x - 1, purple.y + 1});
     map.SetUltimate({-1, -1}, 0);
     return ok;
 }
