@@ -257,6 +257,9 @@ public:
     // (the caller's edited copy) describes it. The game is read into a new World and takes the place of
     // this one only when all of it was read; a damaged file answers false and changes nothing.
     [[nodiscard]] bool Load(const ScenarioInfo& info, FileStream& file);
+    // The scenario is about to be loaded (it is being chosen): the room its load and its game's saves
+    // write into is faulted in ahead, a few pages a frame (WorldFileBuffers::Expect).
+    static void ExpectLoadOf(const ScenarioInfo& info);
     // The same from the enciphered, packed body in memory, which is deciphered in place.
     [[nodiscard]] bool LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t length);
     // The same from a deciphered, unpacked body.
