@@ -64,6 +64,9 @@ void WorldFileBuffers::Expect(uint64_t room, uint64_t written)
     if (room < expected && TouchedAhead() > room && cells.Tenant() == nullptr && body.Size() == 0) {
         body.Reallocate(0, World::SaveBlockSize());
         lead = 0;
+        // The next room may be mapped where this one was: it is touched from its start.
+        touched = 0;
+        touchedRoom = nullptr;
     }
     expected = room;
     expectedWritten = std::min(room, written);
@@ -111,4 +114,6 @@ void FreeWorldFileBuffers()
     buffers.lead = 0;
     buffers.expected = 0;
     buffers.expectedWritten = 0;
+    buffers.touched = 0;
+    buffers.touchedRoom = nullptr;
 }
