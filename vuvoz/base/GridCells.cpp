@@ -1,5 +1,6 @@
 #include "vuvoz/base/GridCells.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -170,4 +171,21 @@ void FreeGridCells(const GridCellsBlock& block)
     }
 #endif
     std::free(block.cells);
+}
+
+size_t TouchPagesAhead(unsigned char* room, size_t from, size_t end, size_t pages)
+{
+    if (room == nullptr)
+        return from;
+    // Adding nothing is one write of the byte as it stands: a single fault, where a read and a write back
+    // would fault twice (the system's zero page first, then the page's own). The nothing is read as a
+    // volatile so that no compiler turns an addition it can see is of 0 into a mere read.
+    volatile unsigned char nothing = 0;
+    const unsigned char added = nothing;
+    size_t at = from;
+    for (size_t touched = 0; touched < pages && at < end; ++touched) {
+        std::atomic_ref<unsigned char>(room[at]).fetch_add(added, std::memory_order_relaxed);
+        at += SmallPageBytes - reinterpret_cast<uintptr_t>(room + at) % SmallPageBytes;
+    }
+    return at < end ? at : end;
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 
+inline constexpr size_t SmallPageBytes = size_t{4} << 10;
 inline constexpr size_t HugePageBytes = size_t{2} << 20;
 // The least zeroed block mapped rather than taken from the heap.
 inline constexpr size_t MappedZeroBytes = size_t{256} << 10;
@@ -37,5 +38,10 @@ GridCellsBlock AllocateZeroedOnWholeHugePages(size_t bytes);
 // the most; never written, so zero. {nullptr, 0} when no spare room holds a unit. The piece is its
 // taker's from then on, freed with FreeGridCells, and may outlive the block it lay past.
 GridCellsBlock TakeSpareHugePageRoom(size_t most, size_t unit);
+// Memory that a coming step will write for the first time, faulted in ahead of it a few pages at a time
+// in frames that wait for nothing, so that the step's own frame does not meet the faults: the pages of
+// room[from, end) from `from` on, at most `pages` of them, each by writing one of its bytes back as it
+// stands (what the memory holds is kept). The offset touched up to: `end` once every page is resident.
+size_t TouchPagesAhead(unsigned char* room, size_t from, size_t end, size_t pages);
 // Gives a block back; for a block of AllocateZeroedOnWholeHugePages, the spare room not lent goes too.
 void FreeGridCells(const GridCellsBlock& block);

@@ -10,6 +10,7 @@
 #include "game/media/UiTextIds.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/World.h"
 #include "game/widgets/GameScrollBar.h"
 #include "game/widgets/GlyphButton.h"
 #include "game/widgets/TextButton.h"
@@ -151,6 +152,8 @@ void ScenarioSelectDialog::OnCommand(View* sender, int32_t code, int32_t value)
         const bool playable = info != nullptr && info->CountPlayerSlots() > 0;
         m_ok->SetEnabled(playable);
         m_info->SetEnabled(playable);
+        if (playable)
+            World::ExpectLoadOf(*info);
         m_ok->Invalidate();
         m_info->Invalidate();
     } else if (id == ListId && code == NotifyItemActivated) {

@@ -476,17 +476,30 @@ void World::Swap(World& other)
 
 namespace {
 
-// The body's cells and every player's fog grid, a byte a point each, and a block for the records around
-// them: room for a whole save, so that the body does not grow (and move) as the last fog is written.
-uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
+// The body's cells and every player's fog grid, a byte a point each, which every save of the game writes.
+uint64_t GridBytes(int32_t width, int32_t height, uint64_t players)
 {
     const uint64_t cells = uint64_t(width > 0 ? width : 0) * uint64_t(height > 0 ? height : 0);
     const uint64_t fog = (uint64_t(width > 0 ? width : 0) + 2 * FogMap::Border) *
         (uint64_t(height > 0 ? height : 0) + 2 * FogMap::Border);
-    return cells * 4 + fog * players + World::SaveBlockSize();
+    return cells * 4 + fog * players;
+}
+
+// Those grids and a block for the records around them: room for a whole save, so that the body does not
+// grow (and move) as the last fog is written.
+uint64_t BulkBytes(int32_t width, int32_t height, uint64_t players)
+{
+    return GridBytes(width, height, players) + World::SaveBlockSize();
 }
 
 }  // namespace
+
+void World::ExpectLoadOf(const ScenarioInfo& info)
+{
+    const uint64_t bytes = BulkBytes(info.width, info.height, info.slots.size());
+    KeptWorldFileBuffers().Expect(bytes < LzBlockMaxUnpackedSize ? bytes : 0,
+                                  GridBytes(info.width, info.height, info.slots.size()));
+}
 
 // ---- Loading.
 
@@ -511,6 +524,9 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
     const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
     if (saveBytes < LzBlockMaxUnpackedSize)
         body.ReserveWhole(static_cast<uint32_t>(saveBytes));
+    // What the unpacking leaves of that room (the first save's fog) is faulted in before that save.
+    kept.Expect(saveBytes < LzBlockMaxUnpackedSize ? saveBytes : 0,
+                GridBytes(info.width, info.height, info.slots.size()));
     if (UnpackDataBodyReusing(kind, packed, length, body) == 0)
         return false;
     const bool loaded = LoadBody(info, body);

@@ -1,8 +1,10 @@
 #include "game/model/files/WorldFileBuffers.h"
 
 #include "game/model/world/World.h"
+#include "vuvoz/base/GridCells.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -57,6 +59,44 @@ bool WorldFileBuffers::PlaceCells(uint32_t eventsLength, uint64_t bulk)
     return true;
 }
 
+void WorldFileBuffers::Expect(uint64_t room, uint64_t written)
+{
+    if (room < expected && TouchedAhead() > room && cells.Tenant() == nullptr && body.Size() == 0) {
+        body.Reallocate(0, World::SaveBlockSize());
+        lead = 0;
+        // The next room may be mapped where this one was: it is touched from its start.
+        touched = 0;
+        touchedRoom = nullptr;
+    }
+    expected = room;
+    expectedWritten = std::min(room, written);
+}
+
+bool WorldFileBuffers::TouchAhead(uint32_t pages)
+{
+    if (expected == 0)
+        return false;
+    // Only an empty room that lends no world its cells may be taken anew (moved).
+    if (expected > body.Capacity() && cells.Tenant() == nullptr && body.Size() == 0) {
+        body.Empty();
+        lead = 0;
+        if (!body.ReserveWhole(static_cast<uint32_t>(std::min<uint64_t>(expected, UINT32_MAX)))) {
+            expected = 0;
+            return false;
+        }
+    }
+    uint8_t* const room = body.MutableData();
+    if (room != touchedRoom) {
+        touchedRoom = room;
+        touched = 0;
+    }
+    const uint64_t end = std::min<uint64_t>(expectedWritten, body.Capacity());
+    if (room == nullptr || touched >= end)
+        return false;
+    touched = TouchPagesAhead(room, static_cast<size_t>(touched), static_cast<size_t>(end), pages);
+    return true;
+}
+
 WorldFileBuffers& KeptWorldFileBuffers()
 {
     // The body grows in the large blocks of a save, so that a large map's is not copied for every block.
@@ -72,4 +112,8 @@ void FreeWorldFileBuffers()
         return;
     buffers.body.Reallocate(0, World::SaveBlockSize());
     buffers.lead = 0;
+    buffers.expected = 0;
+    buffers.expectedWritten = 0;
+    buffers.touched = 0;
+    buffers.touchedRoom = nullptr;
 }

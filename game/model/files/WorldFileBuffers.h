@@ -38,6 +38,11 @@ struct WorldFileBuffers {
     KeptCells cells;
     // Where the body's bytes start in its room (0 to 3).
     uint32_t lead = 0;
+    uint64_t expected = 0;
+    uint64_t expectedWritten = 0;
+    // Touched ahead up to this offset of the room at touchedRoom (another room is touched from its start).
+    uint64_t touched = 0;
+    const uint8_t* touchedRoom = nullptr;
 
     WorldFileBuffers(MemoryStream keptBody, MemoryStream keptPacked);
     WorldFileBuffers(const WorldFileBuffers&) = delete;
@@ -56,6 +61,21 @@ struct WorldFileBuffers {
     // nothing moved, when there is no tenant or the room cannot hold the cells there and the `bulk` bytes
     // the save reserves after the events.
     bool PlaceCells(uint32_t eventsLength, uint64_t bulk);
+
+    // The room the body's next use is expected to take (a load of the map being chosen, the saves of the
+    // world loaded), and how much of it, from its start, that use will certainly write: that much is faulted
+    // in ahead, a few pages in each of the frames before it (TouchAhead), so that the load's or the first
+    // save's own frame does not meet a fault for every page. Asked again for less than a room that has no
+    // world living in it, the room is given back first, so that the memory held follows the map chosen
+    // last. A room of 0 expects nothing.
+    void Expect(uint64_t room, uint64_t written);
+    // Up to `pages` more pages of what is expected to be written faulted in, the room taken first when it
+    // is not there yet and no world lives in the body; false when nothing was left to touch.
+    bool TouchAhead(uint32_t pages);
+    uint64_t Expected() const { return expected; }
+    uint64_t ExpectedWritten() const { return expectedWritten; }
+    // How far into the body's room the expected room is resident.
+    uint64_t TouchedAhead() const { return body.Data() == touchedRoom ? touched : 0; }
 
     // The body's bytes (null when there are none) and their length.
     const uint8_t* BodyBytes() const { return body.Data() != nullptr ? body.Data() + lead : nullptr; }

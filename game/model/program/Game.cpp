@@ -3,11 +3,13 @@
 #include "game/model/heroes/Hero.h"
 #include "game/model/heroes/Player.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/media/UiText.h"
 #include "game/model/files/ObjectsFile.h"
 #include "game/model/files/SaveGame.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/mapobjects/VisitServices.h"
 #include "game/model/program/CallCount.h"
 #include "game/model/program/GameServices.h"
@@ -249,6 +251,16 @@ void Game::EndGame(bool toMainMenu)
         SwitchView(GameViewIndex::MainMenu);
 }
 
+void Game::TouchAhead(int32_t elapsed)
+{
+    // A few pages for each millisecond of the frame (about sixty a frame): what a frame faults in for a
+    // coming load or save costs it a tenth of a millisecond.
+    constexpr int64_t PagesPerSecond = 2000;
+    const auto pages = static_cast<uint32_t>((std::max<int64_t>(elapsed, 0) * PagesPerSecond + 0x8000) >> 16);
+    if (pages != 0)
+        (void)KeptWorldFileBuffers().TouchAhead(pages);
+}
+
 void Game::Tick(int32_t elapsed)
 {
     // The start of a frame: views left during the last one are freed, unless this frame runs inside a
@@ -258,6 +270,7 @@ void Game::Tick(int32_t elapsed)
     FreeFinishedDrivers();
     // A save that the writer finished since the last frame is collected now, so its failure shows at once.
     ReportFinishedSaves();
+    TouchAhead(elapsed);
 
     if (m_endGamePending != 0) {
         m_endGamePending = 0;

@@ -181,6 +181,10 @@ private:
     // Takes a step without animation; a walk taken at once runs step by step here, not nested.
     void TakeStepNow(Hero& hero);
     void FreeFinishedDrivers();
+    // In every frame, whatever it waits for: the memory a coming load or save will write for the first
+    // time is faulted in a little at a time, in proportion to the frame's time, so that the frame of that
+    // load or save does not fault it all in at once.
+    void TouchAhead(int32_t elapsed);
     // What a game leaves behind when it ends or another takes its place: its walking sound and step, and
     // a battle driver that never ended (freed once no call of it runs any more).
     void DropGameLeftovers();

@@ -255,6 +255,9 @@ public:
     [[nodiscard]] bool Save(FileStream& file);
     // The same saved game, byte for byte, appended to image (which the saves hand to the save writer).
     [[nodiscard]] bool SaveImage(MemoryStream& image);
+    // The scenario is about to be loaded (it is being chosen): the room its load and its game's saves
+    // write into is faulted in ahead, a few pages a frame (WorldFileBuffers::Expect).
+    static void ExpectLoadOf(const ScenarioInfo& info);
     // Reads the enciphered, packed body of a map or saved game (the file after its header, in memory,
     // deciphered in place) as the scenario info (the caller's edited copy) describes it. The game is read
     // into a new World and takes the place of this one only when all of it was read; a damaged body

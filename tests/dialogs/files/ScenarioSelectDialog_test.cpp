@@ -4,8 +4,10 @@
 #include "game/dialogs/files/ScenarioSelectDialog.h"
 
 #include "game/dialogs/files/ScenarioRows.h"
+#include "game/model/files/WorldFileBuffers.h"
 #include "game/model/program/Globals.h"
 #include "game/model/program/Settings.h"
+#include "game/model/world/FogMap.h"
 #include "tests/dialogs/files/ScenarioFiles.h"
 #include "tests/support/DialogTestKit.h"
 #include "vuvoz/ui/MessageDialog.h"
@@ -219,3 +221,43 @@ TEST_F(ScenarioSelectTest, AnEmptyFolderLeavesOnlyCancel)
 }
 
 }  // namespace
+
+// The map chosen is the one about to be loaded: its cells and its players' fog, which the load and the
+// saves of its game write, are expected in the kept body (and faulted in ahead by the frames that follow);
+// a map no human may play expects nothing new.
+TEST_F(ScenarioSelectTest, ChoosingAPlayableMapExpectsTheRoomItsGameWrites)
+{
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    kept.Expect(0, 0);
+    TheSettings.SetClamped(SettingMapListSortKey, 0);
+    TheSettings.SetClamped(SettingMapListLastEntry, 3);
+    const auto grids = [](const ScenarioInfo& info) {
+        const uint64_t w = static_cast<uint64_t>(info.width);
+        const uint64_t h = static_cast<uint64_t>(info.height);
+        return w * h * 4 + info.slots.size() * (w + 2 * FogMap::Border) * (h + 2 * FogMap::Border);
+    };
+    ScenarioSelectDialog dialog(&h.Dispatcher());
+    uint64_t alpha = 0;
+    h.After(2, [&] {
+        ASSERT_NE(dialog.SelectedScenario(), nullptr);
+        EXPECT_EQ(dialog.SelectedScenario()->name, String(u"Alpha"));
+        alpha = grids(*dialog.SelectedScenario());
+        EXPECT_GT(alpha, 0u);
+        EXPECT_EQ(kept.ExpectedWritten(), alpha);
+        EXPECT_GT(kept.Expected(), kept.ExpectedWritten()) << "room for the records besides";
+        h.PostTap(Row(dialog, 1).x, Row(dialog, 1).y);  // Aardvark, which no human may play
+    });
+    h.After(3, [&] {
+        EXPECT_EQ(dialog.SelectedIndex(), 1);
+        EXPECT_EQ(kept.ExpectedWritten(), alpha);
+        h.PostTap(Row(dialog, 2).x, Row(dialog, 2).y);  // Beta
+    });
+    h.After(4, [&] {
+        ASSERT_NE(dialog.SelectedScenario(), nullptr);
+        EXPECT_EQ(dialog.SelectedScenario()->name, String(u"Beta"));
+        EXPECT_EQ(kept.ExpectedWritten(), grids(*dialog.SelectedScenario()));
+        Tap(dialog, DialogCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), DialogCancel);
+    kept.Expect(0, 0);
+}

@@ -8,7 +8,9 @@
 #include "game/media/LzBlock.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/files/WorldFileBuffers.h"
+#include "game/model/world/FogMap.h"
 #include "game/model/world/ScenarioInfo.h"
+#include "vuvoz/base/GridCells.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/MemoryStream.h"
 
@@ -331,4 +333,86 @@ TEST(KeptBodyBuffers, ABodyMovedOnKeepsItsBytes)
         EXPECT_EQ(buffers.body.Size(), 100 + lead);
         EXPECT_EQ(Bytes(buffers.BodyBytes(), buffers.BodyBytes() + buffers.BodyLength()), bytes);
     }
+}
+
+// The room a chosen scenario's load and its saves write into, faulted in ahead a few pages at a time: the
+// touching goes through the expected room once and stops, the load then unpacks into that very room and
+// the world keeps its cells there, and the first save writes the bytes of a fresh stream without moving it.
+TEST_F(KeptBodyTest, TheExpectedRoomIsTouchedAheadAndTheLoadAndSaveUseIt)
+{
+    m.world.timedEvents = MakeEvents({2, 3});
+    ScenarioInfo info;
+    ASSERT_TRUE(SaveAndReload(&info));
+    const Bytes body = CopiedBody(m.world);
+    m.world.Clear();
+    FreeWorldFileBuffers();
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    EXPECT_FALSE(kept.TouchAhead(8)) << "nothing expected";
+
+    World::ExpectLoadOf(info);
+    const uint64_t expected = kept.Expected();
+    const uint64_t written = kept.ExpectedWritten();
+    // The cells and both players' fog, which every save writes; not the block after them.
+    ASSERT_EQ(written, uint64_t{40} * 30 * 4 + uint64_t{2} * (40 + 2 * FogMap::Border) * (30 + 2 * FogMap::Border));
+    ASSERT_LT(written, expected);
+    uint64_t last = 0;
+    int frames = 0;
+    while (kept.TouchAhead(8)) {
+        ASSERT_GT(kept.TouchedAhead(), last) << "frame " << frames;
+        ASSERT_LE(kept.TouchedAhead() - last, 8 * SmallPageBytes) << "frame " << frames;
+        last = kept.TouchedAhead();
+        ASSERT_LT(++frames, 100000);
+    }
+    EXPECT_EQ(kept.TouchedAhead(), written);
+    EXPECT_GE(kept.body.Capacity(), expected);
+    EXPECT_LE(frames, static_cast<int>((written + 8 * SmallPageBytes - 1) / (8 * SmallPageBytes)) + 1);
+    const uint8_t* const room = kept.body.Data();
+
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(kept.body.Data(), room) << "the load took other memory";
+    ExpectTenant("read");
+    EXPECT_EQ(kept.Expected(), expected);
+    EXPECT_FALSE(kept.TouchAhead(8)) << "the room was touched already";
+    EXPECT_EQ(KeptBody(m.world), body);
+    EXPECT_EQ(kept.body.Data(), room) << "the save took other memory";
+}
+
+// While a world lives in the body, touching ahead never moves or changes the room, however much is
+// expected; with none living there, a smaller expectation gives the larger room back.
+TEST_F(KeptBodyTest, TouchingAheadLeavesALivingWorldsCellsWhereAndAsTheyAre)
+{
+    ASSERT_TRUE(SaveAndReload());
+    ExpectTenant("read");
+    WorldFileBuffers& kept = KeptWorldFileBuffers();
+    const uint8_t* const room = kept.body.Data();
+    const uint32_t* const cells = m.world.Cells();
+    const Bytes body = CopiedBody(m.world);
+    const uint64_t more = uint64_t{kept.body.Capacity()} + (uint64_t{8} << 20);
+    kept.Expect(more, more);
+    for (int frame = 0; frame < 4096 && kept.TouchAhead(64); ++frame) { }
+    EXPECT_EQ(kept.body.Data(), room);
+    EXPECT_EQ(m.world.Cells(), cells);
+    ExpectTenant("touched ahead");
+    EXPECT_EQ(kept.TouchedAhead(), kept.body.Capacity());
+    EXPECT_EQ(KeptBody(m.world), body);
+
+    // A smaller expectation while the world lives there keeps the room.
+    kept.Expect(SmallPageBytes, SmallPageBytes);
+    EXPECT_EQ(kept.body.Data(), room);
+    ExpectTenant("expected less");
+
+    // With the world gone, the room touched for a large map goes when a small one is chosen, and the next
+    // touch takes only what that one needs.
+    m.world.Clear();
+    kept.body.Empty();  // as the game's save leaves it once the body is packed
+    kept.Expect(uint64_t{8} << 20, uint64_t{8} << 20);
+    for (int frame = 0; frame < 4096 && kept.TouchAhead(64); ++frame) { }
+    ASSERT_GE(kept.body.Capacity(), uint64_t{8} << 20);
+    kept.Expect(3 * SmallPageBytes, 5 * SmallPageBytes);
+    EXPECT_LT(kept.body.Capacity(), uint64_t{8} << 20);
+    EXPECT_TRUE(kept.TouchAhead(64));
+    EXPECT_EQ(kept.TouchedAhead(), 3 * SmallPageBytes);
+    EXPECT_GE(kept.body.Capacity(), 3 * SmallPageBytes);
+    EXPECT_FALSE(kept.TouchAhead(64));
+    kept.Expect(0, 0);
 }
