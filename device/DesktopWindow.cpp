@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <tuple>
 
 #include "device/DesktopKeyTable.h"
 #include "device/DeviceState.h"
@@ -173,9 +172,11 @@ bool DesktopWindow::Make(int32_t pictureWidth, int32_t pictureHeight)
 void DesktopWindow::Unmake()
 {
     if (DisplayConnectionLost()) {
-        // Nothing can be freed in a server that is gone, and SDL would wait for its answer for ever: the
-        // process's own parts of the window are left to its end.
-        std::ignore = m_presenter.release();
+        // Nothing can be freed in a server that is gone, and SDL would wait for its answer for ever: SDL's
+        // window is left to the process's end, and the presenter frees only its own memory.
+        if (m_presenter != nullptr)
+            m_presenter->ForgetServer();
+        m_presenter.reset();
         m_window = nullptr;
         return;
     }

@@ -32,6 +32,9 @@ public:
     static std::unique_ptr<XRenderPresenter> Create(SDL_Window* window, std::string& whyNot);
     // Frees what it made in the server; before the window goes.
     ~XRenderPresenter();
+    // The server is gone: what was made there goes with it, so the destructor frees only the process's
+    // own memory and asks the server nothing.
+    void ForgetServer() { m_x = nullptr; }
     XRenderPresenter(const XRenderPresenter&) = delete;
     XRenderPresenter& operator=(const XRenderPresenter&) = delete;
 

@@ -112,7 +112,10 @@ display_loss_case() {
         waited=$((waited + 1))
         [ "$waited" -lt 300 ] || { kill -9 "$server"; fail "$name: the virtual display did not start"; }
     done
-    DISPLAY=":$(head -1 "$folder/display.txt")" SDL_VIDEODRIVER=x11 ZV_FRAMES=100000000 ZV_INPUT="$folder/steps.txt" \
+    # SDL's own libraries keep some memory to the end on purpose (as in run_program.sh); the game's own
+    # leaks are checked by the headless runs above.
+    DISPLAY=":$(head -1 "$folder/display.txt")" SDL_VIDEODRIVER=x11 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ZV_FRAMES=100000000 ZV_INPUT="$folder/steps.txt" \
         ZV_FRAME_TIMES="$folder/frames.txt" "$folder/zorvane" >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
     local pid=$!
     if ! wait_frames "$folder" "$pid"; then

@@ -126,8 +126,8 @@ plant() {
     else
         printf 'keep me' >"$4/target"
     fi
-    rm -rf "$scratch/reference"
-    cp -R "$4/target" "$scratch/reference"
+    rm -rf "$4.reference"
+    cp -R "$4/target" "$4.reference"
     rm -rf "$at"
     case $3 in
         link) ln -s "$4/target" "$at" && [ -e "$at" ] || fail "the link planted at $2 does not reach its target" ;;
@@ -151,8 +151,10 @@ plant() {
 Written=(Save/save08.zvs Save/save01.zvs Save/lastses.zvs ZorVane.hsc screenshot.bmp ZorVane.cfg DeviceRegistry.txt)
 
 # check NAME KIND INPUT SHIPPED: one planted run and its checks.
+# check NAME KIND INPUT SHIPPED SLOT: one planted run in folders of its own (case-SLOT, outside-SLOT), which
+# it leaves only when the run failed.
 check() {
-    local name=$1 kind=$2 input=$3 shipped=$4 folder="$scratch/case" outside="$scratch/outside" status
+    local name=$1 kind=$2 input=$3 shipped=$4 folder="$scratch/case-$5" outside="$scratch/outside-$5" status
     rm -rf "$outside"
     mkdir -p "$outside"
     fresh "$folder"
@@ -164,7 +166,7 @@ check() {
     local what="$name ($kind, $(basename "$input" .txt))"
     [ "$status" != 124 ] && [ "$status" != 137 ] || fail "$what: the program still ran after ${RunSeconds}s"
     if [ "$kind" = link ]; then
-        diff -r "$outside/target" "$scratch/reference" >/dev/null || fail "$what: the linked file outside was changed"
+        diff -r "$outside/target" "$outside.reference" >/dev/null || fail "$what: the linked file outside was changed"
         [ "$(ls -A "$outside")" = target ] || fail "$what: files were made outside: $(ls -A "$outside")"
     else
         [ -z "$(ls -A "$outside")" ] || fail "$what: files were made outside: $(ls -A "$outside")"
@@ -193,19 +195,41 @@ check() {
         fi
     fi
     echo "$what: ended with $status in $((SECONDS - started))s"
+    rm -rf "$folder" "$outside" "$outside.reference"
+}
+
+# The runs are independent, so they go side by side, as many at once as there are processors; a failed
+# one has said why, and the rest still run.
+Jobs=$(nproc 2>/dev/null || echo 2)
+slots=0
+running=0
+failed=0
+in_background() {
+    if [ "$running" -ge "$Jobs" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    slots=$((slots + 1))
+    check "$@" "$slots" &
+    running=$((running + 1))
 }
 
 Kinds=(link dangling pipe socket hardlock hardfile folder unreadable)
 for name in "${table[@]}" Save; do
     for kind in "${Kinds[@]}"; do
-        check "$name" "$kind" "$play" 0
+        in_background "$name" "$kind" "$play" 0
     done
-    check "$name" pipe "$close_play" 0
+    in_background "$name" pipe "$close_play" 0
 done
 for name in "${shipped[@]}"; do
     for kind in "${Kinds[@]}"; do
-        check "$name" "$kind" "$play" 1
+        in_background "$name" "$kind" "$play" 1
     done
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+[ "$failed" = 0 ] || fail "a planted run failed (said above)"
 echo "planted ${#Kinds[@]} kinds at ${#table[@]} names of the table, the save folder and ${#shipped[@]} shipped files:" \
     "every run passed"
