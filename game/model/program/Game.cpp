@@ -258,7 +258,7 @@ void Game::TouchAhead(int32_t elapsed)
     constexpr int64_t PagesPerSecond = 2000;
     const auto pages = static_cast<uint32_t>((std::max<int64_t>(elapsed, 0) * PagesPerSecond + 0x8000) >> 16);
     if (pages != 0)
-        (void)KeptWorldFileBuffers().TouchAhead(pages);
+        KeptWorldFileBuffers().TouchAhead(pages);
 }
 
 void Game::Tick(int32_t elapsed)
