@@ -117,13 +117,13 @@ SaveWriterResult WriteJob(const SaveJob& job)
     return result;
 }
 
-// The larger room of the two is kept for the next save; the caller holds the lock.
+// The larger room of the two is kept for the next save, its size (the bytes it held) with it: the next
+// saver fills that much before the vector grows, so it writes only into pages already touched. The caller
+// holds the lock.
 void KeepSpare(SaveWriter& writer, std::vector<uint8_t> bytes)
 {
-    if (bytes.capacity() <= writer.spare.capacity())
-        return;
-    bytes.clear();
-    writer.spare = std::move(bytes);
+    if (bytes.capacity() > writer.spare.capacity())
+        writer.spare = std::move(bytes);
 }
 
 void RunWriter(SaveWriter* writer)
@@ -175,7 +175,10 @@ SaveTicket QueueSave(std::u16string_view temporary, std::u16string_view target, 
         dropped.ticket = waiting->ticket;
         dropped.target = waiting->target;
         writer.results.push_back(std::move(dropped));
-        KeepSpare(writer, std::move(waiting->bytes));
+        // With one save being written and this one queued, the older bytes are let go, so that the saves
+        // hold at most those two; without one being written they are the next save's room.
+        if (!writer.current)
+            KeepSpare(writer, std::move(waiting->bytes));
         *waiting = std::move(job);
         writer.changed.notify_all();
         return ticket;

@@ -37,8 +37,10 @@ struct SaveWriterResult {
 // ReplaceFile(temporary, target). A save of the same target still waiting for the writer is dropped in
 // favour of this one (it counts as done, and well). A save that fails removes its temporary file.
 SaveTicket QueueSave(std::u16string_view temporary, std::u16string_view target, std::vector<uint8_t> bytes);
-// The bytes of a save the writer has finished with, emptied with their room kept (an empty vector when
-// there are none), for the next save to fill: each save then reuses the memory of the one before.
+// The bytes of a save the writer has finished with (an empty vector when there are none), for the next
+// save to write over: each save then reuses the memory of the one before, its size as the room already
+// touched. Of two such vectors the larger is kept; the one of a save dropped from the queue while another
+// is being written is freed, so that at most the save being written and the queued one hold memory.
 std::vector<uint8_t> TakeSpareSaveBuffer();
 // Waits until the save of that ticket is done and answers how it ended; its result is not answered again.
 SaveWriterResult WaitForSave(SaveTicket ticket);

@@ -204,3 +204,36 @@ TEST_F(SaveWriterTest, AKillAtAnyMomentLeavesTheOldOrTheNewSlotWhole)
         }
     }
 }
+
+// The room of a written save comes back for the next one: the vector handed back is the one the writer
+// wrote, its bytes and size kept. Of a save dropped from the queue while another is written, the bytes are
+// let go, so that only the save being written and the queued one hold memory; the larger room is kept.
+TEST_F(SaveWriterTest, TheRoomOfAWrittenSaveIsHandedBackForTheNext)
+{
+    std::ignore = fs::TakeSpareSaveBuffer();
+    std::vector<uint8_t> first = Bytes("first game");
+    const uint8_t* const firstPlace = first.data();
+    EXPECT_TRUE(fs::WaitForSave(fs::QueueSave(Game("tempsave.tmp"), Game("save08.zvs"), std::move(first))).ok);
+    std::vector<uint8_t> spare = fs::TakeSpareSaveBuffer();
+    EXPECT_EQ(spare.data(), firstPlace);
+    EXPECT_EQ(spare, Bytes("first game"));
+    EXPECT_TRUE(fs::TakeSpareSaveBuffer().empty()) << "handed back once";
+
+    SaveWriterGate gate(1);
+    const fs::SaveTicket written = fs::QueueSave(Game("tempsave.tmp"), Game("save08.zvs"), std::move(spare));
+    gate.WaitUntilHeld();
+    const std::string large(4096, 'L');
+    const fs::SaveTicket older = fs::QueueSave(Game("tempsave.tmp"), Game("save08.zvs"), Bytes(large));
+    std::vector<uint8_t> newer = Bytes(large + "newer");
+    const uint8_t* const newerPlace = newer.data();
+    const fs::SaveTicket newest = fs::QueueSave(Game("tempsave.tmp"), Game("save08.zvs"), std::move(newer));
+    EXPECT_TRUE(fs::WaitForSave(older).ok);
+    EXPECT_TRUE(fs::TakeSpareSaveBuffer().empty()) << "the dropped save's bytes are let go while one is written";
+    gate.Open();
+    EXPECT_TRUE(fs::WaitForSave(written).ok);
+    EXPECT_TRUE(fs::WaitForSave(newest).ok);
+    EXPECT_EQ(Get("save08.zvs"), large + "newer");
+    const std::vector<uint8_t> kept = fs::TakeSpareSaveBuffer();
+    EXPECT_EQ(kept.data(), newerPlace) << "the larger of the two rooms";
+    EXPECT_EQ(kept.size(), large.size() + 5);
+}

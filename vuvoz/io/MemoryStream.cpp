@@ -37,6 +37,8 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         m_held = other.m_held;
         m_blockSize = other.m_blockSize;
         m_mappedBytes = other.m_mappedBytes;
+        m_room = static_cast<std::vector<uint8_t>&&>(other.m_room);
+        m_adopted = other.m_adopted;
         m_borrowed = other.m_borrowed;
         m_measuring = other.m_measuring;
         m_pinned = other.m_pinned;
@@ -44,6 +46,8 @@ MemoryStream& MemoryStream::operator=(MemoryStream&& other) noexcept
         other.m_owned = nullptr;
         other.m_data = nullptr;
         other.m_mappedBytes = 0;
+        other.m_room = {};
+        other.m_adopted = false;
         other.m_borrowed = false;
         other.Free();
     }
@@ -57,12 +61,15 @@ MemoryStream::~MemoryStream()
 
 void MemoryStream::FreeOwned()
 {
-    if (m_mappedBytes != 0)
+    if (m_adopted)
+        m_room = {};
+    else if (m_mappedBytes != 0)
         FreeGridCells({m_owned, m_mappedBytes});
     else
         std::free(m_owned);
     m_owned = nullptr;
     m_mappedBytes = 0;
+    m_adopted = false;
 }
 
 void MemoryStream::Free()
@@ -120,6 +127,34 @@ void MemoryStream::Attach(const void* data, uint32_t size)
     m_borrowed = true;
 }
 
+void MemoryStream::Adopt(std::vector<uint8_t>&& room)
+{
+    Free();
+    m_room = static_cast<std::vector<uint8_t>&&>(room);
+    room = {};
+    m_adopted = true;
+    m_owned = m_room.data();
+    m_data = m_owned;
+    m_capacity = m_room.size() < UINT32_MAX ? static_cast<uint32_t>(m_room.size()) : UINT32_MAX;
+}
+
+std::vector<uint8_t> MemoryStream::Release()
+{
+    const uint32_t length = m_mark < m_capacity ? m_mark : m_capacity;
+    std::vector<uint8_t> bytes;
+    if (m_adopted) {
+        bytes = static_cast<std::vector<uint8_t>&&>(m_room);
+        bytes.resize(length);
+        m_room = {};
+        m_owned = nullptr;
+        m_adopted = false;
+    } else if (m_data != nullptr) {
+        bytes.assign(m_data, m_data + length);
+    }
+    Free();
+    return bytes;
+}
+
 void MemoryStream::Measure()
 {
     Free();
@@ -175,7 +210,11 @@ bool MemoryStream::Regrow(uint64_t newCapacity, bool hugePages)
         return false;
     }
     const size_t bytes = static_cast<size_t>(newCapacity);
-    if (!hugePages && m_mappedBytes == 0) {
+    if (m_adopted) {
+        // The vector grows as vectors do; its bytes are the buffer.
+        m_room.resize(bytes);
+        m_owned = m_room.data();
+    } else if (!hugePages && m_mappedBytes == 0) {
         auto* grown = static_cast<uint8_t*>(std::realloc(m_owned, bytes));
         if (grown == nullptr) {
             return false;

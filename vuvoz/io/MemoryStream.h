@@ -19,6 +19,10 @@
 // - A borrowed buffer (Attach) is read only: it is never grown, written or freed.
 // - A pinned buffer (Pin) never moves: a write that needs more room than it has fails, so that memory
 //   lent out of the buffer stays where it is.
+// - An adopted buffer (Adopt) is someone else's std::vector handed over whole: the stream writes into its
+//   room, grows it as the vector grows, and Release hands it back with the written bytes, so that bytes
+//   written for another owner (the save writer) reach it without a copy, and its room comes back for the
+//   next time.
 // - A measuring stream (Measure) keeps no bytes: writes move the position and the mark as they would in
 //   any stream, so a saver's output is sized without the memory to hold it, and nothing can be read.
 //
@@ -26,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class MemoryStream {
 public:
@@ -49,6 +54,12 @@ public:
     bool ReallocateUncleared(uint32_t size, uint32_t blockSize = 0);
     // Reads from someone else's bytes without copying them: capacity and mark become size.
     void Attach(const void* data, uint32_t size);
+    // Free, then writes into room's bytes (its size, the room a write fills before the vector grows), from
+    // position 0 with nothing held yet to read.
+    void Adopt(std::vector<uint8_t>&& room);
+    // The written bytes (Size()) as a vector, then Free. An adopted vector goes back as it is, cut to the
+    // written length with its room kept; any other buffer's bytes are copied into a new one.
+    std::vector<uint8_t> Release();
     // Free, then only counts what is written: Size() is the length the writes would have given, Data()
     // stays null, every read fails and no room can be reserved for a writer in place (WritableSpan).
     void Measure();
@@ -143,6 +154,9 @@ private:
     uint32_t m_blockSize = DefaultBlockSize;
     // The length of the mapping under the owned buffer; 0 for a block of the heap.
     size_t m_mappedBytes = 0;
+    // The adopted vector whose bytes are the owned buffer, while m_adopted.
+    std::vector<uint8_t> m_room;
+    bool m_adopted = false;
     bool m_borrowed = false;
     bool m_measuring = false;
     bool m_pinned = false;

@@ -82,18 +82,15 @@ SaveFolderCheck EnsureSaveFolder(const String& saveFolder)
     return folder;
 }
 
-// The World's saved game handed to the writer: written into memory (kept from the last save, so that a
-// save reuses its room) and copied into the writer's spare buffer. Nothing when the game could not be
-// written.
+// The World's saved game handed to the writer: written once, straight into the room the writer gave back
+// from an earlier save, which then goes to the writer as it is. Nothing when the game could not be written.
 std::optional<writer::SaveTicket> QueueSavedGame(World& world, const String& tempPath, const String& path)
 {
-    static MemoryStream image;
-    image.Empty();
+    MemoryStream image;
+    image.Adopt(writer::TakeSpareSaveBuffer());
     if (!world.SaveImage(image))
         return std::nullopt;
-    std::vector<uint8_t> bytes = writer::TakeSpareSaveBuffer();
-    bytes.assign(image.Data(), image.Data() + image.Size());
-    return writer::QueueSave(tempPath.View(), path.View(), std::move(bytes));
+    return writer::QueueSave(tempPath.View(), path.View(), image.Release());
 }
 
 // When a slot's save is done with: once the writer has it, or once it is on the disk.

@@ -28,7 +28,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -213,6 +215,38 @@ TEST_F(SaveGameTest, TheAutosaveReachesItsSlotAfterItsFrame)
     }
     EXPECT_TRUE(FinishSaves());
     EXPECT_FALSE(FileSystem::FileExists(String((m_save + "tempsave.tmp").c_str())));
+    EXPECT_TRUE(m.dialogs.messages.empty());
+}
+
+// The game is written once, straight into the room the writer handed back from the save before, and that
+// room goes to the writer as it is: the bytes on the disk are the ones in it, and it comes back again.
+TEST_F(SaveGameTest, EachSaveIsWrittenIntoTheRoomOfTheOneBefore)
+{
+    namespace writer = device::FileSystem;
+    std::ignore = writer::TakeSpareSaveBuffer();
+    ASSERT_TRUE(SaveGame(m.world, SaveFolder(), Slot()));
+    std::vector<uint8_t> room = writer::TakeSpareSaveBuffer();
+    ASSERT_FALSE(room.empty());
+    const uint8_t* const place = room.data();
+    // Handed back through a save of its own, so that the writer keeps this very vector.
+    const String temporary = String::Concat(SaveFolder(), String(TempSaveFileName));
+    const String other = SaveSlotPath(SaveFolder(), 5);
+    const auto handBack = [&](std::vector<uint8_t> bytes) {
+        EXPECT_TRUE(writer::WaitForSave(writer::QueueSave(temporary.View(), other.View(), std::move(bytes))).ok);
+    };
+    handBack(std::move(room));
+    for (const int32_t day : {9, 10}) {
+        m.world.SetDay(day);
+        ASSERT_TRUE(SaveGameInBackground(m.world, SaveFolder(), Slot()));
+        EXPECT_TRUE(FinishSaves());
+        EXPECT_EQ(HeaderOf(Slot()).day, day);
+        MemoryStream onDisk;
+        ASSERT_TRUE(ReadGameFile(Slot(), onDisk, 1u << 20));
+        std::vector<uint8_t> back = writer::TakeSpareSaveBuffer();
+        EXPECT_EQ(back.data(), place) << "day " << day << ": the same room, neither copied nor grown";
+        EXPECT_EQ(back, std::vector<uint8_t>(onDisk.Data(), onDisk.Data() + onDisk.Size())) << "day " << day;
+        handBack(std::move(back));
+    }
     EXPECT_TRUE(m.dialogs.messages.empty());
 }
 

@@ -437,3 +437,76 @@ TEST(MemoryStream, APinnedBufferNeverMoves)
         EXPECT_GT(stream.Capacity(), room) << capacity;
     }
 }
+
+// An adopted vector is the stream's buffer: writes within its size land in its own bytes, none of its old
+// bytes can be read, a write beyond it grows the vector (the bytes moving with it), and Release hands the
+// same vector back cut to what was written, the stream left empty. A stream of its own buffer releases a
+// copy of its bytes.
+TEST(MemoryStream, AnAdoptedVectorIsWrittenInPlaceAndHandedBack)
+{
+    struct Row {
+        const char* name;
+        uint32_t roomSize;
+        uint32_t written;
+        bool samePlace;  // the written bytes fit the room
+    };
+    const Row rows[] = {
+        {"fits", 4096, 1000, true},     {"fillsIt", 4096, 4096, true},    {"growsPastIt", 64, 5000, false},
+        {"fromNothing", 0, 700, false}, {"nothingWritten", 256, 0, true},
+    };
+    for (const Row& row : rows) {
+        std::vector<uint8_t> room(row.roomSize, 0xEE);
+        const uint8_t* const place = room.data();
+        MemoryStream stream;
+        stream.Adopt(std::move(room));
+        EXPECT_TRUE(room.empty()) << row.name;
+        EXPECT_EQ(stream.Capacity(), row.roomSize) << row.name;
+        EXPECT_EQ(stream.Size(), 0u) << row.name;
+        uint8_t old = 0;
+        EXPECT_FALSE(stream.ReadU8(old)) << row.name << ": the room's old bytes are not the stream's";
+        stream.ClearFailure();
+        std::vector<uint8_t> bytes(row.written);
+        for (uint32_t i = 0; i < row.written; ++i)
+            bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+        if (row.written > 0) {
+            ASSERT_EQ(stream.Write(bytes.data(), row.written, 1), row.written) << row.name;
+        }
+        const uint8_t* const buffer = stream.Data();
+        EXPECT_EQ(buffer == place, row.samePlace) << row.name;
+        const std::vector<uint8_t> back = stream.Release();
+        EXPECT_EQ(back, bytes) << row.name;
+        EXPECT_EQ(back.data(), buffer) << row.name << ": handed back without a copy";
+        EXPECT_EQ(stream.Capacity(), 0u) << row.name;
+        EXPECT_EQ(stream.Data(), nullptr) << row.name;
+        EXPECT_TRUE(stream.Ok()) << row.name;
+    }
+
+    MemoryStream own;
+    ASSERT_TRUE(own.WriteU32(0x04030201u));
+    const std::vector<uint8_t> copied = own.Release();
+    EXPECT_EQ(copied, (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(own.Capacity(), 0u);
+}
+
+// An adopted vector goes with a moved stream, and a Free or a fresh buffer lets it go.
+TEST(MemoryStream, AnAdoptedVectorMovesWithTheStream)
+{
+    std::vector<uint8_t> room(32);
+    const uint8_t* const place = room.data();
+    MemoryStream stream;
+    stream.Adopt(std::move(room));
+    ASSERT_TRUE(stream.WriteU16(0x0201));
+    MemoryStream moved(static_cast<MemoryStream&&>(stream));
+    EXPECT_EQ(moved.Data(), place);
+    EXPECT_EQ(stream.Release(), std::vector<uint8_t>{});
+    ASSERT_TRUE(moved.WriteU8(3));
+    const std::vector<uint8_t> back = moved.Release();
+    EXPECT_EQ(back, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(back.data(), place);
+
+    MemoryStream reused;
+    reused.Adopt(std::vector<uint8_t>(16));
+    ASSERT_TRUE(reused.Reallocate(8));
+    ASSERT_TRUE(reused.WriteU8(9));
+    EXPECT_EQ(reused.Release(), (std::vector<uint8_t>{9}));
+}
