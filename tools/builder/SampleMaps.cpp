@@ -700,8 +700,11 @@ bool BuildSampleMaps(GameObjectDatabase& database, std::vector<SampleMapFile>& m
                        Header(u"Three Crowns", u"Three players at one table.", 40, 1, 4040,
                               {Slot(0, 1, PlayerSlot::ControlHuman), Slot(1, 2, PlayerSlot::ControlHuman, 2),
                                Slot(2, 3, PlayerSlot::ControlHuman)}));
+    // The seed of a game begun from the menu: one whose first month, in the days a player passes walking
+    // east (scripts/human-days.sh, the benchmarks' sessions), is a month of a creature, the heaviest month
+    // the largest map has, and whose walker keeps ahead of the computer's heroes for a hundred days.
     MapBuilder largest(database,
-                       Header(u"Endless Plains", u"As far as the eye can see.", LargestSampleMapSide, 3, 768768,
+                       Header(u"Endless Plains", u"As far as the eye can see.", LargestSampleMapSide, 3, 768777,
                               {Slot(2, 2, PlayerSlot::ControlHuman),
                                Slot(5, 4, PlayerSlot::ControlComputer, PlayerSlot::AllowedComputer)}));
     return BuildMainMap(catalogue, main) && Finish(main, "twinrivers.zvm", maps) && BuildDuel(catalogue, duel) &&
