@@ -22,6 +22,7 @@
 #include "game/model/world/Terrain.h"
 #include "game/model/world/World.h"
 #include "tools/builder/ObjectsBuilder.h"
+#include "tools/soak/KingdomWatch.h"
 #include "vuvoz/io/FileStream.h"
 #include "vuvoz/io/MemoryStream.h"
 
@@ -343,17 +344,6 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
     }
 }
 
-// What a kingdom takes into its first days: the armies of its heroes and the garrisons of its castles.
-uint32_t StartingStrength(const Player& player)
-{
-    uint32_t strength = 0;
-    for (int h = 0; h < player.HeroCount(); ++h)
-        strength += player.HeroAt(h)->GetArmy().Strength();
-    for (int c = 0; c < player.CastleCount(); ++c)
-        strength += player.CastleAt(c)->Garrison().Strength();
-    return strength;
-}
-
 // On the maps that place the kingdoms' heroes, no kingdom of a chosen race starts stronger than another:
 // the heroes lead armies of one worth. (A castle's starting hero, as on the Duel and Endless Plains and
 // for a kingdom whose race is drawn, brings an army drawn when the game starts.)
@@ -377,7 +367,7 @@ TEST_F(SampleMapsTest, KingdomsOfAChosenRaceStartWithArmiesOfEqualWorth)
                 continue;
             ++chosen;
             const Player& player = *world.FindPlayer(info.slots[static_cast<size_t>(i)].colour);
-            const uint32_t strength = StartingStrength(player);
+            const uint32_t strength = KingdomWatch::Strength(player);
             figures += " " + std::to_string(player.Colour()) + ":" + std::to_string(strength);
             weakest = std::min(weakest, strength);
             strongest = std::max(strongest, strength);
