@@ -5,6 +5,7 @@
 #include "device/Headless.h"
 #include "device/Registry.h"
 #include "device/RegistryStore.h"
+#include "device/Session.h"
 #include "device/Utf16.h"
 #include "tests/fuzz/LargestInput.h"
 #include "tests/fuzz/ScratchFolder.h"
@@ -19,7 +20,10 @@ namespace {
 ScratchFolder& Folder()
 {
     static ScratchFolder folder;
-    static const bool chosen = (device::headless::SetStateFolder(folder.HostFolder()), true);
+    // Past the first frame, as the program is when it writes a value the player changed: a write is
+    // saved at once, not held for the first frame.
+    static const bool chosen =
+        (device::headless::SetStateFolder(folder.HostFolder()), device::NotePresentedFrame(), true);
     (void)chosen;
     return folder;
 }
