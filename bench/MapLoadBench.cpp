@@ -1,12 +1,12 @@
 // The largest sample map: the model's whole open as the player's menu choice opens a new game (the file
 // read, deciphered, unpacked, every section read into a new World, passability, the first turn), in this
 // warm process for a profile (the player's wait is BM_OpenLargestMap's, timed in the program), beside
-// reading and unpacking the same bytes with POSIX and liblzo2; a save of it as the game menu's Save makes
-// it (the disk's steps in the frame), the first of a fresh program and a later one, beside memcpy, liblzo2 and the file
-// over the same body; both on fresh memory with their page faults counted (the first beside the program's own first End
-// Turn's, program_faults). Then a hundred days of the model alone (every player ending its turn) beside a single day,
-// so the cost of a day shows; a day's fog refresh of every player on it beside a plain pass over the same fog bytes;
-// and its passability beside a plain pass over its cells.
+// reading and unpacking the same bytes with POSIX and liblzo2; a whole save of it to the disk in the call
+// (SaveGame: the disk's steps included), the first of a fresh program and a later one, beside memcpy, liblzo2 and the
+// file over the same body; both on fresh memory with their page faults counted (the first beside the program's own
+// first End Turn's, program_faults). Then a hundred days of the model alone (every player ending its turn) beside a
+// single day, so the cost of a day shows; a day's fog refresh of every player on it beside a plain pass over the same
+// fog bytes; and its passability beside a plain pass over its cells.
 #include "bench/BenchGoal.h"
 #include "bench/FreshMemory.h"
 #include "bench/LargestMap.h"
@@ -197,13 +197,14 @@ void BM_LoadLargestMapBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLargestMapBaseline)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A save of the largest map as the game menu's Save makes it, into the autosave's slot: the header, the
+// A save of the largest map to the disk in the call (SaveGame), into the autosave's slot: the header, the
 // body, packing and enciphering, the file written through to storage in the save folder and moved over its
-// slot, all in the frame (End Turn's autosave leaves the disk's steps to the writer: BM_FirstEndTurn). /first: the
+// slot, all before it returns (End Turn's autosave and the game menu's Save leave the disk's steps to the
+// writer: BM_FirstEndTurn). /first: the
 // first save of a fresh program, just after the map was opened as a new game (whose load touched what the game keeps
 // for saving), the memory freed so far given back to the system. /later: the next save of the same game.
-const BenchGoal FirstSaveGoal("BM_SaveLargestMap/later:0", 1.25, 0, "the first save from the game menu within 30 ms");
-const BenchGoal LaterSaveGoal("BM_SaveLargestMap/later:1", 3.5, 0, "a later save from the game menu within 30 ms");
+const BenchGoal FirstSaveGoal("BM_SaveLargestMap/later:0", 1.25, 0, "the first whole save to the disk within 30 ms");
+const BenchGoal LaterSaveGoal("BM_SaveLargestMap/later:1", 3.5, 0, "a later whole save to the disk within 30 ms");
 
 void BM_SaveLargestMap(benchmark::State& state)
 {

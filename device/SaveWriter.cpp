@@ -234,16 +234,19 @@ void WaitForSaveTarget(std::u16string_view target)
     writer.changed.wait(lock, [&] { return !HasTarget(writer, target); });
 }
 
-std::vector<SaveWriterResult> TakeSaveWriterFailures()
+std::vector<SaveWriterResult> TakeFinishedSaves()
 {
     SaveWriter& writer = TheWriter();
     const std::lock_guard<std::mutex> lock(writer.mutex);
-    std::vector<SaveWriterResult> failures;
-    for (SaveWriterResult& result : writer.results) {
-        if (!result.ok)
-            failures.push_back(std::move(result));
-    }
+    std::vector<SaveWriterResult> finished = std::move(writer.results);
     writer.results.clear();
+    return finished;
+}
+
+std::vector<SaveWriterResult> TakeSaveWriterFailures()
+{
+    std::vector<SaveWriterResult> failures = TakeFinishedSaves();
+    std::erase_if(failures, [](const SaveWriterResult& result) { return result.ok; });
     return failures;
 }
 

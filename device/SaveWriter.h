@@ -46,7 +46,9 @@ std::vector<uint8_t> TakeSpareSaveBuffer();
 SaveWriterResult WaitForSave(SaveTicket ticket);
 // Waits until no save of target is waiting or being written; the results stay to be collected.
 void WaitForSaveTarget(std::u16string_view target);
-// The failures of the saves done since the last call, without waiting; each is answered once.
+// The saves done since the last call, well or not, without waiting; each is answered once.
+std::vector<SaveWriterResult> TakeFinishedSaves();
+// The failures among them (the saves that went well are answered too, and dropped).
 std::vector<SaveWriterResult> TakeSaveWriterFailures();
 // Waits until every save handed over is done, then answers the failures not answered yet.
 std::vector<SaveWriterResult> WaitForSaveWriter();

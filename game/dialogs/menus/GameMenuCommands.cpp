@@ -15,6 +15,8 @@
 #include "game/model/world/World.h"
 #include "vuvoz/ui/MessageDialog.h"
 
+#include <tuple>
+
 void GameMenuCommands::Run(AdventureMenuCommand command)
 {
     Player* player = m_game.GetWorld().CurrentPlayer();
@@ -95,9 +97,10 @@ void GameMenuCommands::Save()
     SaveLoadDialog slots(&m_dispatcher, true);
     if (slots.DoModal() != DialogOk)
         return;
-    // The confirmation only for a game that was written; a failure has shown its own message.
-    if (SaveGame(m_game.GetWorld(), SaveFolder, slots.SelectedSlotPath()))
-        m_game.ShowMapMessage(String(u"#F4B4") + UiText(GameSavedText));
+    // The confirmation comes once the game is on the disk, a frame or a few later, and nothing here waits
+    // for the disk; a save that fails has shown its own message, so its answer is not needed here.
+    std::ignore = SaveGameThenSay(m_game.GetWorld(), SaveFolder, slots.SelectedSlotPath(),
+                                  String(u"#F4B4") + UiText(GameSavedText));
 }
 
 void GameMenuCommands::Load()

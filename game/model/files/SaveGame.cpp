@@ -11,6 +11,7 @@
 #include "vuvoz/io/FileSystem.h"
 #include "vuvoz/io/MemoryStream.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,16 +49,65 @@ enum class FailureBox {
     SystemBox,
 };
 
-bool ShowFailures(const std::vector<writer::SaveWriterResult>& failures, FailureBox box)
+// A save whose line (the save dialog's "Game saved...") is said once the writer has it on the disk.
+struct LineOnceWritten {
+    writer::SaveTicket ticket = 0;
+    String line;
+};
+
+std::vector<LineOnceWritten>& LinesOnceWritten()
 {
-    for (const writer::SaveWriterResult& failure : failures) {
-        const String text = FailureText(failure);
-        if (box == FailureBox::GameDialog)
-            ShowFailure(Services().world, text);
-        else
-            device::ShowMessageBox(nullptr, text.Chars(), FailureCaption, device::MessageBoxOk);
+    static std::vector<LineOnceWritten> lines;
+    return lines;
+}
+
+// Says what a finished save found: its line when it went well and one waits for it (only while the frame
+// loop runs: at the program's end no screen is left to show it), its failure otherwise. False on a failure.
+bool Tell(const writer::SaveWriterResult& result, FailureBox box)
+{
+    std::vector<LineOnceWritten>& lines = LinesOnceWritten();
+    const auto lined = std::find_if(lines.begin(), lines.end(),
+                                    [&](const LineOnceWritten& waiting) { return waiting.ticket == result.ticket; });
+    if (lined != lines.end()) {
+        const String line = lined->line;
+        lines.erase(lined);
+        if (result.ok && box == FailureBox::GameDialog)
+            Installed<ModelGame>().ShowMapMessage(line);
     }
-    return failures.empty();
+    if (result.ok)
+        return true;
+    const String text = FailureText(result);
+    if (box == FailureBox::GameDialog)
+        ShowFailure(Services().world, text);
+    else
+        device::ShowMessageBox(nullptr, text.Chars(), FailureCaption, device::MessageBoxOk);
+    return false;
+}
+
+bool TellAll(const std::vector<writer::SaveWriterResult>& results, FailureBox box)
+{
+    bool allWell = true;
+    for (const writer::SaveWriterResult& result : results)
+        allWell = Tell(result, box) && allWell;
+    return allWell;
+}
+
+// Waits for every save whose line is still to come and answers their results. A save already answered
+// elsewhere (by a wait of the writer's own) leaves its line unsaid.
+std::vector<writer::SaveWriterResult> WaitForLinedSaves()
+{
+    std::vector<writer::SaveWriterResult> results;
+    const std::vector<LineOnceWritten> pending = LinesOnceWritten();
+    for (const LineOnceWritten& lined : pending) {
+        writer::SaveWriterResult result = writer::WaitForSave(lined.ticket);
+        if (result.ticket == lined.ticket) {
+            results.push_back(std::move(result));
+        } else {
+            std::erase_if(LinesOnceWritten(),
+                          [&](const LineOnceWritten& waiting) { return waiting.ticket == lined.ticket; });
+        }
+    }
+    return results;
 }
 
 // Waits for a save of path still on its way, then says what the writer's finished saves found.
@@ -99,8 +149,10 @@ enum class SaveWait {
     ForTheWriter,
 };
 
-// A slot's save through the save folder's temporary file, its failures shown.
-bool SaveSlot(World& world, const String& saveFolder, const String& path, SaveWait wait)
+// A slot's save through the save folder's temporary file, its failures shown; with a line, the line is
+// said once the save is on the disk.
+bool SaveSlot(World& world, const String& saveFolder, const String& path, SaveWait wait,
+              const String* lineOnceWritten = nullptr)
 {
     ReportFinishedSaves();
     const SaveFolderCheck folder = EnsureSaveFolder(saveFolder);
@@ -115,6 +167,8 @@ bool SaveSlot(World& world, const String& saveFolder, const String& path, SaveWa
         ShowFailure(&world, String(SaveFailedText));
         return false;
     }
+    if (lineOnceWritten != nullptr)
+        LinesOnceWritten().push_back({*ticket, *lineOnceWritten});
     if (wait == SaveWait::ForTheWriter)
         return true;
     const writer::SaveWriterResult result = writer::WaitForSave(*ticket);
@@ -143,6 +197,11 @@ bool SaveGame(World& world, const String& saveFolder, const String& path)
 bool SaveGameInBackground(World& world, const String& saveFolder, const String& path)
 {
     return SaveSlot(world, saveFolder, path, SaveWait::ForTheWriter);
+}
+
+bool SaveGameThenSay(World& world, const String& saveFolder, const String& path, const String& line)
+{
+    return SaveSlot(world, saveFolder, path, SaveWait::ForTheWriter, &line);
 }
 
 bool SaveGame(const String& path)
@@ -193,15 +252,17 @@ bool DeleteGameFile(const String& path)
 
 bool ReportFinishedSaves()
 {
-    return ShowFailures(writer::TakeSaveWriterFailures(), FailureBox::GameDialog);
+    return TellAll(writer::TakeFinishedSaves(), FailureBox::GameDialog);
 }
 
 bool FinishSaves()
 {
-    return ShowFailures(writer::WaitForSaveWriter(), FailureBox::GameDialog);
+    const bool lined = TellAll(WaitForLinedSaves(), FailureBox::GameDialog);
+    return TellAll(writer::WaitForSaveWriter(), FailureBox::GameDialog) && lined;
 }
 
 bool FinishSavesAtProgramEnd()
 {
-    return ShowFailures(writer::WaitForSaveWriter(), FailureBox::SystemBox);
+    const bool lined = TellAll(WaitForLinedSaves(), FailureBox::SystemBox);
+    return TellAll(writer::WaitForSaveWriter(), FailureBox::SystemBox) && lined;
 }

@@ -38,13 +38,17 @@ inline constexpr const char16_t* SaveFailedText = u"Unable to save game!";
 [[nodiscard]] bool SaveQuitSession(World& world, const String& saveFolder);
 
 // Saves the installed World into path (a full path, normally a slot file) through the save folder's
-// temporary file and waits until it is on the disk, for the save dialog's "Game saved...". A missing folder
-// is created (a failure to create it only warns); a temporary file that cannot be created shows "Unable to
-// save [path], ErrorCode: 0x........", any later failure "Unable to save game!", both titled "Failure", and
-// answers false.
+// temporary file and waits until it is on the disk (the game menu's Save does not wait: SaveGameThenSay). A missing
+// folder is created (a failure to create it only warns); a temporary file that cannot be created shows "Unable to save
+// [path], ErrorCode: 0x........", any later failure "Unable to save game!", both titled "Failure", and answers false.
 [[nodiscard]] bool SaveGame(const String& path);
 // The same with the World and the save folder (ending with a backslash) given.
 [[nodiscard]] bool SaveGame(World& world, const String& saveFolder, const String& path);
+
+// The save dialog's save: as SaveGameInBackground, and line (its "Game saved...") is said on the adventure
+// screen's message line once the writer has the game on the disk; a save that fails there shows its own
+// message and no line. False, with the failure shown, when the game could not be handed over.
+[[nodiscard]] bool SaveGameThenSay(World& world, const String& saveFolder, const String& path, const String& line);
 
 // The end of turn's autosave: as SaveGame, but the call returns once the game is written into memory and
 // handed to the writer; the disk steps follow on the writer in the same order, and a newer save of the

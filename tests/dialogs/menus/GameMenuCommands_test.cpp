@@ -12,6 +12,7 @@
 #include "game/ai/AiPlayer.h"
 #include "game/dialogs/menus/GameMenuCommands.h"
 #include "game/dialogs/menus/GameMenuDialog.h"
+#include "game/model/files/SaveGame.h"
 #include "game/model/heroes/Player.h"
 #include "game/model/program/Game.h"
 #include "game/model/program/Globals.h"
@@ -19,6 +20,7 @@
 #include "game/model/world/World.h"
 #include "game/screens/ScreenFactory.h"
 #include "game/screens/adventure/AdventureScreen.h"
+#include "tests/device/SaveWriterGate.h"
 #include "tests/support/DialogTestKit.h"
 #include "tests/support/SampleGameFolders.h"
 #include "vuvoz/ui/Application.h"
@@ -121,22 +123,50 @@ TEST_F(MenuCommands, SaveWritesTheChosenSlotAndSaysSo)
     ASSERT_TRUE(StartDuel());
     const size_t before = Adventure().MessageCount();
     SaveIntoFirstSlot(false);
+    // The line waits for the disk; the save is collected as the next frames would collect it.
+    EXPECT_TRUE(FinishSaves());
     EXPECT_TRUE(std::filesystem::exists(SaveFile("save01.zvs")));
     ASSERT_EQ(Adventure().MessageCount(), before + 1);
     EXPECT_EQ(Adventure().MessageAt(Adventure().MessageCount() - 1).ToUtf8(), "#F4B4Game saved...");
     EXPECT_TRUE(recorded.messages.empty());
 }
 
+// The menu's save waits for no disk: with the writer held at the file's flush the command has returned,
+// the slot is not there and nothing is said yet; once the writer goes on, the frame that collects the save
+// says "Game saved...".
+TEST_F(MenuCommands, TheSaveReturnsBeforeTheDiskAndSaysSoOnceWritten)
+{
+    ASSERT_TRUE(StartDuel());
+    const size_t before = Adventure().MessageCount();
+    {
+        SaveWriterGate gate(1);
+        SaveIntoFirstSlot(false);
+        gate.WaitUntilHeld();
+        EXPECT_FALSE(std::filesystem::exists(SaveFile("save01.zvs")));
+        EXPECT_EQ(Adventure().MessageCount(), before);
+        EXPECT_TRUE(ReportFinishedSaves());
+        EXPECT_EQ(Adventure().MessageCount(), before) << "said before it was written";
+    }
+    EXPECT_TRUE(FinishSaves());
+    EXPECT_TRUE(std::filesystem::exists(SaveFile("save01.zvs")));
+    ASSERT_EQ(Adventure().MessageCount(), before + 1);
+    EXPECT_EQ(Adventure().MessageAt(before).ToUtf8(), "#F4B4Game saved...");
+    EXPECT_TRUE(FinishSaves());
+    EXPECT_EQ(Adventure().MessageCount(), before + 1) << "said once";
+}
+
 TEST_F(MenuCommands, ASaveWhoseWriteFailsKeepsTheOldSlotAndSaysNothingSaved)
 {
     ASSERT_TRUE(StartDuel());
     SaveIntoFirstSlot(false);
+    ASSERT_TRUE(FinishSaves());
     const std::vector<char> old = FileBytes(SaveFile("save01.zvs"));
     ASSERT_FALSE(old.empty());
     const size_t before = Adventure().MessageCount();
     game.GetWorld().SetDay(5);
     device::FileSystem::FailNthWrite(1);
     SaveIntoFirstSlot(true);
+    EXPECT_FALSE(FinishSaves());
     EXPECT_EQ(FileBytes(SaveFile("save01.zvs")), old);
     EXPECT_EQ(Adventure().MessageCount(), before);
     ASSERT_FALSE(recorded.messages.empty());
