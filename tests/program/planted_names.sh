@@ -87,15 +87,26 @@ rm -rf "$scratch"
 mkdir -p "$scratch"
 # Links are made with whole paths, so that they reach outside from wherever they stand.
 scratch=$(cd "$scratch" && pwd)
+# Where the runs' folders go: the scratch folder, unless the player cannot reach it (a checkout inside a
+# folder only its owner may enter); then a folder of their own that anyone may enter, removed at the end,
+# with the play beside them.
+runs=$scratch
+if [ "${#as_player[@]}" -gt 0 ] && ! "${as_player[@]}" test -r "$play" -a -x "$scratch" 2>/dev/null; then
+    runs=$(mktemp -d /tmp/zv-planted.XXXXXX) || fail "cannot make a folder for the runs"
+    trap 'rm -rf "$runs"' EXIT
+    chmod 755 "$runs"
+    cp "$play" "$runs/planted_play.txt" || fail "cannot copy the play"
+    play="$runs/planted_play.txt"
+fi
 program_dir=$(cd "$program_dir" && pwd)
 [ -x "$program_dir/zorvane" ] || fail "no program in $program_dir"
 mapfile -t table < <("$names_tool")
 [ "${#table[@]}" -gt 0 ] || fail "$names_tool printed no names"
-close_play="$scratch/close_play.txt"
+close_play="$runs/close_play.txt"
 awk '/^#@ close/ { print "340 close"; exit } { print }' "$play" >"$close_play"
 
 # The clean run: it plays, and every file it leaves is in the table.
-clean="$scratch/clean"
+clean="$runs/clean"
 fresh "$clean"
 own "$clean"
 files_of "$clean" >"$scratch/before.txt"
@@ -154,7 +165,7 @@ Written=(Save/save08.zvs Save/save01.zvs Save/lastses.zvs ZorVane.hsc screenshot
 # check NAME KIND INPUT SHIPPED SLOT: one planted run in folders of its own (case-SLOT, outside-SLOT), which
 # it leaves only when the run failed.
 check() {
-    local name=$1 kind=$2 input=$3 shipped=$4 folder="$scratch/case-$5" outside="$scratch/outside-$5" status
+    local name=$1 kind=$2 input=$3 shipped=$4 folder="$runs/case-$5" outside="$runs/outside-$5" status
     rm -rf "$outside"
     mkdir -p "$outside"
     fresh "$folder"
