@@ -192,6 +192,15 @@ public:
         return true;
     }
 
+    // Up to `pages` more pages of cells the system mapped faulted in ahead, from the offset `at` on, as
+    // their first write everywhere would (for InitZeroedOnHugePages, the spare room of the last huge page
+    // too; see TouchMappedCellsAhead); false when nothing was left to touch.
+    bool TouchAhead(size_t& at, size_t pages)
+    {
+        return m_cells && !IsBorrowed() &&
+            TouchMappedCellsAhead(m_cells.get(), m_cells.get_deleter().mappedBytes, at, pages);
+    }
+
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     int64_t CellCount() const { return int64_t{m_width} * int64_t{m_height}; }

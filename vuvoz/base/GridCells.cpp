@@ -189,3 +189,37 @@ size_t TouchPagesAhead(unsigned char* room, size_t from, size_t end, size_t page
     }
     return at < end ? at : end;
 }
+
+bool TouchMappedCellsAhead(void* cells, size_t mappedBytes, size_t& at, size_t pages)
+{
+    if (cells == nullptr || mappedBytes == 0 || pages == 0)
+        return false;
+    auto* const room = static_cast<unsigned char*>(cells);
+    size_t end = mappedBytes;
+    size_t spareStart = mappedBytes;
+#if defined(__linux__)
+    // Under the lock: the room not lent cannot be lent while it is touched.
+    const std::lock_guard<std::mutex> lock(g_spareLock);
+    const auto owner = reinterpret_cast<uintptr_t>(cells);
+    for (const SpareRoom& spare : g_spareRooms)
+        if (spare.owner == owner) {
+            spareStart = spare.start - owner;
+            end = spare.end - owner;
+        }
+#endif
+    if (at >= end)
+        return false;
+    size_t left = pages;
+    if (at < mappedBytes) {
+        const size_t from = at;
+        at = TouchPagesAhead(room, at, mappedBytes, left);
+        const size_t touched = (at - from + SmallPageBytes - 1) / SmallPageBytes;
+        left = touched < left ? left - touched : 0;
+    }
+    // What lies between the block's own pages and its spare room was lent.
+    if (at >= mappedBytes && at < spareStart)
+        at = spareStart;
+    if (left != 0 && at < end)
+        at = TouchPagesAhead(room, at, end, left);
+    return true;
+}

@@ -43,5 +43,12 @@ GridCellsBlock TakeSpareHugePageRoom(size_t most, size_t unit);
 // room[from, end) from `from` on, at most `pages` of them, each by writing one of its bytes back as it
 // stands (what the memory holds is kept). The offset touched up to: `end` once every page is resident.
 size_t TouchPagesAhead(unsigned char* room, size_t from, size_t end, size_t pages);
+// A mapped block (`mappedBytes` its own mapping, as a GridCellsBlock gives it) faulted in ahead as a
+// first write everywhere would fault it, where the system gives it small pages: its own pages from `at`
+// on, then its spare room not lent (a block of AllocateZeroedOnWholeHugePages, whose huge page brings
+// that room in with its first write), at most `pages` of them, each by TouchPagesAhead. A piece of the
+// spare room that was lent is its taker's and is left alone. `at`, an offset from the cells, moves on;
+// false when nothing was left to touch (a block from the heap never has any).
+bool TouchMappedCellsAhead(void* cells, size_t mappedBytes, size_t& at, size_t pages);
 // Gives a block back; for a block of AllocateZeroedOnWholeHugePages, the spare room not lent goes too.
 void FreeGridCells(const GridCellsBlock& block);

@@ -257,8 +257,17 @@ void Game::TouchAhead(int32_t elapsed)
     // coming load or save costs it a tenth of a millisecond.
     constexpr int64_t PagesPerSecond = 2000;
     const auto pages = static_cast<uint32_t>((std::max<int64_t>(elapsed, 0) * PagesPerSecond + 0x8000) >> 16);
-    if (pages != 0)
-        KeptWorldFileBuffers().TouchAhead(pages);
+    if (pages != 0 && KeptWorldFileBuffers().TouchAhead(pages))
+        return;
+    // Once the coming load's or save's room is resident, the world's own room for what a month can bring,
+    // a frame's share at the first tick after each presented frame: so never in the frame that opened the
+    // world, whose own faults are enough for it.
+    constexpr uint32_t WorldPagesPerFrame = 64;
+    const uint32_t frame = device::PresentedFrameCount();
+    if (frame != m_worldTouchFrame) {
+        m_worldTouchFrame = frame;
+        m_world.TouchAhead(WorldPagesPerFrame);
+    }
 }
 
 void Game::Tick(int32_t elapsed)

@@ -182,8 +182,9 @@ private:
     void TakeStepNow(Hero& hero);
     void FreeFinishedDrivers();
     // In every frame, whatever it waits for: the memory a coming load or save will write for the first
-    // time is faulted in a little at a time, in proportion to the frame's time, so that the frame of that
-    // load or save does not fault it all in at once.
+    // time, then the room of the world's object grid that a month of creatures fills, is faulted in a
+    // little at a time, in proportion to the frame's time, so that the frame of that load, save or month
+    // does not fault it all in at once.
     void TouchAhead(int32_t elapsed);
     // What a game leaves behind when it ends or another takes its place: its walking sound and step, and
     // a battle driver that never ended (freed once no call of it runs any more).
@@ -209,6 +210,7 @@ private:
     // Calls of the Game into a view (its update, its activation) still running: a frame run from inside
     // one (a dialog's loop) must not free the view it runs in.
     int32_t m_viewCalls = 0;
+    uint32_t m_worldTouchFrame = 0;  // the presented frame whose share of the world's room was touched
     BattleDrivers* m_battleDrivers = nullptr;
     HallOfFame* m_hallOfFame = nullptr;
     LoadingProgress m_loadingProgress;

@@ -24,6 +24,7 @@ void ObjectGrid::Free()
     m_objects.assign(1, nullptr);
     m_uses.assign(1, 0);
     m_freeSlots.clear();
+    m_touchedAhead = 0;
     m_objectCount = 0;
     m_overflowed = false;
 }

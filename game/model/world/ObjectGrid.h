@@ -46,6 +46,11 @@ public:
     // one past MaxObjects.
     bool Set(int32_t x, int32_t y, MapEntity* entity);
 
+    // Up to `pages` more pages of the grid faulted in ahead, with the rest of its last huge page that the
+    // month's groups are carved from: where the system gives small pages, the month would otherwise meet a
+    // fault for nearly every page of both in its one frame. False when nothing was left to touch.
+    bool TouchAhead(uint32_t pages) { return m_slots.TouchAhead(m_touchedAhead, pages); }
+
     // How many distinct objects stand on the map.
     uint32_t ObjectCount() const { return m_objectCount; }
     // A write was refused for want of a slot since Init.
@@ -70,6 +75,7 @@ private:
     std::vector<MapEntity*> m_objects{nullptr};  // slot -> object; slot 0 is never used
     std::vector<uint32_t> m_uses{0};  // slot -> how many cells name it
     std::vector<uint16_t> m_freeSlots;
+    size_t m_touchedAhead = 0;  // how far into the grid's mapping TouchAhead has come
     uint32_t m_objectCount = 0;
     bool m_overflowed = false;
     MapChangeLog m_changes;

@@ -132,6 +132,9 @@ public:
     // More objects were placed than the object grid can tell apart (see ObjectGrid): those past the
     // limit are in their lists but on no cell. A loader refuses such a map.
     bool ObjectGridOverflowed() const { return m_objects.Overflowed(); }
+    // Up to `pages` more pages of the object grid, and the room its month of creatures takes, faulted in
+    // ahead (see ObjectGrid::TouchAhead); false when nothing was left to touch.
+    bool TouchAhead(uint32_t pages) { return m_objects.TouchAhead(pages); }
     // The cells whose object or passability changed, for what the players work out from them.
     const MapChangeLog& MapChanges() const { return m_objects.Changes(); }
     void NotePassabilityChanged() { m_objects.NoteAllChanged(); }

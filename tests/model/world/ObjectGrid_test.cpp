@@ -193,3 +193,28 @@ TEST(ObjectGrid, ReservedRoomChangesNoSlot)
     EXPECT_EQ(grid.At(1, 0), &b);
     EXPECT_EQ(grid.ObjectCount(), 2u);
 }
+
+// The largest map's grid and the room its month of creatures is carved from are touched ahead a share a
+// call, once, with every cell as it was; a new grid is touched afresh, a small one has nothing to touch.
+TEST(ObjectGrid, TouchingAheadGoesThroughTheGridOnceAndKeepsItsCells)
+{
+    ObjectGrid grid;
+    ASSERT_TRUE(grid.Init(768, 768));
+    Thing site({5, 700});
+    ASSERT_TRUE(grid.Set(5, 700, &site));
+    EXPECT_FALSE(grid.TouchAhead(0));
+    // The grid's 2 MB huge page, 64 pages a call, however much of its spare room a pool took already.
+    int calls = 0;
+    while (calls < 100 && grid.TouchAhead(64))
+        ++calls;
+    EXPECT_GE(calls, 5) << "at least the grid's own 288 pages";
+    EXPECT_LE(calls, 8) << "at most the whole huge page";
+    EXPECT_FALSE(grid.TouchAhead(64));
+    EXPECT_EQ(grid.At(5, 700), &site);
+    EXPECT_TRUE(grid.IsEmpty(6, 700));
+    EXPECT_EQ(grid.ObjectCount(), 1u);
+    ASSERT_TRUE(grid.Init(768, 768));
+    EXPECT_TRUE(grid.TouchAhead(64)) << "a new grid is touched from its start";
+    ASSERT_TRUE(grid.Init(40, 40));
+    EXPECT_FALSE(grid.TouchAhead(64)) << "a small grid lives on the heap";
+}

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#endif
+
 namespace {
 
 constexpr size_t SmallPage = 4096;
@@ -104,6 +109,96 @@ TEST(GridCellsAdvice, WholeHugePagesAreAdvisedAndTheTailIsNot)
     EXPECT_EQ(tail.find(" hg "), std::string::npos) << tail;
     FreeGridCells(block);
     EXPECT_TRUE(MappingFlags(start).empty());
+}
+
+#endif
+
+#if defined(__linux__)
+
+// How many small pages of [start, start + bytes) are resident.
+size_t ResidentPages(const void* start, size_t bytes)
+{
+    std::vector<unsigned char> resident((bytes + SmallPage - 1) / SmallPage);
+    if (mincore(const_cast<void*>(start), bytes, resident.data()) != 0)
+        return SIZE_MAX;
+    return static_cast<size_t>(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }));
+}
+
+// The process's memory on small pages only while it lives, as on a system without huge pages.
+class SmallPagesOnly {
+public:
+    SmallPagesOnly() : m_set(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0) { }
+    ~SmallPagesOnly()
+    {
+        if (m_set)
+            prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    }
+    bool Set() const { return m_set; }
+
+private:
+    bool m_set;
+};
+
+// Where the system gives small pages, a block that comes to be written everywhere is faulted in ahead as
+// its huge pages would bring it in with its first write: its own pages, then the spare room of its last
+// huge page that was not lent, a frame's share a call, every byte kept. A piece lent is its taker's and
+// stays untouched; a block from the heap has nothing to touch.
+TEST(GridCellsTouchAhead, AMappedBlockIsFaultedInWithItsSpareRoomButNotWhatWasLent)
+{
+    const SmallPagesOnly smallPages;
+    if (!smallPages.Set())
+        GTEST_SKIP() << "huge pages cannot be turned off for this process";
+    const size_t bytes = 768u * 768u * 2u;  // the largest map's object grid
+    const GridCellsBlock block = AllocateZeroedOnWholeHugePages(bytes);
+    ASSERT_NE(block.mappedBytes, 0u);
+    auto* const cells = static_cast<unsigned char*>(block.cells);
+    const size_t own = block.mappedBytes;
+    const size_t spareEnd = HugePageBytes;
+    ASSERT_LT(own, spareEnd);
+    cells[5] = 7;
+    cells[own - 1] = 9;
+    constexpr size_t Unit = size_t{16} << 10;
+    const GridCellsBlock lent = TakeSpareHugePageRoom(4 * Unit, Unit);
+    ASSERT_EQ(lent.cells, cells + own) << "the only spare room is this block's";
+    ASSERT_EQ(lent.mappedBytes, 4 * Unit);
+    const size_t rest = spareEnd - own - lent.mappedBytes;
+    EXPECT_EQ(ResidentPages(cells, own), 2u) << "only the pages written";
+
+    constexpr size_t PagesACall = 64;
+    size_t at = 0;
+    size_t calls = 0;
+    while (calls < 100 && TouchMappedCellsAhead(cells, own, at, PagesACall))
+        ++calls;
+    EXPECT_EQ(calls, (own + rest) / SmallPage / PagesACall + ((own + rest) / SmallPage % PagesACall != 0));
+    EXPECT_EQ(at, spareEnd);
+    EXPECT_FALSE(TouchMappedCellsAhead(cells, own, at, PagesACall)) << "nothing left";
+    EXPECT_EQ(ResidentPages(cells, own), own / SmallPage);
+    EXPECT_EQ(ResidentPages(lent.cells, lent.mappedBytes), 0u);
+    EXPECT_EQ(ResidentPages(cells + own + lent.mappedBytes, rest), rest / SmallPage);
+    EXPECT_EQ(cells[5], 7);
+    EXPECT_EQ(cells[own - 1], 9);
+    EXPECT_EQ(std::count(cells, cells + own, 0), static_cast<std::ptrdiff_t>(own - 2));
+    const auto* const spare = cells + own + lent.mappedBytes;
+    EXPECT_TRUE(std::all_of(spare, spare + rest, [](unsigned char b) { return b == 0; }));
+    FreeGridCells(lent);
+    FreeGridCells(block);
+
+    // A mapped block with no spare room: its own pages only. A heap block: nothing, the offset kept.
+    const GridCellsBlock fog = AllocateGridCells(770u * 770u, true, false);
+    ASSERT_NE(fog.mappedBytes, 0u);
+    at = 0;
+    calls = 0;
+    while (calls < 100 && TouchMappedCellsAhead(fog.cells, fog.mappedBytes, at, PagesACall))
+        ++calls;
+    EXPECT_EQ(at, fog.mappedBytes);
+    EXPECT_EQ(ResidentPages(fog.cells, fog.mappedBytes), fog.mappedBytes / SmallPage);
+    FreeGridCells(fog);
+    const GridCellsBlock heap = AllocateGridCells(100, true, false);
+    at = 3;
+    EXPECT_FALSE(TouchMappedCellsAhead(heap.cells, heap.mappedBytes, at, PagesACall));
+    EXPECT_EQ(at, 3u);
+    FreeGridCells(heap);
 }
 
 #endif
