@@ -4,6 +4,7 @@
 
 #include "tools/builder/SampleMaps.h"
 
+#include "game/model/armies/CreatureTable.h"
 #include "game/model/castles/Castle.h"
 #include "game/model/files/ScenarioOpener.h"
 #include "game/model/heroes/Hero.h"
@@ -345,14 +346,14 @@ TEST_F(SampleMapsTest, EveryKingdomFindsWoodAndOreNearItsCastleAndTheRareMinesFu
 }
 
 // On the maps that place the kingdoms' heroes, no kingdom of a chosen race starts stronger than another:
-// the heroes lead armies of one worth. (A castle's starting hero, as on the Duel and Endless Plains and
-// for a kingdom whose race is drawn, brings an army drawn when the game starts.)
+// the heroes lead armies of one worth, of their own race's creatures. (A castle's starting hero, as on
+// the Duel and for a kingdom whose race is drawn, brings an army drawn when the game starts.)
 TEST_F(SampleMapsTest, KingdomsOfAChosenRaceStartWithArmiesOfEqualWorth)
 {
     const struct {
         const char* name;
         int kingdoms;  // of a chosen race
-    } maps[] = {{"threecrowns.zvm", 3}, {"twinrivers.zvm", 3}};
+    } maps[] = {{"threecrowns.zvm", 3}, {"twinrivers.zvm", 3}, {"endless.zvm", 2}};
     for (const auto& map : maps) {
         SCOPED_TRACE(map.name);
         ScenarioInfo info;
@@ -367,6 +368,10 @@ TEST_F(SampleMapsTest, KingdomsOfAChosenRaceStartWithArmiesOfEqualWorth)
                 continue;
             ++chosen;
             const Player& player = *world.FindPlayer(info.slots[static_cast<size_t>(i)].colour);
+            for (int h = 0; h < player.HeroCount(); ++h)
+                for (const CreatureStack& stack : player.HeroAt(h)->GetArmy().slots)
+                    EXPECT_TRUE(stack.IsEmpty() || CreatureOf(stack.type).faction == player.Faction())
+                        << "colour " << player.Colour() << " hero " << h << " creature " << stack.type;
             const uint32_t strength = KingdomWatch::Strength(player);
             figures += " " + std::to_string(player.Colour()) + ":" + std::to_string(strength);
             weakest = std::min(weakest, strength);

@@ -635,6 +635,28 @@ void RingValley(MapBuilder& map, int32_t low, int32_t high)
         }
 }
 
+// The lord each Endless Plains kingdom starts with at its gate: the hero of its class the map names, as the
+// pool makes him, leading the first two creatures of his race to one worth for both kingdoms (about the
+// mean of an army a castle's starting hero draws). Which of the class's heroes matters as much as the
+// worth: the first wizard (Magic Arrow and Air Magic) won three games in four at equal worth, whichever
+// sorceress she met; the second of each class (Haste, and Bless with a point of attack) wins as often on
+// either side.
+inline constexpr int PlainsLordOfClass = 1;
+inline constexpr uint32_t PlainsArmyWorth = 1400;
+
+bool AddPlainsKingdom(const TemplateCatalogue& c, MapBuilder& map, size_t slot, MapPoint gate)
+{
+    const std::optional<MapCastleRecord> record = KingdomCastleRecord(c, map, slot, 3, gate);
+    const uint32_t race = static_cast<uint32_t>(map.Header().slots[slot].race);
+    const HeroTemplate* lord = c.HeroOfClass(race, PlainsLordOfClass);
+    if (!record || !lord)
+        return false;
+    auto hero = std::make_unique<Hero>(*lord);
+    hero->SetPosition(gate);
+    hero->GetArmy() = ArmyOfWorth(race, PlainsArmyWorth);
+    return map.AddCastle(*record) && map.AddHero(*hero, record->owner);
+}
+
 // Two kingdoms a few days' ride apart in a valley in the middle of the plain, their lands mirrored across
 // its middle column and their homes facing each other across a road from gate to gate, the valley ringed
 // by a lake so that a kingdom's heroes can neither lose nor be lost in the plain beyond, which is wild
@@ -648,7 +670,7 @@ bool BuildLargest(const TemplateCatalogue& c, MapBuilder& map)
     RingValley(map, centre - 80, map.Width() - 1 - (centre - 80));
     bool ok = true;
     for (size_t k = 0; k < 2; ++k)
-        ok = AddKingdomCastle(c, map, k, 3, k == 0 ? first : second) && ok;
+        ok = AddPlainsKingdom(c, map, k, k == 0 ? first : second) && ok;
     ok = AddHomeLand(map, c, first, Facing{1, 1}) && ok;
     ok = AddHomeLand(map, c, second, Facing{-1, 1}) && ok;
     PaintHomeLand(map, first, Facing{1, 1});
