@@ -113,6 +113,50 @@ TEST(GridCellsAdvice, WholeHugePagesAreAdvisedAndTheTailIsNot)
 
 #endif
 
+// Touching ahead moves on one small page a touch, from wherever it starts to the next page's start, never
+// past the end, and leaves every byte as it was (the touched room may hold a living grid's cells).
+TEST(GridCellsTouchAhead, MovesOnAPageATouchUpToTheEndAndKeepsTheBytes)
+{
+    struct Case {
+        const char* what;
+        size_t from;
+        size_t end;
+        size_t pages;
+        size_t want;
+    };
+    const Case cases[] = {
+        {"from a page's start, two pages", 0, 4 * SmallPage, 2, 2 * SmallPage},
+        {"from inside a page: its rest is one page", 100, 4 * SmallPage, 2, 2 * SmallPage},
+        {"the last byte of a page", SmallPage - 1, 4 * SmallPage, 1, SmallPage},
+        {"stops at an end inside a page", 0, 2 * SmallPage + 5, 10, 2 * SmallPage + 5},
+        {"the end reached exactly", 0, 3 * SmallPage, 3, 3 * SmallPage},
+        {"no pages asked", SmallPage + 7, 4 * SmallPage, 0, SmallPage + 7},
+        {"nothing left to touch", 4 * SmallPage, 4 * SmallPage, 5, 4 * SmallPage},
+        {"an empty room", 0, 0, 5, 0},
+    };
+    std::vector<unsigned char> memory(6 * SmallPage);
+    for (size_t i = 0; i < memory.size(); ++i)
+        memory[i] = static_cast<unsigned char>(i * 131 + i / 977);
+    const std::vector<unsigned char> before = memory;
+    // The room starts on a page boundary inside the buffer, as a mapped or heap block of pages does.
+    const auto misalignment = reinterpret_cast<uintptr_t>(memory.data()) % SmallPage;
+    unsigned char* const room = memory.data() + (misalignment == 0 ? 0 : SmallPage - misalignment);
+    for (const Case& c : cases) {
+        EXPECT_EQ(TouchPagesAhead(room, c.from, c.end, c.pages), c.want) << c.what;
+        EXPECT_EQ(memory, before) << c.what;
+    }
+    // Touched ahead a few pages at a time, a room is gone through once and the touching then stops.
+    size_t at = 0;
+    int calls = 0;
+    while (at < 4 * SmallPage + 1 && calls < 100) {
+        at = TouchPagesAhead(room, at, 4 * SmallPage + 1, 2);
+        ++calls;
+    }
+    EXPECT_EQ(at, 4 * SmallPage + 1);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(TouchPagesAhead(nullptr, 0, SmallPage, 1), 0u);
+}
+
 #if defined(__linux__)
 
 // How many small pages of [start, start + bytes) are resident.
@@ -204,50 +248,6 @@ TEST(GridCellsTouchAhead, AMappedBlockIsFaultedInWithItsSpareRoomButNotWhatWasLe
 #endif
 
 // A grid on huge pages behaves as any other: written, moved, copied and freed.
-// Touching ahead moves on one small page a touch, from wherever it starts to the next page's start, never
-// past the end, and leaves every byte as it was (the touched room may hold a living grid's cells).
-TEST(GridCellsTouchAhead, MovesOnAPageATouchUpToTheEndAndKeepsTheBytes)
-{
-    struct Case {
-        const char* what;
-        size_t from;
-        size_t end;
-        size_t pages;
-        size_t want;
-    };
-    const Case cases[] = {
-        {"from a page's start, two pages", 0, 4 * SmallPage, 2, 2 * SmallPage},
-        {"from inside a page: its rest is one page", 100, 4 * SmallPage, 2, 2 * SmallPage},
-        {"the last byte of a page", SmallPage - 1, 4 * SmallPage, 1, SmallPage},
-        {"stops at an end inside a page", 0, 2 * SmallPage + 5, 10, 2 * SmallPage + 5},
-        {"the end reached exactly", 0, 3 * SmallPage, 3, 3 * SmallPage},
-        {"no pages asked", SmallPage + 7, 4 * SmallPage, 0, SmallPage + 7},
-        {"nothing left to touch", 4 * SmallPage, 4 * SmallPage, 5, 4 * SmallPage},
-        {"an empty room", 0, 0, 5, 0},
-    };
-    std::vector<unsigned char> memory(6 * SmallPage);
-    for (size_t i = 0; i < memory.size(); ++i)
-        memory[i] = static_cast<unsigned char>(i * 131 + i / 977);
-    const std::vector<unsigned char> before = memory;
-    // The room starts on a page boundary inside the buffer, as a mapped or heap block of pages does.
-    const auto misalignment = reinterpret_cast<uintptr_t>(memory.data()) % SmallPage;
-    unsigned char* const room = memory.data() + (misalignment == 0 ? 0 : SmallPage - misalignment);
-    for (const Case& c : cases) {
-        EXPECT_EQ(TouchPagesAhead(room, c.from, c.end, c.pages), c.want) << c.what;
-        EXPECT_EQ(memory, before) << c.what;
-    }
-    // Touched ahead a few pages at a time, a room is gone through once and the touching then stops.
-    size_t at = 0;
-    int calls = 0;
-    while (at < 4 * SmallPage + 1 && calls < 100) {
-        at = TouchPagesAhead(room, at, 4 * SmallPage + 1, 2);
-        ++calls;
-    }
-    EXPECT_EQ(at, 4 * SmallPage + 1);
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(TouchPagesAhead(nullptr, 0, SmallPage, 1), 0u);
-}
-
 TEST(GridCellsGrid, WholeGridIsWrittenMovedAndCopied)
 {
     Grid<uint32_t> cells;
