@@ -34,7 +34,6 @@ scripts/bench-errors.sh --out "$json" "$bench" --benchmark_filter="^($families)(
 # reported them; then each goal against the medians.
 awk -v goals="$goals" '
   function value(line) { sub(/^[^:]*:[[:space:]]*"?/, "", line); sub(/"?,?[[:space:]]*$/, "", line); return line }
-  function field(line) { sub(/^[[:space:]]*"/, "", line); sub(/".*/, "", line); return line }
   function median(list, count,    sorted, i, j, t) {
     for (i = 1; i <= count; ++i) sorted[i] = list[i]
     for (i = 2; i <= count; ++i)

@@ -84,7 +84,7 @@ day_plan() {  # day index -> "frames walk walked ended yessed": the day's length
   done
   echo "# the end: frame $f"
 } > "$out/session"
-frames=$(tail -1 "$out/session" | sed "s/.*frame //")
+frames=$f
 settings=(ZV_FRAMES="$frames" ZV_INPUT="$out/session" ZV_FRAME_TIMES="$out/frames" ZV_SCREENSHOT="$out/last.png")
 if [ "$window" = 1 ]; then
   runner=()

@@ -33,21 +33,6 @@ fail() {
     exit 1
 }
 
-# The frame of the cut line of a script (the map shown and no dialog open).
-cut_frame() {
-    awk '/^#@ cut/ { print last + 0; found = 1; exit } !/^[[:space:]]*(#|$)/ { last = $1 } END { if (!found) exit 1 }' "$1"
-}
-
-last_frame() {
-    awk '!/^[[:space:]]*(#|$)/ { if ($1 > last) last = $1 } END { print last + 0 }' "$1"
-}
-
-# Writes the steps of SCRIPT from FIRST to LAST (frames, inclusive) with SHIFT added to each frame.
-shifted() {
-    awk -v first="$2" -v last="$3" -v shift="$4" \
-        '!/^[[:space:]]*(#|$)/ && $1 >= first && $1 <= last { $1 = $1 + shift; print }' "$1"
-}
-
 # play NAME INPUT [CLOSE]: one start in a fresh copy of the program folder, which must end with 0 (at the
 # close of frame CLOSE, when given).
 play() {
@@ -65,6 +50,7 @@ play() {
         fail "$1: the run ended at frame $ended, not at the close of frame $3"
 }
 
+. "$here/input_steps.sh"
 . "$here/session_steps.sh"
 
 # A close in the chain at the end of the last battle: the whole game's steps with the close among them.

@@ -17,7 +17,8 @@ facts_tool=$3
 here=$(dirname "$0")
 # The steps of the duel game that start it, up to the "Ok" of the scenario settings (the map is shown
 # with nothing over it ten frames later); the menu's Quit comes twenty frames after that Ok.
-StartFrames=$(awk '/"Ok" of the scenario settings/ { print $1; exit }' "$here/duel_game.txt")
+. "$here/input_steps.sh"
+StartFrames=$(duel_start_frame)
 [ -n "$StartFrames" ] || { echo "duel_game.txt holds no \"Ok\" of the scenario settings"; exit 1; }
 QuitShift=$((StartFrames + 10))
 # Frames the program writes to its frame log before the signal (the log is written in blocks).
@@ -31,7 +32,7 @@ fail() {
 }
 
 start_steps() {
-    awk -v last="$StartFrames" '!/^[[:space:]]*(#|$)/ && $1 <= last' "$here/duel_game.txt"
+    shifted "$here/duel_game.txt" 0 "$StartFrames" 0
 }
 
 . "$here/session_steps.sh"
@@ -68,8 +69,7 @@ ended() {
 menu_quit_case() {
     fresh menu-quit
     local folder="$scratch/menu-quit"
-    { start_steps; awk -v shift="$QuitShift" '!/^[[:space:]]*(#|$)/ { $1 = $1 + shift; print }' "$here/duel_quit.txt"; } \
-        >"$folder/steps.txt"
+    { start_steps; shifted "$here/duel_quit.txt" 0 1000000000 "$QuitShift"; } >"$folder/steps.txt"
     ZV_HEADLESS=1 ZV_FRAMES=2000 ZV_INPUT="$folder/steps.txt" "$folder/zorvane" >"$folder/stdout.txt" \
         2>"$folder/stderr.txt" || fail "the menu's Quit did not end with 0"
     [ -f "$folder/Save/lastses.zvs" ] || fail "the menu's Quit kept no Save/lastses.zvs"

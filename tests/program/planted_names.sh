@@ -161,7 +161,6 @@ plant() {
 # the session the quit saves, the hall of fame, the screenshot, the settings and the device's registry.
 Written=(Save/save08.zvs Save/save01.zvs Save/lastses.zvs ZorVane.hsc screenshot.bmp ZorVane.cfg DeviceRegistry.txt)
 
-# check NAME KIND INPUT SHIPPED: one planted run and its checks.
 # check NAME KIND INPUT SHIPPED SLOT: one planted run in folders of its own (case-SLOT, outside-SLOT), which
 # it leaves only when the run failed.
 check() {

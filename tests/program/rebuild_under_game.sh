@@ -30,8 +30,11 @@ cp -R "$program_dir/." "$folder/"
 rm -f "$folder/ZorVane.cfg" "$folder"/*.lock "$folder/DeviceRegistry.txt" "$folder"/Save/*
 "$here/write_cfg.sh" 0 "$folder/ZorVane.cfg" || fail "cannot write the settings"
 # The duel's start from duel_game.txt (a new game on the map), then the map scrolled about by the pen.
+. "$here/input_steps.sh"
+start=$(duel_start_frame)
+[ -n "$start" ] || fail "duel_game.txt holds no \"Ok\" of the scenario settings"
 {
-    awk '!/^[[:space:]]*(#|$)/ && $1 <= 40' "$here/duel_game.txt"
+    shifted "$here/duel_game.txt" 0 "$start" 0
     for frame in $(seq 200 200 6000); do
         echo "$frame tap $((60 + frame / 200 % 5 * 50)) $((60 + frame / 200 % 3 * 50))"
     done
@@ -67,4 +70,5 @@ wait "$game_pid"
 status=$?
 [ "$status" = 0 ] || { cat "$folder/stderr.txt"; fail "the game ended with $status after the rebuild, expected 0"; }
 game_pid=""
+awk '$NF ~ /(^|\+)open(\+|$)/ { found = 1 } END { exit !found }' "$scratch/frames" || fail "the game never opened the duel's map"
 echo "passed"

@@ -53,21 +53,7 @@ fail() {
     exit 1
 }
 
-# The highest frame number of an input script.
-last_frame() {
-    awk '!/^[[:space:]]*(#|$)/ { if ($1 > last) last = $1 } END { print last + 0 }' "$1"
-}
-
-# The frame of the cut line of SCRIPT.
-cut_frame() {
-    awk '/^#@ cut/ { print last + 0; found = 1; exit } !/^[[:space:]]*(#|$)/ { last = $1 } END { if (!found) exit 1 }' "$1"
-}
-
-# Writes the lines of SCRIPT from FIRST to LAST (frames, inclusive) with SHIFT added to each frame.
-shifted() {
-    awk -v first="$2" -v last="$3" -v shift="$4" \
-        '!/^[[:space:]]*(#|$)/ && $1 >= first && $1 <= last { $1 = $1 + shift; print }' "$1"
-}
+. "$here/input_steps.sh"
 
 fresh_copy() {
     rm -rf "$1"
