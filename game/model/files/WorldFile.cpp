@@ -521,12 +521,12 @@ bool World::LoadPacked(const ScenarioInfo& info, uint8_t* packed, uint32_t lengt
     MemoryStream& body = kept.body;
     body.Empty();
     kept.lead = 0;
+    // Expected first, so that a larger room expected before is given back before this one is taken, not
+    // after; what the unpacking leaves of the room (the first save's fog) is faulted in before that save.
+    ExpectLoadOf(info);
     const uint64_t saveBytes = BulkBytes(info.width, info.height, info.slots.size());
     if (saveBytes < LzBlockMaxUnpackedSize)
         body.ReserveWhole(static_cast<uint32_t>(saveBytes));
-    // What the unpacking leaves of that room (the first save's fog) is faulted in before that save.
-    kept.Expect(saveBytes < LzBlockMaxUnpackedSize ? saveBytes : 0,
-                GridBytes(info.width, info.height, info.slots.size()));
     if (UnpackDataBodyReusing(kind, packed, length, body) == 0)
         return false;
     const bool loaded = LoadBody(info, body);
