@@ -121,6 +121,18 @@ struct FourBlocks {
     }
 };
 
+// The keystream's words XORed into `count` words of data, which may be unaligned: on a little-endian
+// machine a keystream word is already its four bytes in order.
+void XorWords(uint8_t* data, const uint32_t* keystream, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        uint32_t word;
+        std::memcpy(&word, data + 4 * i, 4);
+        word ^= keystream[i];
+        std::memcpy(data + 4 * i, &word, 4);
+    }
+}
+
 }  // namespace
 
 void Salsa20Core(const uint32_t input[16], uint32_t output[16], int rounds)
@@ -163,13 +175,7 @@ void DecipherData(uint32_t keyWordA, uint32_t keyWordB, uint8_t* data, uint32_t 
         FourBlocks four;
         for (; length - done >= 64 * LaneCount; done += 64 * LaneCount) {
             four.Run(state, CipherRounds);
-            uint8_t* out = data + done;
-            for (int i = 0; i < 16 * LaneCount; ++i) {
-                uint32_t word;
-                std::memcpy(&word, out + 4 * i, 4);
-                word ^= four.keystream[i];
-                std::memcpy(out + 4 * i, &word, 4);
-            }
+            XorWords(data + done, four.keystream, 16 * LaneCount);
             const uint64_t counter = (uint64_t{state[8]} | uint64_t{state[9]} << 32) + LaneCount;
             state[8] = static_cast<uint32_t>(counter);
             state[9] = static_cast<uint32_t>(counter >> 32);
@@ -186,13 +192,7 @@ void DecipherData(uint32_t keyWordA, uint32_t keyWordB, uint8_t* data, uint32_t 
         const uint32_t take = length - done < 64 ? length - done : 64;
         if (take == 64 && std::endian::native == std::endian::little) {
             // A whole block: the keystream words are already its bytes in order, so they XOR as words.
-            uint8_t* out = data + done;
-            for (int i = 0; i < 16; ++i) {
-                uint32_t word;
-                std::memcpy(&word, out + 4 * i, 4);
-                word ^= block[i];
-                std::memcpy(out + 4 * i, &word, 4);
-            }
+            XorWords(data + done, block, 16);
         } else {
             for (int i = 0; i < 16; ++i) {
                 stream[4 * i + 0] = static_cast<uint8_t>(block[i]);
