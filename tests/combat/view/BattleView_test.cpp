@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/rules/BattleGeometry.h"
 #include "game/combat/rules/SiegeLayout.h"
 #include "game/combat/view/BattleToolbar.h"
 #include "game/combat/view/BattleView.h"
@@ -503,11 +504,10 @@ struct CountScene {
 
 class BattleCounts : public BattleViewTest, public ::testing::WithParamInterface<CountScene> {
 protected:
-    // The two cells of the row below a cell (odd rows stand half a cell left).
+    // The two cells of the row below a cell, the left one first.
     static std::array<Point, 2> CellsBelow(Point cell)
     {
-        const int32_t left = (cell.y & 1) != 0 ? cell.x - 1 : cell.x;
-        return std::array<Point, 2>{Point{left, cell.y + 1}, Point{left + 1, cell.y + 1}};
+        return std::array<Point, 2>{Neighbour(cell, LowerLeft), Neighbour(cell, LowerRight)};
     }
     static Rect Badge(const BattleUnit& stack)
     {

@@ -15,6 +15,7 @@
 #include "game/screens/adventure/AdventureScreen.h"
 #include "game/screens/map/MapView.h"
 #include "tests/programharness/ProgramHarness.h"
+#include "tests/screens/castle/CastleScreenKit.h"
 #include "tests/screens/map/MapTestSprites.h"
 #include "tests/support/SampleMedia.h"
 #include "tests/support/VisitTestSupport.h"
@@ -339,12 +340,7 @@ protected:
     {
         screen.InvalidateTerrain();
         h.Step();
-        const Rect view = screen.Map().ViewRect();
-        int count = 0;
-        for (int32_t y = view.y; y < view.y + view.h; ++y)
-            for (int32_t x = view.x; x < view.x + view.w; ++x)
-                count += h.Pixel(x, y) == colour ? 1 : 0;
-        return count;
+        return CountColourIn(h, screen.Map().ViewRect(), colour);
     }
     // The label's pixels when its path ends at the cell: those of the frame with the path less those of
     // the frame without it.
