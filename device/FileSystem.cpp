@@ -170,21 +170,16 @@ bool BeingWritten(const struct stat& entry)
     });
 }
 
-// An empty folder at hostPath is removed; false, errno set, for a folder that holds something. Anything
-// else at the name is left alone.
-bool ClearFolderAt(const std::string& hostPath)
+// The folder at hostPath removed when it is empty; false, errno set, for a folder that holds something.
+bool RemoveEmptyFolder(const std::string& hostPath)
 {
-    struct stat info { };
-    if (::lstat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (::rmdir(hostPath.c_str()) == 0 || errno == ENOENT) {
         return true;
     }
-    if (::rmdir(hostPath.c_str()) != 0 && errno != ENOENT) {
-        if (errno == EEXIST) {
-            errno = ENOTEMPTY;
-        }
-        return false;
+    if (errno == EEXIST) {
+        errno = ENOTEMPTY;
     }
-    return true;
+    return false;
 }
 
 // Removes whatever stands at hostPath, the entry itself and never what a link names: a file, a link, a
@@ -198,7 +193,7 @@ bool RemoveEntry(const std::string& hostPath)
         return true;
     }
     const bool removed =
-        S_ISDIR(info.st_mode) ? ClearFolderAt(hostPath) : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
+        S_ISDIR(info.st_mode) ? RemoveEmptyFolder(hostPath) : ::unlink(hostPath.c_str()) == 0 || errno == ENOENT;
     if (!removed) {
         RecordError();
     }
