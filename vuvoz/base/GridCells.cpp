@@ -70,17 +70,24 @@ bool KeepSpareRoom(void* cells, size_t own, size_t length)
     return false;
 }
 
+// The record of the spare room past the block at cells, or null; asked with g_spareLock held.
+SpareRoom* SpareRoomOf(const void* cells)
+{
+    const auto owner = reinterpret_cast<uintptr_t>(cells);
+    for (SpareRoom& room : g_spareRooms)
+        if (room.owner == owner)
+            return &room;
+    return nullptr;
+}
+
 // The spare room past the block at cells that is not lent, given back with the block.
 void ReleaseSpareRoom(void* cells)
 {
-    const auto owner = reinterpret_cast<uintptr_t>(cells);
     const std::lock_guard<std::mutex> lock(g_spareLock);
-    for (SpareRoom& room : g_spareRooms)
-        if (room.owner == owner) {
-            munmap(reinterpret_cast<void*>(room.start), room.end - room.start);
-            room = SpareRoom{};
-            return;
-        }
+    if (SpareRoom* const room = SpareRoomOf(cells)) {
+        munmap(reinterpret_cast<void*>(room->start), room->end - room->start);
+        *room = SpareRoom{};
+    }
 }
 
 #endif
@@ -200,12 +207,10 @@ bool TouchMappedCellsAhead(void* cells, size_t mappedBytes, size_t& at, size_t p
 #if defined(__linux__)
     // Under the lock: the room not lent cannot be lent while it is touched.
     const std::lock_guard<std::mutex> lock(g_spareLock);
-    const auto owner = reinterpret_cast<uintptr_t>(cells);
-    for (const SpareRoom& spare : g_spareRooms)
-        if (spare.owner == owner) {
-            spareStart = spare.start - owner;
-            end = spare.end - owner;
-        }
+    if (const SpareRoom* const spare = SpareRoomOf(cells)) {
+        spareStart = spare->start - spare->owner;
+        end = spare->end - spare->owner;
+    }
 #endif
     if (at >= end)
         return false;
