@@ -457,16 +457,11 @@ void BM_FirstEndTurnWarmBaseline(benchmark::State& state)
 {
     if (!MapOrSkip(state))
         return;
-    const ScopedServices restore([](ModelServices&) {});
     const ScratchFolder folder;
-    std::vector<uint8_t> body;
-    {
-        Kingdom game(TheMap());
-        if (!game.LoadAgainstComputers() || folder.Path().empty()) {
-            state.SkipWithError("the map does not start");
-            return;
-        }
-        body = SavedBody(game.world);
+    std::vector<uint8_t> body = FirstAutosaveBody();
+    if (body.empty() || folder.Path().empty()) {
+        state.SkipWithError("the map does not start");
+        return;
     }
     SaveBaseline save(std::move(body), folder.Path(), true);
     RunSaveBaseline(state, save, true);

@@ -30,15 +30,20 @@ constexpr CreatureId MonthCreature = 10;
 constexpr int32_t BlockSide = 16;
 constexpr int TriesPerBlock = 6;
 
-std::unique_ptr<InstalledMap> OpenedFresh(benchmark::State& state)
+// The largest map opened afresh, the human against the computers; null when it does not open.
+std::unique_ptr<InstalledMap> OpenFresh()
 {
     LargestMap& map = TheMap();
     map.database.ResetPools();
     auto game = std::make_unique<InstalledMap>(map);
-    if (!LoadSampleInto(game->world, map, OneHumanAgainstComputers)) {
+    return LoadSampleInto(game->world, map, OneHumanAgainstComputers) ? std::move(game) : nullptr;
+}
+
+std::unique_ptr<InstalledMap> OpenedFresh(benchmark::State& state)
+{
+    std::unique_ptr<InstalledMap> game = OpenFresh();
+    if (!game)
         state.SkipWithError("the sample map does not open");
-        return nullptr;
-    }
     return game;
 }
 
@@ -75,10 +80,8 @@ bool ReadPlainCells(PlainCells& cells)
 {
     if (!TheMap().ready)
         return false;
-    LargestMap& map = TheMap();
-    map.database.ResetPools();
-    auto game = std::make_unique<InstalledMap>(map);
-    if (!LoadSampleInto(game->world, map, OneHumanAgainstComputers))
+    std::unique_ptr<InstalledMap> game = OpenFresh();
+    if (!game)
         return false;
     const World& world = game->world;
     cells.width = world.Width();
