@@ -28,7 +28,7 @@ void OnEndSignal(int)
 
 void CatchEndSignals()
 {
-    static const bool caught = [] {
+    [[maybe_unused]] static const bool caught = [] {
         if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0)
             pipeEnds[0] = pipeEnds[1] = -1;
         struct sigaction action { };
@@ -40,7 +40,6 @@ void CatchEndSignals()
             sigaction(signal, &action, nullptr);
         return true;
     }();
-    (void)caught;
 }
 
 bool TakeEndSignal()

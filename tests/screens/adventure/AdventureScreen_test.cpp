@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "device/FileSystem.h"
 #include "game/media/MapSprite.h"
@@ -375,6 +376,7 @@ protected:
     }
     ~EndOfTurn() override
     {
+        // The saves are finished before their folder goes; a test that met a failed one has said so.
         std::ignore = FinishSaves();
         SaveFolder.Clear();
         std::filesystem::remove_all(folder);
