@@ -1,9 +1,7 @@
 #include "device/DisplayConnection.h"
 
-#include "device/SdlLibrary.h"
 #include "device/XLibrary.h"
 
-#include <SDL_syswm.h>
 #include <poll.h>
 
 #include <tuple>
@@ -28,12 +26,8 @@ void OnConnectionLostGoOn(Display*, void*)
 
 Display* X11DisplayOf(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || Sdl().GetWindowWMInfo == nullptr || Sdl().GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
-    return info.info.x11.display;
+    const std::optional<X11Handles> handles = X11HandlesOf(window);
+    return handles ? handles->display : nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "device/XLibrary.h"
 
+#include "device/SdlLibrary.h"
+
+#include <SDL_syswm.h>
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -66,6 +70,16 @@ const XCalls* OpenX(const char*& whyNot)
     static const Opened opened = Load();
     whyNot = opened.whyNot;
     return opened.complete ? &opened.calls : nullptr;
+}
+
+std::optional<X11Handles> X11HandlesOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || Sdl().GetWindowWMInfo == nullptr || Sdl().GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Handles{info.info.x11.display, info.info.x11.window};
 }
 
 }  // namespace device

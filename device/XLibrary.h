@@ -9,6 +9,10 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrender.h>
 
+#include <optional>
+
+struct SDL_Window;
+
 #define ZV_X11_CALLS(X)                                                                                                \
     X(XCreateGC)                                                                                                       \
     X(XCreateImage)                                                                                                    \
@@ -51,5 +55,13 @@ struct XCalls {
 // Opens both libraries at the first call; null, with the reason in `whyNot`, when one is not there or
 // lacks a call. Every later call answers the same.
 const XCalls* OpenX(const char*& whyNot);
+
+// The display connection and the X window under an SDL window; nothing for a window on another display
+// server (or none).
+struct X11Handles {
+    Display* display = nullptr;
+    ::Window window = 0;
+};
+std::optional<X11Handles> X11HandlesOf(SDL_Window* window);
 
 }  // namespace device

@@ -1,9 +1,6 @@
 #include "device/XRenderPresenter.h"
 
-#include "device/SdlLibrary.h"
 #include "device/XLibrary.h"
-
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <bit>
@@ -111,10 +108,8 @@ XTransform ScaleTransform(int32_t factor, int32_t width, int32_t height)
 std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, std::string& whyNot)
 {
     whyNot.clear();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || Sdl().GetWindowWMInfo == nullptr || Sdl().GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11)
+    const std::optional<X11Handles> handles = X11HandlesOf(window);
+    if (!handles)
         return nullptr;
     const char* missing = "";
     const XCalls* x = OpenX(missing);
@@ -122,7 +117,7 @@ std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, s
         whyNot = missing;
         return nullptr;
     }
-    Display* display = info.info.x11.display;
+    Display* display = handles->display;
     if (!CanScale(*x, display)) {
         whyNot = "the display server has no rendering extension that scales (0.6 or later)";
         return nullptr;
@@ -130,7 +125,7 @@ std::unique_ptr<XRenderPresenter> XRenderPresenter::Create(SDL_Window* window, s
     std::unique_ptr<XRenderPresenter> presenter(new XRenderPresenter);
     presenter->m_x = x;
     presenter->m_display = display;
-    presenter->m_window = info.info.x11.window;
+    presenter->m_window = handles->window;
     ErrorTrap trap(*x, display);
     XWindowAttributes attributes{};
     if (x->XGetWindowAttributes(display, presenter->m_window, &attributes) == 0 || attributes.visual == nullptr) {
