@@ -178,6 +178,13 @@ bool SaveSlot(World& world, const String& saveFolder, const String& path, SaveWa
     return false;
 }
 
+// Every save lined up or under way finished, each failure told in `box`; false when one failed.
+bool FinishAll(FailureBox box)
+{
+    const bool lined = TellAll(WaitForLinedSaves(), box);
+    return TellAll(writer::WaitForSaveWriter(), box) && lined;
+}
+
 }  // namespace
 
 bool SaveQuitSession(World& world, const String& saveFolder)
@@ -257,12 +264,10 @@ bool ReportFinishedSaves()
 
 bool FinishSaves()
 {
-    const bool lined = TellAll(WaitForLinedSaves(), FailureBox::GameDialog);
-    return TellAll(writer::WaitForSaveWriter(), FailureBox::GameDialog) && lined;
+    return FinishAll(FailureBox::GameDialog);
 }
 
 bool FinishSavesAtProgramEnd()
 {
-    const bool lined = TellAll(WaitForLinedSaves(), FailureBox::SystemBox);
-    return TellAll(writer::WaitForSaveWriter(), FailureBox::SystemBox) && lined;
+    return FinishAll(FailureBox::SystemBox);
 }

@@ -61,15 +61,18 @@ bool WorldFileBuffers::PlaceCells(uint32_t eventsLength, uint64_t bulk)
 
 void WorldFileBuffers::Expect(uint64_t room, uint64_t written)
 {
-    if (room < expected && TouchedAhead() > room && cells.Tenant() == nullptr && body.Size() == 0) {
-        body.Reallocate(0, World::SaveBlockSize());
-        lead = 0;
-        // The next room may be mapped where this one was: it is touched from its start.
-        touched = 0;
-        touchedRoom = nullptr;
-    }
+    if (room < expected && TouchedAhead() > room && cells.Tenant() == nullptr && body.Size() == 0)
+        GiveRoomBack();
     expected = room;
     expectedWritten = std::min(room, written);
+}
+
+void WorldFileBuffers::GiveRoomBack()
+{
+    body.Reallocate(0, World::SaveBlockSize());
+    lead = 0;
+    touched = 0;
+    touchedRoom = nullptr;
 }
 
 bool WorldFileBuffers::TouchAhead(uint32_t pages)
@@ -110,10 +113,7 @@ void FreeWorldFileBuffers()
     buffers.packed.Free();
     if (!buffers.cells.Evict())
         return;
-    buffers.body.Reallocate(0, World::SaveBlockSize());
-    buffers.lead = 0;
+    buffers.GiveRoomBack();
     buffers.expected = 0;
     buffers.expectedWritten = 0;
-    buffers.touched = 0;
-    buffers.touchedRoom = nullptr;
 }

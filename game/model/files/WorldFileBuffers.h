@@ -72,6 +72,9 @@ struct WorldFileBuffers {
     // Up to `pages` more pages of what is expected to be written faulted in, the room taken first when it
     // is not there yet and no world lives in the body; false when nothing was left to touch.
     bool TouchAhead(uint32_t pages);
+    // The body's room given back, down to a block, and what was touched of it forgotten (the next room may
+    // be mapped where this one was, and is touched from its start); for a body no world lives in.
+    void GiveRoomBack();
     uint64_t Expected() const { return expected; }
     uint64_t ExpectedWritten() const { return expectedWritten; }
     // How far into the body's room the expected room is resident.
