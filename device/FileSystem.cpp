@@ -64,23 +64,6 @@ bool SyncFolderOf(const std::string& hostPath)
     return ok;
 }
 
-bool WriteAll(int handle, const uint8_t* data, size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(handle, data, count);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            RecordError();
-            return false;
-        }
-        data += written;
-        count -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // An existing regular file opened for reading, with its status; -1 with the error recorded otherwise.
 // The open does not wait: a pipe or a device planted under a game file's name would block a plain open
 // for good, or do what opening that device does. So the name is looked at first and only a regular file
@@ -438,6 +421,24 @@ std::atomic<uint32_t> g_writesBeforeFailure{0};
 void FailNthWrite(uint32_t n)
 {
     g_writesBeforeFailure = n;
+}
+
+bool WriteAll(int handle, const void* data, size_t count)
+{
+    const auto* in = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        const ssize_t written = ::write(handle, in, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            RecordError();
+            return false;
+        }
+        in += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 uint32_t Write(int handle, const void* buffer, uint32_t count)

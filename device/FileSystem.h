@@ -62,6 +62,9 @@ void Close(int handle);
 // Bytes actually moved (0 on failure or at the end).
 [[nodiscard]] uint32_t Read(int handle, void* buffer, uint32_t count);
 [[nodiscard]] uint32_t Write(int handle, const void* buffer, uint32_t count);
+// Every byte written, a write a signal interrupted taken up again; false, the error recorded, when the
+// storage refused. For the device's own files: FailNthWrite does not count it.
+[[nodiscard]] bool WriteAll(int handle, const void* data, size_t count);
 // For tests of crash safety: the n-th file write from now fails as a full disk would (nothing written,
 // the error code ENOSPC); 0 turns it off. The failure happens once.
 void FailNthWrite(uint32_t n);

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <thread>
 #include <tuple>
-#include <unistd.h>
 
 #include "device/DeviceState.h"
 #include "device/FileSystem.h"
@@ -104,15 +103,9 @@ bool SaveStore(const RegistryStore& store)
     const int fd = FileSystem::CreateNew(temporary);
     if (fd < 0)
         return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
+    const bool written = FileSystem::WriteAll(fd, text.data(), text.size());
     FileSystem::Close(fd);
-    if (written < text.size() || !FileSystem::ReplaceFile(temporary, path)) {
+    if (!written || !FileSystem::ReplaceFile(temporary, path)) {
         std::ignore = FileSystem::DeleteFile(temporary);
         return false;
     }
